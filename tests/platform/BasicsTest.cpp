@@ -1,0 +1,146 @@
+#include "platform/automation/DispatchTable.h"
+#include "platform/automation/PropertyBag.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::ui;
+
+TEST(Twips, ConvertsWithHalvesAwayFromZero) {
+    struct Case { double twips; double dpi; int px; };
+    const Case cases[] = {
+        {1440, 96, 96}, {15, 96, 1}, {7.5, 96, 1}, {7.4, 96, 0}, {-7.5, 96, -1},
+        {1440, 144, 144}, {5, 144, 1}, {4.9, 144, 0}, {0, 96, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Twips::toPx(c.twips, c.dpi), c.px) << c.twips << " at " << c.dpi;
+    EXPECT_DOUBLE_EQ(Twips::fromPx(96, 96), 1440.0);
+    EXPECT_DOUBLE_EQ(Twips::fromPx(3, 144), 30.0);
+}
+
+TEST(Colors, StoredAndSystemColours) {
+    QPalette p;
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Button, QColor(1, 2, 3));
+    p.setColor(QPalette::Dark, QColor(4, 5, 6));
+    p.setColor(QPalette::Window, QColor(7, 8, 9));
+    struct Case { std::uint32_t ole; QColor expected; };
+    const Case cases[] = {
+        {0x000000FF, QColor(255, 0, 0)}, {0x00FF0000, QColor(0, 0, 255)}, {0x00123456, QColor(0x56, 0x34, 0x12)},
+        {0x80000005, Qt::white}, {0x8000000F, QColor(1, 2, 3)}, {0x80000010, QColor(4, 5, 6)},
+        {0x80000063, QColor(7, 8, 9)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(oleToQColor(c.ole, p), c.expected) << std::hex << c.ole;
+    EXPECT_EQ(qColorToOle(QColor(0x56, 0x34, 0x12)), 0x00123456u);
+    EXPECT_EQ(RGB(255, 0, 0), 0xFFu);
+}
+
+TEST(Error, CarriesNumberSourceAndDescription) {
+    const Error e(53, "GlobalRoutines.Open", "File not found");
+    const Error again = e.rethrownFrom("frmMain.Load");
+    EXPECT_EQ(again.number(), 53);
+    EXPECT_EQ(again.source(), "frmMain.Load");
+    EXPECT_EQ(again.description(), "File not found");
+
+    const Error internal = errorFromException(std::make_exception_ptr(std::runtime_error("boom")), "X.Y");
+    EXPECT_EQ(internal.number(), err::Internal);
+    EXPECT_TRUE(internal.description().contains("boom"));
+
+    EXPECT_FALSE(tryStep([] { throw Error(5, "a", "b"); }));
+    EXPECT_FALSE(tryStep([] { throw std::logic_error("c"); }));
+    EXPECT_TRUE(tryStep([] {}));
+}
+
+TEST(BusyCursor, NestsAndIgnoresExtraOff) {
+    ASSERT_EQ(hourglassLevel(), 0);
+    HourglassOff();
+    EXPECT_EQ(hourglassLevel(), 0);
+    {
+        BusyCursor outer;
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        try {
+            BusyCursor inner;
+            EXPECT_EQ(hourglassLevel(), 2);
+            throw Error(5, "t", "t");
+        } catch (const Error&) {
+        }
+        EXPECT_EQ(hourglassLevel(), 1);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(hourglassLevel(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(PropertyBag, DefaultsOrderCaseAndTypedReads) {
+    automation::PropertyBag bag;
+    bag.WriteProperty("Caption", "Next >");
+    bag.WriteProperty("ShowImageLine", true, true);  // equal to its default: omitted
+    bag.WriteProperty("ImagePosition", 0, 1);
+    bag.WriteProperty("BackColor", static_cast<qint64>(0x8000000F));
+    EXPECT_FALSE(bag.contains("ShowImageLine"));
+    EXPECT_EQ(bag.readString("caption", ""), "Next >");
+    EXPECT_EQ(bag.readInt32("imageposition", 7), 0);
+    EXPECT_EQ(bag.readBool("ShowImageLine", true), true);
+    EXPECT_EQ(bag.readColor("BACKCOLOR", 0), 0x8000000Fu);
+
+    // Order survives the stored form, and lower-case names read back.
+    const auto restored = automation::PropertyBag::fromJson(bag.toJson());
+    ASSERT_EQ(restored.names().size(), 3u);
+    EXPECT_EQ(restored.names()[0], "Caption");
+    EXPECT_EQ(restored.names()[2], "BackColor");
+    const auto lower = automation::PropertyBag::fromJson(QJsonObject{{"enabled", "1"}, {"count", "x"}, {"flag", "false"}});
+    EXPECT_TRUE(lower.readBool("Enabled", false));
+    EXPECT_FALSE(lower.readBool("Flag", true));
+    // A wrong-typed entry raises 13 and the next one still reads.
+    try {
+        lower.readInt32("Count", 0);
+        FAIL() << "expected a type mismatch";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::TypeMismatch);
+    }
+    EXPECT_FALSE(lower.readBool("flag", true));
+}
+
+namespace {
+struct Counter {
+    int value = 0;
+};
+}  // namespace
+
+TEST(DispatchTable, BindsIdsAndReportsMisuse) {
+    automation::DispatchTable<Counter> table;
+    table.property(1, [](Counter& c) { return automation::Variant(c.value); },
+                   [](Counter& c, const automation::Variant& v) { c.value = automation::toInt32(v); });
+    table.method(2, 1, 2, [](Counter& c, std::vector<automation::Variant>& args) {
+        c.value += automation::toInt32(args[0]) * (args.size() > 1 ? automation::toInt32(args[1]) : 1);
+        args[0] = c.value;  // written back as an out argument
+        return automation::Variant(c.value);
+    });
+    Counter c;
+    std::vector<automation::Variant> put{QString("41")};
+    table.invoke(c, 1, automation::Invoke::Put, put);
+    std::vector<automation::Variant> add{std::int32_t(1)};
+    EXPECT_EQ(automation::toInt32(table.invoke(c, 2, automation::Invoke::Method, add)), 42);
+    EXPECT_EQ(automation::toInt32(add[0]), 42);
+
+    struct Case { std::int32_t id; automation::Invoke kind; std::vector<automation::Variant> args; int error; };
+    std::vector<Case> cases = {
+        {99, automation::Invoke::Method, {}, err::NotSupported},
+        {2, automation::Invoke::Method, {}, err::WrongArgumentCount},
+        {2, automation::Invoke::Method, {1, 2, 3}, err::WrongArgumentCount},
+        {2, automation::Invoke::Method, {QString("x")}, err::TypeMismatch},
+        {2, automation::Invoke::Put, {1}, err::NotSupported},
+    };
+    for (auto& k : cases) {
+        try {
+            table.invoke(c, k.id, k.kind, k.args);
+            ADD_FAILURE() << "id " << k.id << " should fail";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), k.error) << "id " << k.id;
+        }
+    }
+}
