@@ -1,0 +1,48 @@
+// Renders every registered window to <folder>/<name>.png on the current platform.
+#include "screenshots/Screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace lvtest {
+
+namespace {
+std::map<std::string, ScreenshotFactory>& registry() {
+    static std::map<std::string, ScreenshotFactory> r;
+    return r;
+}
+}  // namespace
+
+ScreenshotRegistration::ScreenshotRegistration(const char* name, ScreenshotFactory factory) {
+    registry()[name] = std::move(factory);
+}
+
+}  // namespace lvtest
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    const QByteArray root = home.path().toUtf8();
+    setenv("LUMIVARDE_HOME", root.constData(), 1);
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+    int failures = 0;
+    for (auto& [name, factory] : lvtest::registry()) {
+        std::unique_ptr<QWidget> w = factory();
+        if (!w) {
+            ++failures;
+            continue;
+        }
+        w->show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        const QString file = QDir(folder).filePath(QString::fromStdString(name) + QStringLiteral(".png"));
+        if (!w->grab().save(file)) ++failures;
+        std::printf("%s\n", file.toLocal8Bit().constData());
+    }
+    return failures == 0 ? 0 : 1;
+}
