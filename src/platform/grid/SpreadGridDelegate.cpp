@@ -1,0 +1,66 @@
+#include "platform/grid/SpreadGridDelegate.h"
+
+#include "platform/grid/SpreadGrid.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace platform::grid {
+
+SpreadGridDelegate::SpreadGridDelegate(SpreadGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget* SpreadGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    QWidget* editor = nullptr;
+    if (index.data(RoleCellType).toInt() == SpreadGrid::TypeComboBox) {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(index.data(RoleComboList).toString().split(QLatin1Char('\t')));
+        combo->setEditable(index.data(RoleComboEditable).toBool());
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::textEdited, m_grid, [g = m_grid, col, row] { emit g->EditChange(col, row); });
+        editor = combo;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textEdited, m_grid, [g = m_grid, col, row] { emit g->EditChange(col, row); });
+    }
+    if (editor) editor->installEventFilter(const_cast<SpreadGridDelegate*>(this));
+    m_open = editor;
+    return editor;
+}
+
+void SpreadGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const int sel = index.data(RoleComboCurSel).toInt();
+        if (combo->isEditable()) combo->setEditText(index.data(Qt::EditRole).toString());
+        combo->setCurrentIndex(sel);
+        if (combo->isEditable()) combo->setEditText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void SpreadGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const int sel = combo->isEditable() ? combo->findText(combo->currentText(), Qt::MatchExactly) : combo->currentIndex();
+        model->setData(index, sel, RoleComboCurSel);
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void SpreadGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (m_open == editor) m_open = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool SpreadGridDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !m_grid->filterKey(static_cast<QKeyEvent*>(event))) return true;
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+}  // namespace platform::grid
