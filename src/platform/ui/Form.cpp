@@ -26,6 +26,25 @@ void Form::unload(int result) {
 
 QAction* Form::PopupMenu(QMenu& menu) { return interaction().popup(menu, QCursor::pos()); }
 
+std::vector<ContainedControl> Form::containedControls(const QWidget* container) {
+    std::vector<ContainedControl> out;
+    for (QObject* child : container->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !ContainedControl::isConstituent(w)) out.emplace_back(w);
+    }
+    return out;
+}
+
+QObject* Form::control(const QString& name) const {
+    for (QObject* candidate : findChildren<QObject*>(name)) {
+        bool part = false;
+        for (const QObject* o = candidate; o && o != this; o = o->parent())
+            if (ContainedControl::isConstituent(o)) part = true;
+        if (!part) return candidate;
+    }
+    return nullptr;
+}
+
 void Form::showEvent(QShowEvent* e) {
     ensureLoaded();
     QDialog::showEvent(e);

@@ -1,8 +1,11 @@
 #pragma once
 // Base classes of the program's windows: load once before the first show, modal runs
 // through the interaction seam, pop-up menus at the cursor.
+#include "platform/ui/ContainedControl.h"
+
 #include <QDialog>
 #include <QMainWindow>
+#include <vector>
 
 class QMenu;
 
@@ -35,8 +38,23 @@ public:
     // Shows a window pop-up menu at the cursor; returns the triggered action or null.
     QAction* PopupMenu(QMenu& menu);
 
+    // The controls placed inside a container control, in form-data (creation) order;
+    // the container's own parts are left out.
+    static std::vector<ContainedControl> containedControls(const QWidget* container);
+    // The window's control of that name (a widget, or a named object such as an image list);
+    // null when there is none. Parts of the window's controls are not found.
+    QObject* control(const QString& name) const;
+
+    // Ambient.UserMode of the controls hosted here: true in the program, false only in a
+    // design-time host.
+    bool ambientUserMode() const { return m_userMode; }
+    void setAmbientUserMode(bool userMode) { m_userMode = userMode; }
+
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_userMode = true;
 };
 
 class FormMainWindow : public QMainWindow, public FormLoad {
