@@ -4,8 +4,10 @@
 #include "platform/ui/Error.h"
 #include "platform/ui/Twips.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QWidget>
 #include <cmath>
 
@@ -143,6 +145,31 @@ PropertyBag PropertyBag::fromJson(const QJsonObject& object) {
         for (auto it = object.begin(); it != object.end(); ++it) bag.WriteProperty(it.key(), it.value().toVariant());
     }
     return bag;
+}
+
+std::map<QString, PropertyBag> PropertyBag::readFormData(const QString& path) {
+    const QString source = QStringLiteral("Automation.PropertyBag.readFormData");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(platform::err::FileNotFound, source, QStringLiteral("File not found"));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        throw platform::Error(platform::err::InvalidFileFormat, source, QStringLiteral("Invalid file format"));
+    std::map<QString, PropertyBag> bags;
+    const QJsonObject controls = doc.object();
+    for (auto it = controls.begin(); it != controls.end(); ++it)
+        if (it.value().isObject()) bags.emplace(it.key(), fromJson(it.value().toObject()));
+    return bags;
+}
+
+void PropertyBag::writeFormData(const QString& path, const std::map<QString, PropertyBag>& bags) {
+    QJsonObject controls;
+    for (const auto& [name, bag] : bags) controls.insert(name, bag.toJson());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(controls).toJson()) < 0 || !file.commit())
+        throw platform::Error(platform::err::PathFileAccess, QStringLiteral("Automation.PropertyBag.writeFormData"),
+                              QStringLiteral("Path/File access error"));
 }
 
 }  // namespace automation

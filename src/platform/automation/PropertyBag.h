@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // Stored form: a JSON object whose member order is the bag's order.
     QJsonObject toJson() const;
     static PropertyBag fromJson(const QJsonObject& object);
+
+    // A window's stored form data: one bag per hosted control, by the control's name, in a JSON
+    // file or resource (":/forms/<frmName>.json"). Reading raises 53 for a missing file and 321
+    // for one that is not form data; writing raises 75 when the file cannot be written.
+    static std::map<QString, PropertyBag> readFormData(const QString& path);
+    static void writeFormData(const QString& path, const std::map<QString, PropertyBag>& bags);
 
 private:
     int indexOf(const QString& name) const;
