@@ -1,0 +1,41 @@
+#include "platform/commoncontrols/ImageList.h"
+
+#include "platform/ui/Error.h"
+
+#include <algorithm>
+
+namespace commoncontrols {
+
+namespace {
+const QString kSource = QStringLiteral("ImageList.ListImages");
+}
+
+ImageList::ImageList(QObject* parent) : QObject(parent) {}
+
+void ImageList::Add(const QString& key, const QPixmap& picture) {
+    if (!key.isEmpty() && contains(key))
+        throw platform::Error(platform::err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
+    if (m_images.empty() && m_width == 0 && m_height == 0) {
+        m_width = picture.width();
+        m_height = picture.height();
+    }
+    m_images.push_back({key, picture});
+}
+
+QString ImageList::Key(int index) const {
+    if (index < 1 || index > Count())
+        throw platform::Error(platform::err::IndexOutOfBounds, kSource, QStringLiteral("Index out of bounds"));
+    return m_images[static_cast<std::size_t>(index - 1)].key;
+}
+
+bool ImageList::contains(const QString& key) const {
+    return std::any_of(m_images.begin(), m_images.end(), [&](const Image& i) { return i.key == key; });
+}
+
+QPixmap ImageList::Picture(const QString& key) const {
+    for (const Image& i : m_images)
+        if (!key.isEmpty() && i.key == key) return i.picture;
+    throw platform::Error(platform::err::ElementNotFound, kSource, QStringLiteral("Element not found"));
+}
+
+}  // namespace commoncontrols

@@ -1,0 +1,40 @@
+#pragma once
+// The common controls' image list: an invisible control of a window holding keyed pictures
+// of one size.
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <vector>
+
+namespace commoncontrols {
+
+class ImageList : public QObject {
+    Q_OBJECT
+public:
+    explicit ImageList(QObject* parent = nullptr);
+
+    // Image size in pixels; taken from the first picture added while not set.
+    int ImageWidth() const { return m_width; }
+    int ImageHeight() const { return m_height; }
+    void setImageWidth(int px) { m_width = px; }
+    void setImageHeight(int px) { m_height = px; }
+
+    // ListImages: Count, Add (35602 for a key in use), Key(i) from 1 (35600 out of range),
+    // Picture(key) (35601 for a missing key).
+    int Count() const { return static_cast<int>(m_images.size()); }
+    void Add(const QString& key, const QPixmap& picture);
+    QString Key(int index) const;
+    QPixmap Picture(const QString& key) const;
+    bool contains(const QString& key) const;
+
+private:
+    struct Image {
+        QString key;
+        QPixmap picture;
+    };
+    std::vector<Image> m_images;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+}  // namespace commoncontrols
