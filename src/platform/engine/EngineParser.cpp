@@ -1,0 +1,122 @@
+#include "platform/engine/EngineParser.h"
+
+#include "platform/engine/EngineTagSyntax.h"
+
+namespace lvengine {
+
+namespace {
+
+// Counts lines incrementally as the elements are found in text order.
+class LineCounter {
+public:
+    explicit LineCounter(const QString& code) : m_code(code) {}
+    int lineAt(qsizetype position) {
+        for (; m_position < position; ++m_position) {
+            const QChar c = m_code[m_position];
+            if (c == u'\n' || (c == u'\r' && (m_position + 1 >= m_code.size() || m_code[m_position + 1] != u'\n')))
+                ++m_line;
+        }
+        return m_line;
+    }
+
+private:
+    const QString& m_code;
+    qsizetype m_position = 0;
+    int m_line = 1;
+};
+
+}  // namespace
+
+void EngineParser::SetCode(const QString& code, const QString& tagStart, const QString& tagEnd) {
+    m_code = code;
+    m_tagStart = tagStart;
+    m_tagEnd = tagEnd;
+    m_elements.clear();
+    m_succeeded = false;
+    m_errorPosition = 0;
+    m_errorText.clear();
+}
+
+void EngineParser::ParseElements(const EngineParameterList& identifiers, bool resolveText, bool skipComments) {
+    split(false, resolveText ? &identifiers : nullptr, skipComments);
+    m_succeeded = true;
+}
+
+void EngineParser::Parse() {
+    const auto failure = split(true, nullptr, false);
+    m_succeeded = !failure;
+    m_errorPosition = failure ? failure->position : 0;
+    m_errorText = failure ? failure->text : QString();
+    if (failure) m_elements.clear();
+}
+
+std::shared_ptr<EngineParseElement> EngineParser::Element(qsizetype index) const {
+    if (index < 1 || index > m_elements.size())
+        err::raise(err::SubscriptOutOfRange, QStringLiteral("EngineParser.Element"), QStringLiteral("Subscript out of range"));
+    return m_elements[index - 1];
+}
+
+std::optional<EngineParser::Failure> EngineParser::split(bool strict, const EngineParameterList* resolve,
+                                                         bool skipComments) {
+    m_elements.clear();
+    LineCounter lines(m_code);
+    const qsizetype size = m_code.size();
+    qsizetype textStart = 0;  // the text element in progress starts here
+
+    const auto addText = [&](qsizetype end) {
+        if (end <= textStart) return;
+        QString text = m_code.sliced(textStart, end - textStart);
+        if (resolve) text = resolve->ResolveText(text);
+        m_elements.append(std::make_shared<EngineParseElement>(EngineParseElement::TextElement, std::move(text),
+                                                               textStart + 1, end - textStart, lines.lineAt(textStart),
+                                                               nullptr));
+    };
+
+    // Without both delimiters no tag can be told from text.
+    if (m_tagStart.isEmpty() || m_tagEnd.isEmpty()) {
+        addText(size);
+        return std::nullopt;
+    }
+
+    const QString commentEnd = u'!' + m_tagEnd;
+    qsizetype i = 0;
+    while (true) {
+        const qsizetype open = m_code.indexOf(m_tagStart, i);
+        if (open < 0) break;
+        const qsizetype inner = open + m_tagStart.size();
+        if (inner < size && m_code[inner] == u'!') {
+            const qsizetype close = m_code.indexOf(commentEnd, inner + 1);
+            if (close < 0) {
+                if (strict) return Failure{open, QStringLiteral("Tag is not closed")};
+                break;
+            }
+            const qsizetype end = close + commentEnd.size();
+            addText(open);
+            if (!skipComments)
+                m_elements.append(std::make_shared<EngineParseElement>(EngineParseElement::CommentElement,
+                                                                       m_code.sliced(open, end - open), open + 1,
+                                                                       end - open, lines.lineAt(open), nullptr));
+            textStart = i = end;
+            continue;
+        }
+        const auto scan = tagsyntax::scanTag(m_code, inner, m_tagStart, m_tagEnd);
+        if (scan.failure != tagsyntax::Failure::None) {
+            if (strict)
+                return Failure{scan.errorPosition, scan.failure == tagsyntax::Failure::UnbalancedQuote
+                                                       ? QStringLiteral("Attribute syntax error")
+                                                       : QStringLiteral("Tag is not closed")};
+            break;
+        }
+        const qsizetype end = scan.end + m_tagEnd.size();
+        addText(open);
+        auto tag = std::make_shared<EngineTag>(m_code.sliced(inner, scan.end - inner), m_tagStart, m_tagEnd);
+        m_elements.append(std::make_shared<EngineParseElement>(EngineParseElement::TagElement,
+                                                               m_code.sliced(open, end - open), open + 1, end - open,
+                                                               lines.lineAt(open), std::move(tag)));
+        textStart = i = end;
+    }
+    addText(size);
+    return std::nullopt;
+}
+
+}  // namespace lvengine

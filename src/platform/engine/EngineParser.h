@@ -1,0 +1,50 @@
+#pragma once
+// Splits template code into its top-level elements. One parser per parse.
+#include "platform/engine/EngineParameterList.h"
+#include "platform/engine/EngineParseElement.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace lvengine {
+
+class EngineParser {
+public:
+    void SetCode(const QString& code, const QString& tagStart, const QString& tagEnd);
+
+    // Tolerant parse: a tag or comment without its end becomes text to the end of the code;
+    // never throws. ResolveText replaces the references of identifiers in text elements;
+    // SkipComments leaves comments out.
+    void ParseElements(const EngineParameterList& identifiers, bool resolveText, bool skipComments);
+    // Strict parse: an unclosed tag or comment or an unbalanced quote sets Succeeded False,
+    // ErrorPosition (from 0) and ErrorText, and leaves no elements.
+    void Parse();
+    bool Succeeded() const { return m_succeeded; }
+    qsizetype ErrorPosition() const { return m_errorPosition; }
+    const QString& ErrorText() const { return m_errorText; }
+
+    // The top-level elements in text order, from 1; 9 outside 1..ElementCount.
+    qsizetype ElementCount() const { return m_elements.size(); }
+    qsizetype Count() const { return ElementCount(); }
+    std::shared_ptr<EngineParseElement> Element(qsizetype index) const;
+    std::shared_ptr<EngineParseElement> Item(qsizetype index) const { return Element(index); }
+
+private:
+    struct Failure {
+        qsizetype position;
+        QString text;
+    };
+    // Fills the elements; returns the first failure of a strict parse (tolerant: none).
+    std::optional<Failure> split(bool strict, const EngineParameterList* resolve, bool skipComments);
+
+    QString m_code;
+    QString m_tagStart;
+    QString m_tagEnd;
+    QList<std::shared_ptr<EngineParseElement>> m_elements;
+    bool m_succeeded = false;
+    qsizetype m_errorPosition = 0;
+    QString m_errorText;
+};
+
+}  // namespace lvengine
