@@ -39,7 +39,7 @@ public:
                     if (m_code[i] == frame.quote) {
                         if (outer) {
                             m_current.valueEnd = i;
-                            emit();
+                            recordAttribute();
                             m_gapStart = i + 1;
                         }
                         frame.state = State::Gap;
@@ -84,7 +84,7 @@ private:
         case State::Lead: startKeyword(frame, i, outer); break;
         case State::Gap: startName(frame, m_gapStart, i, outer); break;
         case State::AfterName:
-            if (outer) emit();
+            if (outer) recordAttribute();
             startName(frame, m_current.nameEnd, i, outer);
             break;
         case State::AfterEquals: startWord(frame, i, outer); break;
@@ -132,7 +132,7 @@ private:
                 frame.state = State::AfterEquals;
                 return i + 1;
             }
-            if (outer) emit();
+            if (outer) recordAttribute();
             startName(frame, m_current.nameEnd, i, outer);
             return i;
         case State::AfterEquals:
@@ -153,7 +153,7 @@ private:
             if (!space) return i + 1;
             if (outer) {
                 m_current.valueEnd = i;
-                emit();
+                recordAttribute();
                 m_gapStart = i;
             }
             frame.state = State::Gap;
@@ -192,23 +192,23 @@ private:
         case State::Keyword: endKeyword(i); break;
         case State::Name:
             m_current.nameEnd = i;
-            emit();
+            recordAttribute();
             break;
-        case State::AfterName: emit(); break;
+        case State::AfterName: recordAttribute(); break;
         case State::AfterEquals:
             m_current.valueStart = m_current.valueEnd = i;
             m_current.malformed = true;
-            emit();
+            recordAttribute();
             break;
         case State::Word:
             m_current.valueEnd = i;
-            emit();
+            recordAttribute();
             break;
         default: break;
         }
     }
 
-    void emit() {
+    void recordAttribute() {
         if (!m_layout) return;
         if (m_current.nameStart == m_current.nameEnd) m_current.malformed = true;
         if (!m_current.hasValue) m_current.valueStart = m_current.valueEnd = m_current.nameEnd;

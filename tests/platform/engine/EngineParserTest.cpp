@@ -86,7 +86,7 @@ TEST(EngineParser, ElementPositions) {
         {"{{A}}{{B}}", {{1, 1, 5, 1}, {1, 6, 5, 1}}},
         {"x\r\ny\n{{A}}\rz{{!note!}}", {{0, 1, 5, 1}, {1, 6, 5, 3}, {0, 11, 2, 3}, {2, 13, 10, 4}}},
         // a multi-line call: the tag starts on line 2, the text after it on line 4
-        {"<p>\n{{Menu\n  Item=\"a\"\n  Level='2'}}\n</p>", {{0, 1, 4, 1}, {1, 5, 33, 2}, {0, 38, 5, 4}}},
+        {"<p>\n{{Menu\n  Item=\"a\"\n  Level='2'}}\n</p>", {{0, 1, 4, 1}, {1, 5, 31, 2}, {0, 36, 5, 4}}},
         // the end delimiter inside quotes does not end the tag
         {"{{Print Value=\"}}\"}}!", {{1, 1, 20, 1}, {0, 21, 1, 1}}},
         // a nested Link in a quoted value is part of its tag
@@ -127,7 +127,7 @@ TEST(EngineParser, OtherDelimitersAndCharacters) {
     const auto parser = parsed(code, QStringLiteral("<%"), QStringLiteral("%>"));
     ASSERT_EQ(parser->ElementCount(), 4);
     EXPECT_EQ(parser->Element(2)->Start(), 2);
-    EXPECT_EQ(parser->Element(2)->Length(), 18);
+    EXPECT_EQ(parser->Element(2)->Length(), 21);
     EXPECT_EQ(parser->Element(2)->Tag()->Keyword(), QStringLiteral("Print"));
     EXPECT_EQ(parser->Element(4)->Kind(), EngineParseElement::CommentElement);
     EXPECT_EQ(writtenBack(*parser, QStringLiteral("<%"), QStringLiteral("%>")), code);
@@ -275,7 +275,7 @@ TEST(EngineParser, StrictParse) {
         {"{{Menu a=\"{{Link x}}", false, 9, "Attribute syntax error", 0},
         {"{{Menu a=\"{{Link x=' }}\"}}", false, 19, "Attribute syntax error", 0},
         {"{{A {{B {{C}} }}", false, 0, "Tag is not closed", 0},
-        {"{{A a=\"{{B\"}}", false, 7, "Tag is not closed", 0},
+        {"{{A a=\"{{B\"}}", false, 6, "Attribute syntax error", 0},  // the nested tag closes, the quote never
     };
     for (const auto& c : cases) {
         EngineParser parser;
@@ -285,7 +285,9 @@ TEST(EngineParser, StrictParse) {
         EXPECT_EQ(parser.ErrorPosition(), c.errorPosition) << c.code;
         EXPECT_EQ(parser.ErrorText().toStdString(), c.errorText) << c.code;
         EXPECT_EQ(parser.Count(), c.count) << c.code;
-        if (c.succeeded) EXPECT_EQ(writtenBack(parser), QString::fromUtf8(c.code)) << c.code;
+        if (c.succeeded) {
+            EXPECT_EQ(writtenBack(parser), QString::fromUtf8(c.code)) << c.code;
+        }
     }
 }
 
