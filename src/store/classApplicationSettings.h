@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class classApplicationSettings {
 public:
@@ -113,9 +114,15 @@ public:
     bool FileHistoryHasLMV() const { return bHasOldProjectsInHistory; }
 
 private:
+    struct StoredMember;
+    // The members stored under their own keys, in the order ReadSettings reads them.
+    static const std::vector<StoredMember>& storedMembers();
     void ShiftFilesDown();
-    void readMembers();
-    void writeMembers();
+    void readRecentFiles();
+    void addSampleProjects();
+    void readUserName();
+    void readMember(const StoredMember& m, const QString& text);
+    QString memberText(const StoredMember& m) const;
 
     std::array<QString, kRecentFiles> sFiles;
     bool bSampleProjectsAdded = false;

@@ -1,0 +1,9 @@
+#include "platform/system/ProcessInfo.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+QString ProcessInfo::ProcessId() { return QString::number(QCoreApplication::applicationPid()); }
+
+}  // namespace platform

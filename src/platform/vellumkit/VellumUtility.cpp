@@ -1,0 +1,144 @@
+#include "platform/vellumkit/VellumUtility.h"
+
+#include "platform/settings/MachineConfig.h"
+#include "platform/system/Help.h"
+#include "platform/system/Shell.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Interaction.h"
+#include "platform/vellumkit/VellumErrors.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+#include <unistd.h>
+
+namespace vellumkit {
+
+namespace {
+
+QString localPath(QString path) {
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+QString fileDialog(bool save, QWidget* owner, const QString& folder, const QString& name, const QString& title,
+                   const QString& filter, bool* cancelled) {
+    platform::ui::FileRequest request;
+    request.owner = owner ? owner : platform::ui::activeOwner();
+    request.save = save;
+    request.title = title;
+    const QString dir = localPath(folder);
+    request.folder = QFileInfo(dir).isDir() ? dir : QDir::homePath();
+    // A proposed name that is a pattern leaves the name box empty.
+    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) request.fileName = localPath(name);
+    request.filter = VellumUtility::QtFilter(filter);
+    const auto chosen = platform::ui::interaction().fileDialog(request);
+    const bool none = !chosen || chosen->isEmpty();
+    if (cancelled) *cancelled = none;
+    return none ? QString() : chosen->front();
+}
+
+}  // namespace
+
+QString VellumUtility::Field(const QString& text, int n, const QString& sep) {
+    if (text.isEmpty() || n < 1) return QString();
+    const QStringList parts = sep.isEmpty() ? QStringList{text} : text.split(sep);
+    return n <= parts.size() ? parts[n - 1] : QString();
+}
+
+int VellumUtility::FieldCount(const QString& text, const QString& sep) {
+    if (text.isEmpty()) return 0;
+    return sep.isEmpty() ? 1 : static_cast<int>(text.count(sep)) + 1;
+}
+
+bool VellumUtility::FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(localPath(path)).isFile(); }
+
+bool VellumUtility::FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(localPath(path)).isDir(); }
+
+bool VellumUtility::FolderUsable(const QString& path) {
+    return FolderExists(path) && ::access(QFile::encodeName(localPath(path)).constData(), W_OK | X_OK) == 0;
+}
+
+void VellumUtility::CreateFolderPath(const QString& path) {
+    if (!QDir().mkpath(localPath(path)))
+        throw platform::Error(err::CannotCreateFolder, QStringLiteral("Vellumkit.VellumUtility"),
+                              QStringLiteral("Cannot create the folder: %1").arg(path));
+}
+
+QString VellumUtility::QtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (QString p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            p.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+            p = p.trimmed();
+            if (p.isEmpty()) continue;
+            if (!patterns.contains(p)) patterns << p;
+            if (!patterns.contains(p.toUpper())) patterns << p.toUpper();
+        }
+        QString description = parts[i];
+        out << QStringLiteral("%1 (%2)").arg(description.trimmed(), patterns.join(QLatin1Char(' ')));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString VellumUtility::OpenFileDialog(QWidget* owner, const QString& folder, const QString& fileName,
+                                      const QString& title, const QString& filter, bool* cancelled) {
+    return fileDialog(false, owner, folder, fileName, title, filter, cancelled);
+}
+
+QString VellumUtility::SaveFileDialog(QWidget* owner, const QString& folder, const QString& proposedName,
+                                      const QString& title, const QString& filter, bool* cancelled) {
+    return fileDialog(true, owner, folder, proposedName, title, filter, cancelled);
+}
+
+void VellumUtility::HourglassOn() { platform::ui::HourglassOn(); }
+
+void VellumUtility::HourglassOff() { platform::ui::HourglassOff(); }
+
+void VellumUtility::PrepareForm(QWidget* window) {
+    if (!window) return;
+    if (!QApplication::windowIcon().isNull()) window->setWindowIcon(QApplication::windowIcon());
+    const QRect frame = window->frameGeometry();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect shown = s->availableGeometry().intersected(frame);
+        if (shown.width() >= 100 && shown.height() >= 30) return;
+    }
+    const QWidget* parent = window->parentWidget();
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QSize size = window->size().boundedTo(area.size());
+    window->resize(size);
+    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+bool VellumUtility::OpenURL(const QString& address, QWidget*) {
+    const QString text = address.trimmed();
+    if (text.isEmpty()) return false;
+    const QUrl url(text);
+    if (!url.scheme().isEmpty() && url.scheme().size() > 1) return platform::Shell::Open(url);
+    const QString path = localPath(text);
+    if (!QFileInfo::exists(path)) return false;
+    return platform::Shell::Open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool VellumUtility::ShowHelpFile(int context, const QString& helpFile, QWidget* owner, int command,
+                                 const QString& key) {
+    return platform::Help::ShowHelpFile(context, localPath(helpFile), owner, command, key);
+}
+
+bool VellumUtility::QueryRegistryValue(RegistryBranch branch, const QString& key, const QString& name,
+                                       QString& value) {
+    if (branch != HKEY_LOCAL_MACHINE) return false;
+    return platform::settings::MachineConfig::QueryValue(key, name, value);
+}
+
+}  // namespace vellumkit

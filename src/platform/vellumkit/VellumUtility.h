@@ -1,0 +1,48 @@
+#pragma once
+// The utility library's global object: fields of delimited texts, file tests, file dialogs,
+// window preparation, the busy cursor, opening addresses and help, the machine-wide key.
+#include <QString>
+
+class QWidget;
+
+namespace vellumkit {
+
+class VellumUtility {
+public:
+    enum RegistryBranch { HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
+
+    // Part n (from 1) of text cut at every sep (empty parts kept); "" outside the parts.
+    static QString Field(const QString& text, int n, const QString& sep);
+    // The number of parts; "" gives 0.
+    static int FieldCount(const QString& text, const QString& sep);
+
+    static bool FileExists(const QString& path);
+    static bool FolderExists(const QString& path);
+    // The folder exists and files can be created in it.
+    static bool FolderUsable(const QString& path);
+    // Creates the folder with its missing parents; failure 61200.
+    static void CreateFolderPath(const QString& path);
+
+    // The chosen full path, or "" with cancelled set. filter: "Desc|patterns|Desc|patterns".
+    static QString OpenFileDialog(QWidget* owner, const QString& folder, const QString& fileName, const QString& title,
+                                  const QString& filter, bool* cancelled = nullptr);
+    // Asks before overwriting.
+    static QString SaveFileDialog(QWidget* owner, const QString& folder, const QString& proposedName,
+                                  const QString& title, const QString& filter, bool* cancelled = nullptr);
+    // "Desc (p1 p2);;..." of a "Desc|p1;p2|..." filter; each pattern also in upper case.
+    static QString QtFilter(const QString& filter);
+
+    static void HourglassOn();
+    static void HourglassOff();
+    // At every window's load: the application icon, and a window that shows less than
+    // 100 x 30 pixels on every screen is centred on its parent's screen and shrunk to fit.
+    static void PrepareForm(QWidget* window);
+
+    // True when the desktop took it: http, https, ftp, mailto, local files and folders.
+    static bool OpenURL(const QString& address, QWidget* owner = nullptr);
+    static bool ShowHelpFile(int context, const QString& helpFile, QWidget* owner, int command, const QString& key);
+    // The machine-wide branch only; other branches answer False.
+    static bool QueryRegistryValue(RegistryBranch branch, const QString& key, const QString& name, QString& value);
+};
+
+}  // namespace vellumkit

@@ -1,0 +1,30 @@
+#pragma once
+// Shared routines of every window: the general error box, the operation warnings, help,
+// and a membership test on string arrays.
+#include "platform/ui/Interaction.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QWidget;
+
+namespace modShared {
+
+// The box that ends an unexpected failure, titled "Lumivarde Error". An empty text shows the
+// description of the error being handled.
+void ShowErrorBox(const QString& sText);
+
+// The failure of a whole operation: the sentence naming it ("An error occurred while ..."),
+// a line break and the description, titled "Lumivarde 4.0".
+platform::ui::MsgResult ShowOperationError(const QString& sSentence, const QString& sDescription,
+                                           int iStyle = platform::ui::mb::Exclamation);
+
+// Opens the program's help at the topic of the context id; nothing is shown when the help or
+// the topic is missing.
+void ShowHelp(std::int32_t lContextId, QWidget* owner);
+
+// True when one of entries 1 to lCount (held at positions 0 to lCount - 1) equals sText exactly.
+bool IsInStringArray(const QString& sText, const QStringList& sArray, std::int32_t lCount);
+
+}  // namespace modShared
