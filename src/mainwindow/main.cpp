@@ -1,12 +1,11 @@
-// The program Lumivarde.
-#include "platform/ui/Form.h"
+// The program Lumivarde: the start-up window opens first and brings up the main window.
+#include "mainwindow/frmStartUp.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    platform::ui::FormMainWindow main;
-    main.setWindowTitle(QStringLiteral("Lumivarde"));
-    main.show();
+    QApplication::setApplicationName(QStringLiteral("Lumivarde"));
+    if (!frmStartUp::Start()) return 1;
     return app.exec();
 }
