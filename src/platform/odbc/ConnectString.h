@@ -1,0 +1,39 @@
+#pragma once
+// An ODBC connect string as a list of "KEY=value" elements. Keys compare without regard to
+// case and keep their spelling; a value in braces may hold ";" and "=" ("}" doubled inside).
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace odbc {
+
+class ConnectString {
+public:
+    ConnectString() = default;
+
+    // Reads the elements of a connect string. DAO's "ODBC;" prefix and elements without "="
+    // are skipped; of repeated keys the first is kept; a value keeps every "=" it holds.
+    static ConnectString Parse(const QString& text);
+
+    // "KEY=value;" for each element, with "ODBC;" in front when asked. A value holding ";",
+    // "{", "}", "=" or blanks at its ends goes in braces.
+    QString ToString(bool withOdbcPrefix = false) const;
+    // The same with the password shown as "****", for anything a person may read.
+    QString Redacted() const;
+
+    // The value of the key ("" when absent).
+    QString Value(const QString& key) const;
+    bool Contains(const QString& key) const;
+    // Replaces the value of the key, or appends the element.
+    void Set(const QString& key, const QString& value);
+    bool IsEmpty() const { return m_elements.empty(); }
+
+private:
+    int indexOf(const QString& key) const;
+    QString toString(bool withOdbcPrefix, bool redact) const;
+
+    std::vector<std::pair<QString, QString>> m_elements;
+};
+
+}  // namespace odbc

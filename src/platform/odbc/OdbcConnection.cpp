@@ -1,0 +1,44 @@
+#include "platform/odbc/OdbcConnection.h"
+
+#include "platform/ui/Error.h"
+
+#include <QByteArray>
+
+namespace odbc {
+
+OdbcConnection::OdbcConnection() = default;
+
+OdbcConnection::~OdbcConnection() { Close(); }
+
+ConnectString OdbcConnection::Open(const ConnectString& connect) {
+    Close();
+    m_dbc = std::make_unique<OdbcHandle>(SQL_HANDLE_DBC, m_env.get());
+    QByteArray in = connect.ToString().toUtf8();
+    SQLCHAR out[4096] = {};
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN rc = SQLDriverConnect(m_dbc->get(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
+                                          static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLength,
+                                          SQL_DRIVER_NOPROMPT);
+    in.fill('\0');
+    if (!SQL_SUCCEEDED(rc)) {
+        const QString diagnostics = m_dbc->Diagnostics();
+        m_dbc.reset();
+        QString description = QStringLiteral("ODBC--connection to '%1' failed.").arg(connect.Value(QStringLiteral("DSN")));
+        if (!diagnostics.isEmpty()) description += QLatin1Char('\n') + diagnostics;
+        throw platform::Error(3151, QStringLiteral("ODBC.OdbcConnection"), description);
+    }
+    m_open = true;
+    ConnectString completed = ConnectString::Parse(QString::fromUtf8(reinterpret_cast<const char*>(out)));
+    // A driver that answers with less than it was given keeps the caller's details.
+    for (const QString& key : {QStringLiteral("DSN"), QStringLiteral("UID"), QStringLiteral("PWD")})
+        if (!completed.Contains(key) && connect.Contains(key)) completed.Set(key, connect.Value(key));
+    return completed;
+}
+
+void OdbcConnection::Close() {
+    if (m_open) SQLDisconnect(m_dbc->get());
+    m_open = false;
+    m_dbc.reset();
+}
+
+}  // namespace odbc

@@ -1,0 +1,31 @@
+#pragma once
+// One connection to an ODBC data source through the driver manager. Drivers never show
+// dialogs here: details that are missing or wrong make Open fail.
+#include "platform/odbc/ConnectString.h"
+#include "platform/odbc/OdbcHandle.h"
+
+#include <memory>
+
+namespace odbc {
+
+class OdbcConnection {
+public:
+    OdbcConnection();
+    ~OdbcConnection();
+    OdbcConnection(const OdbcConnection&) = delete;
+    OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+    // Connects and returns the completed connect string. A failure raises 3151
+    // "ODBC--connection to '<DSN>' failed." with the driver's diagnostics on the next lines;
+    // the connect string itself never enters the description.
+    ConnectString Open(const ConnectString& connect);
+    void Close();
+    bool IsOpen() const { return m_open; }
+
+private:
+    OdbcEnv m_env;
+    std::unique_ptr<OdbcHandle> m_dbc;
+    bool m_open = false;
+};
+
+}  // namespace odbc
