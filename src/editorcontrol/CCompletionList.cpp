@@ -1,0 +1,165 @@
+#include "editorcontrol/CCompletionList.h"
+
+#include "editorcontrol/CKeyword.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QStyle>
+#include <algorithm>
+
+namespace quilltext {
+
+CCompletionList::CCompletionList(QWidget* owner, int maxRows) : QTreeWidget(owner), m_owner(owner), m_maxRows(maxRows) {
+    setObjectName(QStringLiteral("CompletionList"));
+    hide();
+    setColumnCount(2);
+    setHeaderLabels({QStringLiteral("Col1"), QStringLiteral("Col2")});
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameShape(QFrame::Box);
+    setIconSize(QSize(16, 16));
+    setFocusPolicy(Qt::NoFocus);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    setColumnWidth(0, 0);
+    setColumnWidth(1, 0);
+    setSortingEnabled(true);
+    sortByColumn(0, Qt::AscendingOrder);
+    m_icons.push_back(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+}
+
+void CCompletionList::ClearList() {
+    clear();
+    m_keywords.clear();
+    m_foldedNames.clear();
+    m_count = 0;
+    m_widestName = 0;
+    m_widestDescription = 0;
+    m_images = false;
+}
+
+void CCompletionList::AddItem(const QString& name, const QString& description,
+                              const std::shared_ptr<CKeyword>& keyword, int image) {
+    if (!m_foldedNames.insert(name.toCaseFolded()).second) return;
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, name);
+    item->setText(1, description);
+    item->setSizeHint(0, QSize(0, kRowHeight));
+    if (image >= 0) {
+        m_images = true;
+        if (image < static_cast<int>(m_icons.size())) item->setIcon(0, m_icons[image]);
+    }
+    item->setData(0, Qt::UserRole, static_cast<qulonglong>(m_keywords.size()));
+    m_keywords.push_back(keyword);
+    addTopLevelItem(item);
+    const QFontMetrics fm(font());
+    m_widestName = std::max(m_widestName, fm.horizontalAdvance(name));
+    m_widestDescription = std::max(m_widestDescription, fm.horizontalAdvance(description));
+    ++m_count;
+}
+
+int CCompletionList::AddImage(const QImage& bitmap, QRgb maskColor) {
+    QPixmap pixmap = QPixmap::fromImage(bitmap.scaled(16, 16));
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(maskColor), Qt::MaskInColor));
+    m_icons.emplace_back(pixmap);
+    return static_cast<int>(m_icons.size()) - 1;
+}
+
+QRect CCompletionList::Placement(QPoint point, const QRect& clientRect, int lineHeight) const {
+    const int left = clientRect.left();
+    const int right = clientRect.left() + clientRect.width();
+    const int top = clientRect.top();
+    const int bottom = clientRect.top() + clientRect.height();
+    int w = m_descriptions ? m_widestName + m_widestDescription + 56 : m_widestName + 44;
+    int h = kRowHeight * std::min(m_count, m_maxRows);
+    int x = point.x();
+    if (x + w > right) {
+        x = right - w;
+        if (x < left) {
+            w = right - left;
+            h += 16;
+            x = left;
+        }
+    }
+    int y = point.y() + lineHeight;
+    if (y + h > bottom) {
+        const int below = bottom - y;
+        const int above = point.y() - top;
+        if (below < above) {
+            y = std::max(point.y() - h, top);
+            h = point.y() - y;
+        } else {
+            h = below;
+        }
+    }
+    return QRect(x, y, w, h);
+}
+
+void CCompletionList::Place(QPoint point, const QRect& clientRect, int lineHeight) {
+    setGeometry(Placement(point, clientRect, lineHeight));
+    update();
+}
+
+void CCompletionList::ShowList() {
+    setColumnWidth(0, m_widestName + 28);
+    setColumnWidth(1, m_descriptions ? m_widestDescription + 12 : 0);
+    show();
+    raise();
+    m_visible = true;
+}
+
+void CCompletionList::HideList() {
+    hide();
+    m_visible = false;
+}
+
+void CCompletionList::SelectPrefix(const QString& prefix) {
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < topLevelItemCount() && !found; ++i)
+        if (topLevelItem(i)->text(0).startsWith(prefix, Qt::CaseInsensitive)) found = topLevelItem(i);
+    clearSelection();
+    setCurrentItem(nullptr);
+    if (found && found->text(0).toUpper().startsWith(prefix.toUpper())) {
+        setCurrentItem(found);
+        found->setSelected(true);
+        scrollToItem(found);
+    }
+}
+
+void CCompletionList::SelectFirst() {
+    if (topLevelItemCount() == 0) return;
+    setCurrentItem(topLevelItem(0));
+    topLevelItem(0)->setSelected(true);
+}
+
+std::shared_ptr<CKeyword> CCompletionList::GetSelected(QString& name) const {
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    if (items.isEmpty()) {
+        name.clear();
+        return nullptr;
+    }
+    name = items.front()->text(0);
+    return m_keywords[items.front()->data(0, Qt::UserRole).toULongLong()];
+}
+
+void CCompletionList::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down: QTreeWidget::keyPressEvent(event); break;
+        default: event->ignore();
+    }
+}
+
+void CCompletionList::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_owner) return;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(m_owner, &enter);
+}
+
+}  // namespace quilltext

@@ -1,0 +1,64 @@
+#pragma once
+// The list of keywords offered at the caret: a hidden child of the editor window, sorted by
+// name, one keyword per row with an optional description column and image.
+#include <QRect>
+#include <QTreeWidget>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class QImage;
+
+namespace quilltext {
+
+class CKeyword;
+
+class CCompletionList : public QTreeWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 17;
+    static constexpr int kMaxRows = 8;
+
+    // Made hidden with its columns and the question-mark image 0.
+    explicit CCompletionList(QWidget* owner, int maxRows = kMaxRows);
+
+    void ClearList();
+    // An item per name: a name already listed, in any case, adds nothing.
+    void AddItem(const QString& name, const QString& description, const std::shared_ptr<CKeyword>& keyword, int image);
+    int AddImage(const QImage& bitmap, QRgb maskColor);
+    void SetDescriptionColumn(bool on) { m_descriptions = on; }
+    // Where the list goes for a caret at point (the top of its line).
+    QRect Placement(QPoint point, const QRect& clientRect, int lineHeight) const;
+    void Place(QPoint point, const QRect& clientRect, int lineHeight);
+    void ShowList();
+    void HideList();
+    void SelectPrefix(const QString& prefix);
+    void SelectFirst();
+    std::shared_ptr<CKeyword> GetSelected(QString& name) const;
+
+    bool listVisible() const { return m_visible; }
+    bool descriptionColumn() const { return m_descriptions; }
+    bool hasImages() const { return m_images; }
+    int itemCount() const { return m_count; }
+    int widestName() const { return m_widestName; }
+    int widestDescription() const { return m_widestDescription; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* m_owner;
+    int m_maxRows;
+    bool m_visible = false;
+    bool m_descriptions = false;
+    bool m_images = false;
+    int m_count = 0;
+    int m_widestName = 0;
+    int m_widestDescription = 0;
+    std::vector<QIcon> m_icons;
+    std::vector<std::shared_ptr<CKeyword>> m_keywords;  // by the index kept in each item
+    std::unordered_set<QString> m_foldedNames;
+};
+
+}  // namespace quilltext

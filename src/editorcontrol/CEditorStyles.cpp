@@ -1,0 +1,113 @@
+#include "editorcontrol/CEditorStyles.h"
+
+#include "editorcontrol/CSpan.h"
+#include "editorcontrol/ISpanChangeReceiver.h"
+#include "editorcontrol/OleColor.h"
+#include "platform/ui/Colors.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+namespace quilltext {
+
+CEditorStyles::CEditorStyles() {
+    m_spans[0] = CSpan::Create(SpanKind::Default, QString(), QString());
+    m_count = 1;
+}
+
+CEditorStyles::~CEditorStyles() { ReleaseAll(); }
+
+void CEditorStyles::SetOwner(ISpanChangeReceiver* owner) {
+    m_owner = owner;
+    if (m_count > 0 && m_owner) m_spans[0]->AddChangeReceiver(m_owner);
+}
+
+int CEditorStyles::AddSpan(const std::shared_ptr<CSpan>& span) {
+    if (m_count >= kMaxSpans) return -1;
+    for (int i = 1; i < m_count; ++i) span->AllowNesting(m_spans[i].get());
+    const int index = m_count++;
+    m_spans[index] = span;
+    span->setTableIndex(index);
+    if (m_owner) span->AddChangeReceiver(m_owner);
+    for (int i = 0; i < m_count; ++i) m_spans[i]->AllowNesting(span.get());
+    return index;
+}
+
+void CEditorStyles::ResetSpans() {
+    ResetDefaultSpan();
+    for (int i = 1; i < m_count; ++i) {
+        if (m_owner) m_spans[i]->RemoveChangeReceiver(m_owner);
+        m_spans[i].reset();
+    }
+    m_count = m_count > 0 ? 1 : 0;
+    if (m_count > 0) m_spans[0]->ClearAllowedSpans();
+}
+
+void CEditorStyles::ReleaseAll() {
+    ResetDefaultSpan();
+    for (int i = 0; i < m_count; ++i) {
+        if (m_owner) m_spans[i]->RemoveChangeReceiver(m_owner);
+        m_spans[i].reset();
+    }
+    m_count = 0;
+}
+
+void CEditorStyles::takeSpan(const std::shared_ptr<CSpan>& span) {
+    m_spans[m_count++] = span;
+    if (m_owner) span->AddChangeReceiver(m_owner);
+}
+
+void CEditorStyles::UseSpansFrom(const CEditorStyles& other) {
+    // Copied first: the other table may be this one.
+    const std::vector<std::shared_ptr<CSpan>> spans(other.m_spans.begin(), other.m_spans.begin() + other.m_count);
+    ReleaseAll();
+    for (const auto& span : spans) takeSpan(span);
+}
+
+void CEditorStyles::SetDefaultSpan(const std::shared_ptr<CSpan>& span) {
+    if (!span) return;
+    if (!m_savedDefault) m_savedDefault = m_spans[0];
+    m_spans[0] = span;
+}
+
+void CEditorStyles::ResetDefaultSpan() {
+    if (!m_savedDefault) return;
+    m_spans[0] = std::move(m_savedDefault);
+    m_savedDefault.reset();
+}
+
+CSpan& CEditorStyles::ownDefaultSpan() const { return m_savedDefault ? *m_savedDefault : *m_spans[0]; }
+
+void CEditorStyles::SetForeColor(std::uint32_t ole) {
+    const std::uint32_t rgb = color::translate(ole).value_or(0);
+    if (m_count > 0) ownDefaultSpan().setTextColor(rgb);
+    m_pen = platform::ui::oleToQColor(rgb);
+}
+
+void CEditorStyles::SetBackColor(std::uint32_t ole) { m_backColor = color::translate(ole).value_or(0xFFFFFF); }
+
+QColor CEditorStyles::background() const { return platform::ui::oleToQColor(m_backColor); }
+
+void CEditorStyles::CreateFonts(int size) {
+    for (int n = 0; n < 8; ++n) {
+        QFont f(QStringLiteral("Courier New"));
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+        f.setPixelSize(std::max(size, 1));
+        f.setWeight((n & 1) ? QFont::Bold : QFont::Normal);
+        f.setItalic((n & 2) != 0);
+        f.setUnderline((n & 4) != 0);
+        m_fonts[n] = f;
+    }
+    m_selectedVariant = -1;
+}
+
+void CEditorStyles::SelectFont(QPainter& painter, bool bold, bool italic, bool underline) {
+    const int variant = (bold ? 1 : 0) + (italic ? 2 : 0) + (underline ? 4 : 0);
+    if (variant == m_selectedVariant) return;
+    painter.setFont(m_fonts[variant]);
+    m_selectedVariant = variant;
+}
+
+}  // namespace quilltext

@@ -1,0 +1,82 @@
+#pragma once
+// The control's span table (the default span and up to 63 defined spans) and the drawing
+// resources that lines are painted with.
+#include <QColor>
+#include <QFont>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+
+namespace quilltext {
+
+class CSpan;
+class ISpanChangeReceiver;
+
+class CEditorStyles {
+public:
+    static constexpr int kMaxSpans = 64;
+
+    CEditorStyles();
+    ~CEditorStyles();
+    CEditorStyles(const CEditorStyles&) = delete;
+    CEditorStyles& operator=(const CEditorStyles&) = delete;
+
+    void SetOwner(ISpanChangeReceiver* owner);
+    // The new span's table index, or -1 when the table is full.
+    int AddSpan(const std::shared_ptr<CSpan>& span);
+    void ResetSpans();
+    void ReleaseAll();
+    void UseSpansFrom(const CEditorStyles& other);
+    void SetDefaultSpan(const std::shared_ptr<CSpan>& span);
+    void ResetDefaultSpan();
+    std::shared_ptr<CSpan> GetDefaultSpan() const { return m_spans[0]; }
+    // Automation colours, translated to RGB.
+    void SetForeColor(std::uint32_t ole);
+    void SetBackColor(std::uint32_t ole);
+    void CreateFonts(int size);
+
+    // The span of a table index; slot 0 for an index the table does not hold.
+    CSpan* spanAt(int index) const {
+        return index < m_count && m_spans[index] ? m_spans[index].get() : m_spans[0].get();
+    }
+    int spanCount() const { return m_count; }
+
+    // Selects a font variant into the painter unless it is the one selected last.
+    void SelectFont(QPainter& painter, bool bold, bool italic, bool underline);
+    void resetSelectedFont() { m_selectedVariant = -1; }
+    const QFont& font(int variant) const { return m_fonts[variant]; }
+
+    std::uint32_t backColor() const { return m_backColor; }
+    QColor background() const;
+    QColor foreground() const { return m_pen; }
+    std::uint32_t highlightColor() const { return m_highlightColor; }
+    void setHighlightColor(std::uint32_t rgb) { m_highlightColor = rgb; }
+    int charWidth() const { return m_charWidth; }
+    void setCharWidth(int w) { m_charWidth = w; }
+    int tabWidth() const { return m_tabWidth; }
+    void setTabWidth(int w) { m_tabWidth = w; }
+    bool tabArrows() const { return m_tabArrows; }
+    void setTabArrows(bool on) { m_tabArrows = on; }
+
+private:
+    // The table's own default span, also while another one stands in slot 0.
+    CSpan& ownDefaultSpan() const;
+    void takeSpan(const std::shared_ptr<CSpan>& span);
+
+    std::uint32_t m_backColor = 0xFFFFFF;
+    std::array<QFont, 8> m_fonts;
+    QColor m_pen = Qt::black;
+    int m_selectedVariant = -1;
+    std::uint32_t m_highlightColor = 255;
+    int m_charWidth = 0;
+    int m_tabWidth = 32;
+    bool m_tabArrows = true;
+    ISpanChangeReceiver* m_owner = nullptr;
+    int m_count = 0;
+    std::array<std::shared_ptr<CSpan>, kMaxSpans> m_spans;
+    std::shared_ptr<CSpan> m_savedDefault;
+};
+
+}  // namespace quilltext

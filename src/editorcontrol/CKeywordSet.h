@@ -1,0 +1,97 @@
+#pragma once
+// A list of keywords sharing one format and one set of switches (automation interface
+// IKeywordSet). Owned by a span, or bound to a keyword; changes are told to the owner span.
+#include "platform/automation/IDispatchById.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quilltext {
+
+class CCompletionList;
+class CKeyword;
+class CSpan;
+
+class CKeywordSet : public automation::IDispatchById, public std::enable_shared_from_this<CKeywordSet> {
+public:
+    CKeywordSet(std::weak_ptr<CSpan> owner, bool constraint);
+    ~CKeywordSet() override;
+
+    bool KeywordDescriptions() const { return m_keywordDescriptions; }
+    void setKeywordDescriptions(bool v) { m_keywordDescriptions = v; }
+    std::int32_t IconID() const { return m_iconId; }
+    void setIconID(std::int32_t v) { m_iconId = v; }
+    std::int32_t RequiredIconID() const { return m_requiredIconId; }
+    void setRequiredIconID(std::int32_t v) { m_requiredIconId = v; }
+    bool Completion() const { return m_completion; }
+    void setCompletion(bool v) { m_completion = v; }
+    bool TextUnderline() const { return m_underline; }
+    void setTextUnderline(bool v);
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool v);
+    bool Hyperlinked() const { return m_hyperlinked; }
+    void setHyperlinked(bool v);
+    bool TextItalic() const { return m_italic; }
+    void setTextItalic(bool v);
+    const QString& CompletionSuffix() const { return m_completionSuffix; }
+    void setCompletionSuffix(const QString& v) { m_completionSuffix = v; }
+    // RGB, or color::kInherit for the colour of the span in force.
+    std::uint32_t TextColor() const { return m_textColor; }
+    // Translates an automation colour; an invalid one leaves the colour as it was.
+    void setTextColor(std::uint32_t ole);
+    bool MatchCase() const { return m_matchCase; }
+    void setMatchCase(bool v);
+    bool TextBold() const { return m_weight > 400; }
+    void setTextBold(bool v);
+
+    std::shared_ptr<CKeyword> AddKeyword(const QString& name);
+    void RemoveKeyword(const QString& name);
+    void Clear();
+    std::shared_ptr<CKeyword> AddKeywordPair(const QString& name1, const QString& name2);
+    std::shared_ptr<CKeyword> GetKeyword(const QString& name) const;
+
+    // The first keyword whose name starts the text as a whole word; none when disabled.
+    CKeyword* FindKeyword(QStringView text) const;
+    CKeyword* FindKeywordById(int id) const;
+    std::shared_ptr<CKeyword> AddKeywordEntry(const QString& name);
+    std::shared_ptr<CKeyword> AddPairEntry(const QString& name1, const QString& name2);
+    void CopyFormat(const CKeywordSet& from);
+    void Detach();
+    void FillCompletionList(CCompletionList& list) const;
+    // The completion suffix without its caret mark, and where the caret goes.
+    int SplitSuffix(QString& text) const;
+
+    const std::vector<std::shared_ptr<CKeyword>>& keywords() const { return m_keywords; }
+    bool isConstraint() const { return m_constraint; }
+    std::shared_ptr<CSpan> ownerSpan() const { return m_owner.lock(); }
+    // Gives every keyword the next id of the counter (constraint sets).
+    void renumber(int& counter);
+
+    automation::Variant invoke(std::int32_t id, automation::Invoke kind, std::vector<automation::Variant>& args) override;
+
+private:
+    void notify() const;
+    void release(const std::shared_ptr<CKeyword>& keyword);
+
+    std::weak_ptr<CSpan> m_owner;
+    bool m_constraint;
+    bool m_matchCase = false;
+    std::uint32_t m_textColor;
+    int m_weight = 400;
+    std::vector<std::shared_ptr<CKeyword>> m_keywords;
+    bool m_keywordDescriptions = false;
+    std::int32_t m_iconId = -1;
+    std::int32_t m_requiredIconId = -1;
+    bool m_completion = true;
+    bool m_underline = false;
+    bool m_enabled = true;
+    bool m_hyperlinked = false;
+    bool m_italic = false;
+    QString m_completionSuffix;
+    bool m_detaching = false;
+};
+
+}  // namespace quilltext

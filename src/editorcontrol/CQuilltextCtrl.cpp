@@ -1,0 +1,601 @@
+#include "editorcontrol/CQuilltextCtrl.h"
+
+#include "editorcontrol/CCompletionList.h"
+#include "editorcontrol/CSpan.h"
+#include "editorcontrol/CTextLine.h"
+#include "editorcontrol/OleColor.h"
+#include "editorcontrol/QuilltextDispatch.h"
+#include "platform/automation/PropertyBag.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Error.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace quilltext {
+
+namespace {
+
+QString defaultText() {
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i) lines << QStringLiteral("Quilltext ActiveX control. Line %1.").arg(i);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+CQuilltextCtrl::CQuilltextCtrl(QWidget* parent)
+    : QAbstractScrollArea(parent), m_buffer(m_styles), m_completion(new CCompletionList(viewport())) {
+    setObjectName(QStringLiteral("Quilltext"));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAutoFillBackground(false);
+    m_styles.SetOwner(this);
+    m_buffer.SetText(defaultText());
+    m_cursor = TextPosition{0, 0, m_buffer.first()};
+    m_firstVisible = TextPosition{0, 0, m_buffer.first()};
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { scrollAction(Qt::Vertical, action); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { scrollAction(Qt::Horizontal, action); });
+    InitProperties();
+    m_modified = false;
+    connect(&m_timer, &QTimer::timeout, this, &CQuilltextCtrl::TimerTick);
+    m_timer.start(kTimerInterval);
+}
+
+CQuilltextCtrl::~CQuilltextCtrl() {
+    // Let go of the spans while the lines they would relex still exist.
+    m_styles.ReleaseAll();
+    if (m_dispatch) m_dispatch->detach();
+}
+
+std::shared_ptr<automation::IDispatchById> CQuilltextCtrl::dispatch() {
+    if (!m_dispatch) m_dispatch = std::make_shared<QuilltextDispatch>(this);
+    return m_dispatch;
+}
+
+// ---- properties ------------------------------------------------------------------------
+
+void CQuilltextCtrl::setText(const QString& text) {
+    HideCompletion();
+    m_buffer.SetText(text);
+    m_firstVisible = TextPosition{0, 0, m_buffer.first()};
+    m_firstVisibleColumn = 0;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    UpdateScrollRanges();
+    m_cursor = TextPosition{0, 0, m_buffer.first()};
+    PlaceCaret(m_cursor);
+    viewport()->update();
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setHScrollRange(std::int16_t v) {
+    m_hScrollRange = v;
+    UpdateScrollRanges();
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setLocked(bool v) {
+    m_locked = v;
+    HideCompletion();
+    applyBackground();
+    viewport()->update();
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setLockColor(std::uint32_t v) {
+    m_lockColor = v;
+    if (m_locked) {
+        applyBackground();
+        viewport()->update();
+    }
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setTabSpacing(std::int16_t v) {
+    m_tabSpacing = v;
+    m_styles.setTabWidth(std::max<int>(v, 1) * m_styles.charWidth());
+    viewport()->update();
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setTabArrows(bool v) {
+    m_tabArrows = v;
+    m_styles.setTabArrows(v);
+    viewport()->update();
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setFontSize(std::int16_t v) {
+    m_fontSize = v;
+    m_styles.CreateFonts(v);
+    m_metricsDirty = true;
+    viewport()->update();
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setSmartIndent(bool v) {
+    m_smartIndent = v;
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setBackColor(std::uint32_t v) {
+    m_backColor = v;
+    if (!m_locked) {
+        applyBackground();
+        viewport()->update();
+    }
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setForeColor(std::uint32_t v) {
+    m_foreColor = v;
+    m_styles.SetForeColor(v);
+    viewport()->update();
+    m_modified = true;
+}
+
+void CQuilltextCtrl::setEnabledProperty(bool v) {
+    setEnabled(v);
+    m_modified = true;
+}
+
+void CQuilltextCtrl::applyBackground() { m_styles.SetBackColor(m_locked ? m_lockColor : m_backColor); }
+
+// ---- spans -----------------------------------------------------------------------------
+
+std::shared_ptr<CSpan> CQuilltextCtrl::defineSpan(SpanKind kind, const QString& start, const QString& end,
+                                                  const char* nameFormat, const char* routine) {
+    auto span = CSpan::Create(kind, start, end);
+    const int index = m_styles.AddSpan(span);
+    if (index < 0)
+        throw platform::Error(1, QStringLiteral("QuilltextCtrl.") + QLatin1String(routine),
+                              QStringLiteral("Too many Spans defined"));
+    span->setName(QString::fromLatin1(nameFormat).arg(index));
+    RelexAllLater();
+    return span;
+}
+
+std::shared_ptr<CSpan> CQuilltextCtrl::DefineCustomSpan(const QString& startDelimiter, const QString& endDelimiter) {
+    return defineSpan(SpanKind::Custom, startDelimiter, endDelimiter, "CustomSpan #%1", "DefineCustomSpan");
+}
+
+std::shared_ptr<CSpan> CQuilltextCtrl::DefineQuotedSpan(const QString& delimiters) {
+    return defineSpan(SpanKind::Quoted, delimiters, delimiters, "QuotedSpan #%1", "DefineQuotedSpan");
+}
+
+std::shared_ptr<CSpan> CQuilltextCtrl::DefineLineSpan(const QString& startDelimiter) {
+    return defineSpan(SpanKind::Line, startDelimiter, QStringLiteral("\r\n"), "LineSpan #%1", "DefineLineSpan");
+}
+
+std::shared_ptr<CSpan> CQuilltextCtrl::DefineAttrValueSpan(const QString& delimiters) {
+    return defineSpan(SpanKind::AttrValue, delimiters, delimiters, "AttrValueSpan #%1", "DefineAttrValueSpan");
+}
+
+void CQuilltextCtrl::ResetSpans() {
+    HideCompletion();
+    m_styles.ResetSpans();
+    RelexAllLater();
+}
+
+void CQuilltextCtrl::SetDefaultSpan(const std::shared_ptr<CSpan>& span) {
+    m_styles.SetDefaultSpan(span);
+    RelexAllLater();
+}
+
+void CQuilltextCtrl::ResetDefaultSpan() {
+    m_styles.ResetDefaultSpan();
+    RelexAllLater();
+}
+
+void CQuilltextCtrl::UseSpansFrom(CQuilltextCtrl* other) {
+    if (!other)
+        throw platform::Error(1, QStringLiteral("QuilltextCtrl.UseSpansFrom"), QStringLiteral("Invalid parameter"));
+    m_styles.UseSpansFrom(other->m_styles);
+    RelexAllLater();
+}
+
+void CQuilltextCtrl::SpanChanged(CSpan&) { RelexAllLater(); }
+
+void CQuilltextCtrl::Refresh() { viewport()->repaint(); }
+
+int CQuilltextCtrl::DefineIcon(const QImage& picture, std::uint32_t maskColor) {
+    const QColor mask = platform::ui::oleToQColor(color::translate(maskColor).value_or(0));
+    return m_completion->AddImage(picture, mask.rgb());
+}
+
+void CQuilltextCtrl::GetCursorPos(std::int16_t& x, std::int16_t& y) const {
+    x = static_cast<std::int16_t>(m_caret.x());
+    y = static_cast<std::int16_t>(m_caret.y());
+}
+
+// ---- persistence -----------------------------------------------------------------------
+
+void CQuilltextCtrl::InitProperties() {
+    m_locked = false;
+    m_tabArrows = true;
+    m_smartIndent = true;
+    m_fontSize = 12;
+    m_hScrollRange = 0;
+    m_tabSpacing = 4;
+    m_foreColor = 0;
+    m_backColor = 0xFFFFFF;
+    m_lockColor = 0xC0C0C0;
+    applyLoadedProperties();
+}
+
+void CQuilltextCtrl::ReadProperties(const automation::PropertyBag& bag) {
+    setEnabled(bag.readBool(QStringLiteral("Enabled"), true));
+    m_locked = bag.readBool(QStringLiteral("Locked"), false);
+    m_tabArrows = bag.readBool(QStringLiteral("TabArrows"), true);
+    m_smartIndent = bag.readBool(QStringLiteral("SmartIndent"), true);
+    m_fontSize = bag.readInt16(QStringLiteral("FontSize"), 12);
+    m_hScrollRange = bag.readInt16(QStringLiteral("HScrollRange"), 0);
+    m_tabSpacing = bag.readInt16(QStringLiteral("TabSpacing"), 4);
+    m_foreColor = bag.readColor(QStringLiteral("ForeColor"), 0);
+    m_backColor = bag.readColor(QStringLiteral("BackColor"), 0xFFFFFF);
+    m_lockColor = bag.readColor(QStringLiteral("LockColor"), 0xC0C0C0);
+    applyLoadedProperties();
+}
+
+void CQuilltextCtrl::WriteProperties(automation::PropertyBag& bag) const {
+    const auto color = [](std::uint32_t c) { return static_cast<qint64>(static_cast<std::int32_t>(c)); };
+    bag.writeExtent(*this);
+    bag.WriteProperty(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.WriteProperty(QStringLiteral("Locked"), m_locked, false);
+    bag.WriteProperty(QStringLiteral("TabArrows"), m_tabArrows, true);
+    bag.WriteProperty(QStringLiteral("SmartIndent"), m_smartIndent, true);
+    bag.WriteProperty(QStringLiteral("FontSize"), m_fontSize, std::int16_t(12));
+    bag.WriteProperty(QStringLiteral("HScrollRange"), m_hScrollRange, std::int16_t(0));
+    bag.WriteProperty(QStringLiteral("TabSpacing"), m_tabSpacing, std::int16_t(4));
+    bag.WriteProperty(QStringLiteral("ForeColor"), color(m_foreColor), qint64(0));
+    bag.WriteProperty(QStringLiteral("BackColor"), color(m_backColor), qint64(0xFFFFFF));
+    bag.WriteProperty(QStringLiteral("LockColor"), color(m_lockColor), qint64(0xC0C0C0));
+}
+
+void CQuilltextCtrl::applyLoadedProperties() {
+    m_styles.SetForeColor(m_foreColor);
+    applyBackground();
+    m_styles.setTabArrows(m_tabArrows);
+    m_styles.CreateFonts(m_fontSize);
+    m_metricsDirty = true;
+    viewport()->update();
+}
+
+// ---- view ------------------------------------------------------------------------------
+
+QRect CQuilltextCtrl::clientRect() const { return QRect(0, 0, m_clientWidth, m_clientHeight); }
+
+void CQuilltextCtrl::invalidateCaret() {
+    viewport()->update(QRect(m_caret.x() - 1, m_caret.y(), 4, m_lineHeight));
+}
+
+void CQuilltextCtrl::PlaceCaret(const TextPosition& position) {
+    invalidateCaret();
+    const CTextLine* line = position.textLine ? position.textLine : m_buffer.lineAt(position.line);
+    const int x = line ? line->XFromOffset(position.offset) : 0;
+    m_caret = QPoint(x - m_firstVisibleColumn * m_charWidth, (position.line - m_firstVisible.line) * m_lineHeight);
+    invalidateCaret();
+}
+
+TextPosition CQuilltextCtrl::PositionFromPoint(QPoint& point) const {
+    const int row = point.y() / std::max(m_lineHeight, 1);
+    CTextLine* line = m_firstVisible.textLine;
+    int stepped = 0;
+    if (row >= 0) {
+        while (stepped < row && line->next) {
+            line = line->next;
+            ++stepped;
+        }
+    } else {
+        while (stepped > row && line->previous) {
+            line = line->previous;
+            --stepped;
+        }
+    }
+    const int offset = line->OffsetFromX(point.x() + m_firstVisibleColumn * m_charWidth);
+    point = QPoint(line->XFromOffset(offset) - m_firstVisibleColumn * m_charWidth, stepped * m_lineHeight);
+    return TextPosition{m_firstVisible.line + stepped, offset, line};
+}
+
+void CQuilltextCtrl::InvalidateLines(int a, int b) {
+    const int from = b < 0 ? a : std::min(a, b);
+    const int to = b < 0 ? a : std::max(a, b);
+    const int top = (from - m_firstVisible.line) * m_lineHeight;
+    const int bottom = (to - m_firstVisible.line + 1) * m_lineHeight;
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+void CQuilltextCtrl::RelexAllLater() {
+    if (m_relexAll) return;
+    m_relexAll = true;
+    // Marks may point at keywords that are going away: nothing reads them before the relex.
+    m_buffer.MarkFollowing(m_buffer.first());
+    viewport()->update();
+}
+
+void CQuilltextCtrl::UpdateScrollRanges() {
+    m_maxFirstLine = m_buffer.count() - m_visibleLines;
+    QScrollBar* v = verticalScrollBar();
+    const QSignalBlocker blockV(v);
+    v->setRange(0, std::max(0, m_buffer.count() - std::max(m_visibleLines, 1) + 1));
+    v->setPageStep(std::max(m_visibleLines, 1));
+    v->setValue(m_firstVisible.line);
+    QScrollBar* h = horizontalScrollBar();
+    const QSignalBlocker blockH(h);
+    h->setRange(0, std::max(0, m_hScrollRange - std::max(m_visibleColumns, 1) + 1));
+    h->setPageStep(std::max(m_visibleColumns, 1));
+    h->setValue(m_firstVisibleColumn);
+}
+
+void CQuilltextCtrl::setFirstVisibleLine(int index) {
+    index = std::clamp(index, 0, std::max(m_buffer.count() - 1, 0));
+    // Walk from the nearer of the present first visible line and the first line.
+    CTextLine* line = m_firstVisible.textLine;
+    int at = m_firstVisible.line;
+    if (std::abs(index - at) > index) {
+        line = m_buffer.first();
+        at = 0;
+    }
+    while (at < index && line->next) {
+        line = line->next;
+        ++at;
+    }
+    while (at > index && line->previous) {
+        line = line->previous;
+        --at;
+    }
+    m_firstVisible = TextPosition{at, 0, line};
+}
+
+bool CQuilltextCtrl::EnsureVisible(const TextPosition& position, int axes) {
+    bool scrolled = false;
+    if (axes & kVertical) {
+        if (position.line < m_firstVisible.line || position.line >= m_firstVisible.line + m_visibleLines) {
+            setFirstVisibleLine(std::max(position.line - m_visibleLines / 2, 0));
+            const QSignalBlocker block(verticalScrollBar());
+            verticalScrollBar()->setValue(m_firstVisible.line);
+            scrolled = true;
+        }
+    }
+    if (axes & kHorizontal) {
+        const CTextLine* line = position.textLine ? position.textLine : m_buffer.lineAt(position.line);
+        const int column = (line ? line->XFromOffset(position.offset) : 0) / std::max(m_charWidth, 1);
+        if (column < m_firstVisibleColumn || column >= m_firstVisibleColumn + m_visibleColumns) {
+            m_firstVisibleColumn = std::max(column - m_visibleColumns / 2, 0);
+            const QSignalBlocker block(horizontalScrollBar());
+            horizontalScrollBar()->setValue(m_firstVisibleColumn);
+            scrolled = true;
+        }
+    }
+    PlaceCaret(m_cursor);
+    if (scrolled) viewport()->update();
+    return scrolled;
+}
+
+void CQuilltextCtrl::HideCompletion() {
+    if (m_completion->listVisible()) m_completion->HideList();
+    m_completionDelay = 0;
+}
+
+void CQuilltextCtrl::ComputeMetrics() {
+    const QFontMetrics fm(m_styles.font(0));
+    m_charWidth = std::max(fm.horizontalAdvance(QLatin1Char('x')), 1);
+    m_lineHeight = fm.height() + 1;
+    m_styles.setCharWidth(m_charWidth);
+    m_styles.setTabWidth(std::max<int>(m_tabSpacing, 1) * m_charWidth);
+    m_visibleLines = m_clientHeight / m_lineHeight;
+    m_visibleColumns = m_clientWidth / m_charWidth;
+}
+
+// ---- scrolling -------------------------------------------------------------------------
+
+void CQuilltextCtrl::scrollContentsBy(int, int) {
+    // The control scrolls itself from the scroll-bar actions.
+}
+
+void CQuilltextCtrl::scrollAction(Qt::Orientation orientation, int action) {
+    QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    ScrollCode code;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
+        case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
+        case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
+        case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
+        default: return;
+    }
+    const int thumb = bar->sliderPosition();
+    if (orientation == Qt::Vertical) VScroll(code, thumb);
+    else HScroll(code, thumb);
+    bar->setSliderPosition(orientation == Qt::Vertical ? m_firstVisible.line : m_firstVisibleColumn);
+}
+
+void CQuilltextCtrl::VScroll(ScrollCode code, int thumb) {
+    HideCompletion();
+    const int page = std::max(m_visibleLines - 2, 1);
+    switch (code) {
+        case ScrollCode::LineUp:
+            if (m_firstVisible.line > 0) {
+                setFirstVisibleLine(m_firstVisible.line - 1);
+                m_caret.ry() += m_lineHeight;
+                viewport()->scroll(0, m_lineHeight);
+            }
+            break;
+        case ScrollCode::LineDown:
+            if (m_firstVisible.line < m_maxFirstLine) {
+                setFirstVisibleLine(m_firstVisible.line + 1);
+                m_caret.ry() -= m_lineHeight;
+                viewport()->scroll(0, -m_lineHeight);
+            }
+            break;
+        case ScrollCode::PageUp:
+        case ScrollCode::PageDown: {
+            const bool up = code == ScrollCode::PageUp;
+            for (int i = 0; i < page; ++i) {
+                if (up ? m_firstVisible.line <= 0 : m_firstVisible.line >= m_maxFirstLine) break;
+                setFirstVisibleLine(m_firstVisible.line + (up ? -1 : 1));
+            }
+            PlaceCaret(m_cursor);
+            viewport()->update();
+            break;
+        }
+        case ScrollCode::ThumbPosition:
+        case ScrollCode::ThumbTrack:
+            setFirstVisibleLine(thumb);
+            PlaceCaret(m_cursor);
+            viewport()->update();
+            break;
+    }
+    const QSignalBlocker block(verticalScrollBar());
+    verticalScrollBar()->setValue(m_firstVisible.line);
+}
+
+void CQuilltextCtrl::HScroll(ScrollCode code, int thumb) {
+    HideCompletion();
+    const int page = std::max(m_visibleColumns / 2, 1);
+    switch (code) {
+        case ScrollCode::LineUp:
+            if (m_firstVisibleColumn > 0) {
+                --m_firstVisibleColumn;
+                m_caret.rx() += m_charWidth;
+                viewport()->scroll(m_charWidth, 0);
+            }
+            break;
+        case ScrollCode::LineDown:
+            ++m_firstVisibleColumn;
+            m_caret.rx() -= m_charWidth;
+            viewport()->scroll(-m_charWidth, 0);
+            break;
+        case ScrollCode::PageUp:
+        case ScrollCode::PageDown: {
+            const bool left = code == ScrollCode::PageUp;
+            for (int i = 0; i < page; ++i) {
+                if (left ? m_firstVisibleColumn <= 0 : m_firstVisibleColumn >= m_hScrollRange) break;
+                m_firstVisibleColumn += left ? -1 : 1;
+            }
+            PlaceCaret(m_cursor);
+            viewport()->update();
+            break;
+        }
+        case ScrollCode::ThumbPosition:
+        case ScrollCode::ThumbTrack:
+            m_firstVisibleColumn = std::max(thumb, 0);
+            PlaceCaret(m_cursor);
+            viewport()->update();
+            break;
+    }
+    const QSignalBlocker block(horizontalScrollBar());
+    horizontalScrollBar()->setValue(m_firstVisibleColumn);
+}
+
+// ---- timer and completion --------------------------------------------------------------
+
+void CQuilltextCtrl::StartCompletionDelay(const TextPosition& start, int ticks) {
+    m_completionStart = start;
+    m_completionDelay = ticks;
+}
+
+void CQuilltextCtrl::TimerTick() {
+    if (m_completionDelay > 0 && --m_completionDelay == 0) OpenCompletion();
+}
+
+void CQuilltextCtrl::OpenCompletion() {
+    CTextLine* line = m_completionStart.textLine;
+    if (!line) return;
+    m_completion->ClearList();
+    m_completion->SetDescriptionColumn(false);
+    m_buffer.EnsureEntryState(line);
+    line->ShowCompletionsAt(m_completionStart.offset, *m_completion);
+    if (m_completion->itemCount() == 0) return;
+    const QPoint point(line->XFromOffset(m_completionStart.offset) - m_firstVisibleColumn * m_charWidth,
+                       (m_completionStart.line - m_firstVisible.line) * m_lineHeight);
+    m_completion->Place(point, clientRect(), m_lineHeight);
+    const QString typed = m_cursor.textLine == line && m_cursor.offset > m_completionStart.offset
+                              ? line->text().mid(m_completionStart.offset, m_cursor.offset - m_completionStart.offset)
+                              : QString();
+    if (typed.isEmpty() && m_completion->itemCount() == 1) m_completion->SelectFirst();
+    else m_completion->SelectPrefix(typed);
+    m_completion->ShowList();
+}
+
+// ---- window events ---------------------------------------------------------------------
+
+void CQuilltextCtrl::resizeEvent(QResizeEvent* event) {
+    HideCompletion();
+    QAbstractScrollArea::resizeEvent(event);
+    m_clientWidth = viewport()->width();
+    m_clientHeight = viewport()->height();
+    m_sizeChanged = true;
+}
+
+void CQuilltextCtrl::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    m_caretShown = true;
+    PlaceCaret(m_cursor);
+}
+
+void CQuilltextCtrl::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    m_caretShown = false;
+    invalidateCaret();
+}
+
+void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setFont(m_styles.font(0));
+    m_styles.resetSelectedFont();
+    if (m_metricsDirty) {
+        ComputeMetrics();
+        UpdateScrollRanges();
+        m_metricsDirty = false;
+    }
+    if (m_sizeChanged) {
+        m_visibleLines = m_clientHeight / m_lineHeight;
+        m_visibleColumns = m_clientWidth / m_charWidth;
+        UpdateScrollRanges();
+        m_sizeChanged = false;
+    }
+    if (m_relexAll) {
+        m_buffer.MarkFollowing(m_buffer.first());
+        m_relexAll = false;
+    }
+
+    const QRect bounds = viewport()->rect();
+    const QRect invalid = event->rect();
+    const int invalidBottom = invalid.top() + invalid.height();
+    const int boundsRight = bounds.left() + bounds.width();
+    const int x0 = bounds.left() - m_firstVisibleColumn * m_charWidth;
+    int y = bounds.top();
+    int index = m_firstVisible.line;
+    for (CTextLine* line = m_firstVisible.textLine; y < invalidBottom; line = line->next, ++index) {
+        if (!line) {
+            painter.fillRect(QRect(bounds.left(), y, bounds.width(), bounds.bottom() + 1 - y), m_styles.background());
+            break;
+        }
+        if (y > invalid.top() - m_lineHeight) {
+            m_buffer.EnsureEntryState(line);
+            const QRect row(bounds.left(), y, bounds.width(), m_lineHeight);
+            if (line->Paint(painter, row, x0, LineRange{}, LineRange{}) && line->next) {
+                m_buffer.MarkFollowing(line->next);
+                viewport()->update(QRect(bounds.left(), y + m_lineHeight, boundsRight - bounds.left(), m_lineHeight));
+            }
+        }
+        y += m_lineHeight;
+    }
+    if (m_caretShown && hasFocus()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(QRect(m_caret.x(), m_caret.y(), 2, m_lineHeight), Qt::white);
+    }
+}
+
+}  // namespace quilltext

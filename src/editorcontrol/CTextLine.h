@@ -1,0 +1,117 @@
+#pragma once
+// One line of the text: its characters after the leading tabs, the number of those tabs,
+// the span stack in force where it begins, and, once lexed, the marks of its spans and
+// keywords. Lines form the control's doubly linked list.
+#include "editorcontrol/SpanStack.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+namespace quilltext {
+
+class CCompletionList;
+class CEditorStyles;
+class CKeyword;
+
+// A mark in a line: a span start or end, or a keyword.
+struct CSpanMarker {
+    int position = 0;
+    int length = 0;
+    bool start = false;
+    SpanStackEntry entry = 0;  // pushed (start) or popped (end); 0 for a keyword
+    CKeyword* keyword = nullptr;
+
+    bool isKeyword() const { return entry == 0; }
+};
+
+// A range of offsets within one line; (0, 0) is none.
+struct LineRange {
+    int start = 0;
+    int end = 0;
+    bool none() const { return start == 0 && end == 0; }
+};
+
+class CTextLine {
+public:
+    // What the lexed state holds at an offset.
+    struct State {
+        SpanStack stack;
+        const CSpanMarker* lastKeyword = nullptr;  // the last keyword mark at or before the offset
+        const CSpanMarker* nextMark = nullptr;     // the first mark after it
+    };
+
+    static constexpr int kAllTabs = 1000;
+
+    CTextLine(const QString& text, CEditorStyles* styles);
+    CTextLine(const CTextLine&) = delete;
+    CTextLine& operator=(const CTextLine&) = delete;
+
+    QString GetFullText() const;
+    QString GetRangeText(int start, int end, int omitTabs) const;
+    void AppendText(const QString& text);
+    void InsertAt(int offset, const QString& text);
+    // A new, unlinked line holding the text from the offset on.
+    CTextLine* Split(int offset);
+    void Join(const CTextLine& other);
+    void DeleteChar(int offset);
+    void DeleteRange(int start, int end);
+    void ResetEntryState() { m_entry.depth = 0; }
+
+    int XFromOffset(int n) const;
+    int OffsetFromX(int x) const;
+
+    int WordStartAt(int offset) const;
+    int WordEndAt(int offset) const;
+    int NextWordStart(int offset) const;
+
+    State GetStateAt(int offset);
+    CKeyword* KeywordAt(int offset, SpanStack* stack = nullptr);
+    const CSpanMarker* FindSpanEnd(const SpanStack& stack, int offset);
+    const CSpanMarker* FindSpanStart(const SpanStack& stack, int offset);
+    bool IsAtSpanEnd(int offset);
+    bool IsAfterChildStart(int offset);
+    QString GetClosingTextAt(int offset);
+
+    // Rebuilds the marks; true when a different entry stack went into the next line.
+    bool Lex();
+    bool Paint(QPainter& painter, const QRect& lineRect, int x0, LineRange selection, LineRange highlight);
+    void ShowCompletionsAt(int offset, CCompletionList& list);
+
+    const QString& text() const { return m_text; }
+    int tabCount() const { return m_tabCount; }
+    void setTabCount(int n) { m_tabCount = n; }
+    int length() const { return static_cast<int>(m_text.size()); }
+    bool lexed() const { return m_lexed; }
+    void clearLexed() { m_lexed = false; }
+    bool entryStateValid() const { return m_entryValid; }
+    void setEntryStateValid(bool valid) { m_entryValid = valid; }
+    const SpanStack& entryStack() const { return m_entry; }
+    const std::vector<CSpanMarker>& markers() const { return m_markers; }
+    CEditorStyles& styles() const { return *m_styles; }
+
+    CTextLine* next = nullptr;
+    CTextLine* previous = nullptr;
+
+private:
+    friend class LineLexer;
+    void ensureLexed() {
+        if (!m_lexed) Lex();
+    }
+    // Moves tab characters at the start of the text into the tab count.
+    void takeLeadingTabs();
+    int charWidthAt(int x, QChar c) const;
+
+    int m_tabCount = 0;
+    bool m_entryValid = false;
+    bool m_lexed = false;
+    CEditorStyles* m_styles;
+    SpanStack m_entry;
+    std::vector<CSpanMarker> m_markers;
+    QString m_text;
+};
+
+}  // namespace quilltext

@@ -1,0 +1,15 @@
+#pragma once
+// What a control registers with the spans of its table to learn of their changes.
+namespace quilltext {
+
+class CSpan;
+
+class ISpanChangeReceiver {
+public:
+    virtual void SpanChanged(CSpan& span) = 0;
+
+protected:
+    ~ISpanChangeReceiver() = default;
+};
+
+}  // namespace quilltext

@@ -1,0 +1,109 @@
+#include "editorcontrol/LineLexer.h"
+
+#include "editorcontrol/CEditorStyles.h"
+#include "editorcontrol/CharClass.h"
+#include "editorcontrol/CKeyword.h"
+#include "editorcontrol/CKeywordSet.h"
+#include "editorcontrol/CSpan.h"
+#include "editorcontrol/CTextLine.h"
+
+namespace quilltext {
+
+bool LineLexer::Lex(CTextLine& line) {
+    const CEditorStyles& styles = *line.m_styles;
+    std::vector<CSpanMarker>& marks = line.m_markers;
+    SpanStack stack = line.m_entry;
+    marks.clear();
+    line.m_lexed = true;
+    const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
+    const CKeywordSet* bound = nullptr;
+
+    const QChar* const text = line.m_text.constData();
+    const int n = line.length();
+    int pos = 0;
+    for (;;) {
+        while (pos < n && chars::isBlank(text[pos])) ++pos;
+        if (pos >= n) break;
+        const QStringView rest(text + pos, n - pos);
+
+        if (const int len = current->MatchEnd(rest)) {
+            pos += len;
+            marks.push_back({pos, len, false, stack.top(), nullptr});
+            stack.pop();
+            current = styles.spanAt(spanIndexOf(stack.top()));
+            bound = nullptr;
+            continue;
+        }
+
+        if (current->isLineSpan()) {
+            const SpanStackEntry parentEntry = stack.parent();
+            if (const int len = styles.spanAt(spanIndexOf(parentEntry))->MatchEnd(rest)) {
+                marks.push_back({pos, 0, false, stack.top(), nullptr});
+                pos += len;
+                marks.push_back({pos, len, false, parentEntry, nullptr});
+                const bool two = stack.depth > 1;
+                stack.pop();
+                if (two) stack.pop();
+                current = styles.spanAt(spanIndexOf(stack.top()));
+                bound = nullptr;
+                continue;
+            }
+        }
+
+        const CSpan* opened = nullptr;
+        CKeyword* constraint = nullptr;
+        int len = 0;
+        for (const CSpan* child : current->allowedSpans()) {
+            if ((len = child->MatchStart(rest, constraint)) != 0) {
+                opened = child;
+                break;
+            }
+        }
+        if (opened) {
+            // No deeper than 32: the rest of the line goes without marks.
+            if (stack.full()) return false;
+            // Ids beyond ten bits cannot travel in an entry; such a span opens without one.
+            const int id = constraint && constraint->id() <= kMaxConstraintId ? constraint->id() : 0;
+            const SpanStackEntry entry = makeEntry(id, opened->tableIndex() & 63);
+            stack.push(entry);
+            current = opened;
+            marks.push_back({pos, len, true, entry, nullptr});
+            pos += len;
+            if (constraint) {
+                const int kl = static_cast<int>(constraint->Name().size());
+                marks.push_back({pos, kl, true, 0, constraint});
+                pos += kl;
+            }
+            if (!opened->isAttrValueSpan()) bound = nullptr;
+            continue;
+        }
+
+        if (!chars::isWordChar(text[pos])) {
+            ++pos;
+            continue;
+        }
+        CKeyword* keyword = nullptr;
+        if (current->isAttrValueSpan()) {
+            if (bound) keyword = bound->FindKeyword(rest);
+        } else {
+            keyword = current->LookupForLexer(rest, keywordIdOf(stack.top()));
+        }
+        if (keyword) {
+            const int kl = static_cast<int>(keyword->Name().size());
+            marks.push_back({pos, kl, true, 0, keyword});
+            pos += kl;
+            bound = keyword->boundSet();
+        } else {
+            ++pos;
+            while (pos < n && chars::isWordChar(text[pos])) ++pos;
+        }
+    }
+
+    while (stack.depth > 0 && styles.spanAt(spanIndexOf(stack.top()))->isLineSpan()) stack.pop();
+    CTextLine* next = line.next;
+    if (!next || stack.sameAs(next->m_entry)) return false;
+    next->m_entry = stack;
+    return true;
+}
+
+}  // namespace quilltext

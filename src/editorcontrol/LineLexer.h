@@ -1,0 +1,13 @@
+#pragma once
+// Splits one line into spans and keywords, from its entry span stack, into its marks.
+namespace quilltext {
+
+class CTextLine;
+
+class LineLexer {
+public:
+    // Rebuilds the line's marks; true when it wrote a different entry stack into the next line.
+    static bool Lex(CTextLine& line);
+};
+
+}  // namespace quilltext

@@ -1,0 +1,157 @@
+// The line store: tabs, edits, geometry and word bounds of one line, and the list of lines.
+#include "LexFixture.h"
+
+using namespace quilltext;
+
+namespace {
+
+class LineStore : public lvtest::LexFixture {};
+
+TEST_F(LineStore, LeadingTabsBecomeTheTabCount) {
+    CTextLine line(QStringLiteral("\t\t\tab\tc"), &styles);
+    EXPECT_EQ(line.tabCount(), 3);
+    EXPECT_EQ(line.text(), QStringLiteral("ab\tc"));
+    EXPECT_EQ(line.GetFullText(), QStringLiteral("\t\t\tab\tc"));
+}
+
+TEST_F(LineStore, RangeTextKeepsOrDropsLeadingTabs) {
+    CTextLine line(QStringLiteral("\t\tabcdef"), &styles);
+    struct Case { int start, end, omit; const char* expected; };
+    const Case cases[] = {
+        {0, 3, 0, "\t\tabc"}, {0, 3, CTextLine::kAllTabs, "abc"}, {0, 3, 1, "\tabc"}, {-5, 2, 0, "\t\tab"},
+        {2, 100, 0, "cdef"},  {3, 3, 0, ""},                        {4, 2, 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(line.GetRangeText(c.start, c.end, c.omit), QString::fromLatin1(c.expected))
+            << c.start << ".." << c.end << " omit " << c.omit;
+}
+
+TEST_F(LineStore, EditsClearTheLexedFlagAndMoveTabs) {
+    struct Case {
+        const char* text;
+        std::function<void(CTextLine&)> edit;
+        int tabs;
+        const char* expected;
+        bool clearsLexed = true;
+    };
+    const Case cases[] = {
+        {"a\tb", [](CTextLine& l) { l.DeleteChar(0); }, 1, "b"},
+        {"abc", [](CTextLine& l) { l.DeleteChar(7); }, 0, "abc", false},
+        {"a\t\tbc", [](CTextLine& l) { l.DeleteRange(0, 1); }, 2, "bc"},
+        {"abcdef", [](CTextLine& l) { l.DeleteRange(2, 99); }, 0, "ab"},
+        {"abc", [](CTextLine& l) { l.InsertAt(1, QStringLiteral("\tx")); }, 0, "a\txbc"},
+        {"abc", [](CTextLine& l) { l.InsertAt(10, QStringLiteral("d")); }, 0, "abcd"},
+        {"\t", [](CTextLine& l) { l.InsertAt(0, QStringLiteral("\tx")); }, 1, "\tx"},
+        {"ab", [](CTextLine& l) { l.AppendText(QStringLiteral("cd")); }, 0, "abcd"},
+    };
+    for (const auto& c : cases) {
+        CTextLine line(QString::fromLatin1(c.text), &styles);
+        line.Lex();
+        c.edit(line);
+        EXPECT_EQ(line.tabCount(), c.tabs) << c.text;
+        EXPECT_EQ(line.text(), QString::fromLatin1(c.expected)) << c.text;
+        EXPECT_EQ(line.lexed(), !c.clearsLexed) << c.text;
+    }
+}
+
+TEST_F(LineStore, SplitAndJoin) {
+    CTextLine line(QStringLiteral("\t\tx\ty"), &styles);
+    std::unique_ptr<CTextLine> tail(line.Split(1));
+    EXPECT_EQ(line.text(), QStringLiteral("x"));
+    EXPECT_EQ(tail->tabCount(), 2);
+    EXPECT_EQ(tail->text(), QStringLiteral("y"));
+
+    std::unique_ptr<CTextLine> past(line.Split(5));
+    EXPECT_EQ(line.text(), QStringLiteral("x"));
+    EXPECT_TRUE(past->text().isEmpty());
+
+    CTextLine empty(QStringLiteral("\t"), &styles);
+    empty.Join(*tail);  // an empty line takes the other's tab count
+    EXPECT_EQ(empty.tabCount(), 2);
+    EXPECT_EQ(empty.text(), QStringLiteral("y"));
+
+    CTextLine full(QStringLiteral("ab"), &styles);
+    full.Join(*tail);  // the other line's leading tabs are lost
+    EXPECT_EQ(full.GetFullText(), QStringLiteral("aby"));
+}
+
+TEST_F(LineStore, OffsetsAndPixels) {
+    CTextLine abc(QStringLiteral("abc"), &styles);
+    struct Case { int x, offset; };
+    const Case cases[] = {{-3, 0}, {0, 0}, {4, 0}, {5, 1}, {12, 1}, {13, 2}, {20, 2}, {21, 3}, {500, 3}};
+    for (const auto& c : cases) EXPECT_EQ(abc.OffsetFromX(c.x), c.offset) << "x " << c.x;
+
+    CTextLine tabbed(QStringLiteral("\t\tab\tc"), &styles);
+    EXPECT_EQ(tabbed.XFromOffset(0), 64);
+    EXPECT_EQ(tabbed.XFromOffset(2), 80);
+    EXPECT_EQ(tabbed.XFromOffset(3), 96);  // the tab reaches the next multiple of 32
+    EXPECT_EQ(tabbed.XFromOffset(4), 104);
+    EXPECT_EQ(tabbed.OffsetFromX(10), 0);  // inside the leading tabs
+    EXPECT_EQ(tabbed.OffsetFromX(90), 2);
+    EXPECT_EQ(tabbed.OffsetFromX(97), 3);
+}
+
+TEST_F(LineStore, WordBounds) {
+    CTextLine line(QStringLiteral("ab cd"), &styles);
+    EXPECT_EQ(line.WordStartAt(4), 3);
+    EXPECT_EQ(line.WordStartAt(2), 0);
+    EXPECT_EQ(line.WordStartAt(9), 3);
+    EXPECT_EQ(line.WordEndAt(0), 2);
+    EXPECT_EQ(line.WordEndAt(-4), 2);
+    EXPECT_EQ(line.NextWordStart(0), 3);
+    EXPECT_EQ(line.NextWordStart(3), 5);
+
+    // Letters and digits of every script belong to words; other code points from 128 up do not.
+    CTextLine unicode(QStringLiteral("se\u00f1or\u00a0\u0434\u043e\u043c"), &styles);
+    EXPECT_EQ(unicode.WordEndAt(0), 5);
+    EXPECT_EQ(unicode.NextWordStart(0), 6);
+    EXPECT_EQ(unicode.WordStartAt(8), 6);
+}
+
+TEST_F(LineStore, TextSplitsAtEveryKindOfLineBreak) {
+    TextBuffer buffer(styles);
+    struct Case { QString text; QStringList lines; QString readBack; };
+    const Case cases[] = {
+        {QStringLiteral("abc\r\n"), {QStringLiteral("abc")}, QStringLiteral("abc")},
+        {QString(), {QString()}, QString()},
+        {QStringLiteral("a\r\n\tb\r\n\r\nc"), {QStringLiteral("a"), QStringLiteral("\tb"), QString(), QStringLiteral("c")},
+         QStringLiteral("a\r\n\tb\r\n\r\nc")},
+        // A lone CR or LF ends a line too, and loses no character.
+        {QStringLiteral("a\rb\nc"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         QStringLiteral("a\r\nb\r\nc")},
+        {QString::fromUtf16(u"x\0y", 3), {QString::fromUtf16(u"x\0y", 3)}, QString::fromUtf16(u"x\0y", 3)},
+    };
+    for (const auto& c : cases) {
+        buffer.SetText(c.text);
+        QStringList lines;
+        for (CTextLine* l = buffer.first(); l; l = l->next) lines << l->GetFullText();
+        EXPECT_EQ(lines, c.lines) << c.text.toStdString();
+        EXPECT_EQ(buffer.count(), c.lines.size());
+        EXPECT_EQ(buffer.Text(), c.readBack);
+    }
+}
+
+TEST_F(LineStore, DocumentOffsetsAndPositions) {
+    TextBuffer buffer(styles);
+    buffer.SetText(QStringLiteral("ab\r\n\tcd\r\n\t\tef"));
+    struct Case { int offset, line, lineOffset; };
+    const Case cases[] = {
+        {-3, 0, 0}, {0, 0, 0}, {2, 0, 2}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 1, 1},
+        {7, 1, 2},  {8, 2, 0}, {9, 2, 0}, {11, 2, 0}, {12, 2, 1}, {13, 2, 2}, {99, 2, 2},
+    };
+    for (const auto& c : cases) {
+        const TextPosition p = buffer.PositionFromOffset(c.offset);
+        EXPECT_EQ(p.line, c.line) << c.offset;
+        EXPECT_EQ(p.offset, c.lineOffset) << c.offset;
+        EXPECT_EQ(p.textLine, buffer.lineAt(c.line));
+    }
+    EXPECT_EQ(buffer.DocumentOffset({1, 0, nullptr}), 5);
+    EXPECT_EQ(buffer.DocumentOffset({2, 2, nullptr}), 13);
+    EXPECT_EQ(buffer.DocumentOffset({3, 0, nullptr}), -1);
+    EXPECT_EQ(buffer.GetLinePosition(0), -1);
+    EXPECT_EQ(buffer.GetLinePosition(1), 0);
+    EXPECT_EQ(buffer.GetLinePosition(3), 11);
+    EXPECT_EQ(buffer.GetLinePosition(4), -1);
+}
+
+}  // namespace
