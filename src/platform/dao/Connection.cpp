@@ -1,0 +1,385 @@
+#include "platform/dao/Connection.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/NoCaseCollation.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Workspace.h"
+
+#include <sqlite3.h>
+
+#include "platform/dao/DBEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sys/vfs.h>
+
+#include <algorithm>
+
+namespace dao {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Database");
+
+bool sameName(const QString& a, const QString& b) { return NoCaseCollation::compare(a, b) == 0; }
+
+// The DAO type and size of a declared column type (the layer's own names first, then SQLite's affinity rules).
+std::pair<int, int> typeOf(const QString& declared) {
+    const QString t = declared.trimmed().toUpper();
+    static const QRegularExpression varchar(QStringLiteral("^(VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)$"));
+    if (const auto m = varchar.match(t); m.hasMatch()) return {dbText, m.captured(2).toInt()};
+    const QString base = t.section(QLatin1Char('('), 0, 0).trimmed();
+    static const QHash<QString, std::pair<int, int>> named = {
+        {QStringLiteral("BOOLEAN"), {dbBoolean, 1}}, {QStringLiteral("BIT"), {dbBoolean, 1}},
+        {QStringLiteral("TINYINT"), {dbByte, 1}},    {QStringLiteral("SMALLINT"), {dbInteger, 2}},
+        {QStringLiteral("INTEGER"), {dbLong, 4}},    {QStringLiteral("CURRENCY"), {dbCurrency, 8}},
+        {QStringLiteral("FLOAT"), {dbSingle, 4}},    {QStringLiteral("DOUBLE"), {dbDouble, 8}},
+        {QStringLiteral("DATETIME"), {dbDate, 8}},   {QStringLiteral("LONGTEXT"), {dbMemo, 0}},
+        {QStringLiteral("BLOB"), {dbLongBinary, 0}},
+    };
+    if (const auto it = named.constFind(base); it != named.constEnd()) return *it;
+    if (t.isEmpty()) return {dbMemo, 0};
+    if (t.contains(QLatin1String("INT"))) return {dbLong, 4};
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return {dbMemo, 0};
+    if (t.contains(QLatin1String("BLOB"))) return {dbLongBinary, 0};
+    return {dbDouble, 8};
+}
+
+}  // namespace
+
+ColumnInfo describeColumn(const QString& name, const QString& declaredType) {
+    ColumnInfo c;
+    c.name = name;
+    c.declaredType = declaredType;
+    std::tie(c.type, c.size) = typeOf(declaredType);
+    return c;
+}
+
+int TableInfo::columnIndex(const QString& n) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (sameName(columns[i].name, n)) return int(i);
+    return -1;
+}
+
+const IndexInfo* TableInfo::index(const QString& n) const {
+    for (const IndexInfo& ix : indexes)
+        if (sameName(ix.name, n)) return &ix;
+    return nullptr;
+}
+
+Connection::Connection(sqlite3* db, QString path, Workspace* workspace, bool writable)
+    : m_db(db), m_path(std::move(path)), m_workspace(workspace), m_writable(writable) {}
+
+Connection::~Connection() {
+    for (sqlite3_stmt* stmt : std::as_const(m_statements)) sqlite3_finalize(stmt);
+    sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* Connection::prepareUncached(const QString& sql, const QString& source, bool* trailing, int busyNumber) {
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* end = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &end);
+    if (rc != SQLITE_OK) DaoError::raiseSqlite(m_db, rc, source, busyNumber);
+    if (trailing) {
+        // Anything but blanks and semicolons after the first statement.
+        const char* p = end;
+        while (p && *p && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';')) ++p;
+        *trailing = p && *p;
+    }
+    if (!stmt) DaoError::raise(3075, source, QStringLiteral("empty statement"));
+    return stmt;
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql, const QString& source) {
+    if (sqlite3_stmt* cached = m_statements.value(sql)) return cached;
+    sqlite3_stmt* stmt = prepareUncached(sql, source);
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::exec(const QString& sql, const QString& source, int busyNumber) {
+    Statement stmt(*this, sql, source, busyNumber);
+    while (stmt.step()) {
+    }
+}
+
+qint64 Connection::dataVersion() {
+    Statement stmt(*this, QStringLiteral("PRAGMA data_version"), kSource, 3197);
+    m_lastDataVersion = stmt.step() ? stmt.int64(0) : 0;
+    return m_lastDataVersion;
+}
+
+void Connection::beginWrite(const QString& source) {
+    if (!m_writable) DaoError::raise(3027, source);
+    if (m_joinLevel > 0 || !m_workspace || m_workspace->depth() == 0) return;
+    exec(QStringLiteral("BEGIN IMMEDIATE"), source, 3218);
+    // Commits of others before this point are seen once; from here on none can come.
+    dataVersion();
+    m_joinLevel = m_workspace->depth();
+    m_workspace->join(this);
+}
+
+std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
+    const QString key = name.toCaseFolded();
+    if (auto it = m_tables.constFind(key); it != m_tables.constEnd()) return *it;
+    std::shared_ptr<TableInfo> info = readTable(name);
+    if (info) m_tables.insert(key, info);
+    return info;
+}
+
+QStringList Connection::tableNames(bool views) {
+    Statement stmt(*this,
+                   QStringLiteral("SELECT name FROM sqlite_schema WHERE type = ? ORDER BY rowid"), kSource, 3197);
+    stmt.bind(1, views ? QStringLiteral("view") : QStringLiteral("table"));
+    QStringList names;
+    while (stmt.step()) names << stmt.value(0).toString();
+    return names;
+}
+
+void Connection::schemaChanged() { m_tables.clear(); }
+
+std::unique_ptr<TableInfo> Connection::readTable(const QString& name) {
+    auto info = std::make_unique<TableInfo>();
+    QString sql;
+    {
+        Statement stmt(*this,
+                       QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'view') "
+                                      "AND name = ? COLLATE LVNOCASE"),
+                       kSource, 3197);
+        stmt.bind(1, name);
+        if (!stmt.step()) return nullptr;
+        info->isView = stmt.value(0).toString() == QLatin1String("view");
+        info->name = stmt.value(1).toString();
+        sql = stmt.value(2).toString();
+    }
+    info->autoIncrement = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    int pkCount = 0;
+    {
+        Statement stmt(*this,
+                       QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?) "
+                                      "WHERE hidden = 0 ORDER BY cid"),
+                       kSource, 3197);
+        stmt.bind(1, info->name);
+        while (stmt.step()) {
+            ColumnInfo c = describeColumn(stmt.value(0).toString(), stmt.value(1).toString());
+            c.required = stmt.int64(2) != 0;
+            c.defaultSql = stmt.value(3).toString();
+            c.primaryKey = stmt.int64(4) != 0;
+            pkCount += c.primaryKey ? 1 : 0;
+            if ((c.type == dbText || c.type == dbMemo) &&
+                sql.contains(QStringLiteral("\"zls:%1\"").arg(c.name), Qt::CaseInsensitive))
+                c.allowZeroLength = false;
+            info->columns.push_back(c);
+        }
+    }
+    for (size_t i = 0; i < info->columns.size(); ++i) {
+        ColumnInfo& c = info->columns[i];
+        if (c.primaryKey && pkCount == 1 && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+            c.counter = true;
+            info->counterColumn = int(i);
+        }
+        if (!c.defaultSql.isEmpty()) {
+            // The default is schema text, evaluated once as SQLite would.
+            sqlite3_stmt* stmt = prepareUncached(QStringLiteral("SELECT ") + c.defaultSql, kSource);
+            if (sqlite3_step(stmt) == SQLITE_ROW) c.defaultValue = Statement::columnValue(stmt, 0);
+            sqlite3_finalize(stmt);
+        }
+    }
+    if (info->isView) return info;
+    QStringList pkColumns;
+    for (const ColumnInfo& c : info->columns)
+        if (c.primaryKey) pkColumns << c.name;
+    std::vector<IndexInfo> list;
+    {
+        Statement stmt(*this, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?) ORDER BY seq"),
+                       kSource, 3197);
+        stmt.bind(1, info->name);
+        while (stmt.step()) {
+            IndexInfo ix;
+            ix.sqliteName = stmt.value(0).toString();
+            ix.unique = stmt.int64(1) != 0;
+            const QString origin = stmt.value(2).toString();
+            const QString prefix = info->name + QLatin1Char('.');
+            if (origin == QLatin1String("pk"))
+                ix.name = QStringLiteral("Primary");
+            else if (ix.sqliteName.size() > prefix.size() && sameName(ix.sqliteName.left(prefix.size()), prefix))
+                ix.name = ix.sqliteName.mid(prefix.size());
+            else
+                ix.name = ix.sqliteName;
+            list.push_back(ix);
+        }
+    }
+    for (IndexInfo& ix : list) {
+        Statement stmt(*this,
+                       QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                       kSource, 3197);
+        stmt.bind(1, ix.sqliteName);
+        while (stmt.step()) {
+            ix.columns << stmt.value(0).toString();
+            ix.descending.push_back(stmt.int64(1) != 0);
+        }
+        ix.primary = !pkColumns.isEmpty() && ix.columns.size() == pkColumns.size() &&
+                     std::equal(ix.columns.begin(), ix.columns.end(), pkColumns.begin(), sameName);
+    }
+    // SQLite lists its indexes newest first; the Jet order is the order they were made.
+    std::reverse(list.begin(), list.end());
+    if (info->counterColumn >= 0 &&
+        std::none_of(list.begin(), list.end(), [&](const IndexInfo& ix) { return ix.primary; })) {
+        IndexInfo key;
+        key.name = QStringLiteral("PrimaryKey");
+        key.columns << info->columns[size_t(info->counterColumn)].name;
+        key.descending.push_back(false);
+        key.unique = key.primary = true;
+        list.insert(list.begin(), key);
+    }
+    info->indexes = std::move(list);
+    return info;
+}
+
+void Connection::attach(Recordset* rs) { m_recordsets.push_back(rs); }
+
+void Connection::detach(Recordset* rs) { std::erase(m_recordsets, rs); }
+
+void Connection::refreshRecordsets() {
+    for (Recordset* rs : m_recordsets) rs->dropCachedRow();
+}
+
+void Connection::resetStatements() {
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(m_db, nullptr); stmt; stmt = sqlite3_next_stmt(m_db, stmt))
+        if (sqlite3_stmt_busy(stmt)) sqlite3_reset(stmt);
+}
+
+}  // namespace dao
+
+namespace dao {
+
+namespace {
+
+const QString kOpenSource = QStringLiteral("DAO.DBEngine");
+constexpr const char* kLayerVersion = "1";
+
+void logNetworkFileSystem(const QString& path);
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* workspace, bool exclusive, bool create,
+                                             bool sideLock) {
+    const QFileInfo file(path);
+    if (!create && !file.exists()) DaoError::raise(3024, kOpenSource, path);
+    if (create && file.exists()) DaoError::raise(3204, kOpenSource);
+    if (!create && (!file.isFile() || !file.isReadable())) DaoError::raise(3051, kOpenSource, path);
+
+    FileLock lock;
+    bool writable = true;
+    switch (sideLock ? lock.acquire(path, exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared)
+                     : FileLock::Result::Taken) {
+    case FileLock::Result::Taken:
+        break;
+    case FileLock::Result::HeldElsewhere:
+        DaoError::raise(exclusive ? 3045 : 3006, kOpenSource, path);
+    case FileLock::Result::Unavailable:
+        if (create) DaoError::raise(3051, kOpenSource, path);
+        writable = false;
+        break;
+    }
+    sqlite3* db = nullptr;
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        DaoError::raise((rc & 0xff) == SQLITE_CANTOPEN ? 3051 : 3049, kOpenSource, path);
+    }
+    writable = writable && !sqlite3_db_readonly(db, "main");
+    auto connection = std::make_shared<Connection>(db, path, workspace, writable);
+    connection->m_exclusive = exclusive;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(db, Engine().LockDelay());
+    NoCaseCollation::registerOn(db);
+    {
+        // A file that is not SQLite (a Jet file too) fails here.
+        sqlite3_stmt* stmt = nullptr;
+        int vrc = sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &stmt, nullptr);
+        if (vrc == SQLITE_OK) vrc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if ((vrc & 0xff) == SQLITE_NOTADB) DaoError::raise(3343, kOpenSource, path);
+        if (vrc != SQLITE_ROW && vrc != SQLITE_DONE) DaoError::raiseSqlite(db, vrc, kOpenSource, 3197, path);
+    }
+    if (create) {
+        connection->exec(QStringLiteral("PRAGMA encoding = 'UTF-8'"), kOpenSource, 3218);
+    }
+    if (writable) {
+        // A WAL file goes back to a rollback journal when this is its only user; else it stays as it is.
+        try {
+            connection->exec(QStringLiteral("PRAGMA journal_mode = DELETE"), kOpenSource, 3218);
+        } catch (const platform::Error&) {
+        }
+    }
+    connection->exec(QStringLiteral("PRAGMA synchronous = FULL"), kOpenSource, 3197);
+    connection->exec(QStringLiteral("PRAGMA foreign_keys = OFF"), kOpenSource, 3197);
+    connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY"), kOpenSource, 3197);
+    connection->exec(QStringLiteral("PRAGMA trusted_schema = OFF"), kOpenSource, 3197);
+    connection->m_lock.adopt(lock);
+    if (create) {
+        connection->exec(QStringLiteral("CREATE TABLE \"~DaoInfo\" (\"Key\" VARCHAR(64) COLLATE LVNOCASE PRIMARY KEY, "
+                                        "\"Value\" VARCHAR(255) COLLATE LVNOCASE)"),
+                         kOpenSource, 3218);
+        Statement put(*connection, QStringLiteral("INSERT INTO \"~DaoInfo\" (\"Key\", \"Value\") VALUES (?, ?), (?, ?)"),
+                      kOpenSource, 3218);
+        put.bindAll({QStringLiteral("LayerVersion"), QString::fromLatin1(kLayerVersion),
+                     QStringLiteral("UnicodeVersion"), NoCaseCollation::unicodeVersion()});
+        put.step();
+    } else if (writable && connection->table(QStringLiteral("~DaoInfo"))) {
+        connection->refoldIfNeeded();
+    }
+    logNetworkFileSystem(path);
+    return connection;
+}
+
+void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+
+void Connection::refoldIfNeeded() {
+    QString stored;
+    {
+        Statement get(*this, QStringLiteral("SELECT \"Value\" FROM \"~DaoInfo\" WHERE \"Key\" = 'UnicodeVersion'"),
+                      kOpenSource, 3197);
+        if (get.step()) stored = get.value(0).toString();
+    }
+    if (stored == NoCaseCollation::unicodeVersion()) return;
+    // Indexes sorted by another folding are rebuilt; a busy file is left for the next open.
+    try {
+        exec(QStringLiteral("BEGIN IMMEDIATE"), kOpenSource, 3218);
+        exec(QStringLiteral("REINDEX LVNOCASE"), kOpenSource, 3218);
+        Statement put(*this, QStringLiteral("INSERT OR REPLACE INTO \"~DaoInfo\" (\"Key\", \"Value\") VALUES (?, ?)"),
+                      kOpenSource, 3218);
+        put.bindAll({QStringLiteral("UnicodeVersion"), NoCaseCollation::unicodeVersion()});
+        put.step();
+        exec(QStringLiteral("COMMIT"), kOpenSource, 3046);
+    } catch (const platform::Error&) {
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+namespace {
+
+void logNetworkFileSystem(const QString& path) {
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return;
+    constexpr long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+    const long type = long(fs.f_type);
+    if (type == kNfs || type == kSmb || type == kCifs || type == kSmb2)
+        qInfo("Database %s lies on a network file system (%s); it needs working byte-range locks.",
+              qUtf8Printable(path), type == kNfs ? "NFS" : "SMB");
+}
+
+}  // namespace
+
+}  // namespace dao

@@ -1,0 +1,202 @@
+#include "platform/dao/DBEngine.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Constants.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/NoCaseCollation.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Workspace.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dao {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.DBEngine");
+
+// The temporary name a copy is written to before it is renamed into place.
+QString temporaryName(const QString& destination) {
+    return destination + QStringLiteral(".tmp-%1").arg(QCoreApplication::applicationPid());
+}
+
+bool syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Syncs a finished copy and renames it over the destination, then syncs the folder.
+bool putInPlace(const QString& temporary, const QString& destination) {
+    if (!syncFile(temporary)) return false;
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(destination).constData()) != 0)
+        return false;
+    syncFile(QFileInfo(destination).absolutePath());
+    return true;
+}
+
+// A plain connection to a file written by the layer: the collation registered, no side lock.
+sqlite3* openPlain(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    NoCaseCollation::registerOn(db);
+    return db;
+}
+
+QString pragmaText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    QString result;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+}  // namespace
+
+DBEngine& DBEngine::instance() {
+    static DBEngine engine;
+    return engine;
+}
+
+DBEngine& Engine() { return DBEngine::instance(); }
+
+QString DBEngine::cleanPath(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(p));
+}
+
+std::shared_ptr<Workspace> DBEngine::Workspaces(int index) {
+    if (m_workspaces.empty()) m_workspaces.push_back(std::make_shared<Workspace>(QStringLiteral("#Default Workspace#")));
+    if (index < 0 || index >= int(m_workspaces.size())) DaoError::raise(3265, kSource);
+    return m_workspaces[size_t(index)];
+}
+
+std::shared_ptr<Workspace> DBEngine::CreateWorkspace(const QString& name, const QString&, const QString&, int type) {
+    // The ODBC back end is not part of this build.
+    if (type != dbUseJet) DaoError::raise(3251, kSource);
+    auto ws = std::make_shared<Workspace>(name);
+    std::erase_if(m_created, [](const std::weak_ptr<Workspace>& w) { return w.expired(); });
+    m_created.push_back(ws);
+    return ws;
+}
+
+void DBEngine::recordError(const platform::Error& error) { m_errors = {error}; }
+
+void DBEngine::SetLockDelay(int milliseconds) {
+    m_lockDelay = std::max(0, milliseconds);
+    for (const auto& ws : m_workspaces) ws->applyLockDelay(m_lockDelay);
+    for (const auto& weak : m_created)
+        if (auto ws = weak.lock()) ws->applyLockDelay(m_lockDelay);
+}
+
+void DBEngine::BeginTrans() { Workspaces(0)->BeginTrans(); }
+void DBEngine::CommitTrans(int options) { Workspaces(0)->CommitTrans(options); }
+void DBEngine::Rollback() { Workspaces(0)->Rollback(); }
+void DBEngine::Idle(int action) { Workspaces(0)->Idle(action); }
+
+std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& name, const QVariant& options, bool readOnly,
+                                                 const QString& connect) {
+    return Workspaces(0)->OpenDatabase(name, options, readOnly, connect);
+}
+
+std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& name, const QString&, int) {
+    // Locale and version options are accepted; the file is SQLite whatever its extension.
+    auto connection = Connection::open(cleanPath(name), Workspaces(0).get(), false, true);
+    return std::make_shared<Database>(connection, false, QString());
+}
+
+DBEngine::ExclusiveGuard::~ExclusiveGuard() { std::erase(Engine().m_guards, this); }
+
+std::unique_ptr<DBEngine::ExclusiveGuard> DBEngine::LockFileExclusive(const QString& path) {
+    const QString clean = cleanPath(path);
+    if (!QFileInfo::exists(clean)) DaoError::raise(3024, kSource, clean);
+    std::unique_ptr<ExclusiveGuard> guard(new ExclusiveGuard);
+    if (guard->m_lock.acquire(clean, FileLock::Mode::Exclusive) != FileLock::Result::Taken)
+        DaoError::raise(3045, kSource, clean);
+    m_guards.push_back(guard.get());
+    return guard;
+}
+
+bool DBEngine::guarded(const QString& path) const {
+    return std::any_of(m_guards.begin(), m_guards.end(), [&](const ExclusiveGuard* g) { return g->path() == path; });
+}
+
+std::unique_ptr<DBEngine::ExclusiveGuard> DBEngine::exclusiveFor(const QString& path, const QString&) {
+    if (guarded(path)) return nullptr;
+    return LockFileExclusive(path);
+}
+
+void DBEngine::CompactDatabase(const QString& source, const QString& destination, const QString&, int,
+                               const QString&) {
+    // ";pwd=" in the locale texts has no meaning for an SQLite file and is ignored.
+    const QString src = cleanPath(source), dst = cleanPath(destination);
+    if (QFileInfo::exists(dst)) DaoError::raise(3204, kSource);
+    if (!QFileInfo::exists(src)) DaoError::raise(3024, kSource, src);
+    const auto guard = exclusiveFor(src, kSource);
+    auto connection = Connection::open(src, nullptr, true, false, false);
+    const QString temporary = temporaryName(dst);
+    QFile::remove(temporary);
+    const auto cleanup = qScopeGuard([&] { QFile::remove(temporary); });
+    {
+        Statement vacuum(*connection, QStringLiteral("VACUUM INTO ?"), kSource, 3045, src);
+        vacuum.bind(1, temporary);
+        vacuum.step();
+    }
+    sqlite3* check = openPlain(temporary, SQLITE_OPEN_READONLY);
+    const QString result = check ? pragmaText(check, "PRAGMA quick_check") : QString();
+    sqlite3_close_v2(check);
+    if (result != QLatin1String("ok")) DaoError::raise(3049, kSource, dst);
+    if (!putInPlace(temporary, dst)) DaoError::raise(3043, kSource);
+}
+
+void DBEngine::RepairDatabase(const QString& path) {
+    const QString clean = cleanPath(path);
+    auto connection = Connection::open(clean, nullptr, false, false, !guarded(clean));
+    Statement check(*connection, QStringLiteral("PRAGMA integrity_check"), kSource, 3197, clean);
+    if (!check.step() || check.value(0).toString() != QLatin1String("ok")) DaoError::raise(3049, kSource, clean);
+}
+
+bool DBEngine::CopyDatabase(const QString& source, const QString& destination) {
+    const QString src = cleanPath(source), dst = cleanPath(destination);
+    const QString temporary = temporaryName(dst);
+    try {
+        auto connection = Connection::open(src, nullptr, false, false, !guarded(src));
+        QFile::remove(temporary);
+        sqlite3* target = openPlain(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!target) DaoError::raise(3051, kSource, temporary);
+        auto closeTarget = qScopeGuard([target] { sqlite3_close_v2(target); });
+        // One step under one read lock, so the copy is consistent even while others commit.
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", connection->handle(), "main");
+        if (!backup) DaoError::raiseSqlite(target, sqlite3_errcode(target), kSource, 3197, dst);
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) DaoError::raiseSqlite(target, rc, kSource, 3197, dst);
+        sqlite3_close_v2(target);
+        closeTarget.dismiss();
+        if (!putInPlace(temporary, dst)) DaoError::raise(3043, kSource);
+        return true;
+    } catch (const platform::Error&) {
+        QFile::remove(temporary);
+        return false;
+    }
+}
+
+}  // namespace dao

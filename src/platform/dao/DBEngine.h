@@ -1,0 +1,82 @@
+#pragma once
+// The engine object: the default workspace, the last error, the lock delay, and the file
+// operations (create, compact, repair, copy, exclusive lock).
+#include "platform/dao/FileLock.h"
+#include "platform/ui/Error.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace dao {
+
+class Workspace;
+class Database;
+
+class DBEngine {
+public:
+    static DBEngine& instance();
+
+    std::shared_ptr<Workspace> Workspaces(int index);
+    std::shared_ptr<Workspace> CreateWorkspace(const QString& name, const QString& user = QString(),
+                                               const QString& password = QString(), int type = 2);
+
+    // The last failing call (one entry; empty before the first failure).
+    const std::vector<platform::Error>& Errors() const { return m_errors; }
+    void recordError(const platform::Error& error);
+
+    // The busy wait inside one call, 500 ms unless set.
+    void SetLockDelay(int milliseconds);
+    int LockDelay() const { return m_lockDelay; }
+
+    // On the default workspace.
+    void BeginTrans();
+    void CommitTrans(int options = 0);
+    void Rollback();
+    void Idle(int action = 0);
+    std::shared_ptr<Database> OpenDatabase(const QString& name, const QVariant& options = false, bool readOnly = false,
+                                           const QString& connect = QString());
+
+    std::shared_ptr<Database> CreateDatabase(const QString& name, const QString& locale = QString(), int options = 0);
+    void CompactDatabase(const QString& source, const QString& destination, const QString& locale = QString(),
+                         int options = 0, const QString& sourceLocale = QString());
+    void RepairDatabase(const QString& path);
+    bool CopyDatabase(const QString& source, const QString& destination);
+
+    // The exclusive side lock of a file, held while the guard lives; copy, compaction and
+    // repair of that path run under it.
+    class ExclusiveGuard {
+    public:
+        ~ExclusiveGuard();
+        ExclusiveGuard(const ExclusiveGuard&) = delete;
+        ExclusiveGuard& operator=(const ExclusiveGuard&) = delete;
+        const QString& path() const { return m_lock.databasePath(); }
+
+    private:
+        friend class DBEngine;
+        ExclusiveGuard() = default;
+        FileLock m_lock;
+    };
+    std::unique_ptr<ExclusiveGuard> LockFileExclusive(const QString& path);
+
+    // The absolute cleaned form of a local path ("\" turned into "/").
+    static QString cleanPath(const QString& path);
+
+private:
+    DBEngine() = default;
+    bool guarded(const QString& path) const;
+    // Takes the exclusive side lock for the operation unless a guard of this process holds it.
+    std::unique_ptr<ExclusiveGuard> exclusiveFor(const QString& path, const QString& source);
+
+    std::vector<std::shared_ptr<Workspace>> m_workspaces;
+    std::vector<std::weak_ptr<Workspace>> m_created;
+    std::vector<platform::Error> m_errors;
+    std::vector<const ExclusiveGuard*> m_guards;
+    int m_lockDelay = 500;
+};
+
+// The engine object ("DBEngine").
+DBEngine& Engine();
+
+}  // namespace dao

@@ -1,0 +1,133 @@
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/JetSql.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Workspace.h"
+
+#include <sqlite3.h>
+
+#include <QScopeGuard>
+
+namespace dao {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+// "Templates" or "[Templates]" names an object; anything else is SQL.
+QString objectName(const QString& source) {
+    const QString s = source.trimmed();
+    if (s.size() > 2 && s.startsWith(QLatin1Char('[')) && s.endsWith(QLatin1Char(']')) &&
+        !s.mid(1, s.size() - 2).contains(QLatin1Char(']')))
+        return s.mid(1, s.size() - 2);
+    return s;
+}
+}  // namespace
+
+Database::Database(std::shared_ptr<Connection> connection, bool readOnly, QString connect)
+    : m_connection(std::move(connection)), m_readOnly(readOnly || !m_connection->writable()),
+      m_connect(std::move(connect)) {
+    ++m_connection->users;
+}
+
+Database::~Database() { Close(); }
+
+void Database::checkOpen() const {
+    if (m_closed) DaoError::raise(3420, kSource);
+}
+
+Connection& Database::connection() const {
+    checkOpen();
+    return *m_connection;
+}
+
+QString Database::Name() const {
+    checkOpen();
+    return m_connection->path();
+}
+
+QString Database::Connect() const {
+    checkOpen();
+    return m_connect;
+}
+
+bool Database::Updatable() const {
+    checkOpen();
+    return !m_readOnly;
+}
+
+std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options,
+                                                   const QVariantList& params) {
+    checkOpen();
+    const bool readOnly = m_readOnly || (options & dbReadOnly);
+    std::shared_ptr<Recordset> rs;
+    const QString name = objectName(source);
+    std::shared_ptr<const TableInfo> table = m_connection->table(name);
+    if (table && !table->isView && (type == 0 || type == dbOpenTable)) {
+        rs = Recordset::openTable(m_connection, this, table, readOnly);
+    } else {
+        if (type == dbOpenTable) DaoError::raise(3219, kSource);
+        QString sql;
+        if (table)
+            sql = QStringLiteral("SELECT * FROM ") + QuoteName(table->name);
+        else
+            sql = (options & dbSQLPassThrough) ? source : JetSql::Translate(source);
+        rs = Recordset::openQuery(m_connection, this, table ? table->name : source, sql, params,
+                                  type == 0 ? dbOpenDynaset : type, options | (m_readOnly ? dbReadOnly : 0));
+    }
+    std::erase_if(m_recordsets, [](const std::weak_ptr<Recordset>& w) { return w.expired(); });
+    m_recordsets.push_back(rs);
+    return rs;
+}
+
+void Database::Execute(const QString& sql, int options, const QVariantList& params) {
+    checkOpen();
+    const QString text = (options & dbSQLPassThrough) ? sql : JetSql::Translate(sql);
+    bool trailing = false;
+    sqlite3_stmt* stmt = m_connection->prepareUncached(text, kSource, &trailing, 3218);
+    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+    if (trailing) DaoError::raise(3142, kSource);
+    if (sqlite3_column_count(stmt) > 0 && sqlite3_stmt_readonly(stmt)) DaoError::raise(3065, kSource);
+    if (m_readOnly) DaoError::raise(3027, kSource);
+    for (int i = 0; i < params.size(); ++i) Statement::bindValue(stmt, i + 1, params[i]);
+    m_connection->beginWrite(kSource);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    m_connection->noteChange();
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3218);
+    }
+    m_recordsAffected = sqlite3_changes(m_connection->handle());
+    const QString verb = text.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (verb != QLatin1String("INSERT") && verb != QLatin1String("UPDATE") && verb != QLatin1String("DELETE") &&
+        verb != QLatin1String("REPLACE"))
+        m_connection->schemaChanged();
+}
+
+int Database::RecordsAffected() const {
+    checkOpen();
+    return m_recordsAffected;
+}
+
+void Database::forget(Recordset* rs) {
+    std::erase_if(m_recordsets, [rs](const std::weak_ptr<Recordset>& w) {
+        auto r = w.lock();
+        return !r || r.get() == rs;
+    });
+}
+
+void Database::Close() {
+    if (m_closed) return;
+    for (const auto& weak : std::vector<std::weak_ptr<Recordset>>(m_recordsets))
+        if (auto rs = weak.lock()) rs->Close();
+    m_recordsets.clear();
+    m_closed = true;
+    if (--m_connection->users == 0 && m_connection->workspace()) m_connection->workspace()->forget(m_connection.get());
+    m_connection.reset();
+}
+
+}  // namespace dao

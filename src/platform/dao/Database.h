@@ -1,0 +1,61 @@
+#pragma once
+// An open database: a handle on a shared connection, read-only or writable, with its
+// recordsets, statements and catalogue.
+#include "platform/dao/Connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+namespace dao {
+
+class Recordset;
+class TableDef;
+class QueryDef;
+class Field;
+class Index;
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    Database(std::shared_ptr<Connection> connection, bool readOnly, QString connect);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString Name() const;
+    QString Connect() const;
+    bool Updatable() const;
+
+    // type 0: table type for a table name, dynaset for a view or SQL.
+    std::shared_ptr<Recordset> OpenRecordset(const QString& source, int type = 0, int options = 0,
+                                             const QVariantList& params = {});
+    void Execute(const QString& sql, int options = 0, const QVariantList& params = {});
+    int RecordsAffected() const;
+
+    std::vector<std::shared_ptr<TableDef>> TableDefs();
+    std::shared_ptr<TableDef> TableDefs(const QString& name);
+    std::vector<std::shared_ptr<QueryDef>> QueryDefs();
+    std::shared_ptr<TableDef> CreateTableDef(const QString& name);
+    void AppendTableDef(const std::shared_ptr<TableDef>& table);
+
+    void Close();
+
+    // For the layer's objects.
+    Connection& connection() const;
+    std::shared_ptr<Connection> sharedConnection() const { return m_connection; }
+    void forget(Recordset* rs);
+
+private:
+    void checkOpen() const;
+
+    std::shared_ptr<Connection> m_connection;
+    bool m_readOnly;
+    QString m_connect;
+    bool m_closed = false;
+    int m_recordsAffected = 0;
+    std::vector<std::weak_ptr<Recordset>> m_recordsets;
+};
+
+}  // namespace dao

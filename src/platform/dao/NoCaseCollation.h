@@ -1,0 +1,23 @@
+#pragma once
+// The comparison every text column of the layer's tables uses ("LVNOCASE": code point order
+// after simple case folding, as Jet compared texts) and the Jet functions SQL may call.
+#include <QString>
+
+struct sqlite3;
+
+namespace dao {
+
+class NoCaseCollation {
+public:
+    // Registers the collation and the functions on a connection.
+    static void registerOn(sqlite3* db);
+
+    // <0, 0 or >0 as the collation orders a and b.
+    static int compare(const QString& a, const QString& b);
+    static int compareUtf8(const char* a, int lengthA, const char* b, int lengthB);
+
+    // The Unicode version the folding follows, recorded in each file ("~DaoInfo").
+    static QString unicodeVersion();
+};
+
+}  // namespace dao

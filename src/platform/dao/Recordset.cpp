@@ -1,0 +1,868 @@
+#include "platform/dao/Recordset.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/JetSql.h"
+#include "platform/dao/Statement.h"
+
+#include <sqlite3.h>
+
+#include "platform/dao/NoCaseCollation.h"
+
+#include <QScopeGuard>
+
+#include <unordered_set>
+
+namespace dao {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Recordset");
+
+// A snapshot's copy, dropped with the last recordset that reads it.
+struct TempTable {
+    std::weak_ptr<Connection> connection;
+    QString name;
+    ~TempTable() {
+        if (auto c = connection.lock()) {
+            c->resetStatements();
+            const QByteArray sql = (QStringLiteral("DROP TABLE IF EXISTS temp.") + QuoteName(name)).toUtf8();
+            sqlite3_exec(c->handle(), sql.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+};
+
+int nextSnapshotNumber() {
+    static int number = 0;
+    return ++number;
+}
+
+}  // namespace
+
+Recordset::Recordset(std::shared_ptr<Connection> connection, Database* owner)
+    : m_connection(std::move(connection)), m_owner(owner) {
+    m_connection->attach(this);
+}
+
+Recordset::~Recordset() {
+    if (m_connection) m_connection->detach(this);
+}
+
+std::shared_ptr<Recordset> Recordset::openTable(std::shared_ptr<Connection> connection, Database* owner,
+                                                std::shared_ptr<const TableInfo> table, bool readOnly) {
+    std::shared_ptr<Recordset> rs(new Recordset(std::move(connection), owner));
+    rs->m_kind = Kind::Table;
+    rs->m_type = dbOpenTable;
+    rs->m_table = table;
+    rs->m_name = table->name;
+    rs->m_quotedTable = QuoteName(table->name);
+    rs->m_updatable = !readOnly && rs->m_connection->writable();
+    for (size_t i = 0; i < table->columns.size(); ++i) {
+        rs->m_fields.emplace_back(rs.get(), int(i), table->columns[i]);
+        rs->m_baseColumns.push_back(int(i));
+    }
+    rs->m_readSql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(rs->m_quotedTable);
+    rs->tableMove(true, true);
+    return rs;
+}
+
+std::shared_ptr<Recordset> Recordset::openQuery(std::shared_ptr<Connection> connection, Database* owner,
+                                                const QString& name, const QString& sql, const QVariantList& params,
+                                                int type, int options) {
+    std::shared_ptr<Recordset> rs(new Recordset(connection, owner));
+    rs->m_kind = Kind::Keyset;
+    rs->m_type = type;
+    rs->m_options = options;
+    rs->m_name = name;
+    rs->m_sourceSql = sql;
+    rs->m_params = params;
+    bool trailing = false;
+    sqlite3_stmt* stmt = connection->prepareUncached(sql, kSource, &trailing);
+    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+    if (trailing) DaoError::raise(3142, kSource);
+    if (sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)) DaoError::raise(3219, kSource);
+
+    // Updatable: one base table, plain columns, a dynaset, not read-only.
+    const int columns = sqlite3_column_count(stmt);
+    QString base;
+    bool oneTable = true;
+    for (int i = 0; i < columns; ++i) {
+        const char* table = sqlite3_column_table_name(stmt, i);
+        const char* db = sqlite3_column_database_name(stmt, i);
+        if (!table || !db || qstrcmp(db, "main") != 0 || (!base.isEmpty() && base != QString::fromUtf8(table))) {
+            oneTable = false;
+            break;
+        }
+        base = QString::fromUtf8(table);
+    }
+    std::shared_ptr<const TableInfo> table = oneTable ? connection->table(base) : nullptr;
+    for (int i = 0; i < columns; ++i) {
+        const QString label = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        const char* originTable = sqlite3_column_table_name(stmt, i);
+        std::shared_ptr<const TableInfo> from = originTable ? connection->table(QString::fromUtf8(originTable)) : nullptr;
+        const int column = from && origin ? from->columnIndex(QString::fromUtf8(origin)) : -1;
+        ColumnInfo info;
+        if (column >= 0) {
+            info = from->columns[size_t(column)];
+        } else {
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            info = describeColumn(label, decl ? QString::fromUtf8(decl) : QString());
+            info.untyped = !decl;
+        }
+        info.name = label;
+        rs->m_fields.emplace_back(rs.get(), i, info);
+        rs->m_baseColumns.push_back(table && from == table ? column : -1);
+    }
+    const bool plainColumns =
+        std::none_of(rs->m_baseColumns.begin(), rs->m_baseColumns.end(), [](int c) { return c < 0; });
+    const QString trimmed = sql.trimmed();
+    const bool updatable = type == dbOpenDynaset && !(options & dbReadOnly) && table && !table->isView &&
+                           plainColumns && connection->writable() &&
+                           trimmed.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) &&
+                           !trimmed.mid(7).trimmed().startsWith(QLatin1String("DISTINCT"), Qt::CaseInsensitive);
+    if (updatable) {
+        rs->m_table = table;
+        rs->m_quotedTable = QuoteName(table->name);
+        QStringList names;
+        for (int c : rs->m_baseColumns) names << QuoteName(table->columns[size_t(c)].name);
+        rs->m_readSql =
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")),
+                                                                            rs->m_quotedTable);
+        // The keyset statement: the same selection with the rowid in front.
+        rs->m_sourceSql = QStringLiteral("SELECT rowid, ") + trimmed.mid(7);
+        rs->m_updatable = true;
+    } else {
+        rs->m_baseColumns.assign(rs->m_baseColumns.size(), -1);
+    }
+    rs->Requery();
+    return rs;
+}
+
+void Recordset::checkOpen() const {
+    if (m_closed) DaoError::raise(3420, kSource);
+}
+
+void Recordset::checkUpdatable() const {
+    checkOpen();
+    if (!m_updatable) DaoError::raise(3027, kSource);
+}
+
+void Recordset::checkCurrent() const {
+    if (m_deleted) DaoError::raise(3167, kSource);
+    if (!m_hasRow) DaoError::raise(3021, kSource);
+}
+
+QString Recordset::Name() const {
+    checkOpen();
+    return m_name;
+}
+
+int Recordset::Type() const {
+    checkOpen();
+    return m_type;
+}
+
+bool Recordset::Updatable() const {
+    checkOpen();
+    return m_updatable;
+}
+
+int Recordset::EditMode() const {
+    checkOpen();
+    return m_editMode;
+}
+
+bool Recordset::NoMatch() const {
+    checkOpen();
+    return m_noMatch;
+}
+
+bool Recordset::Bof() const {
+    checkOpen();
+    return m_bof;
+}
+
+bool Recordset::Eof() const {
+    checkOpen();
+    return m_eof;
+}
+
+// ---- rows ----
+
+bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNumber) {
+    Statement stmt(*m_connection, sql, kSource, busyNumber, m_name);
+    stmt.bindAll(params);
+    if (!stmt.step()) return false;
+    sqlite3_stmt* h = stmt.handle();
+    const int n = sqlite3_column_count(h) - 1;
+    m_row.rowid = sqlite3_column_int64(h, 0);
+    m_row.cells.resize(size_t(n));
+    m_row.bytes.resize(0);
+    for (int i = 0; i < n; ++i) {
+        Cell& cell = m_row.cells[size_t(i)];
+        cell.type = sqlite3_column_type(h, i + 1);
+        if (cell.type == SQLITE_INTEGER) {
+            cell.i = sqlite3_column_int64(h, i + 1);
+        } else if (cell.type == SQLITE_FLOAT) {
+            cell.d = sqlite3_column_double(h, i + 1);
+        } else if (cell.type != SQLITE_NULL) {
+            const char* p = cell.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(h, i + 1))
+                                                     : static_cast<const char*>(sqlite3_column_blob(h, i + 1));
+            cell.length = sqlite3_column_bytes(h, i + 1);
+            cell.offset = int(m_row.bytes.size());
+            m_row.bytes.append(p, cell.length);
+        }
+    }
+    m_stampVersion = m_connection->lastDataVersion();
+    m_stampChanges = m_connection->changeCounter();
+    return true;
+}
+
+bool Recordset::readRow(qint64 rowid) { return fetch(m_readSql, {rowid}); }
+
+void Recordset::ensureFresh() {
+    if (m_editMode != 0 || !m_hasRow || m_deleted) return;
+    const bool own = m_stampChanges == m_connection->changeCounter();
+    // While this connection holds the write lock no other can commit.
+    const qint64 version =
+        m_connection->joinLevel() > 0 ? m_connection->lastDataVersion() : m_connection->dataVersion();
+    if (own && version == m_stampVersion) return;
+    const qint64 rowid = m_row.rowid;
+    if (!readRow(rowid)) {
+        m_row.rowid = rowid;
+        m_deleted = true;
+    }
+}
+
+void Recordset::dropCachedRow() { m_stampVersion = -2; }
+
+void Recordset::setNoRow(bool bof, bool eof) {
+    m_hasRow = false;
+    m_bof = bof;
+    m_eof = eof;
+}
+
+void Recordset::dropEdit() {
+    if (m_editMode == dbEditAdd) {
+        m_row = m_beforeAdd;
+        m_hasRow = m_hadRowBeforeAdd;
+        m_position = m_positionBeforeAdd;
+        m_stampVersion = -2;
+    }
+    m_editMode = 0;
+    m_buffer.clear();
+}
+
+QVariant Recordset::cellValue(const Row& row, int column) const {
+    const Cell& c = row.cells[size_t(column)];
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return qlonglong(c.i);
+    case SQLITE_FLOAT:
+        return c.d;
+    case SQLITE_TEXT:
+        return QString::fromUtf8(row.bytes.constData() + c.offset, c.length);
+    case SQLITE_BLOB:
+        return row.bytes.mid(c.offset, c.length);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant Recordset::storedValue(int index) {
+    checkOpen();
+    if (m_editMode != 0 && m_buffer[size_t(index)]) return *m_buffer[size_t(index)];
+    if (m_editMode == dbEditAdd) {
+        const ColumnInfo& info = m_fields[size_t(index)].info();
+        return info.counter ? m_newId : info.defaultValue;
+    }
+    checkCurrent();
+    ensureFresh();
+    if (m_deleted) DaoError::raise(3167, kSource);
+    return cellValue(m_row, index);
+}
+
+QVariant Recordset::fieldValue(int index) {
+    return Field::fromStorage(m_fields[size_t(index)].info(), storedValue(index));
+}
+
+void Recordset::setFieldValue(int index, const QVariant& value) {
+    checkOpen();
+    if (m_editMode == 0) DaoError::raise(3020, kSource);
+    const ColumnInfo& info = m_fields[size_t(index)].info();
+    if (info.counter || m_baseColumns[size_t(index)] < 0) DaoError::raise(3164, kSource);
+    m_buffer[size_t(index)] = Field::toStorage(info, value, kSource);
+}
+
+Field& Recordset::Fields(const QString& name) {
+    checkOpen();
+    for (Field& f : m_fields)
+        if (f.Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+    for (Field& f : m_fields)
+        if (NoCaseCollation::compare(f.Name(), name) == 0) return f;
+    DaoError::raise(3265, kSource);
+}
+
+Field& Recordset::Fields(int index) {
+    checkOpen();
+    if (index < 0 || index >= int(m_fields.size())) DaoError::raise(3265, kSource);
+    return m_fields[size_t(index)];
+}
+
+int Recordset::FieldCount() const {
+    checkOpen();
+    return int(m_fields.size());
+}
+
+// ---- table order ----
+
+QString Recordset::Index() const {
+    checkOpen();
+    return m_index ? m_index->name : QString();
+}
+
+void Recordset::setIndex(const QString& name) {
+    checkOpen();
+    if (m_kind != Kind::Table) DaoError::raise(3251, kSource);
+    if (name.isEmpty()) {
+        m_index.reset();
+    } else {
+        const IndexInfo* ix = m_table->index(name);
+        if (!ix) DaoError::raise(3800, kSource, name);
+        m_index = *ix;
+    }
+    dropEdit();
+    tableMove(true, true);
+}
+
+QVariantList Recordset::currentKey() const {
+    QVariantList key;
+    if (m_index)
+        for (const QString& c : m_index->columns) key << cellValue(m_row, m_table->columnIndex(c));
+    key << m_row.rowid;
+    return key;
+}
+
+// "c1, c2 DESC, rowid" in index order, or reversed.
+QString Recordset::keyColumns(bool reversed) const {
+    QStringList parts;
+    if (m_index)
+        for (size_t i = 0; i < size_t(m_index->columns.size()); ++i)
+            parts << QuoteName(m_index->columns[qsizetype(i)]) +
+                         ((m_index->descending[i] != reversed) ? QStringLiteral(" DESC") : QString());
+    parts << (reversed ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+    return parts.join(QStringLiteral(", "));
+}
+
+void Recordset::tableMove(bool forward, bool fromEnd) {
+    const bool hadRow = m_hasRow || m_deleted;
+    QString where;
+    QVariantList params;
+    if (!fromEnd && hadRow) {
+        // Lexicographic "after" (or "before") the current key in index order, ties by rowid.
+        params = currentKey();
+        QStringList cols;
+        std::vector<bool> desc;
+        if (m_index) {
+            for (qsizetype i = 0; i < m_index->columns.size(); ++i) cols << QuoteName(m_index->columns[i]);
+            desc = m_index->descending;
+        }
+        cols << QStringLiteral("rowid");
+        desc.push_back(false);
+        const bool uniform = std::all_of(desc.begin(), desc.end(), [&](bool d) { return d == desc[0]; });
+        if (uniform) {
+            const bool greater = forward != desc[0];
+            QStringList marks;
+            for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+            where = QStringLiteral(" WHERE (%1) %2 (%3)")
+                        .arg(cols.join(QStringLiteral(", ")), greater ? QStringLiteral(">") : QStringLiteral("<"),
+                             marks.join(QStringLiteral(", ")));
+        } else {
+            QStringList terms;
+            QVariantList expanded;
+            for (qsizetype i = 0; i < cols.size(); ++i) {
+                QStringList term;
+                for (qsizetype e = 0; e < i; ++e) {
+                    term << cols[e] + QStringLiteral(" = ?");
+                    expanded << params[e];
+                }
+                term << cols[i] + ((forward != desc[size_t(i)]) ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+                expanded << params[i];
+                terms << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            }
+            where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
+            params = expanded;
+        }
+    }
+    const QString sql = QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY %3 LIMIT 1")
+                            .arg(m_quotedTable, where, keyColumns(!forward));
+    m_deleted = false;
+    m_noMatch = false;
+    if (fetch(sql, params)) {
+        m_hasRow = true;
+        m_bof = m_eof = false;
+        return;
+    }
+    if (fromEnd)
+        setNoRow(true, true);
+    else
+        setNoRow(!forward, forward);
+}
+
+void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
+    checkOpen();
+    if (m_kind != Kind::Table) DaoError::raise(3251, kSource);
+    if (!m_index) DaoError::raise(3019, kSource);
+    static const QStringList ops = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"),
+                                    QStringLiteral("<"), QStringLiteral("<=")};
+    const QString op = comparison.trimmed();
+    if (!ops.contains(op) || keys.isEmpty() || keys.size() > m_index->columns.size()) DaoError::raise(3001, kSource);
+    dropEdit();
+    m_deleted = false;
+    const bool anyNull = std::any_of(keys.begin(), keys.end(), [](const QVariant& v) { return v.isNull(); });
+    bool found = false;
+    if (!anyNull) {
+        QStringList cols, marks;
+        QVariantList params;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const ColumnInfo& column = m_table->columns[size_t(m_table->columnIndex(m_index->columns[i]))];
+            cols << QuoteName(m_index->columns[i]);
+            marks << QStringLiteral("?");
+            params << Field::toStorage(column, keys[i], kSource);
+        }
+        const bool last = op.startsWith(QLatin1Char('<'));
+        const QString sql = keys.size() == 1
+                                ? QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 %3 ? ORDER BY %4 LIMIT 1")
+                                      .arg(m_quotedTable, cols[0], op, keyColumns(last))
+                                : QStringLiteral("SELECT rowid, * FROM %1 WHERE (%2) %3 (%4) ORDER BY %5 LIMIT 1")
+                                      .arg(m_quotedTable, cols.join(QStringLiteral(", ")), op,
+                                           marks.join(QStringLiteral(", ")), keyColumns(last));
+        found = fetch(sql, params);
+    }
+    m_noMatch = !found;
+    m_hasRow = found;
+    m_bof = m_eof = false;
+}
+
+// ---- moves ----
+
+void Recordset::keysetMove(qint64 position) {
+    m_deleted = false;
+    m_noMatch = false;
+    if (position < 0 || position >= qint64(m_keyset.size())) {
+        m_position = position < 0 ? -1 : qint64(m_keyset.size());
+        setNoRow(position < 0, position >= 0);
+        return;
+    }
+    m_position = position;
+    m_hasRow = true;
+    m_bof = m_eof = false;
+    const qint64 rowid = m_keyset[size_t(position)];
+    if (!readRow(rowid)) {
+        // Deleted by another process since the keyset was read.
+        m_row.rowid = rowid;
+        m_deleted = true;
+    }
+}
+
+void Recordset::MoveFirst() {
+    checkOpen();
+    dropEdit();
+    if (m_kind == Kind::Table) {
+        tableMove(true, true);
+        if (!m_hasRow) DaoError::raise(3021, kSource);
+    } else {
+        if (m_keyset.empty()) DaoError::raise(3021, kSource);
+        keysetMove(0);
+    }
+}
+
+void Recordset::MoveLast() {
+    checkOpen();
+    dropEdit();
+    if (m_kind == Kind::Table) {
+        tableMove(false, true);
+        if (!m_hasRow) DaoError::raise(3021, kSource);
+    } else {
+        if (m_keyset.empty()) DaoError::raise(3021, kSource);
+        keysetMove(qint64(m_keyset.size()) - 1);
+    }
+}
+
+void Recordset::MoveNext() {
+    checkOpen();
+    if (m_eof || (!m_hasRow && !m_deleted && !m_bof)) DaoError::raise(3021, kSource);
+    dropEdit();
+    if (m_kind == Kind::Table)
+        tableMove(true, m_bof);
+    else
+        keysetMove(m_position + 1);
+}
+
+void Recordset::MovePrevious() {
+    checkOpen();
+    if (m_bof || (!m_hasRow && !m_deleted && !m_eof)) DaoError::raise(3021, kSource);
+    dropEdit();
+    if (m_kind == Kind::Table)
+        tableMove(false, m_eof);
+    else
+        keysetMove(m_position - 1);
+}
+
+void Recordset::Move(int rows) {
+    checkOpen();
+    if (rows == 0) {
+        checkCurrent();
+        dropEdit();
+        return;
+    }
+    for (int i = 0; i < std::abs(rows) && !(rows > 0 ? m_eof : m_bof); ++i) rows > 0 ? MoveNext() : MovePrevious();
+}
+
+int Recordset::RecordCount() {
+    checkOpen();
+    if (m_kind == Kind::Keyset) return int(m_keyset.size());
+    Statement stmt(*m_connection, QStringLiteral("SELECT COUNT(*) FROM ") + m_quotedTable, kSource, 3197, m_name);
+    return stmt.step() ? int(stmt.int64(0)) : 0;
+}
+
+int Recordset::AbsolutePosition() const {
+    checkOpen();
+    if (!m_hasRow) return -1;
+    if (m_kind == Kind::Keyset) return int(m_position);
+    const QVariantList key = currentKey();
+    QStringList cols, marks;
+    if (m_index)
+        for (const QString& c : m_index->columns) cols << QuoteName(c);
+    cols << QStringLiteral("rowid");
+    for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    const bool uniform = !m_index || std::none_of(m_index->descending.begin(), m_index->descending.end(),
+                                                  [](bool d) { return d; });
+    if (!uniform) DaoError::raise(3251, kSource);
+    Statement stmt(*m_connection,
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) < (%3)")
+                       .arg(m_quotedTable, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   kSource, 3197, m_name);
+    stmt.bindAll(key);
+    return stmt.step() ? int(stmt.int64(0)) : -1;
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    checkOpen();
+    dropEdit();
+    if (m_kind == Kind::Keyset) {
+        if (position < 0 || position >= int(m_keyset.size())) DaoError::raise(3001, kSource);
+        keysetMove(position);
+        return;
+    }
+    const QString sql =
+        QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2 LIMIT 1 OFFSET ?").arg(m_quotedTable, keyColumns(false));
+    if (position < 0 || !fetch(sql, {position})) DaoError::raise(3001, kSource);
+    m_hasRow = true;
+    m_deleted = m_noMatch = m_bof = m_eof = false;
+}
+
+// ---- bookmarks and clones ----
+
+Bookmark Recordset::bookmark() const {
+    checkOpen();
+    checkCurrent();
+    return {m_row.rowid};
+}
+
+void Recordset::setBookmark(const Bookmark& mark) {
+    checkOpen();
+    dropEdit();
+    if (m_kind == Kind::Keyset) {
+        const auto it = std::find(m_keyset.begin(), m_keyset.end(), mark.rowid);
+        if (it == m_keyset.end()) DaoError::raise(3167, kSource);
+        keysetMove(it - m_keyset.begin());
+        if (m_deleted) DaoError::raise(3167, kSource);
+        return;
+    }
+    if (!readRow(mark.rowid)) DaoError::raise(3167, kSource);
+    m_hasRow = true;
+    m_deleted = m_noMatch = m_bof = m_eof = false;
+}
+
+Bookmark Recordset::LastModified() const {
+    checkOpen();
+    if (!m_lastModified) DaoError::raise(3021, kSource);
+    return {*m_lastModified};
+}
+
+std::shared_ptr<Recordset> Recordset::Clone() {
+    checkOpen();
+    std::shared_ptr<Recordset> rs(new Recordset(m_connection, m_owner));
+    rs->m_kind = m_kind;
+    rs->m_type = m_type;
+    rs->m_options = m_options;
+    rs->m_snapshotName = m_snapshotName;
+    rs->m_updatable = m_updatable;
+    rs->m_name = m_name;
+    rs->m_table = m_table;
+    rs->m_quotedTable = m_quotedTable;
+    rs->m_snapshot = m_snapshot;
+    for (const Field& f : m_fields) rs->m_fields.emplace_back(rs.get(), int(rs->m_fields.size()), f.info());
+    rs->m_baseColumns = m_baseColumns;
+    rs->m_readSql = m_readSql;
+    rs->m_sourceSql = m_sourceSql;
+    rs->m_params = m_params;
+    rs->m_keyset = m_keyset;
+    rs->setNoRow(false, false);
+    return rs;
+}
+
+// ---- changes ----
+
+void Recordset::Edit() {
+    checkUpdatable();
+    checkCurrent();
+    dropEdit();
+    // The baseline is the row as committed now.
+    const qint64 rowid = m_row.rowid;
+    if (!readRow(rowid)) {
+        m_row.rowid = rowid;
+        m_deleted = true;
+        DaoError::raise(3167, kSource);
+    }
+    m_baseline = m_row;
+    m_buffer.assign(m_fields.size(), std::nullopt);
+    m_editMode = dbEditInProgress;
+}
+
+void Recordset::reserveCounter() {
+    m_newId = QVariant();
+    if (m_table->counterColumn < 0 || !m_table->autoIncrement) return;
+    m_connection->beginWrite(kSource);
+    // The counter is taken now, so the new Id is known before Update; the table name is bound.
+    QVariant id;
+    {
+        Statement next(*m_connection,
+                       QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT max(rowid) FROM %1), 0)) "
+                                      "+ 1 WHERE name = ? RETURNING seq")
+                           .arg(m_quotedTable),
+                       kSource, 3218, m_name);
+        next.bind(1, m_table->name);
+        if (next.step()) id = next.value(0);
+        while (next.step()) {
+        }
+    }
+    if (id.isNull()) {
+        Statement first(*m_connection,
+                        QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, coalesce((SELECT max(rowid) "
+                                       "FROM %1), 0) + 1) RETURNING seq")
+                            .arg(m_quotedTable),
+                        kSource, 3218, m_name);
+        first.bind(1, m_table->name);
+        if (first.step()) id = first.value(0);
+        while (first.step()) {
+        }
+    }
+    m_connection->noteChange();
+    m_newId = id;
+}
+
+void Recordset::AddNew() {
+    checkUpdatable();
+    dropEdit();
+    m_beforeAdd = m_row;
+    m_hadRowBeforeAdd = m_hasRow;
+    m_positionBeforeAdd = m_position;
+    reserveCounter();
+    m_buffer.assign(m_fields.size(), std::nullopt);
+    m_editMode = dbEditAdd;
+}
+
+void Recordset::insertRow() {
+    QStringList names, marks;
+    QVariantList values;
+    if (m_table->counterColumn >= 0 && !m_newId.isNull()) {
+        names << QuoteName(m_table->columns[size_t(m_table->counterColumn)].name);
+        marks << QStringLiteral("?");
+        values << m_newId;
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_buffer[i]) continue;
+        names << QuoteName(m_table->columns[size_t(m_baseColumns[i])].name);
+        marks << QStringLiteral("?");
+        values << *m_buffer[i];
+    }
+    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(m_quotedTable, names.join(QStringLiteral(", ")),
+                                                   marks.join(QStringLiteral(", ")));
+    m_connection->beginWrite(kSource);
+    {
+        Statement insert(*m_connection, sql, kSource, 3218, m_name);
+        insert.bindAll(values);
+        insert.step();
+    }
+    m_connection->noteChange();
+    const qint64 rowid = sqlite3_last_insert_rowid(m_connection->handle());
+    m_lastModified = rowid;
+    if (m_kind == Kind::Keyset) m_keyset.push_back(rowid);
+}
+
+void Recordset::updateRow(bool force) {
+    QStringList sets, checks;
+    QVariantList values, baseline;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_buffer[i]) continue;
+        const QString name = QuoteName(m_table->columns[size_t(m_baseColumns[i])].name);
+        sets << name + QStringLiteral(" = ?");
+        values << *m_buffer[i];
+        checks << QStringLiteral(" AND ") + name + QStringLiteral(" IS ? COLLATE BINARY");
+        baseline << cellValue(m_baseline, int(i));
+    }
+    if (sets.isEmpty()) return;
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(QStringLiteral(", ")));
+    values << m_baseline.rowid;
+    if (!force) {
+        sql += checks.join(QString());
+        values += baseline;
+    }
+    m_connection->beginWrite(kSource);
+    {
+        Statement update(*m_connection, sql, kSource, 3218, m_name);
+        update.bindAll(values);
+        update.step();
+    }
+    m_connection->noteChange();
+    if (sqlite3_changes(m_connection->handle()) == 0) {
+        Statement exists(*m_connection, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(m_quotedTable), kSource,
+                         3197, m_name);
+        exists.bind(1, m_baseline.rowid);
+        DaoError::raise(exists.step() ? 3329 : 3167, kSource, m_name);
+    }
+    m_lastModified = m_baseline.rowid;
+}
+
+void Recordset::Update(int type, bool force) {
+    checkOpen();
+    if (type != dbUpdateRegular) DaoError::raise(3251, kSource);
+    if (m_editMode == 0) DaoError::raise(3020, kSource);
+    // On failure the buffer stays pending for CancelUpdate.
+    if (m_editMode == dbEditAdd)
+        insertRow();
+    else
+        updateRow(force);
+    const bool added = m_editMode == dbEditAdd;
+    dropEdit();
+    if (!added) m_stampVersion = -2;
+}
+
+void Recordset::CancelUpdate(int) {
+    checkOpen();
+    dropEdit();
+}
+
+void Recordset::Delete() {
+    checkUpdatable();
+    checkCurrent();
+    dropEdit();
+    m_connection->beginWrite(kSource);
+    {
+        Statement del(*m_connection, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), kSource, 3218,
+                      m_name);
+        del.bind(1, m_row.rowid);
+        del.step();
+    }
+    m_connection->noteChange();
+    if (sqlite3_changes(m_connection->handle()) == 0) {
+        m_deleted = true;
+        DaoError::raise(3167, kSource);
+    }
+    m_deleted = true;
+}
+
+// ---- criteria, requery, close ----
+
+void Recordset::find(const QString& criteria, const QVariantList& params, qint64 from) {
+    checkOpen();
+    if (m_kind == Kind::Table) DaoError::raise(3251, kSource);
+    dropEdit();
+    const QString where = JetSql::Translate(criteria);
+    QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (%2)")
+                      .arg(m_table ? m_quotedTable : QStringLiteral("temp.") + QuoteName(m_snapshotName), where);
+    bool trailing = false;
+    sqlite3_stmt* stmt = nullptr;
+    try {
+        stmt = m_connection->prepareUncached(sql, kSource, &trailing);
+    } catch (const platform::Error&) {
+        DaoError::raise(3077, kSource, criteria);
+    }
+    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+    if (trailing) DaoError::raise(3077, kSource, criteria);
+    for (int i = 0; i < params.size(); ++i) Statement::bindValue(stmt, i + 1, params[i]);
+    std::unordered_set<qint64> matches;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) matches.insert(sqlite3_column_int64(stmt, 0));
+    if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+    for (qint64 p = std::max<qint64>(0, from); p < qint64(m_keyset.size()); ++p) {
+        if (matches.count(m_keyset[size_t(p)])) {
+            keysetMove(p);
+            return;
+        }
+    }
+    m_noMatch = true;
+}
+
+void Recordset::FindFirst(const QString& criteria, const QVariantList& params) { find(criteria, params, 0); }
+
+void Recordset::FindNext(const QString& criteria, const QVariantList& params) {
+    find(criteria, params, m_hasRow || m_deleted ? m_position + 1 : 0);
+}
+
+void Recordset::Requery() {
+    checkOpen();
+    dropEdit();
+    if (m_kind == Kind::Table) {
+        tableMove(true, true);
+        return;
+    }
+    m_keyset.clear();
+    if (m_table) {
+        // A dynaset: the selected rowids in the statement's order.
+        sqlite3_stmt* stmt = m_connection->prepareUncached(m_sourceSql, kSource);
+        const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+        for (int i = 0; i < m_params.size(); ++i) Statement::bindValue(stmt, i + 1, m_params[i]);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) m_keyset.push_back(sqlite3_column_int64(stmt, 0));
+        if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+    } else {
+        // A snapshot: a copy in the connection's temporary database.
+        auto temp = std::make_shared<TempTable>();
+        temp->connection = m_connection;
+        temp->name = QStringLiteral("lv_snapshot_%1").arg(nextSnapshotNumber());
+        sqlite3_stmt* stmt = m_connection->prepareUncached(
+            QStringLiteral("CREATE TEMP TABLE %1 AS ").arg(QuoteName(temp->name)) + m_sourceSql, kSource);
+        const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+        for (int i = 0; i < m_params.size(); ++i) Statement::bindValue(stmt, i + 1, m_params[i]);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+        m_snapshot = temp;
+        m_snapshotName = temp->name;
+        const QString quoted = QStringLiteral("temp.") + QuoteName(temp->name);
+        m_readSql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(quoted);
+        Statement keys(*m_connection, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoted), kSource, 3197);
+        while (keys.step()) m_keyset.push_back(keys.int64(0));
+    }
+    if (m_options & dbAppendOnly) m_keyset.clear();
+    keysetMove(0);
+    if (m_keyset.empty()) setNoRow(true, true);
+}
+
+void Recordset::Close() {
+    if (m_closed) return;
+    dropEdit();
+    m_closed = true;
+    m_snapshot.reset();
+    if (m_owner) m_owner->forget(this);
+    m_connection->detach(this);
+    m_connection.reset();
+}
+
+}  // namespace dao

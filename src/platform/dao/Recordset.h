@@ -1,0 +1,163 @@
+#pragma once
+// A cursor over a table (table type: positioned by rowid and the current index's key) or over
+// the rows a statement selected (dynaset: the rowids read at open; snapshot: a copy in a
+// temporary table). Rows are cached with a stamp and read again when another connection
+// committed or this one wrote or rolled back since.
+#include "platform/dao/Connection.h"
+#include "platform/dao/Field.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dao {
+
+class Database;
+
+// An opaque row address, valid across clones of one recordset.
+struct Bookmark {
+    qint64 rowid = 0;
+    bool operator==(const Bookmark&) const = default;
+};
+
+class Recordset : public std::enable_shared_from_this<Recordset> {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // A table-type recordset over a table.
+    static std::shared_ptr<Recordset> openTable(std::shared_ptr<Connection> connection, Database* owner,
+                                                std::shared_ptr<const TableInfo> table, bool readOnly);
+    // A dynaset or snapshot over a translated SELECT with its parameters; `name` is the text as given.
+    static std::shared_ptr<Recordset> openQuery(std::shared_ptr<Connection> connection, Database* owner,
+                                                const QString& name, const QString& sql, const QVariantList& params,
+                                                int type, int options);
+
+    QString Name() const;
+    int Type() const;
+    bool Updatable() const;
+    int EditMode() const;
+
+    QString Index() const;
+    void setIndex(const QString& name);
+    void Seek(const QString& comparison, const QVariantList& keys);
+    bool NoMatch() const;
+
+    void FindFirst(const QString& criteria, const QVariantList& params = {});
+    void FindNext(const QString& criteria, const QVariantList& params = {});
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int rows);
+    bool Bof() const;
+    bool Eof() const;
+    int RecordCount();
+    int AbsolutePosition() const;
+    void setAbsolutePosition(int position);
+
+    Bookmark bookmark() const;
+    void setBookmark(const Bookmark& mark);
+    Bookmark LastModified() const;
+    std::shared_ptr<Recordset> Clone();
+
+    void Edit();
+    void AddNew();
+    void Update(int type = 1, bool force = false);
+    void CancelUpdate(int type = 1);
+    void Delete();
+
+    Field& Fields(const QString& name);
+    Field& Fields(int index);
+    int FieldCount() const;
+
+    void Requery();
+    void Close();
+
+    // For Field and the connection.
+    QVariant fieldValue(int index);
+    void setFieldValue(int index, const QVariant& value);
+    QVariant storedValue(int index);
+    void dropCachedRow();
+    void detachFromOwner() { m_owner = nullptr; }
+
+private:
+    enum class Kind { Table, Keyset };
+    struct Cell {
+        int type = 0;  // SQLITE_INTEGER ... SQLITE_NULL
+        qint64 i = 0;
+        double d = 0;
+        int offset = 0;
+        int length = 0;
+    };
+    struct Row {
+        qint64 rowid = 0;
+        std::vector<Cell> cells;
+        QByteArray bytes;
+    };
+
+    Recordset(std::shared_ptr<Connection> connection, Database* owner);
+
+    void checkOpen() const;
+    void checkUpdatable() const;
+    void checkCurrent() const;
+    bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
+    bool readRow(qint64 rowid);
+    void ensureFresh();
+    void setNoRow(bool bof, bool eof);
+    void dropEdit();
+    QVariant cellValue(const Row& row, int column) const;
+    QVariantList currentKey() const;
+    QString keyColumns(bool descending) const;
+    void tableMove(bool forward, bool fromEnd);
+    void keysetMove(qint64 position);
+    void reserveCounter();
+    void insertRow();
+    void updateRow(bool force);
+    void find(const QString& criteria, const QVariantList& params, qint64 from);
+
+    std::shared_ptr<Connection> m_connection;
+    Database* m_owner;
+    Kind m_kind = Kind::Table;
+    int m_type = 1;
+    int m_options = 0;
+    bool m_updatable = false;
+    bool m_closed = false;
+    QString m_name;
+    std::shared_ptr<const TableInfo> m_table;  // base table; null for a snapshot of an expression
+    QString m_quotedTable;                     // the table rows are read from
+    std::shared_ptr<void> m_snapshot;          // a snapshot's temporary table, shared with clones
+    QString m_snapshotName;
+    std::vector<Field> m_fields;
+    std::vector<int> m_baseColumns;  // field -> column of m_table, -1 for none
+    QString m_readSql;               // one row by rowid
+    QString m_sourceSql;             // the translated statement (Requery)
+    QVariantList m_params;
+
+    std::optional<IndexInfo> m_index;
+    std::vector<qint64> m_keyset;
+    qint64 m_position = -1;  // keyset place
+
+    Row m_row;
+    bool m_hasRow = false;
+    bool m_bof = true, m_eof = true, m_noMatch = false;
+    bool m_deleted = false;  // current row deleted here, until the next move
+    qint64 m_stampVersion = -1;
+    quint64 m_stampChanges = 0;
+
+    int m_editMode = 0;
+    std::vector<std::optional<QVariant>> m_buffer;
+    Row m_baseline;
+    QVariant m_newId;
+    Row m_beforeAdd;
+    bool m_hadRowBeforeAdd = false;
+    qint64 m_positionBeforeAdd = -1;
+    std::optional<qint64> m_lastModified;
+};
+
+}  // namespace dao

@@ -1,0 +1,39 @@
+#include "PeerProcess.h"
+
+#include <stdexcept>
+
+#include <signal.h>
+
+namespace lvtest {
+
+PeerProcess::PeerProcess(const QString& databasePath) {
+    m_process.setProgram(QStringLiteral(LV_TEST_BIN_DIR "/lv_dao_peer"));
+    m_process.setArguments({databasePath});
+    m_process.start();
+    if (!m_process.waitForStarted(10000)) throw std::runtime_error("lv_dao_peer did not start");
+    if (!m_process.waitForReadyRead(10000) || m_process.readLine().trimmed() != "ready")
+        throw std::runtime_error("lv_dao_peer did not open the database");
+}
+
+PeerProcess::~PeerProcess() {
+    if (m_process.state() == QProcess::Running) {
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(5000)) kill();
+    }
+}
+
+QString PeerProcess::command(const QString& line) {
+    m_process.write((line + QLatin1Char('\n')).toUtf8());
+    while (!m_process.canReadLine())
+        if (!m_process.waitForReadyRead(10000)) throw std::runtime_error("lv_dao_peer gave no answer");
+    return QString::fromUtf8(m_process.readLine()).trimmed();
+}
+
+QString PeerProcess::sql(const QString& statement) { return command(QStringLiteral("sql ") + statement); }
+
+void PeerProcess::kill() {
+    ::kill(pid_t(m_process.processId()), SIGKILL);
+    m_process.waitForFinished(5000);
+}
+
+}  // namespace lvtest

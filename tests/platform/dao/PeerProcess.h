@@ -1,0 +1,23 @@
+#pragma once
+// The test's handle on the other process (lv_dao_peer) working on the same file.
+#include <QProcess>
+#include <QString>
+
+namespace lvtest {
+
+class PeerProcess {
+public:
+    explicit PeerProcess(const QString& databasePath);
+    ~PeerProcess();
+
+    // Runs one statement in the other process; returns its answer line ("ok 1", "error 5 ...").
+    QString sql(const QString& statement);
+    // The process dies at once, in whatever it was doing.
+    void kill();
+
+private:
+    QString command(const QString& line);
+    QProcess m_process;
+};
+
+}  // namespace lvtest

@@ -1,0 +1,340 @@
+// Table recordsets over a project file: fields, seeks, moves, bookmarks, clones, changes,
+// round trips of every stored kind, and the errors with their numbers.
+#include "ProjectFixture.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Field.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace dao;
+
+namespace {
+
+// The number of the error a step raises, 0 when it raises none.
+int errorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QString nameOf(Recordset& rs) { return rs.Fields(QStringLiteral("Name")).AsText(); }
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"école", "Alpha", "beta", "Gamma", "delta"})
+            ids << project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QString::fromUtf8(name)}});
+    }
+    lvtest::ProjectFixture project;
+    QList<int> ids;
+};
+
+TEST_F(RecordsetTest, FieldsByNameIgnoreCaseAndDescribeTheirColumns) {
+    auto rs = project.table(QStringLiteral("Templates"));
+    EXPECT_EQ(rs->Name(), "Templates");
+    EXPECT_EQ(&rs->Fields(QStringLiteral("Filename")), &rs->Fields(QStringLiteral("FileName")));
+    EXPECT_EQ(&rs->Fields(QStringLiteral("ID")), &rs->Fields(0));
+    EXPECT_EQ(rs->FieldCount(), 28);
+    EXPECT_EQ(errorOf([&] { rs->Fields(QStringLiteral("NoSuchField")); }), 3265);
+    EXPECT_EQ(errorOf([&] { rs->Fields(28); }), 3265);
+
+    struct Case { const char* field; int type; int size; qint32 attributes; };
+    const Case cases[] = {
+        {"Id", dbLong, 4, dbAutoIncrField | dbFixedField}, {"Name", dbText, 255, 0},
+        {"Code", dbMemo, 0, 0},                            {"RemoveTabCrLf", dbBoolean, 1, dbFixedField},
+        {"LastGenerated", dbDate, 8, dbFixedField},        {"DefaultSyntax", dbInteger, 2, dbFixedField},
+        {"Extension", dbText, 50, 0},
+    };
+    for (const Case& c : cases) {
+        const Field& f = rs->Fields(QString::fromUtf8(c.field));
+        EXPECT_EQ(f.Type(), c.type) << c.field;
+        EXPECT_EQ(f.Size(), c.size) << c.field;
+        EXPECT_EQ(f.Attributes(), c.attributes) << c.field;
+    }
+    auto res = project.table(QStringLiteral("Resources"));
+    EXPECT_EQ(res->Fields(QStringLiteral("Blob")).Type(), dbLongBinary);
+    EXPECT_TRUE(res->Fields(QStringLiteral("Name")).Required());
+    EXPECT_FALSE(res->Fields(QStringLiteral("Name")).AllowZeroLength());
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Name")).AllowZeroLength());
+}
+
+TEST_F(RecordsetTest, SeekFollowsTheIndexOrderAndIgnoresCase) {
+    auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
+    struct Case { const char* op; const char* key; const char* found; };
+    const Case cases[] = {
+        {"=", "ÉCOLE", "école"}, {"=", "BETA", "beta"}, {">=", "b", "beta"}, {">", "beta", "delta"},
+        {"<", "beta", "Alpha"},  {"<=", "beta", "beta"}, {">", "gamma", "école"}, {"=", "zeta", nullptr},
+        {"<", "alpha", nullptr},
+    };
+    for (const Case& c : cases) {
+        rs->Seek(QString::fromUtf8(c.op), {QString::fromUtf8(c.key)});
+        if (!c.found) {
+            EXPECT_TRUE(rs->NoMatch()) << c.op << c.key;
+            EXPECT_EQ(errorOf([&] { nameOf(*rs); }), 3021);
+        } else {
+            ASSERT_FALSE(rs->NoMatch()) << c.op << c.key;
+            EXPECT_EQ(nameOf(*rs), QString::fromUtf8(c.found)) << c.op << c.key;
+        }
+    }
+    rs->Seek(QStringLiteral("="), {QVariant()});
+    EXPECT_TRUE(rs->NoMatch());
+
+    rs->setIndex(QStringLiteral("IndexId"));
+    rs->Seek(QStringLiteral("="), {ids[2]});
+    EXPECT_EQ(nameOf(*rs), "beta");
+    EXPECT_EQ(errorOf([&] { rs->setIndex(QStringLiteral("IndexMissing")); }), 3800);
+    rs->setIndex(QString());
+    EXPECT_EQ(errorOf([&] { rs->Seek(QStringLiteral("="), {1}); }), 3019);
+}
+
+TEST_F(RecordsetTest, SeekWithAPrefixOfATwoColumnKey) {
+    project.db().Execute(
+        QStringLiteral("CREATE INDEX \"Templates.IndexFolderName\" ON \"Templates\" (\"FolderId\", \"Name\")"),
+        dbSQLPassThrough);
+    const int inFolder = project.addRow(QStringLiteral("Templates"),
+                                        {{QStringLiteral("Name"), QStringLiteral("aaa")}, {QStringLiteral("FolderId"), 7}});
+    auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexFolderName"));
+    rs->Seek(QStringLiteral("="), {7});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields(QStringLiteral("Id")).AsLong(), inFolder);
+    rs->Seek(QStringLiteral("="), {0, QStringLiteral("GAMMA")});
+    EXPECT_EQ(nameOf(*rs), "Gamma");
+    rs->Seek(QStringLiteral(">"), {0, QStringLiteral("gamma")});
+    EXPECT_EQ(nameOf(*rs), "école");
+    rs->Seek(QStringLiteral(">"), {0, QStringLiteral("école")});
+    EXPECT_EQ(nameOf(*rs), "aaa");
+}
+
+TEST_F(RecordsetTest, MovesWalkTheIndexAndStopAtBothEnds) {
+    auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
+    QStringList order;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) order << nameOf(*rs);
+    EXPECT_EQ(order, QStringList({"Alpha", "beta", "delta", "Gamma", "école"}));
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), 3021);
+    rs->MovePrevious();
+    EXPECT_EQ(nameOf(*rs), "école");
+    rs->MoveFirst();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(errorOf([&] { rs->MovePrevious(); }), 3021);
+    rs->MoveLast();
+    EXPECT_EQ(rs->AbsolutePosition(), 4);
+    rs->Move(-2);
+    EXPECT_EQ(nameOf(*rs), "delta");
+    rs->setAbsolutePosition(1);
+    EXPECT_EQ(nameOf(*rs), "beta");
+    EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(5); }), 3001);
+    EXPECT_EQ(rs->RecordCount(), 5);
+
+    // Without an index: rowid order.
+    rs->setIndex(QString());
+    EXPECT_EQ(nameOf(*rs), "école");
+    rs->MoveLast();
+    EXPECT_EQ(nameOf(*rs), "delta");
+
+    auto empty = project.table(QStringLiteral("Components"));
+    EXPECT_TRUE(empty->Bof());
+    EXPECT_TRUE(empty->Eof());
+    EXPECT_EQ(errorOf([&] { empty->MoveFirst(); }), 3021);
+    EXPECT_EQ(errorOf([&] { empty->MoveLast(); }), 3021);
+    EXPECT_EQ(empty->AbsolutePosition(), -1);
+}
+
+TEST_F(RecordsetTest, BookmarksHoldAcrossClonesWhichStartWithoutAnIndex) {
+    auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
+    rs->Seek(QStringLiteral("="), {QStringLiteral("delta")});
+    const Bookmark mark = rs->bookmark();
+    auto clone = rs->Clone();
+    EXPECT_EQ(clone->Index(), QString());
+    EXPECT_EQ(errorOf([&] { clone->Seek(QStringLiteral("="), {QStringLiteral("beta")}); }), 3019);
+    EXPECT_EQ(errorOf([&] { nameOf(*clone); }), 3021);
+    clone->setBookmark(mark);
+    EXPECT_EQ(nameOf(*clone), "delta");
+    clone->setIndex(QStringLiteral("IndexName"));
+    clone->Seek(QStringLiteral("="), {QStringLiteral("alpha")});
+    EXPECT_EQ(nameOf(*clone), "Alpha");
+    EXPECT_EQ(nameOf(*rs), "delta");  // the original kept its place
+    rs->Delete();
+    EXPECT_EQ(errorOf([&] { clone->setBookmark(mark); }), 3167);
+}
+
+TEST_F(RecordsetTest, AddNewGivesTheIdAtOnceAndReturnsToThePreviousRow) {
+    auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
+    rs->Seek(QStringLiteral("="), {QStringLiteral("beta")});
+    rs->AddNew();
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    const int id = rs->Fields(QStringLiteral("Id")).AsLong();
+    EXPECT_EQ(id, ids.last() + 1);
+    EXPECT_EQ(rs->Fields(QStringLiteral("UseDefaultExtension")).Value(), QVariant(true));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).Value(), QVariant());
+    rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("Template%1").arg(id));
+    rs->Update();
+    EXPECT_EQ(rs->EditMode(), dbEditNone);
+    EXPECT_EQ(nameOf(*rs), "beta");
+    rs->setBookmark(rs->LastModified());
+    EXPECT_EQ(nameOf(*rs), QStringLiteral("Template%1").arg(id));
+
+    // A cancelled add leaves a gap: counters are never reused.
+    rs->AddNew();
+    const int cancelled = rs->Fields(QStringLiteral("Id")).AsLong();
+    rs->CancelUpdate();
+    rs->AddNew();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Id")).AsLong(), cancelled + 1);
+    rs->CancelUpdate();
+    EXPECT_EQ(project.stored(QStringLiteral("Templates"), cancelled, QStringLiteral("Name")), QVariant("<no row>"));
+}
+
+TEST_F(RecordsetTest, DeleteThenMoveNextGoesToTheFollowingRow) {
+    auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
+    rs->Seek(QStringLiteral("="), {QStringLiteral("beta")});
+    rs->Delete();
+    EXPECT_EQ(errorOf([&] { nameOf(*rs); }), 3167);
+    EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3167);
+    rs->MoveNext();
+    EXPECT_EQ(nameOf(*rs), "delta");
+    EXPECT_EQ(rs->RecordCount(), 4);
+}
+
+TEST_F(RecordsetTest, EditAndUpdateChangeOnlyTheAssignedFields) {
+    auto rs = project.table(QStringLiteral("Templates"));
+    rs->Seek(QStringLiteral("="), {ids[1]});
+    rs->Edit();
+    EXPECT_EQ(rs->EditMode(), dbEditInProgress);
+    rs->Fields(QStringLiteral("Code")).setValue(QStringLiteral("<p>"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Code")).AsText(), "<p>");
+    rs->Update();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Code")).AsText(), "<p>");
+    EXPECT_EQ(project.stored(QStringLiteral("Templates"), ids[1], QStringLiteral("Name")), QVariant("Alpha"));
+    EXPECT_EQ(rs->LastModified(), rs->bookmark());
+
+    rs->Edit();
+    rs->Fields(QStringLiteral("Code")).setValue(QStringLiteral("changed"));
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Code")).AsText(), "<p>");
+    rs->Edit();
+    rs->Fields(QStringLiteral("Code")).setValue(QStringLiteral("dropped"));
+    rs->MoveNext();  // a move drops a pending edit
+    EXPECT_EQ(rs->EditMode(), dbEditNone);
+    EXPECT_EQ(project.stored(QStringLiteral("Templates"), ids[1], QStringLiteral("Code")), QVariant("<p>"));
+}
+
+TEST_F(RecordsetTest, ValuesRoundTripAsTheirTypesGiveThem) {
+    const QString memo = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b\r\nc ") + QString::fromUcs4(U"\U0001F600");
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    const QDateTime when(QDate(2026, 12, 14), QTime(23, 52, 3));
+
+    struct Case { const char* table; const char* field; QVariant in; QVariant out; };
+    const Case cases[] = {
+        {"Templates", "Code", memo, memo},
+        {"Templates", "Code", QString(""), QString("")},
+        {"Templates", "Code", QVariant(), QVariant()},
+        {"Templates", "Code", 42, QString("42")},
+        {"Templates", "RemoveTabCrLf", true, true},
+        {"Templates", "RemoveTabCrLf", QStringLiteral("False"), false},
+        {"Templates", "RemoveTabCrLf", QVariant(), false},
+        {"Templates", "RemoveTabCrLf", -1, true},
+        {"Templates", "LastGenerated", when, when},
+        {"Templates", "LastGenerated", QStringLiteral("2026-12-14 23:52:03"), when},
+        {"Templates", "DefaultSyntax", 7, QVariant::fromValue(qint16(7))},
+        {"Templates", "DefaultSyntax", 2.5, QVariant::fromValue(qint16(2))},
+        {"Templates", "FolderId", QStringLiteral("12"), qint32(12)},
+        {"Resources", "Blob", bytes, bytes},
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromUtf8(c.table), field = QString::fromUtf8(c.field);
+        auto rs = project.table(table);
+        rs->AddNew();
+        if (table == QLatin1String("Resources")) rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("pic"));
+        rs->Fields(field).setValue(c.in);
+        rs->Update();
+        rs->setBookmark(rs->LastModified());
+        EXPECT_EQ(rs->Fields(field).Value(), c.out) << c.field << " " << c.in.toString().toStdString();
+        if (table == QLatin1String("Resources")) rs->Delete();
+    }
+    auto rs = project.table(QStringLiteral("Templates"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Description")).AsText(), "");  // Null reads as ""
+    EXPECT_EQ(rs->Fields(QStringLiteral("Description")).AsLong(), 0);
+    EXPECT_FALSE(rs->Fields(QStringLiteral("Description")).AsBool());
+    EXPECT_EQ(rs->Fields(QStringLiteral("RemoveTabCrLf")).AsText(), "False");
+}
+
+TEST_F(RecordsetTest, RefusedChangesKeepTheEditPending) {
+    auto rs = project.table(QStringLiteral("Resources"));
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("logo"));
+    rs->Update();
+
+    struct Case { const char* what; std::function<void()> step; int number; };
+    const Case cases[] = {
+        {"text longer than its size", [&] { rs->Fields(QStringLiteral("Type")).setValue(QString(11, u'x')); }, 3163},
+        {"required field left Null", [&] { rs->Update(); }, 3314},
+    };
+    rs->AddNew();
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.step), c.number) << c.what;
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("LOGO"));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3022);  // the unique index ignores case
+    rs->Fields(QStringLiteral("Name")).setValue(QString());
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3315);
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    ASSERT_FALSE(Engine().Errors().empty());
+    EXPECT_EQ(Engine().Errors().front().number(), 3315);
+    EXPECT_EQ(Engine().Errors().front().description(), "Field 'Name' cannot be a zero-length string.");
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST_F(RecordsetTest, MisuseRaisesItsNumber) {
+    auto rs = project.table(QStringLiteral("Templates"));
+    struct Case { const char* what; std::function<void()> step; int number; };
+    const Case cases[] = {
+        {"Update without Edit", [&] { rs->Update(); }, 3020},
+        {"assignment without Edit", [&] { rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("x")); }, 3020},
+        {"assigning the counter", [&] { rs->AddNew(); rs->Fields(QStringLiteral("Id")).setValue(1); }, 3164},
+        {"another update type", [&] { rs->Update(2); }, 3251},
+        {"a number that does not convert", [&] { rs->Fields(QStringLiteral("FolderId")).setValue(QStringLiteral("x")); }, 3421},
+        {"a number too large", [&] { rs->Fields(QStringLiteral("DefaultSyntax")).setValue(70000); }, 3349},
+        {"Edit after a failed seek", [&] { rs->Seek(QStringLiteral("="), {999}); rs->Edit(); }, 3021},
+        {"FindFirst on a table", [&] { rs->FindFirst(QStringLiteral("Id = 1")); }, 3251},
+        {"Close then read", [&] { rs->Close(); rs->MoveFirst(); }, 3420},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.step), c.number) << c.what;
+}
+
+TEST(DaoOpen, FilesThatCannotBeOpenedRaiseTheirNumber) {
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.lmd"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    const QString existing = dir.filePath(QStringLiteral("a.lmd"));
+    Engine().CreateDatabase(existing)->Close();
+    struct Case { const char* what; std::function<void()> step; int number; };
+    const Case cases[] = {
+        {"missing file", [&] { Engine().OpenDatabase(dir.filePath(QStringLiteral("none.lmd"))); }, 3024},
+        {"not an SQLite file", [&] { Engine().OpenDatabase(text); }, 3343},
+        {"a folder", [&] { Engine().OpenDatabase(dir.path()); }, 3051},
+        {"creating over a file", [&] { Engine().CreateDatabase(existing); }, 3204},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.step), c.number) << c.what;
+    // A connect text with a password is accepted and ignored; "\" separators are turned round.
+    QString windowsStyle = existing;
+    auto db = Engine().OpenDatabase(windowsStyle.replace(QLatin1Char('/'), QLatin1Char('\\')), false, false,
+                                    QStringLiteral("MS Access;PWD=secret;UID=admin"));
+    EXPECT_EQ(db->Name(), existing);
+    EXPECT_EQ(db->Connect(), "MS Access;PWD=secret;UID=admin");
+}
+
+}  // namespace
