@@ -49,7 +49,10 @@ QByteArray loadOrCreateKey() {
 
     QByteArray key(kKeyBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1) fail(file);
-    const QByteArray temp = QFile::encodeName(file + QStringLiteral(".tmp-%1").arg(::getpid()));
+    QByteArray tag(8, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(tag.data()), static_cast<int>(tag.size())) != 1) fail(file);
+    const QByteArray temp =
+        QFile::encodeName(file + QStringLiteral(".tmp-%1-%2").arg(::getpid()).arg(QString::fromLatin1(tag.toHex())));
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) fail(file);
     const bool written = ::write(fd, key.constData(), kKeyBytes) == kKeyBytes && ::fsync(fd) == 0;

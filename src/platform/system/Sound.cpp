@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QThread>
 #include <QTimer>
@@ -51,7 +53,7 @@ std::optional<qint64> waveDurationMs(const QString& path) {
 void Sound::PlaySoundFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return;
     const std::optional<qint64> duration = waveDurationMs(path);
-    if (!duration) return;
+    if (!duration || QMediaDevices::audioOutputs().isEmpty()) return;
     const qint64 limitMs = *duration + 2000;
     std::atomic<bool> giveUp{false};
 

@@ -1,0 +1,212 @@
+#include "platform/system/Shell.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Error.h"
+#include "platform/vellumkit/VellumErrors.h"
+#include "platform/vellumkit/VellumFileList.h"
+#include "platform/vellumkit/VellumFileName.h"
+#include "platform/vellumkit/VellumUtility.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using vellumkit::VellumFileList;
+using vellumkit::VellumFileName;
+using vellumkit::VellumUtility;
+
+namespace {
+void touch(const QString& path, const QByteArray& content = QByteArray()) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+}  // namespace
+
+TEST(VellumUtility, Fields) {
+    struct Case { const char* text; const char* sep; int count; std::vector<const char*> fields; };
+    const Case cases[] = {
+        {"", ";", 0, {""}},
+        {"a;b;c", ";", 3, {"a", "b", "c", ""}},
+        {"a;", ";", 2, {"a", ""}},
+        {";a", ";", 2, {"", "a"}},
+        {"a;;b", ";", 3, {"a", "", "b"}},
+        {"\\a\\b", "\\", 3, {"", "a", "b"}},
+        {"x<>y<>z", "<>", 3, {"x", "y", "z"}},
+        {"x<y", "<>", 1, {"x<y"}},
+        {"0;-1;0; 255;extra", ";", 5, {"0", "-1", "0", " 255", "extra"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VellumUtility::FieldCount(c.text, c.sep), c.count) << c.text;
+        for (std::size_t i = 0; i < c.fields.size(); ++i)
+            EXPECT_EQ(VellumUtility::Field(c.text, static_cast<int>(i) + 1, c.sep), c.fields[i]) << c.text << " " << i;
+        EXPECT_EQ(VellumUtility::Field(c.text, 0, c.sep), "");
+        EXPECT_EQ(VellumUtility::Field(c.text, -1, c.sep), "");
+    }
+}
+
+TEST(VellumFileName, PartsOfPaths) {
+    struct Case { const char* path; const char* full; const char* folder; const char* name; const char* ext; const char* base; };
+    const Case cases[] = {
+        {"/home/jane/Site.lmd", "/home/jane/Site.lmd", "/home/jane/", "Site.lmd", "lmd", "Site"},
+        {"Site.lmd", "Site.lmd", "", "Site.lmd", "lmd", "Site"},
+        {"C:\\Sites\\x.mdb", "C:/Sites/x.mdb", "C:/Sites/", "x.mdb", "mdb", "x"},
+        {"/a.b/c", "/a.b/c", "/a.b/", "c", "", "c"},
+        {"/a/archive.tar.gz", "/a/archive.tar.gz", "/a/", "archive.tar.gz", "gz", "archive.tar"},
+        {"/a/b/", "/a/b/", "/a/b/", "", "", ""},
+        {"ftp:\\www\\a.htm", "ftp:\\www\\a.htm", "", "ftp:\\www\\a.htm", "htm", "ftp:\\www\\a"},
+        {"", "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const VellumFileName f(c.path);
+        EXPECT_EQ(f.FullPath(), c.full) << c.path;
+        EXPECT_EQ(f.Folder(), c.folder) << c.path;
+        EXPECT_EQ(f.FileName(), c.name) << c.path;
+        EXPECT_EQ(f.Extension(), c.ext) << c.path;
+        EXPECT_EQ(f.BaseName(), c.base) << c.path;
+    }
+}
+
+TEST(VellumFileName, ShortenedPath) {
+    struct Case { const char* path; int n; const char* shortened; };
+    const Case cases[] = {
+        {"/home/jane/projects/site/Site.lmd", 40, "/home/jane/projects/site/Site.lmd"},
+        {"/home/jane/projects/site/Site.lmd", 30, "/home/.../site/Site.lmd"},
+        {"/home/jane/projects/site/Site.lmd", 32, "/home/.../projects/site/Site.lmd"},
+        {"/home/jane/projects/site/Site.lmd", 18, "/home/.../Site.lmd"},
+        {"/home/jane/projects/site/Site.lmd", 12, ".../Site.lmd"},
+        {"/home/jane/projects/site/Site.lmd", 8, "...e.lmd"},
+        {"a/b/c/d/longname.lmd", 18, "a/.../longname.lmd"},
+    };
+    for (const auto& c : cases) {
+        const QString s = VellumFileName(c.path).ShortenedPath(c.n);
+        EXPECT_EQ(s, c.shortened) << c.path << " at " << c.n;
+        EXPECT_LE(s.size(), c.n);
+    }
+}
+
+TEST(VellumFileName, FileTestsAndReading) {
+    lvtest::TempHome home;
+    const QString utf8 = home.path() + "/utf8.txt";
+    const QString ansi = home.path() + "/ansi.txt";
+    touch(utf8, "\xEF\xBB\xBFse\xC3\xB1or\r\nline");
+    touch(ansi, "caf\xE9 \x80 \x96");
+    EXPECT_EQ(VellumFileName(utf8).ReadAll(), QString::fromUtf8("señor\r\nline"));
+    EXPECT_EQ(VellumFileName(ansi).ReadAll(), QString::fromUtf8("café € –"));
+    EXPECT_EQ(VellumFileName(ansi).FileSize(), 8);
+    EXPECT_TRUE(VellumFileName(utf8).Exists());
+    EXPECT_TRUE(VellumFileName(utf8).CanRead());
+    EXPECT_TRUE(VellumFileName(utf8).CanWrite());
+    EXPECT_FALSE(VellumFileName(utf8).IsReadOnly());
+    QFile(utf8).setPermissions(QFileDevice::ReadOwner);
+    EXPECT_TRUE(VellumFileName(utf8).IsReadOnly());
+    EXPECT_FALSE(VellumFileName(home.path()).Exists());  // a folder is not a file
+    EXPECT_TRUE(VellumFileName(home.path() + "/new.txt").CanWrite());
+    EXPECT_FALSE(VellumFileName(home.path() + "/nowhere/new.txt").CanWrite());
+
+    for (const QString& missing : {home.path() + "/missing.txt", home.path()}) {
+        try {
+            VellumFileName(missing).ReadAll();
+            ADD_FAILURE() << missing.toStdString();
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), vellumkit::err::FileNotFound);
+            EXPECT_TRUE(e.description().contains(missing));
+        }
+    }
+    EXPECT_TRUE(VellumUtility::FileExists(ansi));
+    EXPECT_FALSE(VellumUtility::FileExists(home.path()));
+    EXPECT_FALSE(VellumUtility::FileExists(""));
+    EXPECT_TRUE(VellumUtility::FolderExists(home.path()));
+    EXPECT_FALSE(VellumUtility::FolderExists(ansi));
+    EXPECT_TRUE(VellumUtility::FolderUsable(home.path()));
+    EXPECT_FALSE(VellumUtility::FolderUsable(home.path() + "/missing"));
+    VellumUtility::CreateFolderPath(home.path() + "/x/y/z");
+    EXPECT_TRUE(VellumUtility::FolderExists(home.path() + "/x/y/z"));
+    try {
+        VellumUtility::CreateFolderPath(ansi + "/sub");
+        ADD_FAILURE() << "a folder inside a file";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), vellumkit::err::CannotCreateFolder);
+    }
+}
+
+TEST(VellumFileList, MatchesIgnoringCaseSortedByName) {
+    lvtest::TempHome home;
+    for (const char* name : {"b.LMD", "a.lmd", "C.lmd", "notes.txt", "noext"}) touch(home.path() + "/" + name);
+    QDir(home.path()).mkdir("Sub");
+    QDir(home.path()).mkdir("another");
+    VellumFileList list;
+    EXPECT_EQ(list.FindFiles(home.path() + "/*.lmd", VellumFileList::kFiles), 3);
+    EXPECT_EQ(list.Item(1).Name, "a.lmd");
+    EXPECT_EQ(list.Item(2).Name, "b.LMD");
+    EXPECT_EQ(list.Item(3).FullPath, home.path() + "/C.lmd");
+    list.Sort(false);
+    EXPECT_EQ(list.Item(1).Name, "C.lmd");
+    EXPECT_EQ(list.FindFiles(home.path() + "/*.*", VellumFileList::kFiles), 5);
+    EXPECT_EQ(list.FindFiles(home.path() + "/", VellumFileList::kFolders), 2);
+    EXPECT_EQ(list.Item(1).Name, "another");
+    EXPECT_TRUE(list.Item(2).IsFolder);
+    EXPECT_EQ(list.FindFiles(home.path() + "/missing/*.*", VellumFileList::kFiles), 0);
+    EXPECT_THROW(list.Item(1), platform::Error);
+}
+
+TEST(VellumUtility, FileDialogsGoThroughTheSeam) {
+    lvtest::TempHome home;
+    EXPECT_EQ(VellumUtility::QtFilter("Sound files (*.wav)|(*.wav)|All files|*.*"),
+              "Sound files (*.wav) (*.wav *.WAV);;All files (*.*)");
+    EXPECT_EQ(VellumUtility::QtFilter("Projects|*.lmd;*.lmv"), "Projects (*.lmd *.LMD *.lmv *.LMV)");
+    lvtest::ScopedInteraction seam;
+    seam->expectFile(QStringList{home.path() + "/chosen.lmd"});
+    seam->expectFile(std::nullopt);
+    bool cancelled = true;
+    EXPECT_EQ(VellumUtility::OpenFileDialog(nullptr, home.path(), "*.lmd", "Open", "Projects|*.lmd", &cancelled),
+              home.path() + "/chosen.lmd");
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(VellumUtility::SaveFileDialog(nullptr, "/no/such/folder", "x.lmd", "Save", "Projects|*.lmd", &cancelled),
+              "");
+    EXPECT_TRUE(cancelled);
+}
+
+TEST(VellumUtility, OpenUrlPassesOnlyWhatTheDesktopShouldOpen) {
+    lvtest::TempHome home;
+    QList<QUrl> opened;
+    platform::Shell::SetOpenerForTests([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
+    EXPECT_TRUE(VellumUtility::OpenURL("https://example.org/news"));
+    EXPECT_TRUE(VellumUtility::OpenURL("mailto:info@example.org"));
+    EXPECT_TRUE(VellumUtility::OpenURL(home.path()));
+    EXPECT_FALSE(VellumUtility::OpenURL("javascript:alert(1)"));
+    EXPECT_FALSE(VellumUtility::OpenURL("smb://server/share"));
+    EXPECT_FALSE(VellumUtility::OpenURL(home.path() + "/missing.html"));
+    EXPECT_FALSE(VellumUtility::OpenURL(""));
+    platform::Shell::SetOpenerForTests(nullptr);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2], QUrl::fromLocalFile(home.path()));
+}
+
+TEST(VellumUtility, PrepareFormBringsAnOffScreenWindowBack) {
+    QWidget w;
+    w.resize(300, 200);
+    w.move(-5000, -5000);
+    VellumUtility::PrepareForm(&w);
+    EXPECT_GT(w.x(), -300);
+    EXPECT_GT(w.y(), -200);
+    QWidget visible;
+    visible.resize(300, 200);
+    visible.move(10, 20);
+    VellumUtility::PrepareForm(&visible);
+    EXPECT_EQ(visible.pos(), QPoint(10, 20));
+    VellumUtility::HourglassOn();
+    VellumUtility::HourglassOn();
+    VellumUtility::HourglassOff();
+    EXPECT_EQ(platform::ui::hourglassLevel(), 1);
+    VellumUtility::HourglassOff();
+    VellumUtility::HourglassOff();
+    EXPECT_EQ(platform::ui::hourglassLevel(), 0);
+}
