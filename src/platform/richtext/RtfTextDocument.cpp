@@ -1,0 +1,77 @@
+#include "platform/richtext/RtfTextDocument.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace platform::richtext::textdocument {
+
+namespace {
+
+constexpr QChar LineSeparator(0x2028);
+
+QTextCharFormat formatOf(const RtfDocument::Run& run) {
+    QTextCharFormat format;
+    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(run.italic);
+    format.setFontUnderline(run.underline);
+    format.setFontFamilies({run.font});
+    format.setFontPointSize(run.halfPoints / 2.0);
+    if (run.color) format.setForeground(QColor::fromRgb(QRgb(*run.color)));
+    else format.clearForeground();
+    return format;
+}
+
+RtfDocument::Run runOf(const QTextCharFormat& format, const QFont& defaultFont) {
+    const QFont font = format.font().resolve(defaultFont);
+    RtfDocument::Run run;
+    run.bold = font.bold();
+    run.italic = font.italic();
+    run.underline = font.underline();
+    run.font = font.family();
+    run.halfPoints = qRound(font.pointSizeF() * 2);
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        run.color = format.foreground().color().rgb() & 0xFFFFFFu;
+    return run;
+}
+
+}  // namespace
+
+void insert(QTextCursor& cursor, const RtfDocument& document) {
+    bool first = true;
+    for (const auto& paragraph : document.paragraphs()) {
+        if (!first) cursor.insertBlock();
+        first = false;
+        for (const auto& run : paragraph.runs) {
+            QString text = run.text;
+            text.replace(u'\n', LineSeparator);
+            cursor.insertText(text, formatOf(run));
+        }
+    }
+}
+
+RtfDocument read(const QTextDocument& document, int from, int to) {
+    RtfDocument result;
+    auto& paragraphs = result.paragraphs();
+    paragraphs.clear();
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        RtfDocument::Paragraph paragraph;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            if (end <= start) continue;
+            RtfDocument::Run run = runOf(fragment.charFormat(), document.defaultFont());
+            run.text = fragment.text().sliced(start - fragment.position(), end - start);
+            run.text.replace(LineSeparator, u'\n');
+            if (!paragraph.runs.isEmpty() && paragraph.runs.back().sameFormat(run)) paragraph.runs.back().text += run.text;
+            else paragraph.runs.append(run);
+        }
+        paragraphs.append(paragraph);
+    }
+    if (paragraphs.isEmpty()) paragraphs.append(RtfDocument::Paragraph{});
+    return result;
+}
+
+}  // namespace platform::richtext::textdocument

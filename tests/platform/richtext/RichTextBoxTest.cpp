@@ -1,0 +1,157 @@
+#include "platform/richtext/RichTextBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using platform::richtext::RichTextBox;
+using platform::richtext::RtfDocument;
+
+TEST(RichTextBox, PositionsCountParagraphBreaksAsTwo) {
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd\r\n\r\nef"));
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\ncd\r\n\r\nef"));
+    struct Case { int start; int length; const char* text; int start2; };
+    const Case cases[] = {
+        {0, 2, "ab", 0}, {4, 2, "cd", 4}, {1, 4, "b\r\nc", 1}, {10, 2, "ef", 10}, {0, 12, "ab\r\ncd\r\n\r\nef", 0},
+        {8, 2, "\r\n", 8}, {11, 5, "f", 11}, {3, 1, "c", 4},  // inside a CR LF the position moves on to the next paragraph
+    };
+    for (const auto& c : cases) {
+        box.setSelStart(c.start);
+        box.setSelLength(c.length);
+        EXPECT_EQ(box.SelText().toStdString(), c.text) << c.start << "+" << c.length;
+        EXPECT_EQ(box.SelStart(), c.start2) << c.start << "+" << c.length;
+    }
+}
+
+TEST(RichTextBox, RtfInAndOut) {
+    RichTextBox box;
+    const QString rtf = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}{\\colortbl ;\\red255\\green0"
+        "\\blue0;}\\uc1\\pard\\plain\\f0\\fs17 text\\par \\plain\\f0\\fs17 \\b \\cf1 more}");
+    box.setTextRTF(rtf);
+    EXPECT_EQ(box.Text(), QStringLiteral("text\r\nmore"));
+    EXPECT_EQ(box.TextRTF(), rtf);
+    box.setSelStart(6);
+    box.setSelLength(4);
+    EXPECT_EQ(box.SelBold(), std::optional<bool>(true));
+    EXPECT_EQ(box.SelColor(), std::optional<QColor>(QColor(255, 0, 0)));
+    box.setSelStart(0);
+    box.setSelLength(10);
+    EXPECT_EQ(box.SelBold(), std::nullopt);
+    EXPECT_EQ(box.SelColor(), std::nullopt);
+    EXPECT_EQ(RtfDocument::fromRtf(box.SelRTF()), RtfDocument::fromRtf(rtf));
+
+    // Not RTF: loads as plain text.
+    box.setTextRTF(QStringLiteral("{\\b no}"));
+    EXPECT_EQ(box.Text(), QStringLiteral("{\\b no}"));
+}
+
+TEST(RichTextBox, FontSizeInHalfPoints) {
+    RichTextBox box;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    box.document()->setDefaultFont(font);
+    box.setPlainText(QStringLiteral("x"));
+    EXPECT_TRUE(box.TextRTF().contains(QStringLiteral("\\fs17 x"))) << box.TextRTF().toStdString();
+}
+
+// The message pane: caret at the end, set colour and bold, then SelText appends formatted text.
+TEST(RichTextBox, InsertionFormatAtTheCaret) {
+    RichTextBox box;
+    box.setText(QStringLiteral("first"));
+    box.setSelStart(box.Text().size());
+    box.setSelColor(QColor(0, 0, 255));
+    box.setSelBold(true);
+    box.setSelText(QStringLiteral("\r\nsecond"));
+    EXPECT_EQ(box.Text(), QStringLiteral("first\r\nsecond"));
+    const auto d = RtfDocument::fromRtf(box.TextRTF());
+    ASSERT_EQ(d.paragraphs().size(), 2);
+    EXPECT_FALSE(d.paragraphs()[0].runs[0].bold);
+    ASSERT_EQ(d.paragraphs()[1].runs.size(), 1);
+    EXPECT_TRUE(d.paragraphs()[1].runs[0].bold);
+    EXPECT_EQ(d.paragraphs()[1].runs[0].color, std::optional<unsigned>(0x0000FFu));
+}
+
+TEST(RichTextBox, LockedKeepsCaretAndKeysReachHandlersFirst) {
+    RichTextBox box;
+    box.setText(QStringLiteral("abc"));
+    box.setLocked(true);
+    EXPECT_TRUE(box.Locked());
+    EXPECT_TRUE(box.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+    int downs = 0;
+    QObject::connect(&box, &RichTextBox::KeyDown, [&](int* keyCode, int) {
+        ++downs;
+        box.setLocked(false);  // a handler takes the object into use; the same key goes through
+        if (*keyCode == Qt::Key_Q) *keyCode = 0;
+    });
+    box.setSelStart(3);
+    QTest::keyClick(&box, Qt::Key_X);
+    QTest::keyClick(&box, Qt::Key_Q);
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(box.Text(), QStringLiteral("abcx"));
+}
+
+TEST(RichTextBox, ChangeAndSelChangeEvents) {
+    RichTextBox box;
+    QSignalSpy change(&box, &RichTextBox::Change);
+    QSignalSpy selChange(&box, &RichTextBox::SelChange);
+    box.setText(QStringLiteral("hello"));
+    EXPECT_GE(change.count(), 1);
+    selChange.clear();
+    box.setSelStart(2);
+    EXPECT_EQ(selChange.count(), 1);
+    box.setSelStart(2);
+    EXPECT_EQ(selChange.count(), 1);
+    box.setSelLength(2);
+    EXPECT_EQ(selChange.count(), 2);
+}
+
+TEST(RichTextBox, ClipboardCarriesPlainTextAndRtf) {
+    RichTextBox source;
+    source.setTextRTF(RtfDocument::fromPlainText(QStringLiteral("one two")).toRtf());
+    source.setSelStart(4);
+    source.setSelLength(3);
+    source.setSelBold(true);
+    source.Copy();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), QStringLiteral("two"));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("text/rtf")));
+
+    RichTextBox target;
+    target.setText(QStringLiteral("x"));
+    target.setSelStart(1);
+    target.Paste();
+    EXPECT_EQ(target.Text(), QStringLiteral("xtwo"));
+    target.setSelStart(1);
+    target.setSelLength(3);
+    EXPECT_EQ(target.SelBold(), std::optional<bool>(true));
+
+    // Pictures never come in.
+    struct Box : RichTextBox {
+        using RichTextBox::canInsertFromMimeData;
+    } box;
+    QMimeData picture;
+    picture.setImageData(QImage(2, 2, QImage::Format_RGB32));
+    EXPECT_FALSE(box.canInsertFromMimeData(&picture));
+}
+
+TEST(RichTextBox, CharFromPoint) {
+    RichTextBox box;
+    box.resize(300, 100);
+    box.setText(QStringLiteral("abc\r\ndef"));
+    box.show();
+    const QRect first = box.cursorRect(QTextCursor(box.document()));
+    const QPoint inside = box.viewport()->mapTo(&box, QPoint(first.left() + 1, first.center().y()));
+    EXPECT_EQ(box.CharFromPoint(inside), 0);
+    EXPECT_EQ(box.CharFromPoint(QPoint(-5, -5)), -1);
+    QTextCursor second(box.document());
+    second.setPosition(5);  // "e" in the second paragraph
+    const QRect rect = box.cursorRect(second);
+    EXPECT_EQ(box.CharFromPoint(box.viewport()->mapTo(&box, QPoint(rect.left() + 1, rect.center().y()))), 6);
+}
