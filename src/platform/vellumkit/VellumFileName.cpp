@@ -20,7 +20,15 @@ bool keptExactly(const QString& path) {
     return path.startsWith(QLatin1String("ftp:"), Qt::CaseInsensitive) || path.contains(QLatin1String("://"));
 }
 
-bool hasAccess(const QString& path, int mode) { return ::access(QFile::encodeName(path).constData(), mode) == 0; }
+VellumFileName::AccessProbe& accessProbe() {
+    static VellumFileName::AccessProbe probe;
+    return probe;
+}
+
+bool hasAccess(const QString& path, int mode) {
+    if (accessProbe()) return accessProbe()(path, mode);
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
 
 }  // namespace
 
@@ -53,6 +61,8 @@ bool VellumFileName::Exists() const { return !m_path.isEmpty() && QFileInfo(m_pa
 bool VellumFileName::IsReadOnly() const {
     return Exists() && !(QFileInfo(m_path).permissions() & QFileDevice::WriteOwner);
 }
+
+void VellumFileName::SetAccessProbeForTests(AccessProbe probe) { accessProbe() = std::move(probe); }
 
 bool VellumFileName::CanRead() const { return !m_path.isEmpty() && hasAccess(m_path, R_OK); }
 

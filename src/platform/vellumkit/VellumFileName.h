@@ -2,6 +2,7 @@
 // One path and what can be learnt about the file behind it. The path comes back in the
 // form it was set ("\" becomes "/"; FTP paths and URLs are kept exactly); a bare name stays bare.
 #include <QString>
+#include <functional>
 
 namespace vellumkit {
 
@@ -37,6 +38,11 @@ public:
     QString ReadAll() const;
     // The path shortened to at most n characters for display.
     QString ShortenedPath(int n) const;
+
+    // Tests replace the access test of CanRead and CanWrite (path, R_OK or W_OK) to make
+    // conditions that file modes cannot make for root; an empty function restores it.
+    using AccessProbe = std::function<bool(const QString& path, int mode)>;
+    static void SetAccessProbeForTests(AccessProbe probe);
 
 private:
     QString m_path;
