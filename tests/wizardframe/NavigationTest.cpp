@@ -1,4 +1,5 @@
 // Next, Back, jumps and the step history, and the button states of every page show.
+#include "QtPrinters.h"
 #include "FakeWizardView.h"
 #include "platform/ui/Error.h"
 #include "wizardframe/WizardErrors.h"

@@ -1,5 +1,6 @@
 // The wizard's entries in its host's stored property set: order, omitted defaults, round trips
 // and stored sets that are damaged.
+#include "QtPrinters.h"
 #include "platform/automation/PropertyBag.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Form.h"

@@ -1,5 +1,6 @@
 // The step history, the page collection's order and keys, and how a page records and shows
 // its contained controls.
+#include "QtPrinters.h"
 #include "FakeWizardView.h"
 #include "platform/ui/Error.h"
 #include "support/ScriptedInteraction.h"

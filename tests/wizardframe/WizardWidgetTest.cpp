@@ -1,5 +1,6 @@
 // The three-page example wizard on the screen: designed, saved, loaded and stepped through
 // by clicking its real buttons.
+#include "QtPrinters.h"
 #include "ThreePageWizard.h"
 #include "support/ScriptedInteraction.h"
 #include "wizardframe/WizardErrors.h"
