@@ -78,13 +78,15 @@ qint64 VellumFileName::FileSize() const {
     return QFileInfo(m_path).size();
 }
 
-QString VellumFileName::ReadAll() const {
+QByteArray VellumFileName::ReadAllBytes() const {
     if (!Exists()) throw platform::Error(err::FileNotFound, kSource, QStringLiteral("File not found: %1").arg(m_path));
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(err::CannotRead, kSource, QStringLiteral("Cannot read the file: %1").arg(m_path));
-    return platform::AnsiText::Decode(file.readAll());
+    return file.readAll();
 }
+
+QString VellumFileName::ReadAll() const { return platform::AnsiText::Decode(ReadAllBytes()); }
 
 QString VellumFileName::ShortenedPath(int n) const {
     if (m_path.size() <= n) return m_path;

@@ -1,6 +1,7 @@
 #pragma once
 // One path and what can be learnt about the file behind it. The path comes back in the
 // form it was set ("\" becomes "/"; FTP paths and URLs are kept exactly); a bare name stays bare.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -36,6 +37,8 @@ public:
     // The whole file as text: UTF-8 (a byte-order mark dropped), else Windows-1252.
     // A missing file raises 61203, an unreadable one 61202.
     QString ReadAll() const;
+    // The whole file byte for byte (pictures, resource data); the same errors as ReadAll.
+    QByteArray ReadAllBytes() const;
     // The path shortened to at most n characters for display.
     QString ShortenedPath(int n) const;
 
