@@ -1,3 +1,4 @@
+#include "platform/engine/EngineCommands.h"
 #include "platform/engine/EngineParser.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,22 @@ TEST(EngineParser, CommandsAndKeywords) {
         EXPECT_FALSE(tag->HasFullText()) << c.code;
         EXPECT_EQ(tag->FullText(), tag->NestedCode()) << c.code;
     }
+}
+
+TEST(EngineParser, CommandGroups) {
+    int database = 0, resource = 0;
+    for (int command = 0; command <= 84; ++command) {
+        database += commands::isDatabaseCommand(command);
+        resource += commands::isResourceCommand(command);
+    }
+    EXPECT_EQ(database, 23);
+    EXPECT_EQ(resource, 4);
+
+    // A new inner text brings its own keyword and command.
+    EngineTag tag(QStringLiteral("Menu"), TS, TE);
+    tag.setNestedCode(QStringLiteral("\r\n Link Template=a"));
+    EXPECT_EQ(tag.Keyword(), QStringLiteral("Link"));
+    EXPECT_EQ(tag.Command(), 25);
 }
 
 TEST(EngineParser, AttributesAsWritten) {
