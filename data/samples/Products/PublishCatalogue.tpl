@@ -1,0 +1,2 @@
+{{Publish Template='Catalogue'}}
+{{ForEachRecord Database='Catalogue' Table='Products'}}{{Publish Template='Product' Id='{{Field Name='Id'}}'}}{{EndForEach}}

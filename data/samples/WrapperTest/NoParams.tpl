@@ -1,0 +1,1 @@
+<html><body><p>A page without parameters.</p></body></html>

@@ -1,0 +1,1 @@
+<html><body><p>Param1 is %(Param1), Param2 is %(Param2).</p></body></html>
