@@ -4,6 +4,7 @@
 #include "platform/dao/NoCaseCollation.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
+#include "platform/engine/EngineTemplates.h"
 #include "platform/engine/ProjectSchema.h"
 
 #include <QFile>
@@ -276,4 +277,27 @@ TEST_F(ProjectFixture, BadFilesAreRefusedWithoutChange) {
         EXPECT_FALSE(p.IsOpen());
         EXPECT_EQ(fileBytes(file), before) << c.name;
     }
+}
+
+TEST_F(ProjectFixture, EngineBindsItsOwnProjectOrTheGivenOne) {
+    auto global = std::shared_ptr<EngineProject>(created().release());
+    global->Profiles().AddProfile("Live", false);
+    global->SaveSettings();
+    EngineTemplates engine;
+    EXPECT_FALSE(engine.IsRunning());
+    EXPECT_EQ(engine.Project(), nullptr);
+    engine.PrepareProject(global->ProjectFile(), nullptr, false, false, "", "Site");
+    const auto own = engine.Project();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, global);
+    EXPECT_EQ(own->ProjectFile().FullPath(), global->ProjectFile().FullPath());
+    EXPECT_EQ(engine.RunProfile()->Name(), "Default");
+    engine.PrepareProject(global->ProjectFile(), nullptr, true, true, "live", 0, "secret");
+    EXPECT_EQ(engine.Project(), own);
+    EXPECT_EQ(engine.RunProfile()->Name(), "Live");
+    EXPECT_EQ(errorOf([&] { engine.PrepareProject(global->ProjectFile(), nullptr, false, true, "Gone", ""); }), 63016);
+    engine.PrepareProject(global->ProjectFile(), global, false, false, "", "");
+    EXPECT_EQ(engine.Project(), global);
+    EXPECT_EQ(errorOf([&] { engine.PrepareProject(VellumFileName(dir.filePath("none.lmd")), nullptr, false, false, "", ""); }),
+              63012);
 }
