@@ -101,9 +101,9 @@ def lines(indent, arrow_dir):
     return s
 
 
-def letter(text, style):
-    return ('<text x="8" y="13" font-family="DejaVu Sans" font-size="13" text-anchor="middle" '
-            'fill="%s" %s>%s</text>' % (DARK, style, text))
+def letter(text, style, family="DejaVu Sans"):
+    return ('<text x="8" y="13" font-family="%s" font-size="13" text-anchor="middle" '
+            'fill="%s" %s>%s</text>' % (family, DARK, style, text))
 
 
 def padlock(closed):
@@ -257,7 +257,7 @@ ICONS = {
     "wordwrap": '<path d="M2 3.5h12M2 7.5h9.5a2.5 2.5 0 0 1 0 5H7M2 12h2" fill="none" stroke="%s"/>'
                 '<path d="M8 10v4.5l-2.5-2.25z" fill="%s"/>' % (DARK, BLUE),
     "underline": letter("U", 'text-decoration="underline"') + '<path d="M3 15h10" stroke="%s"/>' % DARK,
-    "italic": letter("I", 'font-style="italic" font-family="DejaVu Serif"'),
+    "italic": letter("I", 'font-style="italic"', "DejaVu Serif"),
     "bold": letter("B", 'font-weight="bold"'),
     "explode": '<path d="M2 6V2h4M10 2h4v4M14 10v4h-4M6 14H2v-4" fill="none" stroke="%s" stroke-width="1.8"/>'
                '<rect x="5" y="5" width="6" height="6" fill="#9cc0e8" stroke="%s"/>' % (DARK, BLUE),

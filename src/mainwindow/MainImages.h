@@ -1,0 +1,21 @@
+#pragma once
+// The main window's image list imlMain: the pictures of the tools and of the project tree,
+// by key, drawn from the program's own SVG pictures.
+#include <QStringList>
+
+namespace commoncontrols {
+class ImageList;
+}
+
+namespace mainwindow::MainImages {
+
+// Picture size in pixels.
+inline constexpr int kSize = 16;
+
+// The keys of imlMain, in the list's order.
+const QStringList& Keys();
+
+// Fills an empty image list with every picture, in the order of Keys().
+void Fill(commoncontrols::ImageList& imlMain);
+
+}  // namespace mainwindow::MainImages
