@@ -1,0 +1,93 @@
+#pragma once
+// A fresh project database as the open project, with helpers to add rows and to compare
+// files with the committed object-file fixtures.
+#include "platform/dao/Constants.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
+#include "store/MemoFields.h"
+#include "store/ProjectTables.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace lvtest {
+
+class ProjectFixture : public ::testing::Test {
+protected:
+    using Fields = std::vector<std::pair<QString, QVariant>>;
+
+    void SetUp() override {
+        dao::Engine().SetLockDelay(0);
+        GlobalRoutines::objProject() = std::make_shared<lvengine::EngineProject>();
+        GlobalRoutines::objProject()->CreateProject(vellumkit::VellumFileName(dir.filePath("Project.lmd")));
+    }
+    void TearDown() override { GlobalRoutines::objProject().reset(); }
+
+    static std::shared_ptr<dao::Recordset> table(const QString& name) {
+        auto& project = *GlobalRoutines::objProject();
+        if (name == QLatin1String("Components")) return project.Components();
+        if (name == QLatin1String("Resources")) return project.Resources();
+        return project.Templates();
+    }
+
+    // Adds a row and leaves it current; memo fields go through the memo routine.
+    static int add(const std::shared_ptr<dao::Recordset>& rs, const Fields& fields) {
+        rs->AddNew();
+        const int id = rs->Fields(QStringLiteral("Id")).AsLong();
+        for (const auto& [name, value] : fields) {
+            dao::Field& f = rs->Fields(name);
+            if (f.Type() == dao::dbMemo || f.Type() == dao::dbLongBinary)
+                GlobalRoutines::WriteMemoField(value, f);
+            else
+                f.setValue(value);
+        }
+        rs->Update();
+        rs->setIndex(QStringLiteral("IndexId"));
+        rs->Seek(QStringLiteral("="), {id});
+        return id;
+    }
+
+    // The rows whose files are the committed fixtures.
+    static Fields templateFields(const QString& file) {
+        return {{"Name", "Home"}, {"Code", QStringLiteral("<html>{{Title}}</html>\r\nCaf\u00e9 \u20ac")},
+                {"Comment", "Main page"}, {"CommentRTF", "{\\rtf1 Main}"}, {"Type", 2},
+                {"Parameters", QStringLiteral("a") + QChar(0) + QStringLiteral("b")}, {"RemoveTabCrLf", true},
+                {"Description", "Start page"}, {"Resources", "logo.gif"}, {"CustomProperties", "prop=1"},
+                {"DefaultSyntax", 3}, {"IsSecure", true}, {"IsExternal", true}, {"ExternalFilename", file}};
+    }
+    static Fields componentFields(const QString& file) {
+        Fields fields = templateFields(file);
+        std::erase_if(fields, [](const auto& f) { return f.first == "CustomProperties" || f.first == "IsSecure"; });
+        return fields;
+    }
+    static QByteArray allBytes() {
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b) bytes.append(static_cast<char>(b));
+        return bytes;
+    }
+    static Fields resourceFields(const QString& file) {
+        return {{"Name", "Logo"}, {"Comment", "Company logo"}, {"CommentRTF", "{\\rtf1 Logo}"}, {"Width", 40},
+                {"Height", 30}, {"Tooltip", "The logo"}, {"Location", "pictures/logo.gif"}, {"Type", "gif"},
+                {"ImageIsExternal", true}, {"Blob", allBytes()}, {"IsExternal", true}, {"ExternalFilename", file}};
+    }
+
+    static QString fixture(const QString& name) { return QStringLiteral(LV_SOURCE_DIR "/tests/store/fixtures/") + name; }
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeBytes(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace lvtest
