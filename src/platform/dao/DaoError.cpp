@@ -142,7 +142,8 @@ int DaoError::numberForSqlite(sqlite3* db, int rc, int busyNumber, const QString
     case SQLITE_ERROR:
         if (message.startsWith(QLatin1String("no such table: "))) {
             *detail = nameAfter(message, QStringLiteral("no such table: "));
-            return 3078;
+            // "dbo.MyTable" without brackets reads as a schema and a table: Jet's answer is 3024.
+            return detail->contains(QLatin1Char('.')) ? 3024 : 3078;
         }
         if (message.startsWith(QLatin1String("unknown database "))) {
             // "dbo.MyTable" without brackets is read by SQLite as a schema and a table.

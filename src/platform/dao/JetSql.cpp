@@ -155,6 +155,11 @@ QString JetSql::Translate(const QString& jet) {
                 tok.text = QStringLiteral("-1");
             } else if (isWord(tok, "False")) {
                 tok.text = QStringLiteral("0");
+            } else if (isWord(tok, "Left") || isWord(tok, "Right")) {
+                // The functions, not the join words (SQLite reserves both).
+                const qsizetype n = nextSignificant(t, qsizetype(k) + 1);
+                if (n == qsizetype(k) + 1 && t[size_t(n)].text == QLatin1String("("))
+                    tok.text = QStringLiteral("jet_") + tok.text.toLower();
             } else if (isWord(tok, "DISTINCTROW")) {
                 tok.text = QStringLiteral("DISTINCT");
             } else if (isWord(tok, "DELETE")) {
@@ -172,13 +177,14 @@ QString JetSql::Translate(const QString& jet) {
                 }
                 const qsizetype fromWord = from >= 0 ? nextSignificant(t, from + 1) : -1;
                 if (fromWord >= 0 && isWord(t[size_t(fromWord)], "FROM"))
-                    for (qsizetype r = a; r <= from; ++r) t[size_t(r)].text.clear();
+                    for (qsizetype r = a; r < fromWord; ++r) t[size_t(r)].text.clear();
             } else if (isWord(tok, "TOP") && depth == 0) {
                 const qsizetype n = nextSignificant(t, qsizetype(k) + 1);
                 if (n >= 0 && t[size_t(n)].kind == Tok::Number) {
                     limit = t[size_t(n)].text;
-                    tok.text.clear();
-                    t[size_t(n)].text.clear();
+                    const qsizetype after = nextSignificant(t, n + 1);
+                    for (qsizetype r = qsizetype(k); r < (after < 0 ? qsizetype(t.size()) : after); ++r)
+                        t[size_t(r)].text.clear();
                 }
             } else if (isWord(tok, "LIKE")) {
                 const qsizetype p = nextSignificant(t, qsizetype(k) + 1);

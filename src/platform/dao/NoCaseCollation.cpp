@@ -174,8 +174,9 @@ void NoCaseCollation::registerOn(sqlite3* db) {
     sqlite3_create_collation_v2(db, "LVNOCASE", SQLITE_UTF8, nullptr, &collate, nullptr);
     static const FunctionSpec functions[] = {
         {"Nz", 1, &fnNz, true},          {"Nz", 2, &fnNz, true},
-        {"Len", 1, &fnLen, true},        {"Left", 2, &textFunction<fnLeft>, true},
-        {"Right", 2, &textFunction<fnRight>, true}, {"Mid", 2, &textFunction<fnMid>, true},
+        // LEFT and RIGHT are SQLite keywords: the dialect calls these two under other names.
+        {"Len", 1, &fnLen, true},        {"jet_left", 2, &textFunction<fnLeft>, true},
+        {"jet_right", 2, &textFunction<fnRight>, true}, {"Mid", 2, &textFunction<fnMid>, true},
         {"Mid", 3, &textFunction<fnMid>, true},     {"UCase", 1, &textFunction<fnUCase>, true},
         {"LCase", 1, &textFunction<fnLCase>, true}, {"InStr", 2, &fnInStr, true},
         {"InStr", 3, &fnInStr, true},    {"Now", 0, &fnNow, false},

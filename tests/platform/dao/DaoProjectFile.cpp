@@ -1,4 +1,4 @@
-#include "ProjectFixture.h"
+#include "DaoProjectFile.h"
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
@@ -48,7 +48,7 @@ const char* kResources =
 
 }  // namespace
 
-void ProjectFixture::createProjectTables(dao::Database& db) {
+void DaoProjectFile::createProjectTables(dao::Database& db) {
     for (const char* sql : {kTemplates, kComponents, kResources}) db.Execute(QString::fromUtf8(sql), dao::dbSQLPassThrough);
     for (const QString& table : {QStringLiteral("Templates"), QStringLiteral("Components"), QStringLiteral("Resources")}) {
         db.Execute(QStringLiteral("CREATE UNIQUE INDEX \"%1.IndexId\" ON \"%1\" (\"Id\")").arg(table),
@@ -59,7 +59,7 @@ void ProjectFixture::createProjectTables(dao::Database& db) {
     }
 }
 
-ProjectFixture::ProjectFixture() {
+DaoProjectFile::DaoProjectFile() {
     m_path = m_dir.filePath(QStringLiteral("project.lmd"));
     dao::Engine().SetLockDelay(0);
     dao::Engine().CreateDatabase(m_path)->Close();
@@ -67,13 +67,13 @@ ProjectFixture::ProjectFixture() {
     createProjectTables(*m_db);
 }
 
-ProjectFixture::~ProjectFixture() {
+DaoProjectFile::~DaoProjectFile() {
     // A test that failed inside a transaction leaves none behind for the next one.
     while (dao::Engine().Workspaces(0)->depth() > 0) dao::Engine().Rollback();
     m_db->Close();
 }
 
-int ProjectFixture::addRow(const QString& table, const QVariantMap& values) {
+int DaoProjectFile::addRow(const QString& table, const QVariantMap& values) {
     auto rs = m_db->OpenRecordset(table);
     rs->AddNew();
     const int id = rs->Fields(QStringLiteral("Id")).Value().toInt();
@@ -83,13 +83,13 @@ int ProjectFixture::addRow(const QString& table, const QVariantMap& values) {
     return id;
 }
 
-std::shared_ptr<dao::Recordset> ProjectFixture::table(const QString& name, const QString& index) {
+std::shared_ptr<dao::Recordset> DaoProjectFile::table(const QString& name, const QString& index) {
     auto rs = m_db->OpenRecordset(name, dao::dbOpenTable);
     if (!index.isEmpty()) rs->setIndex(index);
     return rs;
 }
 
-QVariant ProjectFixture::stored(const QString& table, int id, const QString& field) {
+QVariant DaoProjectFile::stored(const QString& table, int id, const QString& field) {
     auto rs = m_db->OpenRecordset(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"Id\" = ?").arg(field, table),
                                   dao::dbOpenSnapshot, dao::dbSQLPassThrough, {id});
     const QVariant v = rs->Eof() ? QVariant(QStringLiteral("<no row>")) : rs->Fields(0).Value();

@@ -11,10 +11,10 @@
 
 namespace lvtest {
 
-class ProjectFixture {
+class DaoProjectFile {
 public:
-    ProjectFixture();
-    ~ProjectFixture();
+    DaoProjectFile();
+    ~DaoProjectFile();
 
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }

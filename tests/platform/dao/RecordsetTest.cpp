@@ -1,6 +1,6 @@
 // Table recordsets over a project file: fields, seeks, moves, bookmarks, clones, changes,
 // round trips of every stored kind, and the errors with their numbers.
-#include "ProjectFixture.h"
+#include "DaoProjectFile.h"
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/DaoError.h"
@@ -34,7 +34,7 @@ protected:
         for (const char* name : {"école", "Alpha", "beta", "Gamma", "delta"})
             ids << project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QString::fromUtf8(name)}});
     }
-    lvtest::ProjectFixture project;
+    lvtest::DaoProjectFile project;
     QList<int> ids;
 };
 

@@ -1,6 +1,6 @@
 // Nested transactions over savepoints, and two connections on one file, which SQLite's
 // locks and the side lock treat as two processes.
-#include "ProjectFixture.h"
+#include "DaoProjectFile.h"
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
@@ -40,7 +40,7 @@ protected:
     }
     QVariant code(int id) { return project.stored(QStringLiteral("Templates"), id, QStringLiteral("Code")); }
 
-    lvtest::ProjectFixture project;
+    lvtest::DaoProjectFile project;
     QList<int> ids;
 };
 

@@ -1,0 +1,196 @@
+// SQL recordsets (dynasets and snapshots), Execute, criteria, and the Jet dialect.
+#include "DaoProjectFile.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/JetSql.h"
+#include "platform/dao/Workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace dao;
+
+namespace {
+
+int errorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(JetSqlTranslate, EachRuleAndPlacesWhereNoneMayFire) {
+    struct Case { const char* jet; const char* sqlite; };
+    const Case cases[] = {
+        {"SELECT * FROM t WHERE a = \"text\"", "SELECT * FROM t WHERE a = 'text'"},
+        {"SELECT * FROM t WHERE a = \"O'Brien \"\"x\"\"\"", "SELECT * FROM t WHERE a = 'O''Brien \"x\"'"},
+        {"SELECT COUNT(*) FROM Templates where IsExternal=True", "SELECT COUNT(*) FROM Templates where IsExternal=-1"},
+        {"UPDATE t SET b = false", "UPDATE t SET b = 0"},
+        {"Delete * from DeletedTemplates where type<>1", "Delete from DeletedTemplates where type<>1"},
+        {"DELETE t.* FROM t", "DELETE FROM t"},
+        {"SELECT TOP 5 Name FROM t ORDER BY Name", "SELECT Name FROM t ORDER BY Name LIMIT 5"},
+        {"SELECT DISTINCTROW Name FROM t", "SELECT DISTINCT Name FROM t"},
+        {"SELECT a & b FROM t", "SELECT a || b FROM t"},
+        {"SELECT * FROM t WHERE d = #12/14/2026#", "SELECT * FROM t WHERE d = '2026-12-14 00:00:00'"},
+        {"SELECT * FROM t WHERE d = #2026-12-14 23:52:03#", "SELECT * FROM t WHERE d = '2026-12-14 23:52:03'"},
+        {"SELECT * FROM t WHERE n LIKE 'a*b?'", "SELECT * FROM t WHERE n LIKE 'a%b_' ESCAPE '\\'"},
+        {"SELECT * FROM t WHERE n LIKE \"50%_*\"", "SELECT * FROM t WHERE n LIKE '50\\%\\_%' ESCAPE '\\'"},
+        {"SELECT * FROM t WHERE a = ?;", "SELECT * FROM t WHERE a = ?"},
+        // Nothing fires inside literals, brackets or comments.
+        {"SELECT 'True & False' FROM t", "SELECT 'True & False' FROM t"},
+        {"SELECT [Delete * from] FROM [True]", "SELECT [Delete * from] FROM [True]"},
+        {"SELECT a -- True & \"x\"\nFROM t", "SELECT a -- True & \"x\"\nFROM t"},
+        {"SELECT a FROM t WHERE IsTrue = 1", "SELECT a FROM t WHERE IsTrue = 1"},
+        {"SELECT Left(a, 2) FROM t LEFT JOIN u ON 1", "SELECT jet_left(a, 2) FROM t LEFT JOIN u ON 1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JetSql::Translate(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite)) << c.jet;
+    EXPECT_EQ(SqlText(QStringLiteral("O'Brien")), "'O''Brien'");
+}
+
+class SqlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        struct Row { const char* name; int type; bool external; };
+        const Row rows[] = {{"home", 0, false}, {"News", 1, true}, {"news archive", 0, true}, {"O'Brien", 2, false}};
+        for (const Row& r : rows)
+            ids << project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QString::fromUtf8(r.name)},
+                                                                {QStringLiteral("Type"), r.type},
+                                                                {QStringLiteral("IsExternal"), r.external}});
+    }
+    lvtest::DaoProjectFile project;
+    QList<int> ids;
+};
+
+TEST_F(SqlTest, ADynasetReadsItsRowsWhenVisitedAndCanBeChanged) {
+    auto rs = project.db().OpenRecordset(QStringLiteral("select * from Templates where IsExternal = True order by Name"));
+    EXPECT_EQ(rs->Type(), dbOpenDynaset);
+    EXPECT_EQ(rs->Name(), "select * from Templates where IsExternal = True order by Name");
+    EXPECT_TRUE(rs->Updatable());
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields(QStringLiteral("name")).AsText(), "News");
+    EXPECT_EQ(errorOf([&] { rs->setIndex(QStringLiteral("IndexId")); }), 3251);
+    EXPECT_EQ(errorOf([&] { rs->Seek(QStringLiteral("="), {1}); }), 3251);
+    rs->Edit();
+    rs->Fields(QStringLiteral("Code")).setValue(QStringLiteral("changed through the dynaset"));
+    rs->Update();
+    EXPECT_EQ(project.stored(QStringLiteral("Templates"), ids[1], QStringLiteral("Code")),
+              QVariant("changed through the dynaset"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "news archive");
+
+    // Rows deleted by others raise 3167; rows added by others appear after Requery.
+    auto other = Engine().CreateWorkspace(QStringLiteral("other"));
+    auto otherDb = other->OpenDatabase(project.path());
+    otherDb->Execute(QStringLiteral("DELETE FROM Templates WHERE Id = ?"), 0, {ids[2]});
+    EXPECT_EQ(errorOf([&] { rs->Fields(QStringLiteral("Name")).Value(); }), 3167);
+    otherDb->Execute(QStringLiteral("INSERT INTO Templates (Name, IsExternal) VALUES ('added', True)"));
+    EXPECT_EQ(rs->RecordCount(), 2);
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "News");
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "added");
+
+    // AddNew appends to the keyset.
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("through the dynaset"));
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "through the dynaset");
+    otherDb->Close();
+}
+
+TEST_F(SqlTest, ParametersAreBoundNeverPasted) {
+    auto rs = project.db().OpenRecordset(QStringLiteral("select Id, Name as Title from Templates where Name = ?"),
+                                         dbOpenDynaset, 0, {QStringLiteral("o'brien")});
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Title")).AsText(), "O'Brien");
+    EXPECT_EQ(rs->Fields(QStringLiteral("Id")).AsLong(), ids[3]);
+    project.db().Execute(QStringLiteral("UPDATE Templates SET Description = ? WHERE Name = ?"), 0,
+                         {QStringLiteral("x'); DROP TABLE Templates; --"), QStringLiteral("home")});
+    EXPECT_EQ(project.db().RecordsAffected(), 1);
+    EXPECT_EQ(project.stored(QStringLiteral("Templates"), ids[0], QStringLiteral("Description")),
+              QVariant("x'); DROP TABLE Templates; --"));
+}
+
+TEST_F(SqlTest, SnapshotsAndExpressionsAreReadOnlyCopies) {
+    auto count = project.db().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Templates where IsExternal=True"));
+    EXPECT_FALSE(count->Updatable());
+    EXPECT_EQ(count->Fields(0).Value(), QVariant(qint32(2)));
+    EXPECT_EQ(errorOf([&] { count->Edit(); }), 3027);
+
+    auto snapshot = project.db().OpenRecordset(QStringLiteral("Templates"), dbOpenSnapshot);
+    EXPECT_EQ(snapshot->Type(), dbOpenSnapshot);
+    EXPECT_FALSE(snapshot->Updatable());
+    project.db().Execute(QStringLiteral("UPDATE Templates SET Name = 'renamed' WHERE Id = ?"), 0, {ids[0]});
+    EXPECT_EQ(snapshot->Fields(QStringLiteral("Name")).AsText(), "home");  // a copy
+    EXPECT_EQ(snapshot->Fields(QStringLiteral("IsExternal")).Value(), QVariant(false));
+    auto clone = snapshot->Clone();
+    snapshot->Close();
+    clone->MoveLast();
+    EXPECT_EQ(clone->Fields(QStringLiteral("Name")).AsText(), "O'Brien");
+    clone->Close();
+
+    auto joined = project.db().OpenRecordset(
+        QStringLiteral("SELECT t.Name, c.Name AS Component FROM Templates t, Components c"));
+    EXPECT_FALSE(joined->Updatable());
+    auto readOnly = project.db().OpenRecordset(QStringLiteral("SELECT * FROM Templates"), dbOpenDynaset, dbReadOnly);
+    EXPECT_EQ(errorOf([&] { readOnly->AddNew(); }), 3027);
+}
+
+TEST_F(SqlTest, FindFirstAndFindNextWalkTheMatchesInKeysetOrder) {
+    auto rs = project.db().OpenRecordset(QStringLiteral("SELECT * FROM Templates ORDER BY Name DESC"));
+    rs->FindFirst(QStringLiteral("Name LIKE 'news*'"));
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "news archive");
+    rs->FindNext(QStringLiteral("Name LIKE 'news*'"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "News");
+    rs->FindNext(QStringLiteral("Name LIKE 'news*'"));
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "News");  // the position is kept
+    rs->FindFirst(QStringLiteral("Type = ?"), {2});
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "O'Brien");
+    EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Name = = 1")); }), 3077);
+}
+
+TEST_F(SqlTest, StatementsThatCannotRunRaiseTheirNumber) {
+    Database& db = project.db();
+    struct Case { const char* what; std::function<void()> step; int number; };
+    const Case cases[] = {
+        {"a select through Execute", [&] { db.Execute(QStringLiteral("SELECT * FROM Templates")); }, 3065},
+        {"a second statement", [&] { db.Execute(QStringLiteral("DELETE FROM Templates; DROP TABLE Components")); }, 3142},
+        {"an action statement as a recordset", [&] { db.OpenRecordset(QStringLiteral("DELETE FROM Templates")); }, 3219},
+        {"a missing table", [&] { db.OpenRecordset(QStringLiteral("SELECT * FROM Missing")); }, 3078},
+        {"a missing column", [&] { db.OpenRecordset(QStringLiteral("SELECT Missing FROM Templates")); }, 3061},
+        {"an unknown function", [&] { db.OpenRecordset(QStringLiteral("SELECT Frobnicate(Name) FROM Templates")); }, 3085},
+        {"a syntax error", [&] { db.OpenRecordset(QStringLiteral("SELECT FROM WHERE")); }, 3075},
+        {"an owner-qualified name", [&] { db.OpenRecordset(QStringLiteral("SELECT * FROM dbo.MyTable")); }, 3024},
+        {"table type on SQL", [&] { db.OpenRecordset(QStringLiteral("SELECT * FROM Templates"), dbOpenTable); }, 3219},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.step), c.number) << c.what;
+    EXPECT_EQ(Engine().Errors().front().number(), 3219);
+}
+
+TEST_F(SqlTest, JetFunctionsAndCaseBlindComparisons) {
+    struct Case { const char* expression; QVariant value; };
+    const Case cases[] = {
+        {"Nz(NULL, 'x')", "x"}, {"Len('école')", 5},      {"Left('abcdef', 2)", "ab"}, {"Right('abcdef', 2)", "ef"},
+        {"Mid('abcdef', 2, 3)", "bcd"}, {"UCase('école')", "ÉCOLE"}, {"LCase('ÉCOLE')", "école"},
+        {"InStr('Hello World', 'world')", 7}, {"'ÉCOLE' = 'école' COLLATE LVNOCASE", 1}, {"IIf(1 > 2, 'a', 'b')", "b"},
+    };
+    for (const Case& c : cases) {
+        auto rs = project.db().OpenRecordset(QStringLiteral("SELECT ") + QString::fromUtf8(c.expression), dbOpenSnapshot);
+        EXPECT_EQ(rs->Fields(0).Value().toString(), c.value.toString()) << c.expression;
+    }
+    auto rs = project.db().OpenRecordset(QStringLiteral("SELECT Name FROM Templates WHERE Name = 'NEWS'"));
+    EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+}  // namespace
