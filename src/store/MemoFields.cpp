@@ -8,7 +8,7 @@ namespace GlobalRoutines {
 QString ReadMemoField(const dao::Field& field) {
     const QVariant v = field.Value();
     if (v.isNull()) return QString();
-    return codec::MemoTextCodec::Instance().Decode(field.AsText());
+    return codec::MemoTextCodec::Instance().Decode(v.toString());
 }
 
 QByteArray ReadMemoBytes(const dao::Field& field) {
