@@ -238,6 +238,24 @@ TEST_F(WizardOnScreen, LaidOutInTwipsFromTheImageList) {
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Line2"))->isVisible());
 }
 
+TEST_F(WizardOnScreen, StoredControlsTheHostNoLongerHas) {
+    // The stored set names a control of page 1 that the window no longer holds: it is passed over.
+    auto bags = automation::PropertyBag::readFormData(formData);
+    automation::PropertyBag& bag = bags.at(QStringLiteral("Wizard1"));
+    bag.WriteProperty(QStringLiteral("NumControls-1"), 4);
+    bag.WriteProperty(QStringLiteral("ControlName-1-4"), QStringLiteral("txtGone"));
+    bag.WriteProperty(QStringLiteral("ControlLeft-1-4"), 2400);
+    bag.WriteProperty(QStringLiteral("ControlTabStop-1-4"), true);
+    bag.WriteProperty(QStringLiteral("ControlIndex-1-4"), -1);
+    automation::PropertyBag::writeFormData(formData, bags);
+    auto host = run();
+    host->showAndPaint();
+    EXPECT_TRUE(ThreePageWizard::onPage(host->txtName));
+    EXPECT_FALSE(ThreePageWizard::onPage(host->labKind));
+    click(host->Wizard1, "butNext");
+    EXPECT_EQ(host->Wizard1->CurrentPage(), QStringLiteral("page2"));
+}
+
 TEST_F(WizardOnScreen, AliveOnlyInsideAHostWindow) {
     auto host = run();
     EXPECT_TRUE(host->Wizard1->Alive());
