@@ -3,11 +3,14 @@
 // files with the committed object-file fixtures.
 #include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
 #include "store/MemoFields.h"
 #include "store/ProjectTables.h"
+#include "store/classApplicationSettings.h"
+#include "store/MiscInterfaceFunctions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,8 +28,15 @@ protected:
         dao::Engine().SetLockDelay(0);
         GlobalRoutines::objProject() = std::make_shared<lvengine::EngineProject>();
         GlobalRoutines::objProject()->CreateProject(vellumkit::VellumFileName(dir.filePath("Project.lmd")));
+        objApplicationSettings = std::make_shared<classApplicationSettings>();
+        objApplicationSettings->sSessionId = QStringLiteral("this-run");
+        objApplicationSettings->sUsername = QStringLiteral("Tester");
     }
-    void TearDown() override { GlobalRoutines::objProject().reset(); }
+    void TearDown() override {
+        while (MiscInterfaceFunctions::TransactionDepth > 0) MiscInterfaceFunctions::RollbackTransaction();
+        vellumkit::VellumFileName::SetAccessProbeForTests({});
+        GlobalRoutines::objProject().reset();
+    }
 
     static std::shared_ptr<dao::Recordset> table(const QString& name) {
         auto& project = *GlobalRoutines::objProject();

@@ -1,0 +1,55 @@
+#pragma once
+// The content of an object as the program shows and processes it: from the external file
+// when that file can be read, from the cached copy in the project database otherwise. Also
+// the resource preview and the undo of a project-wide replace-all.
+#include "store/ExternalAccessState.h"
+#include "store/ObjectFileRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+namespace dao {
+class Recordset;
+}
+namespace platform::pictures {
+class AnimatedPicture;
+class ScrollContainer;
+}  // namespace platform::pictures
+
+namespace GlobalRoutines {
+
+// The code of the current row of Templates or Components. For an external object the record
+// receives the file's fields and state its access state (left alone otherwise). With
+// bRefreshCache the file's code is also stored as the row's cached code. Unless bQuiet a file
+// that cannot be used is explained (the focus then goes back to focusControl); every failure
+// ends in the cached code.
+QString GetObjectCode(dao::Recordset& rs, ObjectFileRecord& record, bool bRefreshCache, bool bQuiet, QWidget* focusControl,
+                      int& state);
+
+// The formatted comment of the current row of any object table; bResource receives whether
+// the table holds resources. Failures reach the caller.
+QString GetObjectCommentRTF(dao::Recordset& rs, bool& bResource);
+
+// The data of the current row of Resources, byte for byte: from its external file, its
+// linked picture file or its stored data.
+QByteArray GetResourceData(dao::Recordset& rs);
+
+// Restores the code of every template, publication script and component from the backup
+// the last replace-all took. The report (lines "key TAB name TAB reason" joined by Chr(0))
+// lists the rows left out. False when a row could not be changed; rows restored before stay.
+bool UndoReplacements(QString& sReport);
+bool UndoReplacementsInTable(dao::Recordset& rs, QString& sReport);
+
+}  // namespace GlobalRoutines
+
+namespace MiscInterfaceFunctions {
+
+// Shows resource data in the picture, inside the scroll container when given. Empty data is
+// taken from the row's stored data when a row is given (data then receives it); with no data
+// at all the picture is hidden (no row) or emptied. The file name only tells where the data
+// came from. Failures are reported to the user.
+void ShowResource(dao::Recordset* rs, platform::pictures::AnimatedPicture& picture,
+                  platform::pictures::ScrollContainer* container, QByteArray& data, const QString& sFileName);
+
+}  // namespace MiscInterfaceFunctions
