@@ -142,6 +142,16 @@ private:
         CharState& s = group().state;
         const bool on = !hasNumber || number != 0;
         if (group().destination == Destination::Skip) return;
+        // Unicode characters count in every destination (font names use them too).
+        if (word == u"uc" && hasNumber) {
+            s.unicodeSkip = std::max(0, number);
+            return;
+        }
+        if (word == u"u" && hasNumber) {
+            character(QChar(char16_t(number < 0 ? number + 65536 : number)));
+            m_pendingSkip = s.unicodeSkip;
+            return;
+        }
         if (word == u"fonttbl") group().destination = Destination::FontTable;
         else if (word == u"colortbl") {
             group().destination = Destination::ColorTable;
@@ -173,12 +183,7 @@ private:
             s.font = m_defaultFont;
             s.unicodeSkip = skip;
         }
-        else if (word == u"uc" && hasNumber) s.unicodeSkip = std::max(0, number);
-        else if (word == u"u" && hasNumber) {
-            character(QChar(char16_t(number < 0 ? number + 65536 : number)));
-            m_pendingSkip = s.unicodeSkip;
-            return;
-        } else if (word == u"lquote") character(QChar(0x2018));
+        else if (word == u"lquote") character(QChar(0x2018));
         else if (word == u"rquote") character(QChar(0x2019));
         else if (word == u"ldblquote") character(QChar(0x201C));
         else if (word == u"rdblquote") character(QChar(0x201D));
@@ -201,7 +206,7 @@ private:
         case Destination::Skip: return;
         case Destination::FontTable:
             if (c == u';') m_fonts.insert(m_fontNumber, m_fontName.trimmed());
-            else m_fontName += c;
+            else if (c.unicode() >= 0x20) m_fontName += c;  // font names hold no control characters
             return;
         case Destination::ColorTable:
             if (c == u';') {

@@ -138,6 +138,23 @@ TEST(RtfDocument, MalformedInputNeverFails) {
               (run("x", false, false, false, std::nullopt, 24)));
 }
 
+// Font names read escapes like text, hold no control characters, and survive a round trip.
+TEST(RtfDocument, FontNames) {
+    struct Case { const char* rtf; const char16_t* font; };
+    const Case cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil Caf\\u233?;}}\\plain\\f0 x}", u"Caf\u00e9"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil Caf\\'e9 Sans;}}\\plain\\f0 x}", u"Caf\u00e9 Sans"},
+        {"{\\rtf1{\\fonttbl{\\f0 A\\tab B\\'00C\tD;}}\\plain\\f0 x}", u"ABCD"},
+        {"{\\rtf1{\\fonttbl{\\f0 {\\*\\panose 020b}Arial{\\*\\falt Helvetica};}}\\plain\\f0 x}", u"Arial"},
+    };
+    for (const auto& c : cases) {
+        const auto d = RtfDocument::fromRtf(QString::fromLatin1(c.rtf));
+        ASSERT_EQ(d.paragraphs()[0].runs.size(), 1) << c.rtf;
+        EXPECT_EQ(d.paragraphs()[0].runs[0].font, QString::fromUtf16(c.font)) << c.rtf;
+        EXPECT_EQ(RtfDocument::fromRtf(d.toRtf()), d) << c.rtf;
+    }
+}
+
 TEST(RtfDocument, LimitsOfNestingAndSize) {
     const QString deep = QStringLiteral("{").repeated(65) + QStringLiteral("\\b x") + QStringLiteral("}").repeated(65);
     EXPECT_EQ(RtfDocument::fromRtf(deep).toPlainText(), deep);
