@@ -1,6 +1,6 @@
 // The other program run of the database tests: a separate process on the same project file,
 // driven line by line through its standard input. Each command answers one line:
-//   sql <statement>   runs it; "ok <changes>" or "error <code> <message>"
+//   sql <statement>   runs it; "ok <rows changed>" or "error <code> <message>"
 //   quit              ends the process
 #include "platform/dao/NoCaseCollation.h"
 
@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
         if (line == "quit") break;
         if (line.rfind("sql ", 0) == 0) {
             char* message = nullptr;
+            const int before = sqlite3_total_changes(db);
             const int rc = sqlite3_exec(db, line.c_str() + 4, nullptr, nullptr, &message);
             if (rc == SQLITE_OK)
-                std::printf("ok %d\n", sqlite3_changes(db));
+                std::printf("ok %d\n", sqlite3_total_changes(db) - before);
             else
                 std::printf("error %d %s\n", rc, message ? message : "");
             sqlite3_free(message);

@@ -1,0 +1,267 @@
+#include "store/MiscInterfaceFunctions.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Field.h"
+#include "platform/ui/Interaction.h"
+#include "platform/vellumkit/VellumUtility.h"
+#include "store/classApplicationSettings.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace MiscInterfaceFunctions {
+
+std::int32_t TransactionDepth = 0;
+
+namespace {
+
+using vellumkit::VellumUtility;
+
+const QString kTitle = QStringLiteral("Lumivarde 4.0");
+
+// What a failed step leaves for the retry loop: its class and the provisional result.
+struct Failure {
+    DaoLockErrors kind;
+    LockRetryResult result;
+};
+
+// Called inside the handler of the failed step.
+Failure classify(LockRetryResult deletedResult) {
+    const platform::Error error = platform::errorFromException(std::current_exception());
+    switch (ClassOfError(error.number())) {
+    case DaoLockErrors::Locked:
+        return {DaoLockErrors::Locked, LockRetryLocked};
+    case DaoLockErrors::DeletedOrChanged:
+        return {DaoLockErrors::DeletedOrChanged, deletedResult};
+    default:
+        return {DaoLockErrors::Other, LockRetryFailed};
+    }
+}
+
+// Runs the step until it succeeds (-1) or the loop gives up (the provisional result): a
+// locked step is tried again at once while tries are left, then, when asking is allowed,
+// the user's Retry buys as many tries again.
+LockRetryResult runWithRetries(const std::function<void()>& step, bool bRetry, std::int32_t nRetries, bool bAskUser,
+                               LockRetryResult deletedResult) {
+    std::int32_t tries = 0;
+    for (;;) {
+        try {
+            step();
+            return LockRetryDone;
+        } catch (const std::exception&) {
+            const Failure failure = classify(deletedResult);
+            const bool locked = failure.kind == DaoLockErrors::Locked;
+            if (bRetry && locked && tries < nRetries) {
+                ++tries;
+                continue;
+            }
+            if (bAskUser && locked && AskRetryLocked()) {
+                tries = 0;
+                continue;
+            }
+            return failure.result;
+        }
+    }
+}
+
+// The busy cursor for one record operation, off at every exit.
+struct Busy {
+    Busy() { VellumUtility::HourglassOn(); }
+    ~Busy() { VellumUtility::HourglassOff(); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+void rollbackQuietly() {
+    try {
+        RollbackTransaction();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+DaoLockErrors ClassOfError(int number) {
+    static const int locked[] = {3006, 3008, 3009, 3046, 3158, 3186, 3187, 3188, 3189, 3197,
+                                 3202, 3211, 3212, 3218, 3260, 3261, 3330, 3624, 3733};
+    static const int deleted[] = {3167, 3329, 3643};
+    if (std::find(std::begin(locked), std::end(locked), number) != std::end(locked)) return DaoLockErrors::Locked;
+    if (std::find(std::begin(deleted), std::end(deleted), number) != std::end(deleted))
+        return DaoLockErrors::DeletedOrChanged;
+    return DaoLockErrors::Other;
+}
+
+bool BeginTransaction(bool, std::int32_t) {
+    // Beginning touches no file, so there is no lock to retry.
+    try {
+        dao::Engine().BeginTrans();
+    } catch (const std::exception&) {
+        return false;
+    }
+    ++TransactionDepth;
+    return true;
+}
+
+bool CommitTransaction(dao::Recordset* rs, bool bRetry, std::int32_t nRetries) {
+    if (TransactionDepth == 0) return true;
+    // A locked commit is tried again like a record step, without asking.
+    const LockRetryResult committed = runWithRetries(
+        [] {
+            dao::Engine().CommitTrans(dao::dbForceOSFlush);
+            dao::Engine().Idle(dao::dbRefreshCache);
+            dao::Engine().Idle(dao::dbFreeLocks);
+            dao::Engine().Idle();
+        },
+        bRetry, nRetries, false, LockRetryDeletedOrChanged);
+    if (committed == LockRetryDone) {
+        --TransactionDepth;
+        return true;
+    }
+    try {
+        if (rs && rs->EditMode() != dao::dbEditNone) rs->CancelUpdate(dao::dbUpdateRegular);
+        dao::Engine().Rollback();
+    } catch (const std::exception&) {
+    }
+    --TransactionDepth;
+    return false;
+}
+
+void RollbackTransaction() {
+    if (TransactionDepth <= 0) return;
+    dao::Engine().Rollback();
+    --TransactionDepth;
+}
+
+void CancelRecordEdit(dao::Recordset& rs) {
+    if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate(dao::dbUpdateRegular);
+    RollbackTransaction();
+}
+
+bool AskRetryLocked() {
+    return platform::ui::MsgBox(QStringLiteral("The database cannot be updated currently because another process is "
+                                               "holding a lock on it. If the problem persists, ask other users to "
+                                               "close their project."),
+                                platform::ui::mb::RetryCancel | platform::ui::mb::Exclamation) == platform::ui::Retry;
+}
+
+LockRetryResult EditRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries, bool bBeginTrans, bool bAskUser) {
+    Busy busy;
+    if (bBeginTrans && !BeginTransaction(bRetry, nRetries)) return LockRetryFailed;
+    const LockRetryResult result =
+        runWithRetries([&] { rs.Edit(); }, bRetry, nRetries, bAskUser, LockRetryDeletedOrChanged);
+    if (result != LockRetryDone && bBeginTrans) rollbackQuietly();
+    return result;
+}
+
+LockRetryResult AddNewRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries) {
+    Busy busy;
+    if (!BeginTransaction(bRetry, nRetries)) return LockRetryFailed;
+    const LockRetryResult result =
+        runWithRetries([&] { rs.AddNew(); }, bRetry, nRetries, false, LockRetryDeletedOrChanged);
+    if (result != LockRetryDone) rollbackQuietly();
+    return result;
+}
+
+LockRetryResult DeleteRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries) {
+    Busy busy;
+    if (!BeginTransaction(bRetry, nRetries)) return LockRetryFailed;
+    // A row already deleted or changed by another process counts as done.
+    bool deleted = false;
+    const LockRetryResult result = runWithRetries(
+        [&] {
+            rs.Delete();
+            deleted = true;
+        },
+        bRetry, nRetries, false, LockRetryDone);
+    if (!deleted) {
+        rollbackQuietly();
+        return result;
+    }
+    return CommitTransaction(&rs, bRetry, nRetries) ? LockRetryDone : LockRetryFailed;
+}
+
+LockRetryResult UpdateRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries, bool bKeepTransaction,
+                             bool bAskUser) {
+    Busy busy;
+    const LockRetryResult result = runWithRetries([&] { rs.Update(dao::dbUpdateRegular, false); }, bRetry, nRetries,
+                                                  bAskUser, LockRetryDeletedOrChanged);
+    if (result != LockRetryDone) {
+        // The pending edit stays for the caller's CancelRecordEdit.
+        rollbackQuietly();
+        return result;
+    }
+    if (bKeepTransaction) return LockRetryDone;
+    return CommitTransaction(&rs, bRetry, nRetries) ? LockRetryDone : LockRetryFailed;
+}
+
+LockRetryResult TakeEditLock(dao::Recordset& rs) {
+    LockRetryResult result = EditRecord(rs, true, 2, true, true);
+    if (result != LockRetryDone) return result;
+    // Edit read the row as committed now: a lock another run took since the caller's test is
+    // kept, and this run answers as if it had been there first.
+    try {
+        const QString holder = rs.Fields(QStringLiteral("UserProcessId")).AsText();
+        if (!holder.isEmpty() && holder != objApplicationSettings->sSessionId) {
+            CancelRecordEdit(rs);
+            return LockRetryLocked;
+        }
+        rs.Fields(QStringLiteral("UserProcessId")).setValue(objApplicationSettings->sSessionId);
+        rs.Fields(QStringLiteral("UserName")).setValue(objApplicationSettings->sUsername);
+    } catch (const std::exception&) {
+        CancelRecordEdit(rs);
+        return LockRetryFailed;
+    }
+    result = UpdateRecord(rs, true, 2, false, true);
+    if (result == LockRetryDeletedOrChanged && !dao::Engine().Errors().empty() &&
+        dao::Engine().Errors().front().number() == 3329)
+        // Only the lock fields were assigned: another run took the lock between Edit and Update.
+        result = LockRetryLocked;
+    if (result == LockRetryFailed) CancelRecordEdit(rs);
+    return result;
+}
+
+bool SeekExistingRecord(dao::Recordset& rs, std::int32_t id, bool bShowMessage) {
+    rs.setIndex(QStringLiteral("IndexId"));
+    rs.Seek(QStringLiteral("="), {id});
+    if (!rs.NoMatch() && !IsRecordDeleted(rs)) return true;
+    if (bShowMessage)
+        platform::ui::MsgBox(QStringLiteral("This object does no longer exist."), platform::ui::mb::Information, kTitle);
+    return false;
+}
+
+bool SeekRecordByName(dao::Recordset& rs, const QString& name, bool bShowMessage) {
+    rs.setIndex(QStringLiteral("IndexName"));
+    rs.Seek(QStringLiteral("="), {name});
+    if (!rs.NoMatch()) return true;
+    if (bShowMessage)
+        platform::ui::MsgBox(QStringLiteral("This object does no longer exist."), platform::ui::mb::Information, kTitle);
+    return false;
+}
+
+bool IsRecordDeleted(dao::Recordset& rs) {
+    try {
+        for (int i = 0; i < rs.FieldCount(); ++i) rs.Fields(i).Value();
+    } catch (const std::exception&) {
+        return true;
+    }
+    return false;
+}
+
+QString GetObjectName(std::int32_t id, dao::Recordset& rs) {
+    bool found = false;
+    QString name;
+    platform::tryStep([&] { rs.setIndex(QStringLiteral("IndexId")); });
+    platform::tryStep([&] { rs.Seek(QStringLiteral("="), {id}); });
+    platform::tryStep([&] { found = !rs.NoMatch(); });
+    if (found) platform::tryStep([&] { name = rs.Fields(QStringLiteral("Name")).AsText(); });
+    return name;
+}
+
+void ShowLockedMessage() {
+    platform::ui::MsgBox(QStringLiteral("This object cannot be changed because it is locked by another process. Try "
+                                        "again later or close all other processes."),
+                         platform::ui::mb::Exclamation, kTitle);
+}
+
+}  // namespace MiscInterfaceFunctions

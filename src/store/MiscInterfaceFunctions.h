@@ -1,0 +1,53 @@
+#pragma once
+// Every change of a project-database row: nested transactions with one program-wide depth,
+// record operations that retry another process's lock and may ask the user, and the
+// lock-aware seeks and edit lock of the objects.
+#include "platform/dao/Recordset.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace MiscInterfaceFunctions {
+
+// The outcome of a record operation; callers turn it into a message.
+enum LockRetryResult : std::int32_t {
+    LockRetryDone = -1,
+    LockRetryFailed = 0,            // the engine's error object describes it
+    LockRetryDeletedOrChanged = 1,  // "This object was deleted by another process."
+    LockRetryLocked = 2,            // ShowLockedMessage
+};
+
+enum class DaoLockErrors { Locked, DeletedOrChanged, Other };
+DaoLockErrors ClassOfError(int number);
+
+// Transactions begun through BeginTransaction and not yet ended; opening or closing a
+// project does not reset it.
+extern std::int32_t TransactionDepth;
+
+bool BeginTransaction(bool bRetry, std::int32_t nRetries);
+// rs may be null; a pending edit of it is cancelled when the commit fails.
+bool CommitTransaction(dao::Recordset* rs, bool bRetry, std::int32_t nRetries);
+void RollbackTransaction();
+void CancelRecordEdit(dao::Recordset& rs);
+
+LockRetryResult EditRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries, bool bBeginTrans, bool bAskUser);
+LockRetryResult AddNewRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries);
+LockRetryResult DeleteRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries);
+LockRetryResult UpdateRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetries, bool bKeepTransaction,
+                             bool bAskUser);
+
+// The Retry/Cancel box; true for Retry.
+bool AskRetryLocked();
+
+// Writes this run's session id and user name into the current row of rs.
+LockRetryResult TakeEditLock(dao::Recordset& rs);
+// Positions rs on the row by "IndexId" / "IndexName"; false (and the message when asked) when there is none.
+bool SeekExistingRecord(dao::Recordset& rs, std::int32_t id, bool bShowMessage);
+bool SeekRecordByName(dao::Recordset& rs, const QString& name, bool bShowMessage);
+// True when a field of the current row can no longer be read.
+bool IsRecordDeleted(dao::Recordset& rs);
+// The Name of the row with the id, "" when there is none; errors are ignored.
+QString GetObjectName(std::int32_t id, dao::Recordset& rs);
+void ShowLockedMessage();
+
+}  // namespace MiscInterfaceFunctions
