@@ -5,6 +5,7 @@
 #include "projectwizards/frmMsgBoxExternal.h"
 #include "store/ObjectContent.h"
 #include "store/ObjectFiles.h"
+#include "store/MiscInterfaceFunctions.h"
 #include "support/ScriptedInteraction.h"
 #include "ProjectFixture.h"
 
@@ -19,6 +20,10 @@ namespace {
 
 class ObjectContentTest : public lvtest::ProjectFixture {
 protected:
+    void TearDown() override {
+        while (MiscInterfaceFunctions::TransactionDepth > 0) MiscInterfaceFunctions::RollbackTransaction();
+        ProjectFixture::TearDown();
+    }
     void SetUp() override {
         ProjectFixture::SetUp();
         frmMsgBoxExternal::bDontShowNotFound = frmMsgBoxExternal::bDontShowNoAccess = false;

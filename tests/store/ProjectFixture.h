@@ -10,7 +10,6 @@
 #include "store/MemoFields.h"
 #include "store/ProjectTables.h"
 #include "store/classApplicationSettings.h"
-#include "store/MiscInterfaceFunctions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,7 +32,6 @@ protected:
         objApplicationSettings->sUsername = QStringLiteral("Tester");
     }
     void TearDown() override {
-        while (MiscInterfaceFunctions::TransactionDepth > 0) MiscInterfaceFunctions::RollbackTransaction();
         vellumkit::VellumFileName::SetAccessProbeForTests({});
         GlobalRoutines::objProject().reset();
     }

@@ -2,6 +2,7 @@
 // file condition; a file that cannot be used never changes the row.
 #include "store/MemoFields.h"
 #include "store/Synchronisation.h"
+#include "store/MiscInterfaceFunctions.h"
 #include "support/ScriptedInteraction.h"
 #include "ProjectFixture.h"
 
@@ -14,6 +15,10 @@ using namespace MiscInterfaceFunctions;
 
 class SynchronisationTest : public lvtest::ProjectFixture {
 protected:
+    void TearDown() override {
+        while (MiscInterfaceFunctions::TransactionDepth > 0) MiscInterfaceFunctions::RollbackTransaction();
+        ProjectFixture::TearDown();
+    }
     void SetUp() override {
         ProjectFixture::SetUp();
         const QString folder = GlobalRoutines::objProject()->ProjectFolder();
