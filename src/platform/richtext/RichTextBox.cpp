@@ -28,7 +28,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 QString RichTextBox::Text() const {
-    return RtfDocument::fromPlainText(toPlainText()).toPlainText();
+    return textdocument::read(*document(), 0, document()->characterCount() - 1).toPlainText();
 }
 
 void RichTextBox::setText(const QString& text) {

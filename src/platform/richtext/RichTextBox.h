@@ -1,6 +1,7 @@
 #pragma once
 // The rich-text box of the system's windows: a QTextEdit with the members and events the
-// windows use. Positions count in Text, where a paragraph break is CR LF (two characters).
+// windows use. Positions count in Text, where a paragraph break is CR LF (two characters)
+// and a line break inside a paragraph LF.
 #include "platform/richtext/RtfDocument.h"
 
 #include <QColor>

@@ -50,6 +50,27 @@ TEST(RichTextBox, RtfInAndOut) {
     EXPECT_EQ(box.Text(), QStringLiteral("{\\b no}"));
 }
 
+TEST(RichTextBox, DocumentsPassThroughTheBoxUnchanged) {
+    RtfDocument d;
+    auto& paragraphs = d.paragraphs();
+    paragraphs.clear();
+    RtfDocument::Run plain;
+    plain.text = QStringLiteral("line one\nline two\t!");
+    RtfDocument::Run styled;
+    styled.text = QStringLiteral(" styled");
+    styled.bold = styled.italic = styled.underline = true;
+    styled.color = 0x336699u;
+    styled.halfPoints = 21;
+    styled.font = QStringLiteral("Courier New");
+    paragraphs.append(RtfDocument::Paragraph{{plain, styled}});
+    paragraphs.append(RtfDocument::Paragraph{});
+    paragraphs.append(RtfDocument::Paragraph{{styled}});
+    RichTextBox box;
+    box.setTextRTF(d.toRtf());
+    EXPECT_EQ(box.TextRTF(), d.toRtf());
+    EXPECT_EQ(box.Text(), QStringLiteral("line one\nline two\t! styled\r\n\r\n styled"));
+}
+
 TEST(RichTextBox, FontSizeInHalfPoints) {
     RichTextBox box;
     QFont font(QStringLiteral("Tahoma"));
