@@ -19,7 +19,7 @@ const QChar kTab = QLatin1Char('\t');
 // Replays one mark onto a stack as the state queries do.
 void replay(SpanStack& stack, const CSpanMarker& m) {
     if (m.entry == 0) return;
-    if (m.start) stack.push(m.entry);
+    if (m.start()) stack.push(m.entry);
     else stack.pop();
 }
 }  // namespace
@@ -151,7 +151,7 @@ CKeyword* CTextLine::KeywordAt(int offset, SpanStack* stack) {
     const State s = GetStateAt(offset);
     if (stack) *stack = s.stack;
     const CSpanMarker* k = s.lastKeyword;
-    if (k && k->position <= offset && offset < k->position + k->length) return k->keyword;
+    if (k && k->position <= offset && offset < k->position + k->length()) return k->keyword;
     return nullptr;
 }
 
@@ -161,7 +161,7 @@ const CSpanMarker* CTextLine::FindSpanEnd(const SpanStack& stack, int offset) {
     SpanStack running = GetStateAt(offset).stack;
     for (const CSpanMarker& m : m_markers) {
         if (m.position <= offset || m.entry == 0) continue;
-        if (!m.start) {
+        if (!m.start()) {
             if (spanIndexOf(m.entry) == target && running.depth == targetDepth) return &m;
             running.pop();
         } else {
@@ -188,7 +188,7 @@ const CSpanMarker* CTextLine::FindSpanStart(const SpanStack& stack, int offset) 
     for (int i = last; i >= 0; --i) {
         const CSpanMarker& m = m_markers[i];
         if (m.entry == 0) continue;
-        if (m.start) {
+        if (m.start()) {
             if (spanIndexOf(m.entry) == target && running.depth == targetDepth) return &m;
             running.pop();
         } else {
@@ -201,7 +201,7 @@ const CSpanMarker* CTextLine::FindSpanStart(const SpanStack& stack, int offset) 
 bool CTextLine::IsAtSpanEnd(int offset) {
     ensureLexed();
     for (const CSpanMarker& m : m_markers)
-        if (m.position >= offset) return !m.start && m.entry != 0 && m.position == offset;
+        if (m.position >= offset) return !m.start() && m.entry != 0 && m.position == offset;
     return false;
 }
 
@@ -229,7 +229,7 @@ bool CTextLine::Paint(QPainter& painter, const QRect& lineRect, int x0, LineRang
 void CTextLine::ShowCompletionsAt(int offset, CCompletionList& list) {
     if (offset < 0 || offset > length()) return;
     State s = GetStateAt(offset - 1);
-    if (s.nextMark && !s.nextMark->start && s.nextMark->entry != 0 && s.nextMark->position == offset &&
+    if (s.nextMark && !s.nextMark->start() && s.nextMark->entry != 0 && s.nextMark->position == offset &&
         s.stack.depth > 0)
         s.stack.pop();
     const CSpan* span = m_styles->spanAt(spanIndexOf(s.stack.top()));

@@ -17,15 +17,25 @@ class CCompletionList;
 class CEditorStyles;
 class CKeyword;
 
-// A mark in a line: a span start or end, or a keyword.
+// A mark in a line: a span start or end, or a keyword. Kept in 16 bytes: every lexed
+// line holds its marks.
 struct CSpanMarker {
-    int position = 0;
-    int length = 0;
-    bool start = false;
-    SpanStackEntry entry = 0;  // pushed (start) or popped (end); 0 for a keyword
-    CKeyword* keyword = nullptr;
+    static constexpr int kMaxLength = 0x7FFF;  // longer marks are recorded this long
 
-    bool isKeyword() const { return entry == 0; }
+    CSpanMarker(int position, int length, bool start, SpanStackEntry entry, CKeyword* keyword)
+        : keyword(keyword), position(position), entry(entry),
+          m_lengthAndStart(static_cast<std::uint16_t>((length > kMaxLength ? kMaxLength : length) | (start ? 0x8000 : 0))) {}
+
+    int length() const { return m_lengthAndStart & kMaxLength; }
+    // A span start or a keyword; false for a span end.
+    bool start() const { return (m_lengthAndStart & 0x8000) != 0; }
+
+    CKeyword* keyword;  // the keyword found (keyword marks only)
+    int position;
+    SpanStackEntry entry;  // pushed (start) or popped (end); 0 for a keyword
+
+private:
+    std::uint16_t m_lengthAndStart;
 };
 
 // A range of offsets within one line; (0, 0) is none.

@@ -11,9 +11,10 @@ namespace quilltext {
 
 bool LineLexer::Lex(CTextLine& line) {
     const CEditorStyles& styles = *line.m_styles;
-    std::vector<CSpanMarker>& marks = line.m_markers;
-    SpanStack stack = line.m_entry;
+    // Marks gather in one growing buffer; the line keeps an exact copy.
+    static std::vector<CSpanMarker> marks;
     marks.clear();
+    SpanStack stack = line.m_entry;
     line.m_lexed = true;
     const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
     const CKeywordSet* bound = nullptr;
@@ -61,7 +62,10 @@ bool LineLexer::Lex(CTextLine& line) {
         }
         if (opened) {
             // No deeper than 32: the rest of the line goes without marks.
-            if (stack.full()) return false;
+            if (stack.full()) {
+                line.m_markers = std::vector<CSpanMarker>(marks.begin(), marks.end());
+                return false;
+            }
             // Ids beyond ten bits cannot travel in an entry; such a span opens without one.
             const int id = constraint && constraint->id() <= kMaxConstraintId ? constraint->id() : 0;
             const SpanStackEntry entry = makeEntry(id, opened->tableIndex() & 63);
@@ -99,6 +103,7 @@ bool LineLexer::Lex(CTextLine& line) {
         }
     }
 
+    line.m_markers = std::vector<CSpanMarker>(marks.begin(), marks.end());
     while (stack.depth > 0 && styles.spanAt(spanIndexOf(stack.top()))->isLineSpan()) stack.pop();
     CTextLine* next = line.next;
     if (!next || stack.sameAs(next->m_entry)) return false;

@@ -46,7 +46,7 @@ public:
                 const CSpanMarker& m = marks[mi++];
                 if (m.keyword) i = drawKeyword(m, highlighting);
                 else if (m.entry != 0) {
-                    if (m.start) m_stack.push(m.entry);
+                    if (m.start()) m_stack.push(m.entry);
                     else m_stack.pop();
                     takeSpanFormat();
                 }
@@ -117,9 +117,9 @@ private:
             setColor(set->TextColor() != color::kInherit ? rgbColor(set->TextColor()) : stackColor());
             m_styles.SelectFont(m_p, set->TextBold(), set->TextItalic(), set->TextUnderline());
         }
-        drawRun(m.position, m.position + m.length, m_styles.charWidth(), highlighting);
+        drawRun(m.position, m.position + m.length(), m_styles.charWidth(), highlighting);
         takeSpanFormat();
-        return m.position + m.length;
+        return m.position + m.length();
     }
 
     void drawTab(int t) {

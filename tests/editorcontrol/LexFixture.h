@@ -34,10 +34,10 @@ protected:
             if (m.keyword) out << QStringLiteral("K%1@%2").arg(m.keyword->Name()).arg(m.position);
             else
                 out << QStringLiteral("%1%2@%3+%4")
-                           .arg(m.start ? QLatin1Char('S') : QLatin1Char('E'))
+                           .arg(m.start() ? QLatin1Char('S') : QLatin1Char('E'))
                            .arg(quilltext::spanIndexOf(m.entry))
                            .arg(m.position)
-                           .arg(m.length);
+                           .arg(m.length());
         }
         return out.join(QLatin1Char(' '));
     }
