@@ -3,6 +3,8 @@
 #include "platform/automation/PropertyBag.h"
 #include "platform/ui/Error.h"
 
+#include <functional>
+
 namespace wizardframe {
 
 namespace {

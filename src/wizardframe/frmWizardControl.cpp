@@ -8,9 +8,7 @@
 #include "wizardframe/Wizard.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
 #include <QToolBar>

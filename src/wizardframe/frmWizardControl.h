@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
