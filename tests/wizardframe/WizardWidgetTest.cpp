@@ -219,6 +219,21 @@ TEST_F(WizardOnScreen, CaptionsPicturesAndRangeChecks) {
     EXPECT_EQ(picture->pixmap().toImage(), welcome);
     click(w, "butNext");
     EXPECT_TRUE(picture->pixmap().isNull());
+    // An image list the window does not hold: no picture.
+    w->setImageList(QStringLiteral("imlMissing"));
+    w->ShowPage(QStringLiteral("page1"));
+    EXPECT_TRUE(picture->pixmap().isNull());
+}
+
+TEST_F(WizardOnScreen, ContainedControlsAreTheHostsOnly) {
+    auto host = run();
+    QStringList names;
+    for (const auto& c : platform::ui::Form::containedControls(host->Wizard1)) names << c.Name();
+    EXPECT_EQ(names, (QStringList{"labWelcome", "labName", "txtName", "labKind", "optKind", "optKind", "labDone",
+                                  "chkOpen"}));
+    EXPECT_EQ(host->control(QStringLiteral("imlPictures")), host->imlPictures);
+    EXPECT_EQ(host->control(QStringLiteral("butNext")), nullptr);  // a part of the wizard control
+    EXPECT_EQ(host->control(QStringLiteral("optKind"))->property("Index").toInt(), 0);
 }
 
 TEST_F(WizardOnScreen, LaidOutInTwipsFromTheImageList) {
