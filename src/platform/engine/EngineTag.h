@@ -37,7 +37,8 @@ public:
     bool IsDatabaseTag() const;
     bool IsResourceTag() const;
 
-    // Rebuilds Attributes from NestedCode with the values as written. AddComponentName adds
+    // Rebuilds Attributes from NestedCode with the values as written; every attribute is kept,
+    // whatever identifiers, flags and keepUnknown say. AddComponentName adds
     // "_@_component" = Keyword to a component call. 63049 for an unbalanced quote, a missing
     // value after "=" or a missing name; 63048 for a nested tag that is not closed.
     void ReadAttributes(const EngineParameterList& identifiers, int flags, bool keepUnknown, bool addComponentName,

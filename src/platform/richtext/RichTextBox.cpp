@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -31,10 +32,21 @@ QString RichTextBox::Text() const {
     return textdocument::read(*document(), 0, document()->characterCount() - 1).toPlainText();
 }
 
+void RichTextBox::asOneChange(const std::function<void()>& edit) {
+    {
+        const QSignalBlocker blocker(this);
+        edit();
+    }
+    emit Change();
+    noteSelection();
+}
+
 void RichTextBox::setText(const QString& text) {
-    clear();
-    QTextCursor cursor(document());
-    textdocument::insert(cursor, RtfDocument::fromPlainText(text));
+    asOneChange([&] {
+        clear();
+        QTextCursor cursor(document());
+        textdocument::insert(cursor, RtfDocument::fromPlainText(text));
+    });
 }
 
 QString RichTextBox::TextRTF() const {
@@ -47,9 +59,11 @@ void RichTextBox::setTextRTF(const QString& rtf) {
         return;
     }
     const RtfDocument parsed = RtfDocument::fromRtf(rtf);
-    clear();
-    QTextCursor cursor(document());
-    textdocument::insert(cursor, parsed);
+    asOneChange([&] {
+        clear();
+        QTextCursor cursor(document());
+        textdocument::insert(cursor, parsed);
+    });
 }
 
 int RichTextBox::toCursorPosition(int textPosition) const {
@@ -101,17 +115,19 @@ QString RichTextBox::SelText() const {
 }
 
 void RichTextBox::setSelText(const QString& text) {
-    QTextCursor cursor = textCursor();
-    const QTextCharFormat format = cursor.charFormat();
-    cursor.removeSelectedText();
-    const RtfDocument plain = RtfDocument::fromPlainText(text);
-    bool first = true;
-    for (const auto& paragraph : plain.paragraphs()) {
-        if (!first) cursor.insertBlock();
-        first = false;
-        for (const auto& run : paragraph.runs) cursor.insertText(run.text, format);
-    }
-    setTextCursor(cursor);
+    asOneChange([&] {
+        QTextCursor cursor = textCursor();
+        const QTextCharFormat format = cursor.charFormat();
+        cursor.removeSelectedText();
+        const RtfDocument plain = RtfDocument::fromPlainText(text);
+        bool first = true;
+        for (const auto& paragraph : plain.paragraphs()) {
+            if (!first) cursor.insertBlock();
+            first = false;
+            for (const auto& run : paragraph.runs) cursor.insertText(run.text, format);
+        }
+        setTextCursor(cursor);
+    });
 }
 
 QString RichTextBox::SelRTF() const {
@@ -120,11 +136,14 @@ QString RichTextBox::SelRTF() const {
 }
 
 void RichTextBox::setSelRTF(const QString& rtf) {
-    QTextCursor cursor = textCursor();
-    cursor.removeSelectedText();
-    textdocument::insert(cursor, rtf.startsWith(QStringLiteral("{\\rtf")) ? RtfDocument::fromRtf(rtf)
-                                                                           : RtfDocument::fromPlainText(rtf));
-    setTextCursor(cursor);
+    const RtfDocument inserted =
+        rtf.startsWith(QStringLiteral("{\\rtf")) ? RtfDocument::fromRtf(rtf) : RtfDocument::fromPlainText(rtf);
+    asOneChange([&] {
+        QTextCursor cursor = textCursor();
+        cursor.removeSelectedText();
+        textdocument::insert(cursor, inserted);
+        setTextCursor(cursor);
+    });
 }
 
 std::optional<bool> RichTextBox::selectionFlag(bool (*flag)(const QTextCharFormat&)) const {

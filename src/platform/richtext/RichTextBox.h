@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QTextEdit>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace platform::richtext {
@@ -86,6 +87,8 @@ private:
     int toCursorPosition(int textPosition) const;
     int toTextPosition(int cursorPosition) const;
     void select(int textStart, int textLength);
+    // A change made by code raises Change once, and SelChange when the selection moved.
+    void asOneChange(const std::function<void()>& edit);
     std::optional<bool> selectionFlag(bool (*flag)(const QTextCharFormat&)) const;
     void mergeSelectionFormat(const QTextCharFormat& format);
     void noteSelection();

@@ -121,8 +121,12 @@ TEST(RichTextBox, ChangeAndSelChangeEvents) {
     RichTextBox box;
     QSignalSpy change(&box, &RichTextBox::Change);
     QSignalSpy selChange(&box, &RichTextBox::SelChange);
-    box.setText(QStringLiteral("hello"));
-    EXPECT_GE(change.count(), 1);
+    box.setText(QStringLiteral("hello\r\nworld"));
+    EXPECT_EQ(change.count(), 1);
+    box.setTextRTF(RtfDocument::fromPlainText(QStringLiteral("a\r\nb\r\nc")).toRtf());
+    EXPECT_EQ(change.count(), 2);
+    box.setSelText(QStringLiteral("x\r\ny"));
+    EXPECT_EQ(change.count(), 3);
     selChange.clear();
     box.setSelStart(2);
     EXPECT_EQ(selChange.count(), 1);
