@@ -3,9 +3,11 @@
 // resources that lines are painted with.
 #include <QColor>
 #include <QFont>
+#include "editorcontrol/SpanStack.h"
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 class QPainter;
 
@@ -60,6 +62,9 @@ public:
     bool tabArrows() const { return m_tabArrows; }
     void setTabArrows(bool on) { m_tabArrows = on; }
 
+    // One shared copy of each entry stack the lines begin with: a text has few of them.
+    const SpanStack* intern(const SpanStack& stack) { return &*m_stacks.insert(stack).first; }
+
 private:
     // The table's own default span, also while another one stands in slot 0.
     CSpan& ownDefaultSpan() const;
@@ -77,6 +82,13 @@ private:
     int m_count = 0;
     std::array<std::shared_ptr<CSpan>, kMaxSpans> m_spans;
     std::shared_ptr<CSpan> m_savedDefault;
+    struct StackHash {
+        std::size_t operator()(const SpanStack& s) const { return s.hash(); }
+    };
+    struct StackEqual {
+        bool operator()(const SpanStack& a, const SpanStack& b) const { return a.sameAs(b); }
+    };
+    std::unordered_set<SpanStack, StackHash, StackEqual> m_stacks;
 };
 
 }  // namespace quilltext

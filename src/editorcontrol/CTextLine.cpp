@@ -24,6 +24,8 @@ void replay(SpanStack& stack, const CSpanMarker& m) {
 }
 }  // namespace
 
+const SpanStack CTextLine::kEmptyStack;
+
 CTextLine::CTextLine(const QString& text, CEditorStyles* styles) : m_styles(styles), m_text(text) { takeLeadingTabs(); }
 
 void CTextLine::takeLeadingTabs() {
@@ -135,7 +137,7 @@ int CTextLine::NextWordStart(int offset) const {
 CTextLine::State CTextLine::GetStateAt(int offset) {
     ensureLexed();
     State s;
-    s.stack = m_entry;
+    s.stack = *m_entry;
     for (const CSpanMarker& m : m_markers) {
         if (m.position > offset) {
             s.nextMark = &m;
@@ -182,7 +184,7 @@ const CSpanMarker* CTextLine::FindSpanStart(const SpanStack& stack, int offset) 
         for (int i = 0; i < static_cast<int>(m_markers.size()) && m_markers[i].position <= offset; ++i) last = i;
     } else {
         ensureLexed();
-        running = next ? next->m_entry : GetStateAt(length()).stack;
+        running = next ? *next->m_entry : GetStateAt(length()).stack;
         last = static_cast<int>(m_markers.size()) - 1;
     }
     for (int i = last; i >= 0; --i) {

@@ -69,7 +69,7 @@ public:
     void Join(const CTextLine& other);
     void DeleteChar(int offset);
     void DeleteRange(int start, int end);
-    void ResetEntryState() { m_entry.depth = 0; }
+    void ResetEntryState() { m_entry = &kEmptyStack; }
 
     int XFromOffset(int n) const;
     int OffsetFromX(int x) const;
@@ -99,7 +99,7 @@ public:
     void clearLexed() { m_lexed = false; }
     bool entryStateValid() const { return m_entryValid; }
     void setEntryStateValid(bool valid) { m_entryValid = valid; }
-    const SpanStack& entryStack() const { return m_entry; }
+    const SpanStack& entryStack() const { return *m_entry; }
     const std::vector<CSpanMarker>& markers() const { return m_markers; }
     CEditorStyles& styles() const { return *m_styles; }
 
@@ -119,7 +119,8 @@ private:
     bool m_entryValid = false;
     bool m_lexed = false;
     CEditorStyles* m_styles;
-    SpanStack m_entry;
+    static const SpanStack kEmptyStack;
+    const SpanStack* m_entry = &kEmptyStack;  // shared through the styles
     std::vector<CSpanMarker> m_markers;
     QString m_text;
 };

@@ -10,11 +10,11 @@
 namespace quilltext {
 
 bool LineLexer::Lex(CTextLine& line) {
-    const CEditorStyles& styles = *line.m_styles;
+    CEditorStyles& styles = *line.m_styles;
     // Marks gather in one growing buffer; the line keeps an exact copy.
     static std::vector<CSpanMarker> marks;
     marks.clear();
-    SpanStack stack = line.m_entry;
+    SpanStack stack = *line.m_entry;
     line.m_lexed = true;
     const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
     const CKeywordSet* bound = nullptr;
@@ -106,8 +106,8 @@ bool LineLexer::Lex(CTextLine& line) {
     line.m_markers = std::vector<CSpanMarker>(marks.begin(), marks.end());
     while (stack.depth > 0 && styles.spanAt(spanIndexOf(stack.top()))->isLineSpan()) stack.pop();
     CTextLine* next = line.next;
-    if (!next || stack.sameAs(next->m_entry)) return false;
-    next->m_entry = stack;
+    if (!next || stack.sameAs(*next->m_entry)) return false;
+    next->m_entry = styles.intern(stack);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // An entry holds the span's table index (bits 0-5) and the id of the constraint keyword
 // that opened it (bits 6-15); the entry 0 is the default span.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quilltext {
@@ -39,6 +40,12 @@ struct SpanStack {
         for (int i = 0; i < depth; ++i)
             if (entries[i] != other.entries[i]) return false;
         return true;
+    }
+    // Over depth and the entries in use.
+    std::size_t hash() const {
+        std::size_t h = static_cast<std::size_t>(depth);
+        for (int i = 0; i < depth; ++i) h = h * 1000003u ^ entries[i];
+        return h;
     }
 };
 
