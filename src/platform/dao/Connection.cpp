@@ -158,6 +158,7 @@ std::unique_ptr<TableInfo> Connection::readTable(const QString& name) {
         info->name = stmt.value(1).toString();
         sql = stmt.value(2).toString();
     }
+    info->sql = sql;
     info->autoIncrement = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     int pkCount = 0;
     {

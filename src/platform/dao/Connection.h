@@ -46,6 +46,7 @@ struct IndexInfo {
 
 struct TableInfo {
     QString name;  // as stored
+    QString sql;   // the CREATE statement
     bool isView = false;
     bool autoIncrement = false;
     std::vector<ColumnInfo> columns;

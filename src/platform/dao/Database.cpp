@@ -3,12 +3,15 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/JetSql.h"
+#include "platform/dao/QueryDef.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Workspace.h"
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace dao {
@@ -111,6 +114,49 @@ void Database::Execute(const QString& sql, int options, const QVariantList& para
 int Database::RecordsAffected() const {
     checkOpen();
     return m_recordsAffected;
+}
+
+std::vector<std::shared_ptr<TableDef>> Database::TableDefs() {
+    checkOpen();
+    std::vector<std::shared_ptr<TableDef>> tables;
+    for (const QString& name : m_connection->tableNames(false))
+        tables.push_back(std::make_shared<TableDef>(shared_from_this(), m_connection->table(name)));
+    return tables;
+}
+
+std::shared_ptr<TableDef> Database::TableDefs(const QString& name) {
+    checkOpen();
+    const auto table = m_connection->table(name);
+    if (!table || table->isView) DaoError::raise(3265, kSource);
+    return std::make_shared<TableDef>(shared_from_this(), table);
+}
+
+std::vector<std::shared_ptr<QueryDef>> Database::QueryDefs() {
+    checkOpen();
+    std::vector<std::shared_ptr<QueryDef>> queries;
+    for (const QString& name : m_connection->tableNames(true)) {
+        const auto view = m_connection->table(name);
+        std::vector<std::shared_ptr<Field>> fields;
+        for (size_t i = 0; i < view->columns.size(); ++i)
+            fields.push_back(std::make_shared<Field>(nullptr, int(i), view->columns[i]));
+        // The stored text is "CREATE VIEW name AS select...": the select is the query's SQL.
+        static const QRegularExpression as(QStringLiteral("\\bAS\\b"), QRegularExpression::CaseInsensitiveOption);
+        const auto m = as.match(view->sql);
+        queries.push_back(std::make_shared<QueryDef>(
+            view->name, m.hasMatch() ? view->sql.mid(m.capturedEnd()).trimmed() : view->sql, std::move(fields)));
+    }
+    return queries;
+}
+
+std::shared_ptr<TableDef> Database::CreateTableDef(const QString& name) {
+    checkOpen();
+    return std::make_shared<TableDef>(name);
+}
+
+void Database::AppendTableDef(const std::shared_ptr<TableDef>& table) {
+    checkOpen();
+    if (m_readOnly) DaoError::raise(3027, kSource);
+    table->create(shared_from_this());
 }
 
 void Database::forget(Recordset* rs) {

@@ -116,7 +116,8 @@ qint32 Field::Attributes() const {
 QString Field::DefaultValue() const { return m_owner ? m_info.defaultSql : m_defaultText; }
 
 void Field::checkDefinition() const {
-    if (m_owner) DaoError::raise(3219, kSource);
+    // Only a field not yet appended to a table can be changed.
+    if (m_owner || m_index >= 0) DaoError::raise(3219, kSource);
 }
 
 void Field::setAttributes(qint32 attributes) {

@@ -1,6 +1,7 @@
 // The other program run of the database tests: a separate process on the same project file,
 // driven line by line through its standard input. Each command answers one line:
 //   sql <statement>   runs it; "ok <rows changed>" or "error <code> <message>"
+//   repeat <n> <sql>  runs it n times, each its own transaction; "ok <n>" or the first error
 //   quit              ends the process
 #include "platform/dao/NoCaseCollation.h"
 
@@ -36,6 +37,18 @@ int main(int argc, char** argv) {
             else
                 std::printf("error %d %s\n", rc, message ? message : "");
             sqlite3_free(message);
+        } else if (line.rfind("repeat ", 0) == 0) {
+            const std::string rest = line.substr(7);
+            const size_t space = rest.find(' ');
+            const int times = std::stoi(rest.substr(0, space));
+            int done = 0;
+            int rc = SQLITE_OK;
+            for (; done < times && rc == SQLITE_OK; ++done)
+                rc = sqlite3_exec(db, rest.c_str() + space + 1, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                std::printf("ok %d\n", done);
+            else
+                std::printf("error %d %s\n", rc, sqlite3_errmsg(db));
         } else {
             std::printf("error 0 unknown command\n");
         }

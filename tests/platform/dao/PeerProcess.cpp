@@ -22,14 +22,21 @@ PeerProcess::~PeerProcess() {
     }
 }
 
-QString PeerProcess::command(const QString& line) {
+void PeerProcess::send(const QString& line) {
     m_process.write((line + QLatin1Char('\n')).toUtf8());
+    m_process.waitForBytesWritten(10000);
+}
+
+QString PeerProcess::answer() {
     while (!m_process.canReadLine())
         if (!m_process.waitForReadyRead(10000)) throw std::runtime_error("lv_dao_peer gave no answer");
     return QString::fromUtf8(m_process.readLine()).trimmed();
 }
 
-QString PeerProcess::sql(const QString& statement) { return command(QStringLiteral("sql ") + statement); }
+QString PeerProcess::sql(const QString& statement) {
+    send(QStringLiteral("sql ") + statement);
+    return answer();
+}
 
 void PeerProcess::kill() {
     ::kill(pid_t(m_process.processId()), SIGKILL);

@@ -12,11 +12,13 @@ public:
 
     // Runs one statement in the other process; returns its answer line ("ok 1", "error 5 ...").
     QString sql(const QString& statement);
+    // Starts a command without waiting; answer() reads its line.
+    void send(const QString& line);
+    QString answer();
     // The process dies at once, in whatever it was doing.
     void kill();
 
 private:
-    QString command(const QString& line);
     QProcess m_process;
 };
 

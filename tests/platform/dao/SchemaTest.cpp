@@ -1,0 +1,230 @@
+// Table and index definitions read and made through the catalogue; copy, compaction and
+// repair of whole files, with another process at work on them.
+#include "DaoProjectFile.h"
+#include "PeerProcess.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Index.h"
+#include "platform/dao/QueryDef.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Workspace.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace dao;
+
+namespace {
+
+int errorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QStringList namesOf(const std::vector<std::shared_ptr<Field>>& fields) {
+    QStringList names;
+    for (const auto& f : fields) names << f->Name();
+    return names;
+}
+
+TEST(Schema, TheCatalogueListsTablesIndexesAndViews) {
+    lvtest::DaoProjectFile project;
+    project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QStringLiteral("home")}});
+    project.db().Execute(QStringLiteral("CREATE VIEW External AS SELECT Id, Name FROM Templates WHERE IsExternal"),
+                         dbSQLPassThrough);
+    QStringList names;
+    for (const auto& t : project.db().TableDefs()) names << t->Name();
+    EXPECT_EQ(names, QStringList({"~DaoInfo", "Templates", "sqlite_sequence", "Components", "Resources"}));
+    EXPECT_EQ(project.db().TableDefs(QStringLiteral("~daoinfo"))->Attributes(), dbSystemObject);
+    EXPECT_EQ(project.db().TableDefs(QStringLiteral("sqlite_sequence"))->Attributes(), dbSystemObject);
+
+    auto templates = project.db().TableDefs(QStringLiteral("templates"));
+    EXPECT_EQ(templates->Attributes(), 0);
+    EXPECT_EQ(templates->RecordCount(), 1);
+    EXPECT_EQ(templates->Fields().size(), 28u);
+    EXPECT_EQ(templates->Fields(QStringLiteral("filename"))->Name(), "Filename");
+    ASSERT_EQ(templates->Indexes().size(), 2u);
+    const auto id = templates->Indexes()[0];
+    EXPECT_EQ(id->Name(), "IndexId");
+    EXPECT_TRUE(id->Primary());
+    EXPECT_TRUE(id->Unique());
+    EXPECT_EQ(namesOf(id->Fields()), QStringList({"Id"}));
+    EXPECT_EQ(templates->Indexes()[1]->Name(), "IndexName");
+    EXPECT_FALSE(templates->Indexes()[1]->Primary());
+    EXPECT_EQ(errorOf([&] { project.db().TableDefs(QStringLiteral("External")); }), 3265);
+    EXPECT_EQ(errorOf([&] { project.db().TableDefs(QStringLiteral("Missing")); }), 3265);
+
+    auto views = project.db().QueryDefs();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]->Name(), "External");
+    EXPECT_EQ(views[0]->Type(), 0);
+    EXPECT_EQ(views[0]->SQL(), "SELECT Id, Name FROM Templates WHERE IsExternal");
+    EXPECT_EQ(namesOf(views[0]->Fields()), QStringList({"Id", "Name"}));
+    auto rs = project.db().OpenRecordset(QStringLiteral("[External]"));
+    EXPECT_EQ(rs->Type(), dbOpenDynaset);
+
+    // A table made by another program: its INTEGER PRIMARY KEY is the primary index "PrimaryKey".
+    project.db().Execute(QStringLiteral("CREATE TABLE Foreign1 (Key INTEGER PRIMARY KEY, Note TEXT, Amount NUMERIC)"),
+                         dbSQLPassThrough);
+    auto foreign = project.db().TableDefs(QStringLiteral("Foreign1"));
+    ASSERT_EQ(foreign->Indexes().size(), 1u);
+    EXPECT_EQ(foreign->Indexes()[0]->Name(), "PrimaryKey");
+    EXPECT_EQ(foreign->Fields(QStringLiteral("Note"))->Type(), dbMemo);
+    EXPECT_EQ(foreign->Fields(QStringLiteral("Amount"))->Type(), dbDouble);
+}
+
+TEST(Schema, TablesAndIndexesMadeThroughDefinitions) {
+    lvtest::DaoProjectFile project;
+    Database& db = project.db();
+    auto table = db.CreateTableDef(QStringLiteral("Search Table"));
+    auto id = table->CreateField(QStringLiteral("Id"), dbLong);
+    id->setAttributes(dbAutoIncrField);
+    table->AppendField(id);
+    auto name = table->CreateField(QStringLiteral("Name \"quoted\""), dbText, 20);
+    name->setRequired(true);
+    table->AppendField(name);
+    auto flag = table->CreateField(QStringLiteral("Flag"), dbBoolean);
+    flag->setDefaultValue(QStringLiteral("True"));
+    table->AppendField(flag);
+    auto note = table->CreateField(QStringLiteral("Note"), dbMemo);
+    note->setDefaultValue(QStringLiteral("it's new"));
+    table->AppendField(note);
+    EXPECT_EQ(errorOf([&] { table->AppendField(table->CreateField(QStringLiteral("flag"), dbLong)); }), 3191);
+    auto primary = table->CreateIndex(QStringLiteral("IndexId"));
+    primary->setFields(QStringLiteral("Id"));
+    primary->setPrimary(true);
+    table->AppendIndex(primary);
+    db.AppendTableDef(table);
+
+    auto byName = table->CreateIndex(QStringLiteral("IndexName"));
+    byName->setFields(QStringLiteral("-Name \"quoted\";+Flag"));
+    byName->setUnique(true);
+    table->AppendIndex(byName);
+    auto made = db.TableDefs(QStringLiteral("search table"));
+    ASSERT_EQ(made->Indexes().size(), 2u);
+    EXPECT_TRUE(made->Indexes()[0]->Primary());
+    EXPECT_EQ(namesOf(made->Indexes()[1]->Fields()), QStringList({"Name \"quoted\"", "Flag"}));
+    EXPECT_EQ(made->Fields(QStringLiteral("Id"))->Attributes(), dbAutoIncrField | dbFixedField);
+    EXPECT_TRUE(made->Fields(QStringLiteral("Name \"quoted\""))->Required());
+    EXPECT_FALSE(made->Fields(QStringLiteral("Note"))->AllowZeroLength());
+
+    auto rs = db.OpenRecordset(QStringLiteral("Search Table"));
+    rs->AddNew();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Id")).AsLong(), 1);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Flag")).Value(), QVariant(true));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Note")).AsText(), "it's new");
+    rs->Fields(QStringLiteral("Name \"quoted\"")).setValue(QStringLiteral("b"));
+    rs->Update();
+    rs->setIndex(QStringLiteral("IndexName"));
+    rs->Seek(QStringLiteral("="), {QStringLiteral("B")});
+    EXPECT_FALSE(rs->NoMatch());
+
+    struct Case { const char* what; std::function<void()> step; int number; };
+    const Case cases[] = {
+        {"an existing table", [&] {
+             auto again = db.CreateTableDef(QStringLiteral("SEARCH TABLE"));
+             again->AppendField(again->CreateField(QStringLiteral("a"), dbLong));
+             db.AppendTableDef(again);
+         }, 3010},
+        {"a table without fields", [&] { db.AppendTableDef(db.CreateTableDef(QStringLiteral("Empty"))); }, 3264},
+        {"another type", [&] {
+             auto odd = db.CreateTableDef(QStringLiteral("Odd"));
+             odd->AppendField(odd->CreateField(QStringLiteral("a"), 99));
+             db.AppendTableDef(odd);
+         }, 3259},
+        {"an index without fields", [&] { table->AppendIndex(table->CreateIndex(QStringLiteral("Nothing"))); }, 3264},
+        {"an index name the table has", [&] {
+             auto twice = table->CreateIndex(QStringLiteral("indexname"));
+             twice->setFields(QStringLiteral("Flag"));
+             table->AppendIndex(twice);
+         }, 3284},
+        {"changing an appended field", [&] { made->Fields(QStringLiteral("Flag"))->setRequired(true); }, 3219},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.step), c.number) << c.what;
+}
+
+class FileOperationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 20; ++i)
+            project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QStringLiteral("t%1").arg(i)},
+                                                         {QStringLiteral("Code"), QString(2000, u'x')}});
+        project.db().Execute(QStringLiteral("DELETE FROM Templates WHERE Id > 10"));
+    }
+    QString in(const QString& name) const { return project.folder() + QLatin1Char('/') + name; }
+    int rowsIn(const QString& path) {
+        auto db = Engine().CreateWorkspace(QStringLiteral("check"))->OpenDatabase(path);
+        const int n = db->TableDefs(QStringLiteral("Templates"))->RecordCount();
+        db->Close();
+        return n;
+    }
+    lvtest::DaoProjectFile project;
+};
+
+TEST_F(FileOperationsTest, CompactionWritesAWholeNewFileUnderTheExclusiveLock) {
+    const QString compacted = in(QStringLiteral("compacted.lmd"));
+    project.database()->Close();
+    Engine().CompactDatabase(project.path(), compacted, QString::fromLatin1(dbLangGeneral) + QStringLiteral(";pwd=kvez"));
+    EXPECT_EQ(rowsIn(compacted), 10);
+    EXPECT_LT(QFileInfo(compacted).size(), QFileInfo(project.path()).size());
+    EXPECT_NO_THROW(Engine().RepairDatabase(compacted));
+    EXPECT_EQ(errorOf([&] { Engine().CompactDatabase(project.path(), compacted); }), 3204);
+    EXPECT_EQ(errorOf([&] { Engine().CompactDatabase(in(QStringLiteral("none.lmd")), in(QStringLiteral("x.lmd"))); }),
+              3024);
+
+    // Under the guard the compaction runs; nobody else may open the file meanwhile.
+    auto guard = Engine().LockFileExclusive(project.path());
+    EXPECT_EQ(errorOf([&] { Engine().OpenDatabase(project.path()); }), 3006);
+    EXPECT_EQ(errorOf([&] { Engine().LockFileExclusive(project.path()); }), 3045);
+    Engine().CompactDatabase(project.path(), in(QStringLiteral("guarded.lmd")));
+    EXPECT_TRUE(Engine().CopyDatabase(project.path(), in(QStringLiteral("guarded copy.lmd"))));
+    guard.reset();
+    EXPECT_EQ(rowsIn(in(QStringLiteral("guarded.lmd"))), 10);
+    EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("guarded.lmd.tmp-%1").arg(QCoreApplication::applicationPid()))));
+}
+
+TEST_F(FileOperationsTest, CopiesStayConsistentWhileAnotherProcessCommits) {
+    lvtest::PeerProcess peer(project.path());
+    ASSERT_EQ(peer.sql(QStringLiteral("PRAGMA busy_timeout = 5000")), "ok 0");
+    Engine().SetLockDelay(5000);
+    peer.send(QStringLiteral("repeat 200 UPDATE Templates SET Code = hex(randomblob(3000)) WHERE Id = 1 + abs(random()) % 10"));
+    for (int i = 0; i < 5; ++i) {
+        const QString copy = in(QStringLiteral("copy%1.lmd").arg(i));
+        ASSERT_TRUE(Engine().CopyDatabase(project.path(), copy)) << Engine().Errors().front().what();
+        EXPECT_NO_THROW(Engine().RepairDatabase(copy));
+        EXPECT_EQ(rowsIn(copy), 10);
+    }
+    EXPECT_EQ(peer.answer(), "ok 200");
+    Engine().SetLockDelay(0);
+
+    // A target that cannot be written (its folder is a file) answers False with the reason kept.
+    QFile blocker(in(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Engine().CopyDatabase(project.path(), in(QStringLiteral("blocker/copy.lmd"))));
+    ASSERT_FALSE(Engine().Errors().empty());
+    EXPECT_EQ(Engine().Errors().front().number(), 3051);
+    EXPECT_FALSE(Engine().CopyDatabase(in(QStringLiteral("none.lmd")), in(QStringLiteral("copy.lmd"))));
+    EXPECT_EQ(Engine().Errors().front().number(), 3024);
+}
+
+TEST_F(FileOperationsTest, RepairReportsADamagedFile) {
+    const QString damaged = in(QStringLiteral("damaged.lmd"));
+    ASSERT_TRUE(Engine().CopyDatabase(project.path(), damaged));
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4096 + 100);  // inside the pages after the header page
+    f.write(QByteArray(8000, '\xA5'));
+    f.close();
+    EXPECT_EQ(errorOf([&] { Engine().RepairDatabase(damaged); }), 3049);
+}
+
+}  // namespace
