@@ -78,18 +78,21 @@ std::optional<EngineParser::Failure> EngineParser::split(bool strict, const Engi
         return std::nullopt;
     }
 
+    // Searches go forward only, so one remembered hit (or miss) keeps the parse linear.
     const QString commentEnd = u'!' + m_tagEnd;
+    qsizetype commentEndAt = -2;
+    const auto findCommentEnd = [&](qsizetype from) {
+        if (commentEndAt == -1 || commentEndAt >= from) return commentEndAt;
+        return commentEndAt = m_code.indexOf(commentEnd, from);
+    };
     qsizetype i = 0;
     while (true) {
         const qsizetype open = m_code.indexOf(m_tagStart, i);
         if (open < 0) break;
         const qsizetype inner = open + m_tagStart.size();
-        if (inner < size && m_code[inner] == u'!') {
-            const qsizetype close = m_code.indexOf(commentEnd, inner + 1);
-            if (close < 0) {
-                if (strict) return Failure{open, QStringLiteral("Tag is not closed")};
-                break;
-            }
+        // A comment runs to the first "!" + TE after its own "!"; without one it is read as a tag.
+        const qsizetype close = inner < size && m_code[inner] == u'!' ? findCommentEnd(inner + 1) : -1;
+        if (close >= 0) {
             const qsizetype end = close + commentEnd.size();
             addText(open);
             if (!skipComments)

@@ -97,7 +97,11 @@ TEST(EngineParser, ElementPositions) {
         // unclosed tag or comment: text to the end, merged with the text before it
         {"ab{{Print Value=1", {{0, 1, 17, 1}}},
         {"{{A}}b{{Print Value=\"x}}", {{1, 1, 5, 1}, {0, 6, 19, 1}}},
-        {"{{! never closed }}", {{0, 1, 19, 1}}},
+        // without its closing "!" it is no comment but a tag
+        {"{{! no end }}x", {{1, 1, 13, 1}, {0, 14, 1, 1}}},
+        {"{{!}}", {{1, 1, 5, 1}}},
+        {"{{!x}}{{!y!}}", {{2, 1, 13, 1}}},  // the first "!" + TE after the opening one ends it
+        {"{{! never closed", {{0, 1, 16, 1}}},
         {"{{A{{B}}", {{0, 1, 8, 1}}},
         // a quote inside a word is a character like any other
         {"{{Print Value=it's}}", {{1, 1, 20, 1}}},
@@ -165,6 +169,7 @@ TEST(EngineParser, CommandsAndKeywords) {
         {"{{CallByName}}", 82, "CallByName", false, false},
         {"{{DestroyObject}}", 84, "DestroyObject", false, false},
         {"{{\r\n\tPrint\r\nValue=1}}", 30, "Print", false, false},
+        {"{{! no comment}}", 34, "!", false, false},
     };
     for (const auto& c : cases) {
         const auto tag = onlyTag(QString::fromUtf8(c.code));
@@ -366,6 +371,14 @@ TEST(EngineParser, RewritingForms) {
     EXPECT_TRUE(tag->HasFullText());
     EXPECT_EQ(writtenBack(*parser), QStringLiteral("{{Other}}"));
     EXPECT_EQ(tag->NestedCode(), QStringLiteral("Menu A='1'"));
+}
+
+TEST(EngineParser, ManyUnendedCommentsStayLinear) {
+    const QString code = QStringLiteral("{{!a}}").repeated(200000);
+    const auto parser = parsed(code);
+    ASSERT_EQ(parser->ElementCount(), 200000);
+    EXPECT_EQ(parser->Element(200000)->Tag()->Keyword(), QStringLiteral("!a"));
+    EXPECT_EQ(writtenBack(*parser), code);
 }
 
 TEST(EngineParser, DeepNestingNeedsNoCallStack) {
