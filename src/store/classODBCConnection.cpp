@@ -1,15 +1,17 @@
 #include "store/classODBCConnection.h"
 
-#include "platform/odbc/OdbcConnectDialog.h"
-#include "platform/ui/Interaction.h"
-
+#include "platform/dao/OdbcDatabase.h"
 #include "platform/ui/Error.h"
+#include "platform/ui/Interaction.h"
 
 QString classODBCConnection::GetConnect() {
     QString connect;
     try {
-        const auto chosen = odbc::OdbcConnectDialog::GetConnect(platform::ui::activeOwner());
-        if (chosen) connect = chosen->ToString(true);
+        // The driver manager's data-source dialog: the user picks a source and logs in.
+        auto db = dao::OdbcDatabase::Open(QString(), dao::dbDriverPrompt, QStringLiteral("ODBC;"),
+                                          platform::ui::activeOwner());
+        connect = db->Connect();
+        db->Close();
     } catch (const platform::Error&) {
         connect.clear();
     }

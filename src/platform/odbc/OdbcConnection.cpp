@@ -20,7 +20,9 @@ ConnectString OdbcConnection::Open(const ConnectString& connect) {
                                           static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLength,
                                           SQL_DRIVER_NOPROMPT);
     in.fill('\0');
+    m_lastState.clear();
     if (!SQL_SUCCEEDED(rc)) {
+        m_lastState = m_dbc->FirstState();
         const QString diagnostics = m_dbc->Diagnostics();
         m_dbc.reset();
         QString description = QStringLiteral("ODBC--connection to '%1' failed.").arg(connect.Value(QStringLiteral("DSN")));
@@ -29,9 +31,10 @@ ConnectString OdbcConnection::Open(const ConnectString& connect) {
     }
     m_open = true;
     ConnectString completed = ConnectString::Parse(QString::fromUtf8(reinterpret_cast<const char*>(out)));
-    // A driver that answers with less than it was given keeps the caller's details.
+    // The details it was given stand as they were: drivers echo them without the braces a
+    // value with ";" needs.
     for (const QString& key : {QStringLiteral("DSN"), QStringLiteral("UID"), QStringLiteral("PWD")})
-        if (!completed.Contains(key) && connect.Contains(key)) completed.Set(key, connect.Value(key));
+        if (connect.Contains(key)) completed.Set(key, connect.Value(key));
     return completed;
 }
 

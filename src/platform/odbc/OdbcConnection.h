@@ -21,11 +21,14 @@ public:
     ConnectString Open(const ConnectString& connect);
     void Close();
     bool IsOpen() const { return m_open; }
+    // The SQLSTATE of the last failed Open ("" after a success).
+    const QString& LastState() const { return m_lastState; }
 
 private:
     OdbcEnv m_env;
     std::unique_ptr<OdbcHandle> m_dbc;
     bool m_open = false;
+    QString m_lastState;
 };
 
 }  // namespace odbc
