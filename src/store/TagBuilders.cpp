@@ -4,6 +4,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "store/MemoFields.h"
+#include "store/MiscInterfaceFunctions.h"
 #include "store/ProjectTables.h"
 
 namespace MiscInterfaceFunctions {
@@ -27,10 +28,8 @@ namespace {
 
 QString makeTag(const QString& keyword, const QString& name, lvengine::EngineProject& project) {
     const auto rs = project.TemplatesScan();
-    rs->setIndex(QStringLiteral("IndexName"));
-    rs->Seek(QStringLiteral("="), {name});
     QString attributes;
-    if (!rs->NoMatch())
+    if (MiscInterfaceFunctions::SeekRecordByName(*rs, name, false))
         attributes = MiscInterfaceFunctions::FormatRequiredParameters(ReadMemoField(rs->Fields(QStringLiteral("Parameters"))),
                                                                       QStringLiteral("'"));
     return project.TagStart() + keyword + QStringLiteral(" Template='") + name + QLatin1Char('\'') + attributes +
