@@ -252,6 +252,7 @@ ToolSetDef build() {
 
     b.defs.menuBar = {"mnuFile", "mnuEdit", "mnuView", "mnuInsert", "mnuWizard", "mnuDebug", "mnuPublish",
                       "mnuProject", "mnuHelp"};
+    // Only tools that SetMenuImages gives a picture stand on the tool bars.
     b.defs.bands = {
         BandDef{"tlbStandard", "Standard", Qt::TopToolBarArea,
                 {"mnuFileNewProject", "mnuFileOpenProject", "", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
@@ -260,18 +261,17 @@ ToolSetDef build() {
         BandDef{"tlbView", "View", Qt::TopToolBarArea,
                 {"mnuViewGoToDefinition", "mnuViewRelationships", "mnuViewInfoPane", "mnuViewMaximizeEditPane",
                  "mnuViewSyntaxColoring", "", "mnuEditIndent", "mnuEditOutdent"}},
+        BandDef{"tlbFormat", "Format", Qt::TopToolBarArea, {"mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline"}},
         BandDef{"tlbInsert", "Insert", Qt::TopToolBarArea,
                 {"mnuInsertFolder", "mnuInsertTemplate", "mnuInsertPublicationScript", "mnuInsertComponent",
-                 "mnuInsertResource", "mnuInsertDatabase", "", "mnuInsertParameter", "mnuEditDeleteParameter",
-                 "mnuEditParameterProperties"}},
+                 "mnuInsertResource", "mnuInsertDatabase", "", "mnuInsertParameter", "mnuEditParameterProperties"},
+                true},
         BandDef{"tlbPublish", "Publish", Qt::TopToolBarArea,
                 {"mnuPublishPublish", "mnuPublishPublishAgain", "mnuPublishPublishAndShow", "mnuPublishPause",
-                 "mnuPublishStop", "", "mnuDebugStepInto", "mnuDebugStepOver", "mnuDebugBreakpoint",
-                 "mnuDebugClearBreakpoints"}},
+                 "mnuPublishStop", "", "mnuDebugStepInto", "mnuDebugStepOver", "mnuDebugBreakpoint"}},
         BandDef{"tlbProject", "Project", Qt::TopToolBarArea,
-                {"mnuPublishProfiles", "mnuFileGeneralProjectSettings", "mnuFileProfiles", "",
-                 "mnuViewShowInBrowser", "mnuViewExplore", "mnuViewLaunch"}},
-        BandDef{"tlbFormat", "Format", Qt::TopToolBarArea, {"mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline"}},
+                {"mnuPublishProfiles", "mnuFileProfiles", "", "mnuViewShowInBrowser", "mnuViewExplore",
+                 "mnuViewLaunch"}},
     };
     return std::move(b.defs);
 }

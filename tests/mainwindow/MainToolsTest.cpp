@@ -148,3 +148,13 @@ TEST(MainTools, ImageListHoldsEveryPictureAndEveryToolPictureIsInIt) {
         EXPECT_TRUE(imlMain.contains(image)) << image.toStdString();
     }
 }
+
+TEST(MainTools, EveryToolOnAToolBarGetsAPicture) {
+    QSet<QString> pictured;
+    for (const auto& [tool, image] : MainTools::MenuImages()) pictured.insert(tool);
+    for (const auto& band : MainTools::Definitions().bands)
+        for (const QString& id : band.toolIds)
+            if (!id.isEmpty() && id != "mnuPublishProfiles") {
+                EXPECT_TRUE(pictured.contains(id)) << band.name.toStdString() << " " << id.toStdString();
+            }
+}

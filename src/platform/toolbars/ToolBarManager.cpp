@@ -93,6 +93,7 @@ void ToolBarManager::Install(const ToolSetDef& definitions) {
     for (const BandDef& def : definitions.bands) {
         auto* bar = new QToolBar(def.caption, &m_window);
         bar->setObjectName(def.name);
+        if (def.newRow) m_window.addToolBarBreak(def.area);
         m_window.addToolBar(def.area, bar);
         m_bands.push_back(bar);
         for (const QString& id : def.toolIds) {

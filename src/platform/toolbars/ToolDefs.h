@@ -36,13 +36,14 @@ struct MenuDef {
     std::vector<MenuEntry> entries;
 };
 
-// A tool bar: its name (the key of its place in the layout file), where it docks, and its
-// tools in order ("" is a separator).
+// A tool bar: its name (the key of its place in the layout file), where it docks, its tools
+// in order ("" is a separator), and whether it starts a new row of its dock.
 struct BandDef {
     QString name;
     QString caption;
     Qt::ToolBarArea area = Qt::TopToolBarArea;
     QStringList toolIds;
+    bool newRow = false;
 };
 
 struct ToolSetDef {
