@@ -1,5 +1,6 @@
 #include "platform/automation/DispatchTable.h"
 #include "platform/automation/PropertyBag.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
@@ -144,3 +145,42 @@ TEST(DispatchTable, BindsIdsAndReportsMisuse) {
         }
     }
 }
+
+namespace {
+class Raiser : public QObject {
+    Q_OBJECT
+public:
+    void Fire(int value) {
+        platform::ui::raiseEvent([&] { emit Changed(value); });
+    }
+signals:
+    void Changed(int value);
+};
+}  // namespace
+
+TEST(Events, AnErrorInAHandlerReachesTheRaisingCall) {
+    Raiser raiser;
+    int seen = 0;
+    platform::ui::connectEvent(&raiser, &Raiser::Changed, &raiser, [&](int v) {
+        seen = v;
+        if (v < 0) throw Error(380, "Host.Changed", "Invalid property value");
+    });
+    raiser.Fire(3);
+    EXPECT_EQ(seen, 3);
+    try {
+        raiser.Fire(-1);
+        FAIL() << "the handler's error did not reach the raiser";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 380);
+        EXPECT_EQ(e.source(), "Host.Changed");
+    }
+
+    // Raised by Qt itself (no raiseEvent): the unhandled-error handler takes it.
+    QList<int> unhandled;
+    platform::ui::setUnhandledEventErrorHandler([&](const Error& e) { unhandled << e.number(); });
+    emit raiser.Changed(-2);
+    platform::ui::setUnhandledEventErrorHandler(nullptr);
+    EXPECT_EQ(unhandled, QList<int>{380});
+}
+
+#include "BasicsTest.moc"

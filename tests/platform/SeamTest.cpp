@@ -87,3 +87,20 @@ TEST(Seam, PopupTriggersTheChosenActionBeforeReturning) {
     EXPECT_TRUE(triggered);
     EXPECT_EQ(owner.PopupMenu(menu), nullptr);
 }
+
+TEST(Form, LoadsBeforeAnyOfItsControlsIsShown) {
+    class frmHost : public Form {
+    public:
+        frmHost() { child = new QLineEdit(this); }
+        QLineEdit* child;
+        bool childVisibleAtLoad = true;
+
+    protected:
+        void Form_Load() override { childVisibleAtLoad = child->isVisible(); }
+    };
+    frmHost host;
+    host.show();
+    EXPECT_TRUE(host.isLoaded());
+    EXPECT_FALSE(host.childVisibleAtLoad);
+    host.hide();
+}

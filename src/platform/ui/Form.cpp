@@ -45,18 +45,18 @@ QObject* Form::control(const QString& name) const {
     return nullptr;
 }
 
-void Form::showEvent(QShowEvent* e) {
-    ensureLoaded();
-    QDialog::showEvent(e);
+void Form::setVisible(bool visible) {
+    if (visible) ensureLoaded();
+    QDialog::setVisible(visible);
 }
 
 FormMainWindow::FormMainWindow(QWidget* parent) : QMainWindow(parent) {}
 
 QAction* FormMainWindow::PopupMenu(QMenu& menu) { return interaction().popup(menu, QCursor::pos()); }
 
-void FormMainWindow::showEvent(QShowEvent* e) {
-    ensureLoaded();
-    QMainWindow::showEvent(e);
+void FormMainWindow::setVisible(bool visible) {
+    if (visible) ensureLoaded();
+    QMainWindow::setVisible(visible);
 }
 
 }  // namespace platform::ui

@@ -50,8 +50,8 @@ public:
     bool ambientUserMode() const { return m_userMode; }
     void setAmbientUserMode(bool userMode) { m_userMode = userMode; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
+    // Form_Load runs before the window or any of its controls is first shown.
+    void setVisible(bool visible) override;
 
 private:
     bool m_userMode = true;
@@ -62,9 +62,7 @@ class FormMainWindow : public QMainWindow, public FormLoad {
 public:
     explicit FormMainWindow(QWidget* parent = nullptr);
     QAction* PopupMenu(QMenu& menu);
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void setVisible(bool visible) override;
 };
 
 }  // namespace platform::ui
