@@ -2,9 +2,12 @@
 
 #include "mainwindow/MainTools.h"
 #include "platform/commoncontrols/ImageList.h"
+#include "platform/dao/Database.h"
+#include "platform/engine/EngineProject.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Twips.h"
+#include "platform/vellumkit/VellumFileName.h"
 
 #include <QMainWindow>
 
@@ -259,6 +262,14 @@ void MenuState::ShowListPopup() {
 
 void MenuState::SetMenuImages() {
     for (const auto& [tool, image] : MainTools::MenuImages()) SetMenuImage(tool, image);
+}
+
+QString MenuState::TemplateDatabasePath(const lvengine::EngineProject& objProject) {
+    const auto database = objProject.Database();
+    if (!database)
+        throw platform::Error(platform::err::ObjectNotSet, QStringLiteral("frmMain.TemplateDatabasePath"),
+                              QStringLiteral("Object variable or With block variable not set"));
+    return vellumkit::VellumFileName(database->Name()).Folder();
 }
 
 }  // namespace mainwindow

@@ -9,6 +9,9 @@
 namespace commoncontrols {
 class ImageList;
 }
+namespace lvengine {
+class EngineProject;
+}
 namespace platform::toolbars {
 class ToolBarManager;
 }
@@ -59,6 +62,9 @@ public:
     void ShowPopup(const QString& nodeKey);
     void ShowListPopup();
     void SetMenuImages();
+
+    // The folder of the open project's database file, with its closing separator.
+    static QString TemplateDatabasePath(const lvengine::EngineProject& objProject);
 
 private:
     void setEnabled(std::initializer_list<const char*> ids, bool enabled);

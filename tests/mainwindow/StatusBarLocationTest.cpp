@@ -1,8 +1,13 @@
+#include "mainwindow/MenuState.h"
 #include "mainwindow/StatusBarLocation.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ProjectProfileList.h"
 #include "platform/ui/Error.h"
 
+#include "platform/vellumkit/VellumFileName.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using mainwindow::StatusBarLocation::LocationText;
@@ -34,4 +39,13 @@ TEST(StatusBarLocation, PublishLocationWithTheCurrentProfilesIdentifiers) {
         profiles.CurrentProfile()->setServerLocation(c.location);
         EXPECT_EQ(LocationText(project), c.shown) << c.location;
     }
+}
+
+TEST(MenuState, TemplateDatabasePathIsTheProjectsFolder) {
+    QTemporaryDir dir;
+    const QString canonical = QDir(dir.path()).canonicalPath();
+    lvengine::EngineProject project;
+    EXPECT_THROW(mainwindow::MenuState::TemplateDatabasePath(project), platform::Error);  // no project open
+    project.CreateProject(vellumkit::VellumFileName(dir.filePath("Site.lmd")));
+    EXPECT_EQ(mainwindow::MenuState::TemplateDatabasePath(project), canonical + "/");
 }
