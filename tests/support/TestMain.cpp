@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
     setenv("XDG_STATE_HOME", (root + "/state").constData(), 1);
     setenv("XDG_CONFIG_DIRS", (root + "/system").constData(), 1);
+    const QByteArray runtime = root + "/runtime";
+    mkdir(runtime.constData(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
