@@ -56,7 +56,7 @@ void checkIndex(int n, const char* member) {
 }
 
 // Writes every table, index and first row of a new project into an open, empty database.
-void buildNewProject(dao::Database& db, const EngineProject* source) {
+void buildNewProject(dao::Database& db) {
     for (const auto& table : ProjectSchema::Tables())
         for (const QString& statement : ProjectSchema::createStatements(table)) execute(db, statement);
     for (const auto& [key, value] : ProjectSchema::initialSettings())
@@ -72,7 +72,6 @@ void buildNewProject(dao::Database& db, const EngineProject* source) {
         const int grey = (i * 255) / 39;
         execute(db, QStringLiteral("INSERT INTO Palette (Red, Green, Blue) VALUES (?, ?, ?)"), {grey, grey, grey});
     }
-    (void)source;
 }
 
 }  // namespace
@@ -125,7 +124,7 @@ void EngineProject::CreateProject(const vellumkit::VellumFileName& file, const E
         auto db = dao::Engine().CreateDatabase(building);
         execute(*db, QStringLiteral("PRAGMA application_id = %1").arg(ProjectSchema::kApplicationId));
         execute(*db, QStringLiteral("PRAGMA user_version = 1"));
-        inTransaction([&] { buildNewProject(*db, source); });
+        inTransaction([&] { buildNewProject(*db); });
         db->Close();
     } catch (const platform::Error& e) {
         fail(e.description());

@@ -301,3 +301,19 @@ TEST_F(ProjectFixture, EngineBindsItsOwnProjectOrTheGivenOne) {
     EXPECT_EQ(errorOf([&] { engine.PrepareProject(VellumFileName(dir.filePath("none.lmd")), nullptr, false, false, "", ""); }),
               63012);
 }
+
+TEST_F(ProjectFixture, NewProjectFromASourceTakesItsProfilesAndIdentifiers) {
+    auto source = created();
+    source->Profiles().AddIdentifier("Root", true);
+    source->Profiles().AddProfile("Live", false);
+    source->Profiles().SetIdentifier("Root", "/srv", true, true, "root");
+    source->setCurrentProfile("Live");
+    EngineProject copy;
+    copy.CreateProject(VellumFileName(dir.filePath("Copy.lmd")), source.get());
+    copy.CloseProject();
+    copy.Reopen();
+    EXPECT_EQ(copy.CurrentProfile(), "Live");
+    EXPECT_EQ(copy.Profiles().Items().Count(), 2);
+    EXPECT_EQ(copy.Profiles().IdentifierValue("Root"), "/srv");
+    EXPECT_TRUE(copy.Profiles().CurrentProfile()->Identifiers()->Item("root")->IsPassword());
+}
