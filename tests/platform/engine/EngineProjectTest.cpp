@@ -6,6 +6,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/engine/ProjectSchema.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -316,4 +317,15 @@ TEST_F(ProjectFixture, NewProjectFromASourceTakesItsProfilesAndIdentifiers) {
     EXPECT_EQ(copy.Profiles().Items().Count(), 2);
     EXPECT_EQ(copy.Profiles().IdentifierValue("Root"), "/srv");
     EXPECT_TRUE(copy.Profiles().CurrentProfile()->Identifiers()->Item("root")->IsPassword());
+}
+
+TEST_F(ProjectFixture, LocksAreReleasedOnlyOutsideATransactionAndNoPasswordIsKept) {
+    auto p = created();
+    p->ReleaseDatabaseLocks();
+    dao::Engine().BeginTrans();
+    EXPECT_EQ(errorOf([&] { p->ReleaseDatabaseLocks(); }), 63021);
+    dao::Engine().Rollback();
+    lvtest::ScopedInteraction ui;
+    ui->expectMessage("keeps no password in the project database");
+    EXPECT_FALSE(p->SetPassword());
 }
