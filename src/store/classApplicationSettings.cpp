@@ -37,6 +37,15 @@ QString get(const QString& key, const QString& defaultValue) {
 
 void save(const QString& key, const QString& value) { SettingsStore::SaveSetting(kApp, kSection, key, value); }
 
+// A member object a caller may have replaced, or dropped.
+template <typename T>
+T& object(const std::shared_ptr<T>& p) {
+    if (!p)
+        throw platform::Error(platform::err::ObjectNotSet, QStringLiteral("classApplicationSettings"),
+                              QStringLiteral("Object variable or With block variable not set"));
+    return *p;
+}
+
 // The sample projects of recent slots 1 to 7, under the program folder.
 const char* const kSampleProjects[] = {
     "Samples/Introduction.lmd", "Samples/HelloWorld.lmd", "Samples/Products.lmd", "Samples/HelloWorld components.lmd",
@@ -157,9 +166,9 @@ void classApplicationSettings::readMember(const StoredMember& m, const QString& 
                 else
                     value = text;
             } else if constexpr (std::is_same_v<T, std::shared_ptr<classSyntaxSetting>>) {
-                value->SetAll(text);
+                object(value).SetAll(text);
             } else {
-                value->setPath(text);
+                object(value).setPath(text);
             }
         },
         m.member);
@@ -175,8 +184,8 @@ QString classApplicationSettings::memberText(const StoredMember& m) const {
                 return SettingsText::fromLong(static_cast<std::int32_t>(value));
             else if constexpr (std::is_same_v<T, QString>)
                 return m.isProtected ? platform::protect::DataProtection::Protect(value, kPasswordPurpose) : value;
-            else if constexpr (std::is_same_v<T, std::shared_ptr<classSyntaxSetting>>) return value->GetAll();
-            else return value->FullPath();
+            else if constexpr (std::is_same_v<T, std::shared_ptr<classSyntaxSetting>>) return object(value).GetAll();
+            else return object(value).FullPath();
         },
         m.member);
 }
@@ -215,7 +224,7 @@ void classApplicationSettings::ReadSettings() {
         readRecentFiles();
         bSampleProjectsAdded = SettingsText::toBool(get(QStringLiteral("SampleProjectsAdded"), QStringLiteral("False")));
         if (!bSampleProjectsAdded) addSampleProjects();
-        objProjectFile->setPath(get(QStringLiteral("LastProject"), QString()));
+        object(objProjectFile).setPath(get(QStringLiteral("LastProject"), QString()));
         readUserName();
         for (; next < members.size(); ++next) {
             const StoredMember& m = members[next];
@@ -233,8 +242,8 @@ void classApplicationSettings::WriteSettings() {
     try {
         platform::settings::SettingsBatch batch(kApp);
         for (int n = 1; n <= kRecentFiles; ++n) save(QStringLiteral("File%1").arg(n), sFiles[n - 1]);
-        save(QStringLiteral("LastProject"), objProjectFile->FullPath());
-        save(QStringLiteral("Soundfile"), objSoundFile->FullPath());
+        save(QStringLiteral("LastProject"), object(objProjectFile).FullPath());
+        save(QStringLiteral("Soundfile"), object(objSoundFile).FullPath());
         save(QStringLiteral("UserName"), sUsername);
         for (const StoredMember& m : storedMembers())
             if (m.key != QLatin1String("Soundfile")) save(m.key, memberText(m));

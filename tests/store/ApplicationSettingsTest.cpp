@@ -473,3 +473,14 @@ TEST_F(ApplicationSettings, UnwritableStoreFailsWith64000AndStaysUsable) {
         EXPECT_EQ(s.Files(1), "/p/a.lmd");
     }
 }
+
+TEST_F(ApplicationSettings, ADroppedMemberObjectIsAnErrorNotACrash) {
+    classApplicationSettings s;
+    s.objProjectFile.reset();
+    EXPECT_EQ(expectError([&] { s.ReadSettings(); }), 64001);
+    EXPECT_EQ(s.lWindowHeight, 6780);
+    EXPECT_EQ(expectError([&] { s.WriteSettings(); }), 64000);
+    s.objProjectFile = std::make_shared<vellumkit::VellumFileName>("/p/other.lmd");
+    s.objHighlightError.reset();
+    EXPECT_EQ(expectError([&] { s.WriteSettings(); }), 64000);
+}
