@@ -9,7 +9,7 @@ namespace quilltext {
 
 CKeyword::CKeyword(const QString& name, CKeywordSet* set) : m_name(name), m_set(set) {}
 
-CKeyword::~CKeyword() = default;
+CKeyword::~CKeyword() { ++s_destroyed; }
 
 std::shared_ptr<CKeywordSet> CKeyword::CreateBoundKeywordSet() {
     if (!m_bound) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <memory>
 
 namespace quilltext {
@@ -42,10 +43,14 @@ public:
     CKeywordSet* keywordSet() const { return m_set; }
     void leaveSet() { m_set = nullptr; }
     CKeywordSet* boundSet() const { return m_bound.get(); }
+    // Counts keywords gone so far: marks lexed before the last one went are not read again.
+    static std::uint32_t destroyedCount() { return s_destroyed; }
 
     automation::Variant invoke(std::int32_t id, automation::Invoke kind, std::vector<automation::Variant>& args) override;
 
 private:
+    inline static std::uint32_t s_destroyed = 0;
+
     QString m_name;
     int m_id = 0;
     bool m_firstOfPair = false;

@@ -223,7 +223,7 @@ QString CTextLine::GetClosingTextAt(int offset) {
 bool CTextLine::Lex() { return LineLexer::Lex(*this); }
 
 bool CTextLine::Paint(QPainter& painter, const QRect& lineRect, int x0, LineRange selection, LineRange highlight) {
-    const bool changed = m_lexed ? false : Lex();
+    const bool changed = lexed() ? false : Lex();
     LinePainter::Paint(*this, painter, lineRect, x0, selection, highlight);
     return changed;
 }

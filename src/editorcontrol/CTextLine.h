@@ -2,6 +2,7 @@
 // One line of the text: its characters after the leading tabs, the number of those tabs,
 // the span stack in force where it begins, and, once lexed, the marks of its spans and
 // keywords. Lines form the control's doubly linked list.
+#include "editorcontrol/CKeyword.h"
 #include "editorcontrol/SpanStack.h"
 
 #include <QString>
@@ -15,7 +16,6 @@ namespace quilltext {
 
 class CCompletionList;
 class CEditorStyles;
-class CKeyword;
 
 // A mark in a line: a span start or end, or a keyword. Kept in 16 bytes: every lexed
 // line holds its marks.
@@ -95,7 +95,9 @@ public:
     int tabCount() const { return m_tabCount; }
     void setTabCount(int n) { m_tabCount = n; }
     int length() const { return static_cast<int>(m_text.size()); }
-    bool lexed() const { return m_lexed; }
+    // The marks match the text and the entry state, and every keyword they show still exists
+    // (a keyword of a set that tells nobody may go without a relex being asked for).
+    bool lexed() const { return m_lexed && m_keywordEpoch == CKeyword::destroyedCount(); }
     void clearLexed() { m_lexed = false; }
     bool entryStateValid() const { return m_entryValid; }
     void setEntryStateValid(bool valid) { m_entryValid = valid; }
@@ -109,7 +111,7 @@ public:
 private:
     friend class LineLexer;
     void ensureLexed() {
-        if (!m_lexed) Lex();
+        if (!lexed()) Lex();
     }
     // Moves tab characters at the start of the text into the tab count.
     void takeLeadingTabs();
@@ -118,6 +120,7 @@ private:
     int m_tabCount = 0;
     bool m_entryValid = false;
     bool m_lexed = false;
+    std::uint32_t m_keywordEpoch = 0;
     CEditorStyles* m_styles;
     static const SpanStack kEmptyStack;
     const SpanStack* m_entry = &kEmptyStack;  // shared through the styles

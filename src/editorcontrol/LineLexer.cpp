@@ -16,6 +16,7 @@ bool LineLexer::Lex(CTextLine& line) {
     marks.clear();
     SpanStack stack = *line.m_entry;
     line.m_lexed = true;
+    line.m_keywordEpoch = CKeyword::destroyedCount();
     const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
     const CKeywordSet* bound = nullptr;
 

@@ -168,6 +168,20 @@ TEST_F(Lexer, RelexingStopsWhereNothingChanges) {
     EXPECT_EQ(buffer.last()->entryStack().depth, 1);
 }
 
+TEST_F(Lexer, MarksOfAKeywordThatWentAreNotRead) {
+    html();
+    // A set made by a span that is let go tells nobody, yet another span's keyword may hold it.
+    auto gone = CSpan::Create(SpanKind::Custom, QStringLiteral("["), QStringLiteral("]"));
+    auto words = gone->CreateKeywordSet();
+    words->AddKeyword(QStringLiteral("width"));
+    table->SetBoundKeywordSet(words);
+    gone.reset();
+    EXPECT_EQ(lex(QStringLiteral("<table width>")), QStringLiteral("S1@0+1 Ktable@1 Kwidth@7 E1@13+1"));
+    words->Clear();
+    EXPECT_FALSE(line->lexed());
+    EXPECT_EQ(marks(*line), QStringLiteral("S1@0+1 Ktable@1 E1@13+1"));
+}
+
 TEST_F(Lexer, BadInputNeverHangs) {
     define(SpanKind::Custom, QString(), QString());
     define(SpanKind::Custom, QStringLiteral("a"), QStringLiteral("a"));
