@@ -259,10 +259,13 @@ TEST_F(ObjectFilesTest, NonZeroImageIsExternalReadsAsTrue) {
 TEST_F(ObjectFilesTest, RewriteReplacesTheWholeFile) {
     const QString out = path("shrink.lmvt");
     ASSERT_TRUE(GlobalRoutines::WriteObjectFileRecord(vellumkit::VellumFileName(out), fixtureTemplate(), false));
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    QFile::setPermissions(out, shared);
     ObjectFileRecord shorter;
     shorter.Code = QStringLiteral("x");
     ASSERT_TRUE(GlobalRoutines::WriteObjectFileRecord(vellumkit::VellumFileName(out), shorter, false));
     EXPECT_EQ(bytesOf(out), writtenObject(shorter, false));
+    EXPECT_EQ(QFile::permissions(out) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), shared);
     EXPECT_EQ(GlobalRoutines::ReadObjectFile(vellumkit::VellumFileName(out), false).Code, QStringLiteral("x"));
 }
 

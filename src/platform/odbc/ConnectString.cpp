@@ -60,18 +60,11 @@ ConnectString ConnectString::Parse(const QString& text) {
     return out;
 }
 
-QString ConnectString::toString(bool withOdbcPrefix, bool redact) const {
+QString ConnectString::ToString(bool withOdbcPrefix) const {
     QString out = withOdbcPrefix ? QStringLiteral("ODBC;") : QString();
-    for (const auto& [key, value] : m_elements) {
-        const bool secret = redact && key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
-        out += key + QLatin1Char('=') + (secret ? QStringLiteral("****") : quoted(value)) + QLatin1Char(';');
-    }
+    for (const auto& [key, value] : m_elements) out += key + QLatin1Char('=') + quoted(value) + QLatin1Char(';');
     return out;
 }
-
-QString ConnectString::ToString(bool withOdbcPrefix) const { return toString(withOdbcPrefix, false); }
-
-QString ConnectString::Redacted() const { return toString(false, true); }
 
 int ConnectString::indexOf(const QString& key) const {
     for (size_t i = 0; i < m_elements.size(); ++i)

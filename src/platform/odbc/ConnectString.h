@@ -19,19 +19,15 @@ public:
     // "KEY=value;" for each element, with "ODBC;" in front when asked. A value holding ";",
     // "{", "}", "=" or blanks at its ends goes in braces.
     QString ToString(bool withOdbcPrefix = false) const;
-    // The same with the password shown as "****", for anything a person may read.
-    QString Redacted() const;
 
     // The value of the key ("" when absent).
     QString Value(const QString& key) const;
     bool Contains(const QString& key) const;
     // Replaces the value of the key, or appends the element.
     void Set(const QString& key, const QString& value);
-    bool IsEmpty() const { return m_elements.empty(); }
 
 private:
     int indexOf(const QString& key) const;
-    QString toString(bool withOdbcPrefix, bool redact) const;
 
     std::vector<std::pair<QString, QString>> m_elements;
 };

@@ -19,7 +19,6 @@ public:
     // Takes the data of a picture file; data that no reader understands raises 321 and leaves
     // the control empty.
     void SetData(const QByteArray& data);
-    const QByteArray& Data() const { return m_data; }
     // Drops the picture.
     void Clear();
 

@@ -52,7 +52,6 @@ TEST(ConnectStringTest, WritesValuesQuotedAsOdbcRequires) {
     c.Set(QStringLiteral("PWD"), QStringLiteral("a;b}c=d{"));
     c.Set(QStringLiteral("dsn"), QStringLiteral("Stock"));
     EXPECT_EQ(c.ToString(true), QStringLiteral("ODBC;DSN=Stock;UID={ jane};PWD={a;b}}c=d{};"));
-    EXPECT_EQ(c.Redacted(), QStringLiteral("DSN=Stock;UID={ jane};PWD=****;"));
     // What is written reads back as it was.
     const ConnectString back = ConnectString::Parse(c.ToString(true));
     for (const QString& key : {QStringLiteral("DSN"), QStringLiteral("UID"), QStringLiteral("PWD")})

@@ -48,7 +48,6 @@ TEST(PicturesTest, StillAndAnimatedPicturesReportTheirSize) {
     picture.Play();
     picture.Clear();
     EXPECT_EQ(picture.PictureWidth(), 0);
-    EXPECT_TRUE(picture.Data().isEmpty());
 }
 
 TEST(PicturesTest, DataThatIsNoPictureRaises321AndLeavesTheControlEmpty) {
