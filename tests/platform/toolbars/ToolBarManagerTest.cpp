@@ -228,6 +228,12 @@ TEST(ToolBarManager, ListArrowRaisesDropDownAtThePopupPlacementsPoint) {
     EXPECT_NEAR((frame.y() * 15 + 300 + f.manager->TopDockHeight() * 15 + y) / 15, corner.y(), 0.01);
     EXPECT_GT(f.manager->TopDockHeight(), 0);
 
+    // A change of the tool keeps the list arrow.
+    f.manager->Tools("mnuViewPrevious").setCaption("Back");
+    f.manager->Tools("mnuViewPrevious").setEnabled(false);
+    f.manager->Tools("mnuViewPrevious").setEnabled(true);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+
     // The button's own part still clicks.
     button->click();
     EXPECT_EQ(f.clicks, QStringList{"mnuViewPrevious"});
