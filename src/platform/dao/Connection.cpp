@@ -110,6 +110,18 @@ void Connection::exec(const QString& sql, const QString& source, int busyNumber)
 }
 
 qint64 Connection::dataVersion() {
+    if (m_rollbackJournal) {
+        // With a rollback journal every commit moves the file change counter (bytes 24..27 of
+        // the header). Reading it takes no lock: a commit still being written counts as not
+        // yet made, and a torn value only causes one more read of the row.
+        sqlite3_file* file = nullptr;
+        unsigned char counter[4] = {};
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->xRead(file, counter, 4, 24) == SQLITE_OK) {
+            m_lastDataVersion = (qint64(counter[0]) << 24) | (counter[1] << 16) | (counter[2] << 8) | counter[3];
+            return m_lastDataVersion;
+        }
+    }
     Statement stmt(*this, QStringLiteral("PRAGMA data_version"), kSource, 3197);
     m_lastDataVersion = stmt.step() ? stmt.int64(0) : 0;
     return m_lastDataVersion;
@@ -323,6 +335,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
             connection->exec(QStringLiteral("PRAGMA journal_mode = DELETE"), kOpenSource, 3218);
         } catch (const platform::Error&) {
         }
+    }
+    {
+        Statement mode(*connection, QStringLiteral("PRAGMA journal_mode"), kOpenSource, 3197);
+        connection->m_rollbackJournal = mode.step() && mode.value(0).toString() == QLatin1String("delete");
     }
     connection->exec(QStringLiteral("PRAGMA synchronous = FULL"), kOpenSource, 3197);
     connection->exec(QStringLiteral("PRAGMA foreign_keys = OFF"), kOpenSource, 3197);

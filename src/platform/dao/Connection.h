@@ -86,7 +86,7 @@ public:
     // Runs statements that return nothing the caller needs (pragmas, savepoints).
     void exec(const QString& sql, const QString& source, int busyNumber);
 
-    // Data version as other connections' commits move it; the own change counter as own
+    // Data version as commits move it (own commits too); the own change counter as own
     // writes and rollbacks move it. Together they stamp a cached row.
     qint64 dataVersion();
     // The data version last read; while this connection holds the write lock nobody else can move it.
@@ -128,6 +128,7 @@ private:
     int m_joinLevel = 0;
     bool m_exclusive = false;
     qint64 m_lastDataVersion = -1;
+    bool m_rollbackJournal = false;
 };
 
 }  // namespace dao

@@ -326,12 +326,15 @@ QString Recordset::Index() const {
 void Recordset::setIndex(const QString& name) {
     checkOpen();
     if (m_kind != Kind::Table) DaoError::raise(3251, kSource);
+    m_seekSql.clear();
+    m_indexColumns.clear();
     if (name.isEmpty()) {
         m_index.reset();
     } else {
         const IndexInfo* ix = m_table->index(name);
         if (!ix) DaoError::raise(3800, kSource, name);
         m_index = *ix;
+        for (const QString& c : ix->columns) m_indexColumns.push_back(m_table->columnIndex(c));
     }
     dropEdit();
     tableMove(true, true);
@@ -339,8 +342,7 @@ void Recordset::setIndex(const QString& name) {
 
 QVariantList Recordset::currentKey() const {
     QVariantList key;
-    if (m_index)
-        for (const QString& c : m_index->columns) key << cellValue(m_row, m_table->columnIndex(c));
+    for (int c : m_indexColumns) key << cellValue(m_row, c);
     key << m_row.rowid;
     return key;
 }
@@ -424,21 +426,25 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
     const bool anyNull = std::any_of(keys.begin(), keys.end(), [](const QVariant& v) { return v.isNull(); });
     bool found = false;
     if (!anyNull) {
-        QStringList cols, marks;
         QVariantList params;
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            const ColumnInfo& column = m_table->columns[size_t(m_table->columnIndex(m_index->columns[i]))];
-            cols << QuoteName(m_index->columns[i]);
-            marks << QStringLiteral("?");
-            params << Field::toStorage(column, keys[i], kSource);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            params << Field::toStorage(m_table->columns[size_t(m_indexColumns[size_t(i)])], keys[i], kSource);
+        // The statement text of each operator and key count is built once per index.
+        const QString cacheKey = op + QString::number(keys.size());
+        QString& sql = m_seekSql[cacheKey];
+        if (sql.isEmpty()) {
+            QStringList cols, marks;
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                cols << QuoteName(m_index->columns[i]);
+                marks << QStringLiteral("?");
+            }
+            const bool last = op.startsWith(QLatin1Char('<'));
+            sql = keys.size() == 1 ? QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 %3 ? ORDER BY %4 LIMIT 1")
+                                         .arg(m_quotedTable, cols[0], op, keyColumns(last))
+                                   : QStringLiteral("SELECT rowid, * FROM %1 WHERE (%2) %3 (%4) ORDER BY %5 LIMIT 1")
+                                         .arg(m_quotedTable, cols.join(QStringLiteral(", ")), op,
+                                              marks.join(QStringLiteral(", ")), keyColumns(last));
         }
-        const bool last = op.startsWith(QLatin1Char('<'));
-        const QString sql = keys.size() == 1
-                                ? QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 %3 ? ORDER BY %4 LIMIT 1")
-                                      .arg(m_quotedTable, cols[0], op, keyColumns(last))
-                                : QStringLiteral("SELECT rowid, * FROM %1 WHERE (%2) %3 (%4) ORDER BY %5 LIMIT 1")
-                                      .arg(m_quotedTable, cols.join(QStringLiteral(", ")), op,
-                                           marks.join(QStringLiteral(", ")), keyColumns(last));
         found = fetch(sql, params);
     }
     m_noMatch = !found;

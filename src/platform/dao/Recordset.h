@@ -140,6 +140,8 @@ private:
     QVariantList m_params;
 
     std::optional<IndexInfo> m_index;
+    std::vector<int> m_indexColumns;       // the index's columns in the table
+    QHash<QString, QString> m_seekSql;     // by operator and key count
     std::vector<qint64> m_keyset;
     qint64 m_position = -1;  // keyset place
 

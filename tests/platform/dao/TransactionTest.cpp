@@ -163,11 +163,15 @@ TEST_F(TwoConnectionsTest, AWriteTransactionElsewhereLocksUpdatesUntilItCommits)
 TEST_F(TwoConnectionsTest, AnExclusiveHolderStopsReadsWithALockedClassNumber) {
     auto rs = project.table(QStringLiteral("Templates"));
     rs->Seek(QStringLiteral("="), {ids[0]});
+    EXPECT_EQ(rs->Fields(QStringLiteral("Code")).AsText(), "original");
+    // The other connection commits a change of the row, then holds the file exclusively:
+    // the cached row is stale and cannot be read again meanwhile.
+    otherDb->Execute(QStringLiteral("UPDATE Templates SET Code = 'theirs' WHERE Id = ?"), 0, {ids[0]});
     otherDb->Execute(QStringLiteral("BEGIN EXCLUSIVE"), dbSQLPassThrough);
     EXPECT_EQ(errorOf([&] { rs->Fields(QStringLiteral("Code")).Value(); }), 3197);
     EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3197);
     otherDb->Execute(QStringLiteral("COMMIT"), dbSQLPassThrough);
-    EXPECT_EQ(rs->Fields(QStringLiteral("Code")).AsText(), "original");
+    EXPECT_EQ(rs->Fields(QStringLiteral("Code")).AsText(), "theirs");
     rs->Edit();
     rs->CancelUpdate();
 }
