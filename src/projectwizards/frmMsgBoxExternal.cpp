@@ -54,10 +54,10 @@ frmMsgBoxExternal::frmMsgBoxExternal(QWidget* owner) : Form(owner) {
     }
 
     chkDontShow = named(new QCheckBox(QStringLiteral("&Don't show this message during this session"), this), "chkDontShow");
-    Twips::setGeometryTwips(chkDontShow, 720, 1455, 3600, 315);
+    Twips::setGeometryTwips(chkDontShow, 120, 1455, 4380, 315);
     butOK = named(new QPushButton(QStringLiteral("OK"), this), "butOK");
     butOK->setDefault(true);
-    Twips::setGeometryTwips(butOK, 4440, 1410, 1215, 375);
+    Twips::setGeometryTwips(butOK, 4575, 1410, 1095, 375);
 
     connect(chkDontShow, &QCheckBox::clicked, this, &frmMsgBoxExternal::chkDontShow_Click);
     connect(butOK, &QPushButton::clicked, this, &frmMsgBoxExternal::butOK_Click);

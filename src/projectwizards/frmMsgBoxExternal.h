@@ -12,6 +12,7 @@ class QPushButton;
 class frmMsgBoxExternal : public platform::ui::Form {
     Q_OBJECT
 public:
+    explicit frmMsgBoxExternal(QWidget* owner);
     // "noaccess" (the file exists but cannot be read), or "notfound" for any other text.
     // Returns once the notice is closed, or at once when it is silenced or already shown.
     static void ShowMessage(const QString& sMode);
@@ -35,7 +36,6 @@ private slots:
     void butOK_Click();
 
 private:
-    explicit frmMsgBoxExternal(QWidget* owner);
 
     bool bDontShow = false;
 };

@@ -11,6 +11,7 @@ class QTreeWidgetItem;
 class frmUpdateInfo : public platform::ui::Form {
     Q_OBJECT
 public:
+    explicit frmUpdateInfo(QWidget* owner);
     // Keeps the list (entries joined by Chr(0), each "key TAB name TAB problem") and shows the
     // window owned by the main window; returns at once. An open window keeps the list it
     // loaded with and comes to the front.
@@ -35,7 +36,6 @@ private slots:
     void butOK_Click();
 
 private:
-    explicit frmUpdateInfo(QWidget* owner);
 
     QString m_list;
 };

@@ -16,6 +16,7 @@ namespace odbc {
 class OdbcConnectDialog : public platform::ui::Form {
     Q_OBJECT
 public:
+    explicit OdbcConnectDialog(QWidget* owner);
     // The completed connect string of the source the user connected to; nothing on Cancel.
     // The preset chooses the source and fills the login fields.
     static std::optional<ConnectString> GetConnect(QWidget* owner, const ConnectString& preset = {});
@@ -35,7 +36,6 @@ private slots:
     void butCancel_Click();
 
 private:
-    explicit OdbcConnectDialog(QWidget* owner);
 
     ConnectString m_preset;
     std::optional<ConnectString> m_result;
