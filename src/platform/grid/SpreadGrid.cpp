@@ -3,6 +3,7 @@
 #include "platform/grid/SpreadGridDelegate.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -17,36 +18,6 @@ const QString kSource = QStringLiteral("SpreadGrid");
 
 [[noreturn]] void invalidValue() {
     throw Error(err::InvalidPropertyValue, kSource, QStringLiteral("Invalid property value"));
-}
-
-// The key code the handlers see for a Qt key (letters and digits as their upper-case code).
-int keyCodeOf(const QKeyEvent* e) {
-    const int k = e->key();
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-        case Qt::Key_Return: case Qt::Key_Enter: return 13;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        default: return 0;
-    }
-}
-
-int shiftOf(const QKeyEvent* e) {
-    const auto m = e->modifiers();
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
 }  // namespace
@@ -495,9 +466,9 @@ automation::Variant SpreadGrid::ColumnHeaderValue(int col) const {
 void SpreadGrid::setColumnHeaderValue(int col, const automation::Variant& value) { m_columnHeaderValues[col] = value; }
 
 bool SpreadGrid::filterKey(QKeyEvent* e) {
-    int code = keyCodeOf(e);
+    int code = ui::vbKeyCode(e);
     if (code != 0) {
-        emit KeyDown(&code, shiftOf(e));
+        emit KeyDown(&code, ui::vbShiftOf(e->modifiers()));
         if (code == 0) return false;
     }
     const QString text = e->text();
