@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <sys/vfs.h>
 
@@ -73,7 +74,8 @@ const IndexInfo* TableInfo::index(const QString& n) const {
 }
 
 Connection::Connection(sqlite3* db, QString path, Workspace* workspace, bool writable)
-    : m_db(db), m_path(std::move(path)), m_workspace(workspace), m_writable(writable) {}
+    : m_db(db), m_path(std::move(path)), m_workspace(workspace), m_writable(writable),
+      m_thread(QThread::currentThread()) {}
 
 Connection::~Connection() {
     for (sqlite3_stmt* stmt : std::as_const(m_statements)) sqlite3_finalize(stmt);
@@ -97,6 +99,7 @@ sqlite3_stmt* Connection::prepareUncached(const QString& sql, const QString& sou
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const QString& source) {
+    Q_ASSERT_X(QThread::currentThread() == m_thread, "dao::Connection", "used from another thread");
     if (sqlite3_stmt* cached = m_statements.value(sql)) return cached;
     sqlite3_stmt* stmt = prepareUncached(sql, source);
     m_statements.insert(sql, stmt);

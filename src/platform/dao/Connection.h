@@ -129,6 +129,7 @@ private:
     bool m_exclusive = false;
     qint64 m_lastDataVersion = -1;
     bool m_rollbackJournal = false;
+    const void* m_thread;  // the one thread that may use the connection
 };
 
 }  // namespace dao
