@@ -1,6 +1,7 @@
 #pragma once
 // The engine's named-value list: a template's custom properties, a tag's attributes.
 #include "platform/engine/Dictionary.h"
+#include "platform/engine/EngineObjectIdentifier.h"
 #include "platform/engine/EngineParameter.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 namespace lvengine {
 
 using ParameterDictionary = Dictionary<std::shared_ptr<EngineParameter>>;
+using ObjectIdentifierDictionary = Dictionary<std::shared_ptr<EngineObjectIdentifier>>;
 
 class EngineParameterList {
 public:
@@ -33,8 +35,22 @@ public:
     // Every %(name) and &(name) whose name is in the list becomes its value.
     QString ResolveText(const QString& text, int flags = 0, int reserved = 0) const;
 
+    // The further sets of the identifiers at a break; nothing in every other list.
+    std::shared_ptr<ParameterDictionary> GlobalIdentifiers() const { return m_globalIdentifiers; }
+    void setGlobalIdentifiers(std::shared_ptr<ParameterDictionary> v) { m_globalIdentifiers = std::move(v); }
+    std::shared_ptr<ParameterDictionary> SystemIdentifiers() const { return m_systemIdentifiers; }
+    void setSystemIdentifiers(std::shared_ptr<ParameterDictionary> v) { m_systemIdentifiers = std::move(v); }
+    std::shared_ptr<ObjectIdentifierDictionary> GlobalObjectIdentifiers() const { return m_globalObjectIdentifiers; }
+    void setGlobalObjectIdentifiers(std::shared_ptr<ObjectIdentifierDictionary> v) { m_globalObjectIdentifiers = std::move(v); }
+    std::shared_ptr<ObjectIdentifierDictionary> ObjectIdentifiers() const { return m_objectIdentifiers; }
+    void setObjectIdentifiers(std::shared_ptr<ObjectIdentifierDictionary> v) { m_objectIdentifiers = std::move(v); }
+
 private:
     std::shared_ptr<ParameterDictionary> m_items;
+    std::shared_ptr<ParameterDictionary> m_globalIdentifiers;
+    std::shared_ptr<ParameterDictionary> m_systemIdentifiers;
+    std::shared_ptr<ObjectIdentifierDictionary> m_globalObjectIdentifiers;
+    std::shared_ptr<ObjectIdentifierDictionary> m_objectIdentifiers;
 };
 
 }  // namespace lvengine

@@ -2,8 +2,12 @@
 
 #include "platform/dao/DBEngine.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/EnginePublishLog.h"
+#include "platform/engine/EngineRun.h"
+#include "platform/ui/Events.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace lvengine {
 
@@ -58,6 +62,79 @@ std::shared_ptr<ProjectProfile> EngineTemplates::RunProfile() const {
     if (!m_project) return nullptr;
     if (m_runProfile.isEmpty()) return m_project->Profiles().CurrentProfile();
     return m_project->Profiles().Items().Item(m_runProfile.toLower());
+}
+
+bool EngineTemplates::DebugMode() const { return m_run && m_run->debugMode(); }
+
+bool EngineTemplates::IsPaused() const { return m_run && m_run->paused(); }
+
+std::shared_ptr<EngineBreakInfo> EngineTemplates::BreakInfo() const { return m_run ? m_run->breakInfo() : nullptr; }
+
+const EngineCallStack& EngineTemplates::CallStack() const {
+    static const EngineCallStack idle;
+    return m_run ? m_run->callStack() : idle;
+}
+
+void EngineTemplates::PublishListItem(int id, int runMode, const QString& userName, bool writeLogs,
+                                      const ParameterDictionary* values, bool first, bool last) {
+    publishCall(id, runMode == -1, false, userName, writeLogs, values, first, last);
+}
+
+void EngineTemplates::PublishObject(int id, int runMode, const QString& userName, bool writeLogs,
+                                    const ParameterDictionary* values, bool first, bool last) {
+    publishCall(id, runMode == -1, false, userName, writeLogs, values, first, last);
+}
+
+void EngineTemplates::PublishTemplate(int id, int runMode, const ParameterDictionary* values, int) {
+    publishCall(id, runMode == -1, false, qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")), m_logging, values, true, true);
+}
+
+void EngineTemplates::StartStepping(int id, const QString& userName, bool writeLogs, const ParameterDictionary* values) {
+    publishCall(id, true, true, userName, writeLogs, values, true, true);
+}
+
+void EngineTemplates::publishCall(int id, bool debug, bool stepping, const QString& userName, bool writeLogs,
+                                  const ParameterDictionary* values, bool first, bool last) {
+    refuseWhileRunning("Publish");
+    if (!m_project || !m_project->IsOpen())
+        err::raise(err::NoProjectBound, QStringLiteral("EngineTemplates.Publish"),
+                   QStringLiteral("No project is bound to the publishing engine."));
+    const auto profile = RunProfile();
+    if (!profile)
+        err::raise(err::NoSuchProfile, QStringLiteral("EngineTemplates.Publish"),
+                   QStringLiteral("The profile %1 does not exist.").arg(m_runProfile));
+    beginRun();
+    const auto done = qScopeGuard([&] { endRun(); });
+    EngineRun::Call call;
+    call.debug = debug;
+    call.stepping = stepping;
+    call.userName = userName;
+    call.writeLogs = writeLogs && m_logging;
+    if (first || !m_hasUserLog) {
+        m_userLogId = call.writeLogs ? EnginePublishLog(*m_project).createUserLog(userName) : 0;
+        m_hasUserLog = true;
+        if (call.writeLogs) platform::ui::raiseEvent([&] { emit UserLogCreated(); });
+    }
+    call.userLogId = m_userLogId;
+    EngineRun run(*this, m_project, profile, call);
+    m_run = &run;
+    const auto detach = qScopeGuard([&] { m_run = nullptr; });
+    const bool finished = run.publish(id, values);
+    if (finished && last) platform::ui::raiseEvent([&] { emit CheckHyperlinks(); });
+}
+
+bool EngineTemplates::StepInto() { return m_run && m_run->resume(EngineRun::Resume::StepInto); }
+
+bool EngineTemplates::StepOver() { return m_run && m_run->resume(EngineRun::Resume::StepOver); }
+
+bool EngineTemplates::ContinuePublication() { return m_run && m_run->resume(EngineRun::Resume::Continue); }
+
+bool EngineTemplates::PausePublication() { return m_run && m_run->pause(); }
+
+bool EngineTemplates::StopPublication() {
+    if (!m_run) return false;
+    m_run->stop();
+    return true;
 }
 
 }  // namespace lvengine

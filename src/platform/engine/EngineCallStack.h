@@ -1,0 +1,30 @@
+#pragma once
+// The objects a run is inside, outermost first, live during a run.
+#include <QList>
+#include <QString>
+
+namespace lvengine {
+
+class EngineCallStack {
+public:
+    enum Kinds { TemplateKind = 0, ScriptKind = 1, ServerScriptKind = 2, ComponentKind = 3 };
+    struct Entry {
+        int id = 0;
+        int kind = TemplateKind;
+        QString name;
+        QString parameters;  // name="value" joined by blanks
+    };
+
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    // From 1 (the outermost): id, kind, name and parameters joined by TAB; 9 outside.
+    QString Item(int index) const;
+
+    void push(Entry entry) { m_entries.push_back(std::move(entry)); }
+    void pop() { m_entries.pop_back(); }
+    void clear() { m_entries.clear(); }
+
+private:
+    QList<Entry> m_entries;
+};
+
+}  // namespace lvengine

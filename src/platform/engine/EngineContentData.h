@@ -1,0 +1,69 @@
+#pragma once
+// The content databases of one run: one connection per Databases row, opened on first use
+// and closed with the run. Table and field names are quoted identifiers, key values bound
+// parameters; a table text beginning with "select" is the author's statement.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <optional>
+#include <memory>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+namespace lvengine {
+
+class EngineProject;
+
+class EngineContentData {
+public:
+    // Rows read at once: field names as the database gives them, values per row.
+    struct Rows {
+        QStringList names;
+        QHash<QString, int> columns;  // lower-cased name (brackets dropped) -> column
+        std::vector<QVariantList> values;
+        // The column of a field name, -1 when the rows have none.
+        int column(const QString& field) const;
+    };
+    enum class Order { First, Next, Previous, Last };
+
+    explicit EngineContentData(EngineProject& project);
+    ~EngineContentData();
+
+    // Every row of a table, view, stored query or select text. Failures raise with texts
+    // that carry no password.
+    std::shared_ptr<const Rows> rows(const QString& database, const QString& table);
+    // The field of the row whose keyField (default: the primary key, else the first column)
+    // equals keyValue; nothing when no row matches.
+    std::optional<QVariant> lookup(const QString& database, const QString& table, const QString& field,
+                                   const QString& keyField, const QString& keyValue);
+    // The field of the first, next (after keyValue), previous or last row by keyField.
+    std::optional<QVariant> ordered(const QString& database, const QString& table, const QString& field,
+                                    const QString& keyField, const QString& keyValue, Order order);
+
+    // A field value as publishing writes it: Null "", numbers invariant, dates
+    // "yyyy-MM-dd[ HH:mm:ss]".
+    static QString text(const QVariant& value);
+    // "[Unit Price]" -> "Unit Price".
+    static QString bare(const QString& field);
+
+private:
+    struct Connection {
+        std::shared_ptr<dao::Database> db;
+        QString password;
+    };
+    Connection& open(const QString& database);
+    QString source(const QString& table) const;
+    QString keyOf(Connection& c, const QString& table, const QString& keyField);
+    std::shared_ptr<const Rows> select(Connection& c, const QString& sql, const QVariantList& params);
+    [[noreturn]] void fail(const Connection& c, const QString& database, const std::exception_ptr& e) const;
+
+    EngineProject& m_project;
+    std::map<QString, Connection> m_connections;
+};
+
+}  // namespace lvengine

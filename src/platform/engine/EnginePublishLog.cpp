@@ -1,0 +1,59 @@
+#include "platform/engine/EnginePublishLog.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
+
+#include <QDateTime>
+
+namespace lvengine {
+namespace {
+const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
+int EnginePublishLog::createUserLog(const QString& user) {
+    QDateTime now = QDateTime::currentDateTime();
+    const auto latest = m_project.Database()->OpenRecordset(
+        QStringLiteral("SELECT MAX(TimeStamp) FROM UserLog WHERE User = ?"), dao::dbOpenSnapshot, dao::dbSQLPassThrough, {user});
+    if (!latest->Eof()) {
+        const QDateTime last = QDateTime::fromString(latest->Fields(0).Value().toString().left(19), kStamp);
+        if (last.isValid() && now.toString(kStamp) <= last.toString(kStamp)) now = last.addSecs(1);
+    }
+    const auto rs = m_project.UserLogTable();
+    rs->AddNew();
+    rs->Fields(QStringLiteral("User")).setValue(user);
+    rs->Fields(QStringLiteral("TimeStamp")).setValue(now.toString(kStamp));
+    const int id = rs->Fields(QStringLiteral("ID")).Value().toInt();
+    rs->Update();
+    return id;
+}
+
+int EnginePublishLog::addDocument(int userLogId, const Document& d) {
+    const auto rs = m_project.PublishLogTable();
+    rs->AddNew();
+    const auto set = [&](const char* field, const QVariant& v) { rs->Fields(QLatin1String(field)).setValue(v); };
+    set("UserLogId", userLogId);
+    set("TemplateType", d.templateType);
+    set("Name", d.name);
+    set("ParamExtension", d.paramExtension);
+    set("ObjectId", d.objectId);
+    set("FileName", d.fileName);
+    set("URL", d.url);
+    set("Report", d.report);
+    set("Parameters", d.parameters);
+    set("Links", d.links);
+    set("Resources", d.resources);
+    set("Files", d.files);
+    const int id = rs->Fields(QStringLiteral("ID")).Value().toInt();
+    rs->Update();
+    return id;
+}
+
+void EnginePublishLog::markTemplate(int id, bool hadErrors) {
+    m_project.Database()->Execute(QStringLiteral("UPDATE Templates SET LastGenerated = ?, HadErrors = ? WHERE Id = ?"),
+                                  dao::dbSQLPassThrough,
+                                  {QDateTime::currentDateTime().toString(kStamp), hadErrors ? -1 : 0, id});
+}
+
+}  // namespace lvengine

@@ -1,0 +1,157 @@
+#pragma once
+// One publish or step call of the engine: runs the template code of a document or script
+// and of every component and document it reaches, writes the files and log rows, raises the
+// engine's events and holds the debugger's state (breaks, steps, pause, stop).
+#include "platform/engine/EngineBreakInfo.h"
+#include "platform/engine/EngineCallStack.h"
+#include "platform/engine/EngineContentData.h"
+#include "platform/engine/EngineParameterList.h"
+#include "platform/engine/EnginePublishLog.h"
+#include "platform/richtext/RtfDocument.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QEventLoop;
+
+namespace lvengine {
+
+class EngineTemplates;
+class EngineProject;
+class ProjectProfile;
+class ParameterDefinition;
+
+class EngineRun {
+public:
+    // How a break ends.
+    enum class Resume { None, StepInto, StepOver, Continue, Stop };
+    struct Call {
+        bool debug = false;      // run mode -1
+        bool stepping = false;   // StartStepping: break before the first tag
+        QString userName;
+        bool writeLogs = false;  // log rows (WriteLogs and SetLogging)
+        int userLogId = 0;
+    };
+
+    EngineRun(EngineTemplates& engine, std::shared_ptr<EngineProject> project, std::shared_ptr<ProjectProfile> profile,
+              Call call);
+    ~EngineRun();
+    EngineRun(const EngineRun&) = delete;
+    EngineRun& operator=(const EngineRun&) = delete;
+
+    // Publishes the template or script with the values (keyed by the lower-cased name);
+    // returns false when the run was stopped, after its "Publication stopped by the user.".
+    bool publish(int id, const ParameterDictionary* values);
+
+    bool debugMode() const { return m_call.debug; }
+    bool paused() const { return m_paused; }
+    std::shared_ptr<EngineBreakInfo> breakInfo() const { return m_breakInfo; }
+    const EngineCallStack& callStack() const { return m_callStack; }
+    // While paused: how to go on. False when not paused.
+    bool resume(Resume how);
+    // Debug runs only: break before the next breakable element.
+    bool pause();
+    // Ends the run at the next element boundary, also when paused.
+    void stop();
+    bool stopped() const { return m_stop; }
+
+private:
+    struct ObjectCode;
+    struct Document;
+    struct Frame;
+    struct Loop;
+    struct Target;
+    using Elements = QList<std::shared_ptr<EngineParseElement>>;
+    using Values = std::vector<std::pair<QString, QString>>;
+
+    // Loading objects.
+    std::shared_ptr<ObjectCode> templateById(int id);
+    std::shared_ptr<ObjectCode> templateByName(const QString& name);
+    std::shared_ptr<ObjectCode> componentByName(const QString& name);
+    std::shared_ptr<ObjectCode> readObject(bool component);
+    std::optional<Target> targetOf(const ObjectCode& t, const Values& params);
+
+    // Documents and objects.
+    void publishDocument(int id, const Values& handed, Frame* caller);
+    void runObject(Frame& frame);
+    void runRange(Frame& f, const Elements& els, qsizetype from, qsizetype to);
+    void runTag(Frame& f, const EngineParseElement& el);
+    void runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
+    void runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
+    void callComponent(Frame& f, const EngineTag& tag, const Values& attrs);
+    void publishTag(Frame& f, const Values& attrs);
+    QString linkTag(Frame& f, const Values& attrs);
+    QString resourceTag(Frame& f, int command, const QString& name);
+    void copyResources(Frame& f, const QString& entries);
+    QString publishResource(Frame& f, int resourceId, const QString& folder);
+    void writeFile(const QString& path, const QByteArray& bytes);
+
+    // Values.
+    Values attributesOf(Frame& f, const EngineTag& tag);
+    QString evaluate(Frame& f, const QString& raw);
+    QString resolve(Frame& f, const QString& text, bool warn);
+    std::optional<QString> lookup(Frame& f, QChar sigil, const QString& name);
+    std::optional<QString> systemValue(Frame& f, const QString& name);
+    std::optional<QString> templateProperty(Frame& f, const QString& name);
+    std::optional<QString> variable(Frame& f, const QString& name);
+    void setVariable(Frame& f, const QString& name, const QString& value, bool global);
+    QString fieldOutput(const QString& value) const;
+    bool condition(Frame& f, int command, const Values& attrs);
+    QString operand(Frame& f, const Values& attrs, const QString& valueName);
+    QString databaseValue(Frame& f, const Values& attrs, int command);
+    QString loopField(const QString& name);
+    QString capture(Frame& f, const std::function<void()>& body);
+    void emitText(Frame& f, const QString& text);
+
+    // Messages, events and the debugger.
+    // Raises the message (MessageEx inside a document) and adds it to the report; an error
+    // breaks a debug run. Nothing for a warning that IgnoreWarnings drops.
+    std::shared_ptr<EngineMessage> message(Frame* f, int status, const QString& text, const QString& title = QString());
+    void runLevelMessage(int status, const QString& text);
+    template <typename Emit>
+    void raise(Emit&& emitter);
+    void checkpoint(Frame& f, const std::shared_ptr<EngineParseElement>& el);
+    void breakAt(Frame& f, const std::shared_ptr<EngineParseElement>& el, std::shared_ptr<EngineMessage> msg,
+                 std::optional<qsizetype> position = std::nullopt);
+    void breakOnError(std::shared_ptr<EngineMessage> msg);
+    std::shared_ptr<EngineParameterList> identifiersAt(Frame& f);
+    void serveEvents();
+
+    EngineTemplates& m_engine;
+    std::shared_ptr<EngineProject> m_project;
+    std::shared_ptr<ProjectProfile> m_profile;
+    Call m_call;
+    QString m_tagStart, m_tagEnd;
+    QString m_root;  // the server location, "" when it is unusable
+    EngineContentData m_data;
+    EnginePublishLog m_log;
+
+    QHash<int, std::shared_ptr<ObjectCode>> m_templates;
+    QHash<QString, std::shared_ptr<ObjectCode>> m_components;
+    QSet<QString> m_writtenResources;
+    std::vector<Frame*> m_frames;
+    std::vector<Loop> m_loops;
+    QSet<int> m_openDocuments;
+    std::vector<std::pair<QString, QString>> m_globals;
+    EngineCallStack m_callStack;
+    int m_nested = 0;
+    bool m_inHandlerFailure = false;
+
+    bool m_stop = false;
+    bool m_paused = false;
+    bool m_pauseRequested = false;
+    bool m_breakAtFirstTag = false;
+    Resume m_step = Resume::None;
+    std::size_t m_stepLevel = 0;
+    Resume m_resume = Resume::None;
+    QEventLoop* m_loop = nullptr;
+    std::shared_ptr<EngineBreakInfo> m_breakInfo;
+    QElapsedTimer m_sinceEvents;
+};
+
+}  // namespace lvengine
