@@ -33,3 +33,188 @@ TEST(EnginePublish, HelloWorldMatchesTheGoldenSite) {
     ASSERT_EQ(s.files(), golden.files());
     for (const QString& f : s.files()) EXPECT_EQ(s.read(f), golden.read(f)) << f.toStdString();
 }
+
+TEST(EnginePublish, OneTemplateRaisesItsEventsInOrderAndWritesItsLogRow) {
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    const int home = s.id("Home");
+    s.engine.PublishObject(home, 0, "tester", true, nullptr, true, true);
+    const QString header = QString::number(s.componentId("PageHeader")), footer = QString::number(s.componentId("PageFooter"));
+    EXPECT_EQ(rec.events, (QStringList{"UserLogCreated", "CodeCompleted 0 " + header, "CodeCompleted 0 " + footer,
+                                       QStringLiteral("CodeCompleted 1 %1").arg(home), "LogAdded Home", "TemplatePublished Home",
+                                       "CheckHyperlinks"}));
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_GT(rec.entries[0]->LogId(), 0);
+    EXPECT_EQ(rec.entries[0]->File().FullPath(), s.site + "/index.html");
+    EXPECT_EQ(rec.entries[0]->URL(), "http://localhost/helloworld/index.html");
+    const auto db = s.engine.Project()->Database();
+    const auto row = db->OpenRecordset("SELECT Name, FileName, Links, Resources, Files, Report, UserLogId FROM PublishLog",
+                                       dao::dbOpenSnapshot, dao::dbSQLPassThrough);
+    ASSERT_FALSE(row->Eof());
+    EXPECT_EQ(row->Fields("Name").Value().toString(), "Home");
+    const QStringList links = row->Fields("Links").Value().toString().split(QChar(0));
+    ASSERT_EQ(links.size(), 3);
+    EXPECT_EQ(links[1].split(QChar(4)).value(0), "NewsItem_1");
+    EXPECT_EQ(links[1].split(QChar(4)).value(1), QString("Item") + QChar(7) + "1");
+    EXPECT_TRUE(row->Fields("Files").Value().toString().contains("images"));
+    EXPECT_EQ(row->Fields("Report").Value().toString(), "");
+    const auto t = db->OpenRecordset("SELECT LastGenerated, HadErrors FROM Templates WHERE Id = ?", dao::dbOpenSnapshot,
+                                     dao::dbSQLPassThrough, {home});
+    EXPECT_FALSE(t->Fields(0).Value().isNull());
+    EXPECT_EQ(t->Fields(1).Value().toInt(), 0);
+}
+
+TEST(EnginePublish, WithoutLoggingNoRowsButTheSameEntries) {
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    s.engine.SetLogging(false);
+    s.engine.PublishTemplate(s.id("About"), 0, nullptr);
+    EXPECT_TRUE(rec.only("UserLogCreated").isEmpty());
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0]->LogId(), 0);
+    EXPECT_EQ(rec.only("TemplatePublished"), QStringList{"TemplatePublished About"});
+    const auto rows = s.engine.Project()->Database()->OpenRecordset("SELECT COUNT(*) FROM PublishLog", dao::dbOpenSnapshot,
+                                                                    dao::dbSQLPassThrough);
+    EXPECT_EQ(rows->Fields(0).Value().toInt(), 0);
+}
+
+TEST(EnginePublish, NoFileIsWrittenOutsideTheServerLocation) {
+    struct Case {
+        const char* path;
+        const char* filename;
+    } cases[] = {{"..", ""}, {"../elsewhere", ""}, {"/tmp", ""}, {"\\tmp", ""}, {"C:\\web", ""}, {"pages/../..", ""}, {"", "../../escape"}};
+    for (const Case& c : cases) {
+        EngineSample s("Samples/HelloWorld.lmd", "Local");
+        EngineRecorder rec(s.engine);
+        const int id = lvtest::addTemplate(s.engine, "Escape", "text", 0, c.path, c.filename);
+        s.engine.PublishTemplate(id, 0, nullptr);
+        const QStringList errors = rec.only("MessageEx 0");
+        ASSERT_EQ(errors.size(), 1) << c.path << c.filename;
+        EXPECT_TRUE(errors[0].contains("lies outside the server location")) << errors[0].toStdString();
+        EXPECT_TRUE(QDir(s.dir.path()).entryList({"Escape*", "escape*"}).isEmpty()) << c.path;
+        EXPECT_FALSE(QFileInfo::exists("/tmp/Escape.html"));
+        EXPECT_FALSE(QFileInfo::exists(s.site));
+    }
+}
+
+TEST(EnginePublish, AFailingTagGivesOneMessageAndTheRunGoesOn) {
+    struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"a{{CreateObject Class='x'}}b", "The command CreateObject needs Windows automation"},
+        {"a{{StringLeft String='abc' Length='1'}}b", "The command StringLeft is not supported"},
+        {"a{{NoSuchPart}}b", "There is no component called NoSuchPart"},
+        {"a{{Field Name='x'}}b", "outside a ForEachRecord loop"},
+        {"a{{IfEmpty Value=''}}x b", "has no matching EndIf"},
+        {"a{{EndIf}}b", "has no matching opening tag"},
+        {"a{{ForEachRecord Database='Nowhere' Table='T'}}x{{EndForEach}}b", "There is no database called Nowhere"},
+        {"a{{Link Template='Nothing'}}b", "There is no template called Nothing"},
+    };
+    for (const Case& c : cases) {
+        EngineSample s("Samples/HelloWorld.lmd", "Local");
+        EngineRecorder rec(s.engine);
+        lvtest::addComponent(s.engine, "Wrapper", "[{{Broken}}]");
+        const int id = lvtest::addTemplate(s.engine, "Faulty", c.code);
+        s.engine.PublishTemplate(id, 0, nullptr);
+        ASSERT_EQ(rec.messages.size(), 1u) << c.code << rec.events.join("\n").toStdString();
+        EXPECT_EQ(rec.messages[0]->Status(), EngineMessage::Error);
+        EXPECT_EQ(rec.messages[0]->TemplateName(), "Faulty");
+        EXPECT_TRUE(rec.messages[0]->Message().contains(c.message)) << rec.messages[0]->Message().toStdString();
+        EXPECT_TRUE(s.read("Faulty.html").startsWith("a")) << c.code;
+        EXPECT_TRUE(s.read("Faulty.html").endsWith("b")) << c.code;
+        EXPECT_TRUE(rec.only("CheckHyperlinks").size() == 1);
+    }
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    lvtest::addComponent(s.engine, "Wrapper", "[{{Broken}}]");
+    s.engine.PublishTemplate(lvtest::addTemplate(s.engine, "Outer", "{{Wrapper}}"), 0, nullptr);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0]->ComponentName(), "Wrapper");
+    EXPECT_EQ(s.read("Outer.html"), "[]");
+}
+
+TEST(EnginePublish, VariablesComponentsAndReturnValues) {
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    lvtest::addComponent(s.engine, "Twice", "{{Set Varname='x' Value='%(v)%(v)'}}<&(x)>{{Return Value='r&(x)'}}after");
+    const int id = lvtest::addTemplate(
+        s.engine, "Vars",
+        "{{Set Varname='n' Value='1'}}{{Increase Varname='n'}}&(n)|{{Twice v='ab'}}|"
+        "{{Twice v='c' OutputVar='o' ReturnVar='r'}}&(o)/&(r)|{{Print Value='&(Template.Name)'}}|&(x)|"
+        "{{IfGreater Value='10' Value2='9'}}num{{Else}}text{{EndIf}}|{{IfTrue Value='yes'}}T{{EndIf}}|%(SiteTitle)|%(_TemplateName)");
+    s.engine.PublishTemplate(id, 0, nullptr);
+    EXPECT_EQ(QString::fromUtf8(s.read("Vars.html")), "2|<abab>|<cc>/rcc|Vars|&(x)|num|T|Hello World|Vars");
+    EXPECT_TRUE(rec.messages.empty()) << rec.events.join("\n").toStdString();
+}
+
+TEST(EnginePublish, SelfCallsAndSelfPublicationEndWithAnError) {
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    lvtest::addComponent(s.engine, "Again", "x{{Again}}");
+    s.engine.PublishTemplate(lvtest::addTemplate(s.engine, "Caller", "{{Again}}"), 0, nullptr);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_TRUE(rec.messages[0]->Message().contains("calls itself"));
+    EXPECT_EQ(s.read("Caller.html"), "x");
+    rec.messages.clear();
+    s.engine.PublishTemplate(lvtest::addTemplate(s.engine, "Self", "{{Publish Template='Self'}}", 1), 0, nullptr);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_TRUE(rec.messages[0]->Message().contains("publishes itself"));
+}
+
+TEST(EnginePublish, ProductsReadsItsContentDatabaseThroughBoundKeys) {
+    EngineSample s("Samples/Products.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    s.engine.PublishTemplate(s.id("PublishCatalogue"), 0, nullptr);
+    EXPECT_TRUE(rec.messages.empty()) << rec.events.join("\n").toStdString();
+    const QString index = QString::fromUtf8(s.read("index.html"));
+    EXPECT_TRUE(index.contains("<tr><td><a href=\"products/Product_1.html\">Teapot</a></td><td>24.5</td></tr>")) << index.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(s.read("products/Product_2.html")).contains("A large mug with a blue glaze."));
+    EXPECT_EQ(rec.only("TemplatePublished").size(), 1 + static_cast<int>(s.files().filter("products/").size()));
+    // A key value that is SQL stays a value.
+    rec.messages.clear();
+    const int id = lvtest::addTemplate(s.engine, "Probe",
+                                       "[{{GetField Database='Catalogue' Table='Products' Field='Name' KeyField='Id' KeyValue=\"1 OR 1=1\"}}]"
+                                       "[{{GetField Database='Catalogue' Table='Products' Field='Name' KeyValue='3'}}]");
+    s.engine.PublishTemplate(id, 0, nullptr);
+    EXPECT_EQ(s.read("Probe.html"), "[][Kettle]");
+}
+
+TEST(EnginePublish, AStopKeepsTheFilesWrittenBeforeAndNoHalfWrittenOne) {
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    rec.onPublished = [&](const QString& name) {
+        if (name == "About") {
+            EXPECT_TRUE(s.engine.StopPublication());
+        }
+    };
+    s.engine.PublishObject(s.id("PublishSite"), 0, "tester", true, nullptr, true, true);
+    EXPECT_TRUE(QFileInfo::exists(s.site + "/index.html"));
+    EXPECT_TRUE(QFileInfo::exists(s.site + "/pages/About.html"));
+    EXPECT_FALSE(QFileInfo::exists(s.site + "/pages/news/NewsItem_1.html"));
+    EXPECT_TRUE(QDir(s.site + "/pages/news").entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.");
+    EXPECT_TRUE(rec.only("CheckHyperlinks").isEmpty());
+    EXPECT_FALSE(s.engine.IsRunning());
+    EXPECT_FALSE(s.engine.StopPublication());
+    // The next call starts clean.
+    s.engine.PublishTemplate(s.id("About"), 0, nullptr);
+    EXPECT_EQ(rec.only("CheckHyperlinks").size(), 1);
+}
+
+TEST(EnginePublish, PublishingFromAnEventHandlerIsRefused) {
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    int refused = 0;
+    QObject::connect(&s.engine, &EngineTemplates::TemplatePublished, [&](const QString&) {
+        try {
+            s.engine.PublishTemplate(s.id("About"), 0, nullptr);
+        } catch (const platform::Error& e) {
+            if (e.number() == 63010) ++refused;
+        }
+    });
+    s.engine.PublishTemplate(s.id("Home"), 0, nullptr);
+    EXPECT_EQ(refused, 1);
+    EngineRecorder rec(s.engine);
+    EXPECT_NO_THROW(s.engine.PublishTemplate(999999, 0, nullptr));
+    EXPECT_EQ(rec.only("Message"), QStringList{"Message 0 The template with id 999999 no longer exists."});
+}

@@ -108,3 +108,32 @@ struct EngineSample {
 };
 
 }  // namespace lvtest
+
+namespace lvtest {
+
+// Adds a template (type 0) or script (type 1) with the code; returns its id.
+inline int addTemplate(lvengine::EngineTemplates& engine, const QString& name, const QString& code, int type = 0,
+                       const QString& path = QString(), const QString& filename = QString()) {
+    const auto rs = engine.Project()->Templates();
+    rs->AddNew();
+    rs->Fields("Name").setValue(name);
+    rs->Fields("Code").setValue(code);
+    rs->Fields("Type").setValue(type);
+    rs->Fields("Path").setValue(path);
+    rs->Fields("Filename").setValue(filename);
+    const int id = rs->Fields("Id").Value().toInt();
+    rs->Update();
+    return id;
+}
+
+inline int addComponent(lvengine::EngineTemplates& engine, const QString& name, const QString& code) {
+    const auto rs = engine.Project()->Components();
+    rs->AddNew();
+    rs->Fields("Name").setValue(name);
+    rs->Fields("Code").setValue(code);
+    const int id = rs->Fields("Id").Value().toInt();
+    rs->Update();
+    return id;
+}
+
+}  // namespace lvtest
