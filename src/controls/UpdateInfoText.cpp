@@ -1,0 +1,48 @@
+#include "controls/UpdateInfoText.h"
+
+#include "platform/vellumkit/VellumUtility.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace UpdateInfoText {
+
+namespace {
+const QString kBreak = QStringLiteral("\r\n");
+
+// The number at the start of a text, as the program's numeric conversion reads it.
+double leadingNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const auto m = number.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+}  // namespace
+
+QString Line(const QString& text, int n) { return vellumkit::VellumUtility::Field(text, n, kBreak); }
+
+QString After(const QString& text, int breaks) {
+    qsizetype pos = 0;
+    for (int i = 0; i < breaks; ++i) {
+        const qsizetype at = text.indexOf(kBreak, pos);
+        if (at < 0) return QString();
+        pos = at + kBreak.size();
+    }
+    return text.mid(pos);
+}
+
+bool ReadFlag(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    return leadingNumber(t) != 0.0;
+}
+
+QDate ReadDate(const QString& line, const QDate& before) {
+    if (line.isEmpty()) return before;
+    const QStringList parts = line.split('/');
+    auto part = [&](int i) { return i < parts.size() ? static_cast<int>(std::trunc(leadingNumber(parts.at(i)))) : 0; };
+    const int month = part(0), day = part(1), year = part(2);
+    return QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
+}
+
+}  // namespace UpdateInfoText
