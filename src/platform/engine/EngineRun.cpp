@@ -140,7 +140,6 @@ struct EngineRun::Frame {
     Values locals;
     QString returnValue;
     bool returned = false;
-    bool breakOnEntry = false;
     std::shared_ptr<EngineParseElement> current;
     bool visible() const { return object->visible; }
 };
@@ -250,10 +249,10 @@ void EngineRun::checkpoint(Frame& f, const std::shared_ptr<EngineParseElement>& 
     if (m_stop) throw StopRun{};
     f.current = el;
     if (!m_call.debug || !f.visible()) return;
+    if (std::exchange(m_brokenAt, nullptr) == el.get()) return;  // the entry break stood here already
     const bool isTag = el->Kind() == EngineParseElement::TagElement;
-    bool brk = m_pauseRequested || f.breakOnEntry || m_step == Resume::StepInto ||
+    bool brk = m_pauseRequested || m_step == Resume::StepInto ||
                (m_step == Resume::StepOver && m_frames.size() <= m_stepLevel) || (m_breakAtFirstTag && isTag);
-    f.breakOnEntry = false;
     if (brk) breakAt(f, el, nullptr);
 }
 
@@ -568,12 +567,18 @@ void EngineRun::runObject(Frame& frame) {
         m_frames.pop_back();
         m_callStack.pop();
     });
-    if (m_call.debug && o.visible && m_engine.Breakpoints().Exists(o.component ? 1 : 0, o.id)) frame.breakOnEntry = true;
     if (!o.syntaxOk) {
         message(&frame, EngineMessage::Error,
                 QStringLiteral("Syntax error in %1 at character %2: %3").arg(o.name).arg(o.errorPosition + 1).arg(o.errorText));
         if (m_call.debug && o.visible && !m_paused) breakAt(frame, nullptr, nullptr, o.errorPosition);
         return;
+    }
+    if (m_call.debug && o.visible && m_engine.Breakpoints().Exists(o.component ? 1 : 0, o.id)) {
+        // A breakpoint breaks on entry, before the first element, even in code without tags.
+        const auto first = o.elements.isEmpty() ? nullptr : o.elements.front();
+        frame.current = first;
+        breakAt(frame, first, nullptr);
+        m_brokenAt = first.get();
     }
     runRange(frame, o.elements, 0, o.elements.size());
 }

@@ -146,6 +146,7 @@ private:
     bool m_paused = false;
     bool m_pauseRequested = false;
     bool m_breakAtFirstTag = false;
+    const EngineParseElement* m_brokenAt = nullptr;
     Resume m_step = Resume::None;
     std::size_t m_stepLevel = 0;
     Resume m_resume = Resume::None;

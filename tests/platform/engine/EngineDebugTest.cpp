@@ -1,0 +1,151 @@
+// The debugger: stepping from the first tag, breakpoints, Step Into and Step Over, Continue,
+// Pause, Stop while paused, Debug tags, the call stack and the identifiers at each break,
+// all driven from the Break handler.
+#include "EngineRunFixture.h"
+
+#include <QRegularExpression>
+
+using namespace lvengine;
+using lvtest::EngineRecorder;
+using lvtest::EngineSample;
+
+namespace {
+
+// What the engine shows at one break.
+struct Seen {
+    int kind;
+    QString element;  // the text of the element at the break
+    QStringList stack;
+    QStringList identifiers;
+};
+
+struct Debugging : ::testing::Test {
+    EngineSample s{"Samples/HelloWorld.lmd", "Local"};
+    EngineRecorder rec{s.engine};
+    std::vector<Seen> seen;
+    // One resume command per break, in order; Continue once they run out.
+    std::vector<std::function<bool()>> script;
+
+    void SetUp() override {
+        rec.onBreak = [this] {
+            EXPECT_TRUE(s.engine.IsPaused());
+            EXPECT_TRUE(s.engine.DebugMode());
+            const auto info = s.engine.BreakInfo();
+            Seen v{info->ObjectKind(), info->ParseElement() ? info->ParseElement()->Text() : QString(), {}, {}};
+            for (int i = 1; i <= s.engine.CallStack().Count(); ++i) v.stack << s.engine.CallStack().Item(i).section('\t', 2, 2);
+            if (info->Identifiers())
+                for (const auto& p : info->Identifiers()->Dictionary()->Items()) v.identifiers << p->Name() + "=" + p->Value();
+            EXPECT_EQ(info->Code().mid(info->Position(), v.element.size()), v.element);
+            seen.push_back(v);
+            const std::size_t n = seen.size() - 1;
+            EXPECT_TRUE(n < script.size() ? script[n]() : s.engine.ContinuePublication());
+        };
+    }
+    QStringList elements() const {
+        QStringList out;
+        for (const auto& v : seen) out << v.element;
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Debugging, SteppingStartsBeforeTheFirstTagAndStepIntoEntersTheComponent) {
+    script = {[&] { return s.engine.StepInto(); }, [&] { return s.engine.StepInto(); }};
+    s.engine.StartStepping(s.id("About"), "tester", true, nullptr);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, 0);
+    EXPECT_EQ(seen[0].element, "{{PageHeader Title='About us'}}");
+    EXPECT_EQ(seen[0].stack, QStringList{"About"});
+    EXPECT_EQ(seen[1].kind, 1);
+    EXPECT_EQ(seen[1].element, "{{Resource Name='Logo'}}");
+    EXPECT_EQ(seen[1].stack, (QStringList{"About", "PageHeader"}));
+    EXPECT_TRUE(seen[1].identifiers.contains("Title=About us")) << seen[1].identifiers.join(",").toStdString();
+    EXPECT_TRUE(seen[1].identifiers.contains("Subtitle="));
+    EXPECT_EQ(seen[2].element, "{{ResourceWidth Name='Logo'}}");
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(rec.events.last(), "CheckHyperlinks");
+    EXPECT_FALSE(s.engine.IsRunning());
+    EXPECT_TRUE(QFileInfo::exists(s.site + "/pages/About.html"));
+}
+
+TEST_F(Debugging, StepOverStaysAtTheSameLevel) {
+    script = {[&] { return s.engine.StepOver(); }, [&] { return s.engine.StepOver(); }, [&] { return s.engine.StepOver(); }};
+    s.engine.StartStepping(s.id("About"), "tester", true, nullptr);
+    EXPECT_EQ(elements(), (QStringList{"{{PageHeader Title='About us'}}", "{{Link Template='Home'}}", "{{PageFooter}}"}));
+    for (const auto& v : seen) EXPECT_EQ(v.stack, QStringList{"About"});
+}
+
+TEST_F(Debugging, ABreakpointOnAComponentBreaksOnEntryInDebugRunsOnly) {
+    s.engine.Breakpoints().Add(1, s.componentId("PageFooter"));
+    s.engine.PublishObject(s.id("About"), 0, "tester", true, nullptr, true, true);
+    EXPECT_TRUE(seen.empty());
+    s.engine.PublishObject(s.id("About"), -1, "tester", true, nullptr, true, true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, 1);
+    EXPECT_EQ(seen[0].stack, (QStringList{"About", "PageFooter"}));
+    EXPECT_EQ(rec.only("Break").size(), 1);
+    s.engine.Breakpoints().Remove(1, s.componentId("PageFooter"));
+    EXPECT_EQ(s.engine.Breakpoints().Count(), 0);
+}
+
+TEST_F(Debugging, StopWhilePausedWritesNoFileAndNoHyperlinkCheck) {
+    script = {[&] { return s.engine.StopPublication(); }};
+    s.engine.StartStepping(s.id("About"), "tester", true, nullptr);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(s.site + "/pages/About.html"));
+    EXPECT_TRUE(rec.only("CheckHyperlinks").isEmpty());
+    EXPECT_TRUE(rec.only("LogAdded").isEmpty());
+    EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.");
+    EXPECT_FALSE(s.engine.IsPaused());
+    EXPECT_FALSE(s.engine.StepInto());
+}
+
+TEST_F(Debugging, PauseBreaksBeforeTheNextElementOfADebugRunOnly) {
+    bool paused = false;
+    QObject::connect(&s.engine, &EngineTemplates::CodeCompleted, [&](int kind, int) {
+        if (kind == 0 && !paused) paused = s.engine.PausePublication();
+    });
+    s.engine.PublishTemplate(s.id("About"), 0, nullptr);
+    EXPECT_FALSE(paused);
+    s.engine.PublishObject(s.id("About"), -1, "tester", true, nullptr, true, true);
+    EXPECT_TRUE(paused);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].element, "{{Link Template='Home'}}");
+}
+
+TEST_F(Debugging, DebugTagsAndErrorsBreakWithTheirMessage) {
+    const int id = lvtest::addTemplate(s.engine, "Dbg", "{{Set Varname='v' Value='1'}}{{Debug Message='here'}}{{Missing}}end");
+    std::vector<QString> messages;
+    script = {[&] {
+                  messages.push_back(s.engine.BreakInfo()->Message()->Message());
+                  return s.engine.ContinuePublication();
+              },
+              [&] {
+                  messages.push_back(s.engine.BreakInfo()->Message()->Message());
+                  return s.engine.ContinuePublication();
+              }};
+    s.engine.PublishObject(id, -1, "tester", true, nullptr, true, true);
+    EXPECT_EQ(elements(), (QStringList{"{{Debug Message='here'}}", "{{Missing}}"}));
+    EXPECT_EQ(messages, (std::vector<QString>{"here", "There is no component called Missing"}));
+    EXPECT_TRUE(seen[0].identifiers.contains("v=1"));
+    EXPECT_EQ(s.read("Dbg.html"), "end");
+    // A plain run shows the Debug message but does not break.
+    seen.clear();
+    s.engine.PublishTemplate(id, 0, nullptr);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Debugging, ASyntaxErrorBreaksAtItsPositionAndTheCodeIsNotRun) {
+    const int id = lvtest::addTemplate(s.engine, "Broken", "ok {{Print Value='x}}");
+    qsizetype position = -1;
+    script = {[&] {
+        position = s.engine.BreakInfo()->Position();
+        EXPECT_FALSE(s.engine.BreakInfo()->Identifiers());
+        return s.engine.ContinuePublication();
+    }};
+    s.engine.PublishObject(id, -1, "tester", true, nullptr, true, true);
+    EXPECT_GE(position, 3);
+    EXPECT_EQ(s.read("Broken.html"), "");
+    EXPECT_EQ(rec.only("MessageEx 0").size(), 1);
+}
