@@ -4,10 +4,23 @@
 #include "editorcontrol/CCompletionList.h"
 #include "editorcontrol/CKeyword.h"
 #include "editorcontrol/CSpan.h"
+#include "editorcontrol/KeywordFileReader.h"
 #include "editorcontrol/OleColor.h"
 #include "platform/automation/DispatchTable.h"
+#include "platform/ui/Error.h"
 
 namespace quilltext {
+
+namespace {
+// A template argument of the file readers: a keyword set, else a type mismatch.
+const CKeywordSet& templateArg(const automation::Variant& v) {
+    const auto set = std::dynamic_pointer_cast<CKeywordSet>(automation::toObject(v));
+    if (!set)
+        throw platform::Error(platform::err::TypeMismatch, QStringLiteral("KeywordSet.ReadFromFile"),
+                              QStringLiteral("Type mismatch"));
+    return *set;
+}
+}  // namespace
 
 CKeywordSet::CKeywordSet(std::weak_ptr<CSpan> owner, bool constraint)
     : m_owner(std::move(owner)), m_constraint(constraint), m_textColor(color::kInherit) {}
@@ -54,6 +67,25 @@ std::shared_ptr<CKeyword> CKeywordSet::AddKeyword(const QString& name) {
     auto k = AddKeywordEntry(name);
     notify();
     return k;
+}
+
+void CKeywordSet::ReadFromFile(const QString& fileName, const CKeywordSet& templateSet) {
+    CKeywordSet lower(std::weak_ptr<CSpan>(), false);
+    lower.CopyFormat(templateSet);
+    lower.setCompletionSuffix(QStringLiteral("*"));
+    ReadFromFileEx(fileName, templateSet, lower);
+}
+
+void CKeywordSet::ReadFromFileEx(const QString& fileName, const CKeywordSet& template1, const CKeywordSet& template2) {
+    KeywordFileReader reader(*this, template1, template2);
+    try {
+        reader.Read(fileName);
+    } catch (const platform::Error&) {
+        // The lines read before the failure stay in the set: the span colours them.
+        notify();
+        throw;
+    }
+    notify();
 }
 
 void CKeywordSet::release(const std::shared_ptr<CKeyword>& keyword) {
@@ -212,6 +244,14 @@ automation::Variant CKeywordSet::invoke(std::int32_t id, automation::Invoke kind
         });
         t.method(16, 2, 2, [](T& s, std::vector<Variant>& a) {
             return args::object(s.AddKeywordPair(toString(a[0]), toString(a[1])));
+        });
+        t.method(17, 2, 2, [](T& s, std::vector<Variant>& a) {
+            s.ReadFromFile(toString(a[0]), templateArg(a[1]));
+            return Variant();
+        });
+        t.method(19, 3, 3, [](T& s, std::vector<Variant>& a) {
+            s.ReadFromFileEx(toString(a[0]), templateArg(a[1]), templateArg(a[2]));
+            return Variant();
         });
         t.method(18, 1, 1, [](T& s, std::vector<Variant>& a) { return args::object(s.GetKeyword(toString(a[0]))); });
         return t;

@@ -52,6 +52,10 @@ public:
     void Clear();
     std::shared_ptr<CKeyword> AddKeywordPair(const QString& name1, const QString& name2);
     std::shared_ptr<CKeyword> GetKeyword(const QString& name) const;
+    // Append the keywords of a keyword text file; the bound sets made take the format of the
+    // templates (ReadFromFile: below the item lists a copy of Template that completes nothing).
+    void ReadFromFile(const QString& fileName, const CKeywordSet& templateSet);
+    void ReadFromFileEx(const QString& fileName, const CKeywordSet& template1, const CKeywordSet& template2);
 
     // The first keyword whose name starts the text as a whole word; none when disabled.
     CKeyword* FindKeyword(QStringView text) const;

@@ -1,6 +1,7 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 
 #include "editorcontrol/CCompletionList.h"
+#include "editorcontrol/CQuilltextPropPage.h"
 #include "editorcontrol/CSpan.h"
 #include "editorcontrol/CTextLine.h"
 #include "editorcontrol/OleColor.h"
@@ -74,6 +75,9 @@ void CQuilltextCtrl::setText(const QString& text) {
     UpdateScrollRanges();
     m_cursor = TextPosition{0, 0, m_buffer.first()};
     PlaceCaret(m_cursor);
+    m_clickSinceFocus = false;
+    m_selection = false;
+    m_highlight = false;
     viewport()->update();
     m_modified = true;
 }
@@ -205,6 +209,11 @@ void CQuilltextCtrl::UseSpansFrom(CQuilltextCtrl* other) {
 }
 
 void CQuilltextCtrl::SpanChanged(CSpan&) { RelexAllLater(); }
+
+void CQuilltextCtrl::ShowPropertyPage() {
+    CQuilltextPropPage page(this);
+    page.showModal();
+}
 
 void CQuilltextCtrl::Refresh() { viewport()->repaint(); }
 
@@ -498,36 +507,6 @@ void CQuilltextCtrl::HScroll(ScrollCode code, int thumb) {
     horizontalScrollBar()->setValue(m_firstVisibleColumn);
 }
 
-// ---- timer and completion --------------------------------------------------------------
-
-void CQuilltextCtrl::StartCompletionDelay(const TextPosition& start, int ticks) {
-    m_completionStart = start;
-    m_completionDelay = ticks;
-}
-
-void CQuilltextCtrl::TimerTick() {
-    if (m_completionDelay > 0 && --m_completionDelay == 0) OpenCompletion();
-}
-
-void CQuilltextCtrl::OpenCompletion() {
-    CTextLine* line = m_completionStart.textLine;
-    if (!line) return;
-    m_completion->ClearList();
-    m_completion->SetDescriptionColumn(false);
-    m_buffer.EnsureEntryState(line);
-    line->ShowCompletionsAt(m_completionStart.offset, *m_completion);
-    if (m_completion->itemCount() == 0) return;
-    const QPoint point(line->XFromOffset(m_completionStart.offset) - m_firstVisibleColumn * m_charWidth,
-                       (m_completionStart.line - m_firstVisible.line) * m_lineHeight);
-    m_completion->Place(point, clientRect(), m_lineHeight);
-    const QString typed = m_cursor.textLine == line && m_cursor.offset > m_completionStart.offset
-                              ? line->text().mid(m_completionStart.offset, m_cursor.offset - m_completionStart.offset)
-                              : QString();
-    if (typed.isEmpty() && m_completion->itemCount() == 1) m_completion->SelectFirst();
-    else m_completion->SelectPrefix(typed);
-    m_completion->ShowList();
-}
-
 // ---- window events ---------------------------------------------------------------------
 
 void CQuilltextCtrl::resizeEvent(QResizeEvent* event) {
@@ -547,6 +526,7 @@ void CQuilltextCtrl::focusInEvent(QFocusEvent* event) {
 void CQuilltextCtrl::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_caretShown = false;
+    m_clickSinceFocus = false;
     invalidateCaret();
 }
 
@@ -585,7 +565,8 @@ void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
         if (y > invalid.top() - m_lineHeight) {
             m_buffer.EnsureEntryState(line);
             const QRect row(bounds.left(), y, bounds.width(), m_lineHeight);
-            if (line->Paint(painter, row, x0, LineRange{}, LineRange{}) && line->next) {
+            if (line->Paint(painter, row, x0, selectionRange(index, *line), highlightRange(index, *line)) &&
+                line->next) {
                 m_buffer.MarkFollowing(line->next);
                 viewport()->update(QRect(bounds.left(), y + m_lineHeight, boundsRight - bounds.left(), m_lineHeight));
             }

@@ -3,14 +3,17 @@
 // host programs into it, and paints, scrolls and places the caret. Hosts drive it through
 // these members or late-bound through dispatch() by the ids of its automation interface.
 #include "editorcontrol/CEditorStyles.h"
+#include "editorcontrol/CTextLine.h"
 #include "editorcontrol/ISpanChangeReceiver.h"
 #include "editorcontrol/TextBuffer.h"
 #include "editorcontrol/TextPosition.h"
+#include "platform/ui/Keys.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace automation {
 class PropertyBag;
@@ -20,6 +23,7 @@ struct IDispatchById;
 namespace quilltext {
 
 class CCompletionList;
+class CKeyword;
 class CSpan;
 class QuilltextDispatch;
 enum class SpanKind;
@@ -33,6 +37,10 @@ public:
     // Axes of EnsureVisible.
     static constexpr int kHorizontal = 1;
     static constexpr int kVertical = 2;
+    // How InsertTextAt treats line breaks.
+    enum class InsertMode { OneLine, ManyLines };
+    static constexpr int kNothingAccepted = -2147483648;
+    static constexpr int kHiddenEntryPresses = 4;
 
     explicit CQuilltextCtrl(QWidget* parent = nullptr);
     ~CQuilltextCtrl() override;
@@ -60,8 +68,30 @@ public:
     void setForeColor(std::uint32_t v);
     // The stock Enabled property.
     void setEnabledProperty(bool v);
+    // Document offsets of the selection (of the cursor without one).
+    int SelStart() const;
+    void setSelStart(int offset);
+    int SelLength() const;
+    // Raises 7 "Invalid length" for a negative length.
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString& text);
 
     // Methods.
+    void Cut();
+    void Copy();
+    void Paste();
+    void Highlight(int startPosition, int length, std::uint32_t rgb);
+    void RemoveHighLight();
+    void SelectAll();
+    void GetCursorInfo(std::shared_ptr<CSpan>& span, std::shared_ptr<CKeyword>& keyword);
+    // A position argument: a document offset, or none for the cursor.
+    void InsertText(const QString& text, std::optional<int> position = std::nullopt);
+    void SelectSpan(std::optional<int> position = std::nullopt);
+    void SetCursorPos(int x, int y);
+    void ClickHyperlink();
+    // Shows the property page as a dialog for the host.
+    void ShowPropertyPage();
     std::shared_ptr<CSpan> GetDefaultSpan() const { return m_styles.GetDefaultSpan(); }
     void ResetSpans();
     void Refresh();
@@ -100,12 +130,56 @@ public:
     void HideCompletion();
     void VScroll(ScrollCode code, int thumb = 0);
     void HScroll(ScrollCode code, int thumb = 0);
-    // Opens the completion list after the given number of timer ticks.
-    void StartCompletionDelay(const TextPosition& start, int ticks);
-    // Fills the list for the completion start and shows it when anything was added.
-    void OpenCompletion();
     // One tick of the 100 ms timer.
     void TimerTick();
+
+    // Text edits; each keeps the one-step undo record.
+    int InsertTextAt(const QString& text, TextPosition& position, InsertMode mode);
+    void SplitLine();
+    void DeleteCharAtCursor();
+    void JoinLines(const TextPosition& position, bool forward);
+    void DeleteSelection();
+    void BlockIndent(int delta);
+    void Undo();
+    QString SelectedText(bool relative) const;
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void RelexLine();
+
+    // Selection and span searches.
+    bool hasSelection() const { return m_selection; }
+    const TextPosition& selectionStart() const { return m_selStart; }
+    const TextPosition& selectionEnd() const { return m_selEnd; }
+    void ExtendSelection(const TextPosition& position);
+    void ClearSelection();
+    TextPosition SpanStartFrom(const TextPosition& position);
+    TextPosition SpanEndFrom(const TextPosition& position);
+    std::shared_ptr<CKeyword> HyperlinkAt(const TextPosition& position);
+
+    // Completion at the caret: delay 0 opens now, above 0 after that many ticks, -1 at the
+    // stored completion start.
+    void OpenCompletion(int delay);
+    void NarrowCompletion();
+    int AcceptCompletion(bool addBlank);
+    void InsertClosingText();
+
+    // The key handlers behind the routing of key events.
+    void KeyDownHandler(int keyCode, int shift);
+    void CharHandler(int keyAscii);
+
+signals:
+    void KeyPress(platform::ui::KeyAsciiArgs& args);
+    void KeyUp(platform::ui::KeyArgs& args);
+    void DblClick();
+    void Change();
+    void KeyDown(platform::ui::KeyArgs& args);
+    void HyperlinkClick(std::shared_ptr<quilltext::CKeyword> keyword);
+    void Click();
+    void MouseDown(int button, int shift, int x, int y);
+    void MouseUp(int button, int shift, int x, int y);
+    void CursorMove(std::int16_t lineIndex, std::int16_t charIndex);
+
+public:
 
     TextBuffer& buffer() { return m_buffer; }
     CEditorStyles& styles() { return m_styles; }
@@ -127,6 +201,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void SpanChanged(CSpan& span) override;
@@ -139,6 +220,31 @@ private:
     void invalidateCaret();
     void setFirstVisibleLine(int index);
     QRect clientRect() const;
+    // Editing helpers.
+    void beep() const;
+    bool shiftHeld() const { return m_liveModifiers & Qt::ShiftModifier; }
+    bool ctrlHeld() const { return m_liveModifiers & Qt::ControlModifier; }
+    // The line at an index, walked to from the cursor's line; positions are clamped to the text.
+    CTextLine* lineNear(int index) const;
+    TextPosition clamped(const TextPosition& position) const;
+    TextPosition positionArg(std::optional<int> offset) const;
+    void insertAbsolute(const QString& text, TextPosition& position);
+    void invalidateBelow(int y);
+    void startSelectionAt(const TextPosition& position);
+    LineRange selectionRange(int lineIndex, const CTextLine& line) const;
+    LineRange highlightRange(int lineIndex, const CTextLine& line) const;
+    // Keyboard helpers.
+    void pressKey(int keyCode, int shift);
+    void typeChar(int keyAscii);
+    bool navigate(int keyCode, bool ctrl);
+    void upDown(bool up);
+    void navigationEnd(const TextPosition& before);
+    void printable(QChar c);
+    void escapeKey();
+    void hiddenEntry();
+    void raiseCursorMove();
+    // Mouse helpers.
+    void dragTo(QPoint point, bool fromTimer);
 
     CEditorStyles m_styles;
     TextBuffer m_buffer;
@@ -159,6 +265,23 @@ private:
     bool m_caretShown = false;
     TextPosition m_cursor;
     TextPosition m_completionStart;
+    bool m_selection = false;
+    TextPosition m_anchor;
+    TextPosition m_selStart;
+    TextPosition m_selEnd;
+    bool m_highlight = false;
+    TextPosition m_highlightStart;
+    TextPosition m_highlightEnd;
+    bool m_clickSinceFocus = false;
+    bool m_dragScrolling = false;
+    bool m_doubleClicked = false;
+    QPoint m_lastMouse;
+    int m_rememberedColumn = -1;
+    QString m_undoText;
+    TextPosition m_undoStart;
+    TextPosition m_undoEnd;
+    int m_hiddenEntryCounter = kHiddenEntryPresses;
+    Qt::KeyboardModifiers m_liveModifiers;
     int m_completionDelay = 0;
     bool m_metricsDirty = true;
     bool m_sizeChanged = true;

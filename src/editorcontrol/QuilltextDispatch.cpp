@@ -2,6 +2,7 @@
 
 #include "editorcontrol/AutomationArgs.h"
 #include "editorcontrol/CQuilltextCtrl.h"
+#include "editorcontrol/CKeyword.h"
 #include "editorcontrol/CSpan.h"
 #include "platform/automation/DispatchTable.h"
 #include "platform/ui/Error.h"
@@ -18,6 +19,14 @@ using T = CQuilltextCtrl;
 using Args = std::vector<Variant>;
 
 Variant none() { return Variant(); }
+
+// An optional position: a 16-bit or 32-bit integer is a document offset, anything else the cursor.
+std::optional<int> positionOf(const Args& a, std::size_t i) {
+    if (i >= a.size()) return std::nullopt;
+    if (const auto* v = std::get_if<std::int16_t>(&a[i])) return *v;
+    if (const auto* v = std::get_if<std::int32_t>(&a[i])) return *v;
+    return std::nullopt;
+}
 
 const automation::DispatchTable<T>& table() {
     static const automation::DispatchTable<T> t = [] {
@@ -38,6 +47,12 @@ const automation::DispatchTable<T>& table() {
                    [](T& c, const Variant& v) { c.setFontSize(toInt16(v)); });
         d.property(7, [](T& c) -> Variant { return c.SmartIndent(); },
                    [](T& c, const Variant& v) { c.setSmartIndent(toBool(v)); });
+        d.property(8, [](T& c) -> Variant { return static_cast<std::int32_t>(c.SelStart()); },
+                   [](T& c, const Variant& v) { c.setSelStart(automation::toInt32(v)); });
+        d.property(9, [](T& c) -> Variant { return static_cast<std::int32_t>(c.SelLength()); },
+                   [](T& c, const Variant& v) { c.setSelLength(automation::toInt32(v)); });
+        d.property(10, [](T& c) -> Variant { return c.SelText(); },
+                   [](T& c, const Variant& v) { c.setSelText(toString(v)); });
         d.property(-501, [](T& c) -> Variant { return args::fromColor(c.BackColor()); },
                    [](T& c, const Variant& v) { c.setBackColor(args::toColor(v)); });
         d.property(-513, [](T& c) -> Variant { return args::fromColor(c.ForeColor()); },
@@ -46,6 +61,55 @@ const automation::DispatchTable<T>& table() {
                    [](T& c, const Variant& v) { c.setEnabledProperty(toBool(v)); });
 
         d.method(11, 0, 0, [](T& c, Args&) { return args::object(c.GetDefaultSpan()); });
+        d.method(12, 0, 0, [](T& c, Args&) {
+            c.Cut();
+            return none();
+        });
+        d.method(13, 0, 0, [](T& c, Args&) {
+            c.Copy();
+            return none();
+        });
+        d.method(14, 0, 0, [](T& c, Args&) {
+            c.Paste();
+            return none();
+        });
+        d.method(15, 3, 3, [](T& c, Args& a) {
+            c.Highlight(automation::toInt32(a[0]), automation::toInt32(a[1]),
+                        static_cast<std::uint32_t>(automation::toInt32(a[2])));
+            return none();
+        });
+        d.method(16, 0, 0, [](T& c, Args&) {
+            c.RemoveHighLight();
+            return none();
+        });
+        d.method(17, 0, 0, [](T& c, Args&) {
+            c.SelectAll();
+            return none();
+        });
+        d.method(19, 2, 2, [](T& c, Args& a) {
+            std::shared_ptr<CSpan> span;
+            std::shared_ptr<CKeyword> keyword;
+            c.GetCursorInfo(span, keyword);
+            a[0] = args::object(span);
+            a[1] = args::object(keyword);
+            return none();
+        });
+        d.method(20, 1, 2, [](T& c, Args& a) {
+            c.InsertText(toString(a[0]), positionOf(a, 1));
+            return none();
+        });
+        d.method(24, 0, 1, [](T& c, Args& a) {
+            c.SelectSpan(positionOf(a, 0));
+            return none();
+        });
+        d.method(34, 2, 2, [](T& c, Args& a) {
+            c.SetCursorPos(toInt16(a[0]), toInt16(a[1]));
+            return none();
+        });
+        d.method(37, 0, 0, [](T& c, Args&) {
+            c.ClickHyperlink();
+            return none();
+        });
         d.method(18, 0, 0, [](T& c, Args&) {
             c.ResetSpans();
             return none();

@@ -290,7 +290,8 @@ TEST_F(Control, TimerOpensTheCompletionList) {
     auto tag = ctrl.DefineCustomSpan(QStringLiteral("<"), QStringLiteral(">"));
     tag->CreateConstraintKeywordSet()->AddKeyword(QStringLiteral("table"));
     ctrl.setText(QStringLiteral("<"));
-    ctrl.StartCompletionDelay(TextPosition{0, 1, ctrl.buffer().first()}, 2);
+    ctrl.setCursor(TextPosition{0, 1, ctrl.buffer().first()});
+    ctrl.OpenCompletion(2);
     ctrl.TimerTick();
     EXPECT_FALSE(ctrl.completionList().listVisible());
     ctrl.TimerTick();

@@ -72,3 +72,12 @@ int keyAsciiOf(const QKeyEvent* event) {
 }
 
 }  // namespace platform::ui
+
+namespace platform::ui {
+
+QChar charOfKeyAscii(int keyAscii) {
+    if (keyAscii >= 128 && keyAscii < 160 && kCp1252High[keyAscii - 128] != 0) return QChar(kCp1252High[keyAscii - 128]);
+    return QChar(static_cast<char16_t>(keyAscii));
+}
+
+}  // namespace platform::ui

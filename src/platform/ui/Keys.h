@@ -1,6 +1,7 @@
 #pragma once
 // Keys as the program's handlers see them: Windows virtual-key codes, the shift mask and
 // the character code of a typed key, with the by-reference arguments of key events.
+#include <QChar>
 #include <Qt>
 
 class QKeyEvent;
@@ -39,5 +40,7 @@ int vbShiftOf(Qt::KeyboardModifiers modifiers);
 // The character code a key press types: its Windows-1252 code, else its UTF-16 code; Ctrl
 // with a letter gives 1-26. 0 when the key types nothing.
 int keyAsciiOf(const QKeyEvent* event);
+// The character a KeyAscii code stands for (the reverse of keyAsciiOf for codes from 32).
+QChar charOfKeyAscii(int keyAscii);
 
 }  // namespace platform::ui
