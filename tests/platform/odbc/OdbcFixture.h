@@ -13,11 +13,13 @@ public:
     OdbcFixture() {
         write(QStringLiteral("odbcinst.ini"),
               QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\n").arg(QStringLiteral(LV_SQLITE_ODBC_DRIVER)));
-        write(QStringLiteral("odbc.ini"),
+        // The source is a user source; the system list (odbc.ini beside odbcinst.ini) stays empty,
+        // so each source is listed once.
+        write(QStringLiteral("user-odbc.ini"),
               QStringLiteral("[LumivardeTest]\nDescription=Lumivarde test source\nDriver=SQLite3\nDatabase=%1\n")
                   .arg(databasePath()));
         setenv("ODBCSYSINI", m_dir.path().toUtf8().constData(), 1);
-        setenv("ODBCINI", m_dir.filePath(QStringLiteral("odbc.ini")).toUtf8().constData(), 1);
+        setenv("ODBCINI", m_dir.filePath(QStringLiteral("user-odbc.ini")).toUtf8().constData(), 1);
     }
     ~OdbcFixture() {
         unsetenv("ODBCINI");
