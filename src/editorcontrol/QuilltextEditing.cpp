@@ -66,6 +66,7 @@ void CQuilltextCtrl::invalidateBelow(int y) {
 
 void CQuilltextCtrl::RelexLine() {
     CTextLine* line = m_cursor.textLine;
+    m_buffer.EnsureEntryState(line);
     if (line->Lex() && line->next) {
         m_buffer.MarkFollowing(line->next);
         invalidateBelow(m_caret.y());
@@ -160,6 +161,7 @@ void CQuilltextCtrl::SplitLine() {
         return;
     }
     CTextLine* line = m_cursor.textLine;
+    m_buffer.EnsureEntryState(line);
     CTextLine* made = line->Split(m_cursor.offset);
     m_buffer.insertAfter(line, made);
     line->Lex();
@@ -173,15 +175,22 @@ void CQuilltextCtrl::SplitLine() {
             made->setTabCount(made->tabCount() + 1);
         } else if (depth < d0) {
             if (const CSpanMarker* end = line->FindSpanEnd(line->entryStack(), -1)) {
-                const TextPosition from{m_cursor.line, end->position + end->length() - 1, line};
+                // End marks stand after their delimiter.
+                const TextPosition from{m_cursor.line, end->position - 1, line};
                 const TextPosition start = SpanStartFrom(from);
                 const int tabs = start.textLine ? start.textLine->tabCount() : 0;
                 made->setTabCount(tabs);
-                if (end->position == 0) line->setTabCount(tabs);
+                if (end->position - end->length() == 0) line->setTabCount(tabs);
             }
         }
     }
+    // The line break joins the run of edits it ends, so that undo takes it out again.
+    if (!samePlace(m_cursor, m_undoEnd)) {
+        m_undoText.clear();
+        m_undoStart = m_cursor;
+    }
     m_cursor = TextPosition{m_cursor.line + 1, 0, made};
+    m_undoEnd = m_cursor;
     if (!EnsureVisible(m_cursor, kHorizontal | kVertical)) invalidateBelow(m_caret.y() - 2 * m_lineHeight);
     if (m_cursor.line - m_firstVisible.line >= m_visibleLines) VScroll(ScrollCode::LineDown);
     UpdateScrollRanges();
