@@ -1,21 +1,345 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/IObjectPanes.h"
+#include "mainwindow/IProjectTree.h"
+#include "mainwindow/IProjectWizards.h"
+#include "mainwindow/ISyntaxModule.h"
+#include "mainwindow/MainImages.h"
+#include "mainwindow/MainTools.h"
+#include "mainwindow/MenuLayoutFile.h"
+#include "mainwindow/MenuState.h"
+#include "mainwindow/ProjectBackup.h"
+#include "mainwindow/ProjectClosing.h"
+#include "mainwindow/ProjectOpening.h"
 #include "mainwindow/StartupScreens.h"
+#include "mainwindow/frmGauge.h"
+#include "mainwindow/frmNewExistingRecent.h"
+#include "mainwindow/frmStartUp.h"
+#include "platform/commoncontrols/ImageList.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/system/Help.h"
+#include "platform/system/Paths.h"
+#include "platform/toolbars/ToolBarManager.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "store/GlobalRoutines.h"
+#include "store/LookupLists.h"
+#include "store/ProjectTables.h"
+#include "store/classApplicationSettings.h"
+#include "store/modShared.h"
 
-#include <QEvent>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QXmlStreamReader>
+#include <cmath>
 
-frmMain::frmMain(QWidget* parent) : FormMainWindow(parent) {
-    setObjectName(QStringLiteral("frmMain"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Lumivarde 4.0"));
-    resize(platform::ui::Twips::toPxX(9615, this), platform::ui::Twips::toPxY(6780, this));
+using mainwindow::MainLayout::Rect;
+using platform::ui::Twips;
+using vellumkit::VellumFileName;
+using vellumkit::VellumUtility;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString kEngineRunning = QStringLiteral("The publication engine is running; stop the publication.");
+constexpr int kErrSettingsRead = 64001;
+constexpr int kErrNotSaved = 64444;
+
+QPointer<frmMain>& theMainWindow() {
+    static QPointer<frmMain> window;
+    return window;
 }
 
+QString& commandLineOverride() {
+    static QString text;
+    return text;
+}
+bool& commandLineOverridden() {
+    static bool set = false;
+    return set;
+}
+
+// The addresses the web commands open: settings, with the program's own defaults.
+QString address(const char* key, const char* byDefault) {
+    return platform::settings::SettingsStore::GetSetting(kTitle, QStringLiteral("Settings"), QString::fromLatin1(key),
+                                                         QString::fromLatin1(byDefault));
+}
+
+QFrame* splitterBar(QWidget* parent, const char* name, Qt::CursorShape cursor) {
+    auto* bar = new QFrame(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setCursor(cursor);
+    bar->setFrameShape(QFrame::NoFrame);
+    return bar;
+}
+
+void place(QWidget* w, const Rect& r) {
+    if (r.width < 0 || r.height < 0) return;  // a control that does not fit keeps its place
+    Twips::setGeometryTwips(w, r.left, r.top, r.width, r.height);
+}
+
+// The commands of subsystems that are not part of the program yet.
+const QStringList& pendingCommands() {
+    static const QStringList keys = {
+        // project tree and object operations
+        "mnuFileExportResource", "mnuFileEmptyRecycleBin", "mnuFileEmptyAllRecycleBins", "mnuEditSaveAsComponent",
+        "mnuEditSetMultipleTemplateProperties", "mnuEditSetMultipleComponentProperties",
+        "mnuEditSetMultipleResourceProperties", "mnuEditProperties", "mnuEditRename", "mnuViewPrevious",
+        "mnuViewNext", "mnuInsertFolder", "mnuInsertTemplate", "mnuInsertPublicationScript", "mnuInsertComponent",
+        "mnuInsertResource", "mnuRestore",
+        // edit commands over the panes
+        "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", "mnuEditSelectAll", "mnuEditRefresh",
+        // object panes and parameters
+        "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject", "mnuFileReleaseCurrent", "mnuFileReleaseAll",
+        "mnuEditUnlockEditPane", "mnuEditResetResourceHeightAndWidth", "mnuEditParameterProperties",
+        "mnuEditDeleteParameter", "mnuInsertParameter", "mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline",
+        // code editor and syntax colouring
+        "mnuSyntaxColoring", "mnuEditCompleteCode", "mnuEditIndent", "mnuEditOutdent", "mnuViewGoToDefinition",
+        "mnuViewSyntaxColoring", "mnuWizardColor", "mnuWizardFont", "mnuWizardFormElement", "mnuWizardTable",
+        "mnuWizardDatabaseLookup", "mnuWizardDatabaseTable", "mnuWizardPublicationScript", "mnuWizardSQLQuery",
+        "mnuWizardStyleTrans", "mnuIfCompletion1", "mnuIfCompletion2", "mnuIfCompletion3", "mnuIfEmpty1",
+        "mnuIfEmpty2", "mnuIfEmpty3", "mnuSet1", "mnuSet2", "mnuSet3", "mnuSaveData1", "mnuSaveData2",
+        "mnuResource1", "mnuResource2", "mnuResource3", "mnuResource4", "mnuResource5", "mnuInsertComponentRef",
+        "mnuInsertCode", "mnuInsertComment", "mnuLink1", "mnuLink2", "mnuLink3", "mnuTable1", "mnuTable2",
+        "mnuTable3",
+        // publishing, profiles and debugging
+        "mnuViewInfoPane", "mnuViewShowInLumivarde", "mnuViewShowInBrowser", "mnuViewExplore", "mnuViewLaunch",
+        "mnuDebugStepInto", "mnuDebugStepOver", "mnuDebugBreakpoint", "mnuDebugClearBreakpoints",
+        "mnuDebugGoToLastError", "mnuPublishPublish", "mnuPublishPublishAgain", "mnuPublishPublishAndShow",
+        "mnuPublishPause", "mnuPublishStop", "mnuPublishProfiles", "mnuPubTreeDeleteAll", "mnuPubTreeDeleteCurrent",
+        // relationships, find and replace, content databases
+        "mnuViewRelationships", "mnuEditUndoReplaceAll", "mnuEditFind", "mnuEditFindNext", "mnuEditReplace",
+        "mnuInsertDatabase", "mnuWizardSearchReplaceTable",
+        // project settings, application settings, wizards, update check, about
+        "mnuFileGeneralProjectSettings", "mnuFileProfiles", "mnuWizardObjectBrowser", "mnuFileApplicationSettings",
+        "mnuFileImport", "mnuProjectSynchronize", "mnuWizardFrameset", "mnuHelpUpdateInformation",
+        "mnuHelpAboutLumivarde",
+    };
+    return keys;
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : FormMainWindow(parent), m_dispatcher([this] { return bSettingToolState(); }) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kTitle);
+    resize(Twips::toPxX(9615, this), Twips::toPxY(6780, this));
+
+    imlMain = new commoncontrols::ImageList(this);
+    imlMain->setObjectName(QStringLiteral("imlMain"));
+    mainwindow::MainImages::Fill(*imlMain);
+    MainToolbars = new platform::toolbars::ToolBarManager(*this);
+    MainToolbars->setObjectName(QStringLiteral("MainToolbars"));
+    MainToolbars->Install(mainwindow::MainTools::Definitions());
+    m_menuState = std::make_unique<mainwindow::MenuState>(*MainToolbars, *imlMain,
+                                                         static_cast<mainwindow::IToolStateContext&>(*this));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    tvwProject = new QFrame(client);
+    tvwProject->setObjectName(QStringLiteral("tvwProject"));
+    tvwProject->setFrameShape(QFrame::StyledPanel);
+    contTemplateComponent = new QFrame(client);
+    contTemplateComponent->setObjectName(QStringLiteral("contTemplateComponent"));
+    contTemplateComponent->setFrameShape(QFrame::StyledPanel);
+    imgSplitterVertical = splitterBar(client, "imgSplitterVertical", Qt::SplitHCursor);
+    imgSplitterHorizontal = splitterBar(client, "imgSplitterHorizontal", Qt::SplitVCursor);
+    imgSplitterHorizontalParams = splitterBar(contTemplateComponent, "imgSplitterHorizontalParams", Qt::SplitVCursor);
+    tabDebugInfo = new QTabWidget(client);
+    tabDebugInfo->setObjectName(QStringLiteral("tabDebugInfo"));
+    for (const char* caption : {"Messages", "Browser", " Document Content", "Identifiers", "Output So Far", "Call Stack"})
+        tabDebugInfo->addTab(new QWidget(tabDebugInfo), QString::fromLatin1(caption));
+    tabDebugInfo->setVisible(false);
+    for (QFrame* bar : {imgSplitterVertical, imgSplitterHorizontal, imgSplitterHorizontalParams})
+        bar->installEventFilter(this);
+    Twips::setGeometryTwips(imgSplitterVertical, mainwindow::MainLayout::kDefaultVerSplitbarPos, 0, 90, 4000);
+    Twips::setGeometryTwips(imgSplitterHorizontalParams, 0, mainwindow::MainLayout::kDefaultParamSplitbarPos, 4000,
+                            mainwindow::MainLayout::kParamsSplitterHeight);
+    Twips::setGeometryTwips(tabDebugInfo, 30, mainwindow::MainLayout::kDefaultHorSplitbarPos, 4000, 1500);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    panLocation = new QLabel(status);
+    panLocation->setObjectName(QStringLiteral("location"));
+    panUser = new QLabel(QStringLiteral("Not edited"), status);
+    panUser->setObjectName(QStringLiteral("user"));
+    status->addWidget(panLocation, 1);
+    status->addPermanentWidget(panUser);
+    setStatusBar(status);
+
+    connect(MainToolbars, &platform::toolbars::ToolBarManager::ToolClick, this,
+            [this](platform::toolbars::Tool& tool) { m_dispatcher.ToolClick(tool); });
+    buildDispatchTable();
+}
+
+frmMain::~frmMain() {
+    if (theMainWindow() == this) theMainWindow() = nullptr;
+}
+
+frmMain* frmMain::instance() { return theMainWindow(); }
+
+QString frmMain::CommandLine() {
+    if (commandLineOverridden()) return commandLineOverride();
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    return args.join(QLatin1Char(' '));
+}
+
+void frmMain::setCommandLineForTests(const QString& commandLine) {
+    commandLineOverride() = commandLine;
+    commandLineOverridden() = true;
+}
+
+bool frmMain::bSettingToolState() const { return m_menuState && m_menuState->bSettingToolState(); }
+
+bool frmMain::engineExists() const { return objTemplates != nullptr; }
+bool frmMain::engineRunning() const { return objTemplates && objTemplates->IsRunning(); }
+
+void frmMain::selectTreeNode(const QString& key) {
+    if (m_tree) m_tree->ClickSelectedNode(key, false, false);
+}
+
+void frmMain::buildDispatchTable() {
+    using platform::toolbars::Tool;
+    m_dispatcher.Add("mnuFileNewProject", [this](Tool&) { FileNewProject(); });
+    m_dispatcher.Add("mnuFileOpenProject", [this](Tool&) { FileOpenProject(); });
+    m_dispatcher.Add("mnuFileSaveProjectAs", [this](Tool&) { FileSaveProjectAs(); });
+    m_dispatcher.Add("mnuFileBackupProject", [this](Tool&) { FileBackupProject(); });
+    m_dispatcher.Add("mnuFileExit", [this](Tool&) { FileExit(); });
+    for (int n = 1; n <= 5; ++n)
+        m_dispatcher.Add(QStringLiteral("mnuFile%1").arg(n), [this](Tool& tool) {
+            FileOpenRecentProject(tool.ID().right(1).toInt());
+        });
+    m_dispatcher.Add("mnuProjectSetPassword", [](Tool&) { GlobalRoutines::objProject()->SetPassword(); });
+    m_dispatcher.Add("mnuViewMaximizeEditPane", [this](Tool&) { ToggleEditPane(); });
+    struct HelpKey {
+        const char* key;
+        const char* file;
+        int command;
+        int context;
+    };
+    for (const HelpKey& h : {HelpKey{"mnuHelpContentsandIndex", "/lumivarde.hlp", platform::Help::kFinder, 0},
+                             HelpKey{"mnuHelpLumivardeTagsIndex", "/lumivarde.hlp", platform::Help::kContext, 175},
+                             HelpKey{"mnuHelpGettingStarted", "/lumivarde.hlp", platform::Help::kContext, 167},
+                             HelpKey{"mnuHelpUser'sGuide", "/lumivarde.hlp", platform::Help::kContext, 190},
+                             HelpKey{"mnuHelpKeyboardShortcuts", "/lumivarde.hlp", platform::Help::kContext, 63},
+                             HelpKey{"mnuHelpHTMLHelpIndex", "/htmlhelp2.hlp", platform::Help::kFinder, 0}})
+        m_dispatcher.Add(QString::fromLatin1(h.key), [this, h](Tool&) {
+            VellumUtility::ShowHelpFile(h.context, platform::Paths::ProgramFolder() + QString::fromLatin1(h.file), this,
+                                        h.command, QString());
+        });
+    m_dispatcher.Add("mnuHelpLumivardeOnTheWebLumivardeHomepage", [this](Tool&) {
+        VellumUtility::OpenURL(address("HomePageAddress", "https://lumivarde.example/"), this);
+    });
+    m_dispatcher.Add("mnuHelpLumivardeOnTheWebLumivardeSupportPages", [this](Tool&) {
+        VellumUtility::OpenURL(address("SupportPagesAddress", "https://lumivarde.example/support/"), this);
+    });
+    m_dispatcher.AddPending(pendingCommands());
+}
+
+void frmMain::DisablePendingCommands() {
+    for (const QString& key : m_dispatcher.PendingKeys())
+        if (MainToolbars->hasTool(key)) m_menuState->DisableMenu(key);
+    if (!m_wizards) m_menuState->DisableMenu(QStringLiteral("mnuFileNewProject"));
+}
+
+// ---- load and activation -------------------------------------------------------------------
+
 void frmMain::Form_Load() {
-    bStartupScreenShown = true;
-    vellumkit::VellumUtility::PrepareForm(this);
+    theMainWindow() = this;
+    bool failed = false;
+    const auto step = [&](const std::function<void()>& f) {
+        if (failed) return;
+        try {
+            f();
+        } catch (const std::exception&) {
+            const platform::Error e = platform::errorFromException(std::current_exception());
+            VellumUtility::HourglassOff();
+            GlobalRoutines::CloseStartupScreens();
+            if (e.number() == kErrSettingsRead) {
+                platform::ui::MsgBox(QStringLiteral("An error occurred reading the application settings."),
+                                     platform::ui::mb::Exclamation, kTitle);
+                return;
+            }
+            platform::ui::MsgBox(QStringLiteral("An error occurred during the application initialization. Reinstall "
+                                                "Lumivarde or contact your vendor.\r\n") +
+                                     e.description(),
+                                 platform::ui::mb::Critical, kTitle);
+            bInitFailed = true;
+            failed = true;
+            m_terminated = true;
+            m_unloadFromCode = true;
+            close();
+        }
+    };
+    step([&] { QApplication::processEvents(); });
+    step([&] { bStartupScreenShown = true; });
+    step([&] { VellumUtility::HourglassOn(); });
+    step([&] { QDir::setCurrent(platform::Paths::ProgramFolder()); });
+    step([&] {
+        objApplicationSettings = std::make_shared<classApplicationSettings>();
+        objApplicationSettings->ReadSettings();
+    });
+    step([&] { MainToolbars->setActive(false); });
+    step([&] { RestoreWindowPosition(); });
+    step([&] {
+        const int H = clientHeightTwips();
+        if (objApplicationSettings->lHorSplitbarPos > 0) {
+            const int top = mainwindow::MainLayout::SetHorSplitter(
+                objApplicationSettings->lHorSplitbarPos, 60, Twips::top(imgSplitterHorizontalParams), H);
+            objApplicationSettings->lHorSplitbarPos = top;
+            Twips::setGeometryTwips(imgSplitterHorizontal, 15, top, Twips::width(imgSplitterHorizontal), 45);
+            RestoreMenus();
+            m_horSplitterTag = QString::number(H - top);
+        } else {
+            const int top = static_cast<int>(Twips::top(tabDebugInfo)) - 60;
+            Twips::setGeometryTwips(imgSplitterHorizontal, 15, top, Twips::width(imgSplitterHorizontal), 45);
+            m_horSplitterTag = QString::number(H - static_cast<int>(Twips::top(tabDebugInfo)) - 60);
+            RestoreMenus();
+        }
+    });
+    step([&] { MainToolbars->setActive(true); });
+    step([&] { objApplicationSettings->lStartupCount += 1; });
+    step([&] {
+        bool opened = false;
+        const QString commandLine = CommandLine();
+        if (objApplicationSettings->bShowConvertMessage && objApplicationSettings->FileHistoryHasLMV()) {
+            // Older project files are converted by the engine as they open; the user chooses.
+            opened = StartOpenProject(nullptr, true);
+        } else if (commandLine.isEmpty() && !objApplicationSettings->bOpenLastProject) {
+            opened = StartOpenProject(nullptr, true);
+        } else {
+            if (!commandLine.isEmpty()) objApplicationSettings->objProjectFile->setPath(commandLine);
+            opened = StartOpenProject(objApplicationSettings->objProjectFile, true);
+        }
+        if (!opened) TerminateApplication();
+    });
+    step([&] { CloseLoadingGauge(); });
+    step([&] {
+        if (!m_terminated) CheckXML();
+    });
+    VellumUtility::HourglassOff();
+}
+
+void frmMain::setVisible(bool visible) {
+    if (visible) ensureLoaded();
+    // A window that unloaded itself during its load is never shown.
+    if (visible && m_terminated) return;
+    FormMainWindow::setVisible(visible);
 }
 
 void frmMain::Form_Activate() { GlobalRoutines::CloseStartupScreens(); }
@@ -23,4 +347,501 @@ void frmMain::Form_Activate() { GlobalRoutines::CloseStartupScreens(); }
 bool frmMain::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
     return FormMainWindow::event(e);
+}
+
+void frmMain::CheckXML() {
+    // The program parses XML itself; a sample with a stylesheet instruction proves it.
+    QXmlStreamReader reader(QStringLiteral("<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?>"
+                                           "<catalog><cd><title>Sample</title></cd></catalog>"));
+    while (!reader.atEnd()) reader.readNext();
+}
+
+void frmMain::RestoreWindowPosition() {
+    auto& s = *objApplicationSettings;
+    if (s.lWindowHeight != 0) {
+        bApplyingWindowPosition = true;
+        move(Twips::toPxX(s.lWindowLeft, this), Twips::toPxY(s.lWindowTop, this));
+        resize(Twips::toPxX(s.lWindowWidth, this) - (frameGeometry().width() - width()),
+               Twips::toPxY(s.lWindowHeight, this) - (frameGeometry().height() - height()));
+        setWindowState(s.lWindowState == 2 ? Qt::WindowMaximized
+                                           : s.lWindowState == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+        bApplyingWindowPosition = false;
+    } else {
+        StoreWindowPosition();
+        VellumUtility::PrepareForm(this);
+    }
+    if (s.lHorSplitbarPos > 0)
+        Twips::setGeometryTwips(imgSplitterHorizontal, 15, s.lHorSplitbarPos, Twips::width(imgSplitterHorizontal), 45);
+    if (s.lVerSplitbarPos > 0)
+        Twips::setGeometryTwips(imgSplitterVertical, s.lVerSplitbarPos, 0, 90, Twips::height(imgSplitterVertical));
+    if (s.lParamSplitbarPos > 0)
+        Twips::setGeometryTwips(imgSplitterHorizontalParams, 0, s.lParamSplitbarPos,
+                                Twips::width(imgSplitterHorizontalParams), mainwindow::MainLayout::kParamsSplitterHeight);
+    Form_Resize();
+}
+
+void frmMain::StoreWindowPosition() {
+    using mainwindow::MainLayout::WindowShow;
+    const QRect outer = frameGeometry();
+    const WindowShow show = isMinimized() ? WindowShow::Minimized : isMaximized() ? WindowShow::Maximized
+                                                                                  : WindowShow::Normal;
+    const auto stored = mainwindow::MainLayout::StoreWindowPosition(
+        show, {static_cast<int>(std::lround(Twips::fromPxX(outer.x(), this))),
+               static_cast<int>(std::lround(Twips::fromPxY(outer.y(), this))),
+               static_cast<int>(std::lround(Twips::fromPxX(outer.width(), this))),
+               static_cast<int>(std::lround(Twips::fromPxY(outer.height(), this)))});
+    auto& s = *objApplicationSettings;
+    if (show != WindowShow::Minimized) s.lWindowState = stored.lWindowState;
+    if (stored.normal) {
+        s.lWindowLeft = stored.normal->left;
+        s.lWindowTop = stored.normal->top;
+        s.lWindowWidth = stored.normal->width;
+        s.lWindowHeight = stored.normal->height;
+    }
+    if (stored.writeNow) s.WriteSettings();
+}
+
+void frmMain::RestoreMenus() {
+    platform::tryStep([&] { mainwindow::MenuLayoutFile::Restore(*MainToolbars); });
+    platform::tryStep([&] { DisablePendingCommands(); });
+}
+
+// ---- opening a project ---------------------------------------------------------------------
+
+bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool bWithVisuals) {
+    auto& settings = *objApplicationSettings;
+    const auto restore = [this] {
+        setEnabled(true);
+        VellumUtility::HourglassOff();
+    };
+    try {
+        if (!objFilename) settings.objProjectFile->setPath(QStringLiteral("'"));
+        else settings.objProjectFile = objFilename;
+        VellumUtility::HourglassOn();
+        setEnabled(false);
+        auto engine = std::make_shared<lvengine::EngineTemplates>();
+        if (!GlobalRoutines::StartProject(settings.objProjectFile, *engine, m_wizards, this)) {
+            restore();
+            return false;
+        }
+        objTemplates = engine;
+        auto& project = *GlobalRoutines::objProject();
+        if (settings.bBackupAtStartup) {
+            if (objTemplates->Project()) objTemplates->Project()->CloseProject();
+            project.CloseProject();
+            MiscInterfaceFunctions::BackupProject(false);
+            project.Reopen();
+            if (objTemplates->Project()) objTemplates->Project()->Reopen();
+        }
+        settings.AddFile(project.ProjectFile().FullPath());
+        settings.objProjectFile->setPath(project.ProjectFile().FullPath());
+
+        const std::int32_t n = GlobalRoutines::CountRecords(project, QStringLiteral("Templates")) +
+                               GlobalRoutines::CountRecords(project, QStringLiteral("Components")) +
+                               GlobalRoutines::CountRecords(project, QStringLiteral("Resources")) +
+                               GlobalRoutines::CountRecords(project, QStringLiteral("Databases"));
+        // Both roundings take a half to the even neighbour.
+        const auto f = static_cast<std::int32_t>(std::nearbyint(n * 0.3));
+        const auto q = static_cast<std::int32_t>(std::nearbyint(f / 4.0));
+        InitLoadingGauge(n + f, settings.objProjectFile->ShortenedPath(30));
+        QApplication::processEvents();
+        if (m_syntax) m_syntax->InitLumivardeKeysets();
+
+        std::int32_t lGaugeValue = 0;
+        if (m_tree && !m_tree->InitTreeProject(true, lGaugeValue, true)) {
+            restore();
+            return false;
+        }
+        for (int quarter = 0; quarter < 3; ++quarter) {
+            lGaugeValue += q;
+            SetLoadingGauge(lGaugeValue);
+        }
+        ResetInterfaceForProject(bWithVisuals);
+        UpdateFileMenu();
+        m_menuState->DisableMenu(QStringLiteral("mnuPublishPublishAgain"));
+        settings.WriteSettings();
+        QString profile, lastKey;
+        if (!project.ReadUserState(settings.sUsername, &profile, &lastKey)) project.AddUser(settings.sUsername, QString());
+        if (!profile.isEmpty()) project.setCurrentProfile(profile);
+
+        lGaugeValue += q;
+        SetLoadingGauge(lGaugeValue);
+        if (m_syntax) m_syntax->SetLumivardeTagDelimiters(project.TagStart(), project.TagEnd());
+        if (m_tree) {
+            if (!lastKey.isEmpty() && m_tree->NodeExists(lastKey) && !lastKey.startsWith(QStringLiteral("tb")))
+                m_tree->ClickSelectedNode(lastKey, false, false);
+            else
+                m_tree->ClickSelectedNode(QString(), false, true);
+            m_tree->EnsureSelectedVisible();
+        }
+        restore();
+        return true;
+    } catch (const std::exception&) {
+        modShared::ShowOperationError(QStringLiteral("An error occurred while attempting to open the project."),
+                                      platform::errorFromException(std::current_exception()).description());
+        restore();
+        return false;
+    }
+}
+
+void frmMain::InitLoadingGauge(std::int32_t lTotal, const QString& sTitle) {
+    if (bStartupScreenShown && frmStartUp::instance()) frmStartUp::instance()->InitGauge(lTotal);
+    else frmGauge::instance().InitGauge(lTotal, this, sTitle);
+}
+
+void frmMain::SetLoadingGauge(std::int32_t& lValue) {
+    if (bStartupScreenShown && frmStartUp::instance()) frmStartUp::instance()->SetGauge(lValue);
+    else frmGauge::instance().SetGauge(lValue);
+}
+
+void frmMain::CloseLoadingGauge() {
+    if (bGaugeShown && frmGauge::loaded()) frmGauge::loaded()->CloseGauge();
+}
+
+void frmMain::ResetInterfaceForProject(bool bWithVisuals) {
+    if (bWithVisuals) RestoreWindowPosition();
+    m_menuState->SetMenuImages();
+    if (m_panes) m_panes->LockInput();
+    if (m_tree) m_tree->ClickSelectedNode(QString(), false, true);
+    HideDebugPane();
+    tabDebugInfo->setTabVisible(1, false);
+    setWindowTitle(GlobalRoutines::objProject()->ProjectFile().ShortenedPath(40) + QStringLiteral(" - ") + kTitle);
+    DisablePendingCommands();
+}
+
+void frmMain::HideDebugPane() {
+    m_menuState->SetMenuState(QStringLiteral("mnuViewInfoPane"), 0);
+    tabDebugInfo->setVisible(false);
+    objApplicationSettings->lHorSplitbarPos = static_cast<int>(Twips::top(imgSplitterHorizontal));
+    const int statusTop = clientHeightTwips() - mainwindow::MainLayout::kStatusBarHeight;
+    Twips::setGeometryTwips(imgSplitterHorizontal, 15, statusTop - 30, Twips::width(imgSplitterHorizontal), 45);
+    imgSplitterHorizontal->setVisible(false);
+    Form_Resize();
+}
+
+// ---- layout and splitters ------------------------------------------------------------------
+
+int frmMain::clientWidthTwips() const { return static_cast<int>(std::lround(Twips::fromPxX(centralWidget()->width(), this))); }
+
+int frmMain::clientHeightTwips() const {
+    const int px = centralWidget()->height() + (statusBar() ? statusBar()->height() : 0);
+    return static_cast<int>(std::lround(Twips::fromPxY(px, this)));
+}
+
+mainwindow::MainLayout::Input frmMain::layoutInput() const {
+    mainwindow::MainLayout::Input in;
+    in.W = clientWidthTwips();
+    in.H = clientHeightTwips();
+    in.applyingWindowPosition = bApplyingWindowPosition;
+    in.infoPaneOpen = MainToolbars->Tools(QStringLiteral("mnuViewInfoPane")).State() != 0;
+    in.editPaneExploded = m_editPane.exploded;
+    in.horBarMoved = m_editPane.horBarMoved;
+    in.horSplitterTag = m_horSplitterTag;
+    in.verSplitterLeft = static_cast<int>(Twips::left(imgSplitterVertical));
+    in.paramsSplitterTop = static_cast<int>(Twips::top(imgSplitterHorizontalParams));
+    in.templatePaneTop = static_cast<int>(Twips::top(contTemplateComponent));
+    in.treeWidth = static_cast<int>(Twips::width(tvwProject));
+    in.debugInfoWidth = static_cast<int>(Twips::width(tabDebugInfo));
+    in.debugInfoHeight = static_cast<int>(Twips::height(tabDebugInfo));
+    return in;
+}
+
+void frmMain::Form_Resize() {
+    if (!MainToolbars) return;
+    const auto r = mainwindow::MainLayout::Layout(layoutInput());
+    if (!r.laidOut) return;
+    objApplicationSettings->lHorSplitbarPos = r.lHorSplitbarPos;
+    if (r.lVerSplitbarPos) objApplicationSettings->lVerSplitbarPos = *r.lVerSplitbarPos;
+    if (r.lParamSplitbarPos) {
+        objApplicationSettings->lParamSplitbarPos = *r.lParamSplitbarPos;
+        platform::tryStep([] { objApplicationSettings->WriteSettings(); });
+    }
+    place(imgSplitterVertical, r.verSplitter);
+    tvwProject->setVisible(r.treeVisible);
+    if (r.treeVisible) place(tvwProject, r.tree);
+    place(contTemplateComponent, r.templatePane);
+    place(imgSplitterHorizontalParams, r.paramsSplitter);
+    place(imgSplitterHorizontal, {mainwindow::MainLayout::kHorSplitterLeft, r.horSplitterTop, r.horSplitterWidth,
+                                  mainwindow::MainLayout::kHorSplitterHeight});
+    imgSplitterHorizontal->setVisible(r.info.has_value());
+    tabDebugInfo->setVisible(r.info.has_value());
+    if (r.info) place(tabDebugInfo, r.info->network);
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+    FormMainWindow::resizeEvent(e);
+    if (isLoaded()) Form_Resize();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    auto* bar = qobject_cast<QFrame*>(watched);
+    if (bar && (bar == imgSplitterVertical || bar == imgSplitterHorizontal || bar == imgSplitterHorizontalParams)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_dragStart = mouse->position().toPoint();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            finishSplitterDrag(bar, mouse->position().toPoint());
+            return true;
+        }
+    }
+    return FormMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::finishSplitterDrag(QFrame* splitter, const QPoint& localPos) {
+    namespace L = mainwindow::MainLayout;
+    auto& s = *objApplicationSettings;
+    const int H = clientHeightTwips();
+    if (splitter == imgSplitterVertical) {
+        if (m_editPane.exploded) return;
+        const int outer = static_cast<int>(std::lround(Twips::fromPxX(frameGeometry().width(), this)));
+        const int left = L::VerticalDragLeft(static_cast<int>(Twips::left(splitter)),
+                                             static_cast<int>(Twips::fromPxX(localPos.x(), this)),
+                                             static_cast<int>(Twips::fromPxX(m_dragStart.x(), this)), outer);
+        Twips::setGeometryTwips(splitter, left, 0, L::kVerSplitterWidth, Twips::height(splitter));
+        s.lVerSplitbarPos = left;
+    } else if (splitter == imgSplitterHorizontalParams) {
+        const int top = L::ParamsDragTop(static_cast<int>(Twips::top(splitter)),
+                                         static_cast<int>(Twips::fromPxY(localPos.y(), this)),
+                                         static_cast<int>(Twips::fromPxY(m_dragStart.y(), this)),
+                                         static_cast<int>(Twips::height(contTemplateComponent))) +
+                        L::kParamsReleaseOffset;
+        Twips::setGeometryTwips(splitter, 0, top, Twips::width(splitter), L::kParamsSplitterHeight);
+        if (m_editPane.exploded) m_editPane.horBarMoved = true;
+        else s.lParamSplitbarPos = top;
+    } else {
+        const int wanted = static_cast<int>(Twips::top(splitter) + Twips::fromPxY(localPos.y() - m_dragStart.y(), this));
+        const int top = L::SetHorSplitter(wanted, static_cast<int>(Twips::top(contTemplateComponent)),
+                                          static_cast<int>(Twips::top(imgSplitterHorizontalParams)), H);
+        m_horSplitterTag = L::HorSplitterTagAt(H, top);
+        s.lHorSplitbarPos = top;
+    }
+    platform::tryStep([&] { s.WriteSettings(); });
+    Form_Resize();
+}
+
+void frmMain::ToggleEditPane() {
+    namespace L = mainwindow::MainLayout;
+    m_editPane.verSplitterLeft = static_cast<int>(Twips::left(imgSplitterVertical));
+    m_editPane.paramsSplitterTop = static_cast<int>(Twips::top(imgSplitterHorizontalParams));
+    if (!m_editPane.exploded) {
+        m_editPane = L::ExplodeEditPane(m_editPane);
+        HideDebugPane();
+        m_menuState->SetMenuState(QStringLiteral("mnuViewMaximizeEditPane"), 1);
+    } else {
+        m_editPane = L::ImplodeEditPane(m_editPane, objApplicationSettings->lVerSplitbarPos,
+                                        objApplicationSettings->lParamSplitbarPos);
+        m_menuState->SetMenuState(QStringLiteral("mnuViewMaximizeEditPane"), 0);
+    }
+    Twips::setGeometryTwips(imgSplitterVertical, m_editPane.verSplitterLeft, 0, L::kVerSplitterWidth,
+                            Twips::height(imgSplitterVertical));
+    imgSplitterVertical->setEnabled(m_editPane.verSplitterEnabled);
+    Twips::setGeometryTwips(imgSplitterHorizontalParams, 0, m_editPane.paramsSplitterTop,
+                            Twips::width(imgSplitterHorizontalParams), L::kParamsSplitterHeight);
+    Form_Resize();
+}
+
+// ---- project commands ----------------------------------------------------------------------
+
+void frmMain::UpdateFileMenu() {
+    for (int i = 1; i <= 5; ++i) m_menuState->HideMenu(QStringLiteral("mnuFile%1").arg(i));
+    int i = 1;
+    for (int entry = 1; entry <= classApplicationSettings::kRecentFiles && i <= 5; ++entry) {
+        const QString path = objApplicationSettings->Files(entry);
+        if (path.isEmpty()) continue;
+        const VellumFileName file(path);
+        const QString key = QStringLiteral("mnuFile%1").arg(i);
+        auto& tool = MainToolbars->Tools(key);
+        m_menuState->ShowMenu(key);
+        const QString caption = QStringLiteral("&%1 ").arg(i) + file.ShortenedPath(45);
+        tool.setCaption(caption);
+        tool.setMenuCaption(caption);
+        tool.setTag(file.FullPath());
+        ++i;
+    }
+}
+
+bool frmMain::engineIsRunningMessage() {
+    if (!engineRunning()) return false;
+    platform::ui::MsgBox(kEngineRunning, platform::ui::mb::Information, kTitle);
+    return true;
+}
+
+void frmMain::releaseObjectInUse() {
+    if (bObjectInUse && m_panes) m_panes->ReleaseCurrentObject(false, true);
+}
+
+void frmMain::runProjectCommand(const QString& sentence, const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception&) {
+        modShared::ShowOperationError(sentence, platform::errorFromException(std::current_exception()).description());
+    }
+}
+
+void frmMain::replaceProject(const std::shared_ptr<VellumFileName>& file) {
+    StoreUserInfo();
+    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates);
+    if (m_syntax) m_syntax->ReleaseZoomDocuments();
+    if (StartOpenProject(file, false)) CloseLoadingGauge();
+    else TerminateApplication();
+}
+
+void frmMain::FileNewProject() {
+    runProjectCommand(QStringLiteral("An error occurred while creating a new project."), [&] {
+        if (engineIsRunningMessage() || !m_wizards) return;
+        const QString path = m_wizards->MakeNewProject(true);
+        if (path.isEmpty()) return;
+        // Every road out of a project saves the object in use first.
+        releaseObjectInUse();
+        replaceProject(std::make_shared<VellumFileName>(path));
+    });
+}
+
+void frmMain::FileOpenProject() {
+    runProjectCommand(QStringLiteral("An error occurred while opening the project."), [&] {
+        if (engineIsRunningMessage()) return;
+        releaseObjectInUse();
+        QString sFileName;
+        if (frmNewExistingRecent::HowToStart(sFileName, false) != frmNewExistingRecent::OpenFile) return;
+        auto file = std::make_shared<VellumFileName>(sFileName);
+        objApplicationSettings->setLastFileDialogDir(file->Folder());
+        replaceProject(file);
+    });
+}
+
+void frmMain::FileOpenRecentProject(std::int32_t n) {
+    runProjectCommand(QStringLiteral("An error occurred while opening the project."), [&] {
+        releaseObjectInUse();
+        const QString path = MainToolbars->Tools(QStringLiteral("mnuFile%1").arg(n)).Tag();
+        if (VellumUtility::FileExists(path)) {
+            StoreUserInfo();
+            MiscInterfaceFunctions::CloseProject(m_tree, objTemplates);
+            if (m_syntax) m_syntax->ReleaseZoomDocuments();
+            if (!StartOpenProject(std::make_shared<VellumFileName>(path), false)) {
+                TerminateApplication();
+                return;
+            }
+        } else {
+            platform::ui::MsgBox(QStringLiteral("That project does no longer exist."), platform::ui::mb::Exclamation,
+                                 kTitle);
+            objApplicationSettings->RemoveFile(path);
+            objApplicationSettings->WriteSettings();
+        }
+        CloseLoadingGauge();
+    });
+}
+
+void frmMain::FileBackupProject() {
+    try {
+        releaseObjectInUse();
+        if (m_tree) m_tree->SaveTreeState();
+        StoreUserInfo();
+        auto& project = *GlobalRoutines::objProject();
+        if (objTemplates && objTemplates->Project()) objTemplates->Project()->CloseProject();
+        project.CloseProject();
+        MiscInterfaceFunctions::BackupProject(true);
+        project.Reopen();
+        if (objTemplates && objTemplates->Project()) objTemplates->Project()->Reopen();
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
+    }
+}
+
+void frmMain::FileSaveProjectAs() {
+    try {
+        releaseObjectInUse();
+        QString chosen = VellumUtility::SaveFileDialog(this, objApplicationSettings->LastFileDialogDir(),
+                                                       QStringLiteral("*.lmd"), QStringLiteral("Save Project As"),
+                                                       QStringLiteral("Lumivarde project databases (*.lmd)|*.lmd"));
+        if (chosen.isEmpty()) return;
+        auto target = std::make_shared<VellumFileName>(chosen);
+        if (target->Extension() != QLatin1String("lmd")) target->setPath(chosen + QStringLiteral(".lmd"));
+        auto& project = *GlobalRoutines::objProject();
+        VellumUtility::CreateFolderPath(target->Folder());
+        // A consistent snapshot of the open database, never a plain file copy.
+        if (!dao::Engine().CopyDatabase(project.ProjectFile().FullPath(), target->FullPath()))
+            throw platform::Error(kErrNotSaved, QStringLiteral("frmMain.FileSaveProjectAs"),
+                                  QStringLiteral("The project could not be saved."));
+        const VellumFileName oldFile = project.ProjectFile();
+        if (QDir(target->Folder()).canonicalPath() != QDir(oldFile.Folder()).canonicalPath()) {
+            lvengine::EngineProject copy;
+            copy.OpenProject(*target, nullptr, true);
+            const auto rs = copy.Databases();
+            if (!modShared::IsRecordsetEmpty(*rs))
+                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                    if (rs->Fields(QStringLiteral("Type")).AsLong() != 0) continue;
+                    const QString name = rs->Fields(QStringLiteral("Filename")).Value().toString();
+                    if (name.isEmpty() || !VellumFileName(name).Folder().isEmpty()) continue;
+                    const QString moved = oldFile.Folder() + name;
+                    if (!VellumFileName(moved).Exists()) continue;
+                    rs->Edit();
+                    rs->Fields(QStringLiteral("Filename")).setValue(moved);
+                    rs->Update();
+                }
+            copy.CloseProject();
+        }
+        releaseObjectInUse();
+        objApplicationSettings->setLastFileDialogDir(target->Folder());
+        replaceProject(target);
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
+    }
+}
+
+void frmMain::StoreUserInfo() {
+    const QString user = objApplicationSettings->sUsername;
+    GlobalRoutines::objProject()->StoreUserState(user, user, m_tree ? m_tree->SelectedKey() : QString());
+}
+
+void frmMain::FileExit() {
+    releaseObjectInUse();
+    StoreUserInfo();
+    objApplicationSettings->WriteSettings();
+    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates);
+    TerminateApplication();
+}
+
+void frmMain::TerminateApplication() {
+    GlobalRoutines::CloseStartupScreens();
+    if (m_syntax) m_syntax->ReleaseZoomDocuments();
+    m_terminated = true;
+    m_unloadFromCode = true;
+    close();
+}
+
+// ---- closing -------------------------------------------------------------------------------
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    using platform::tryStep;
+    tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, start")); });
+    if (objTemplates && objTemplates->IsRunning()) {
+        e->ignore();
+        m_terminated = false;
+        return;
+    }
+    if (isLoaded() && objApplicationSettings) {
+        tryStep([&] { StoreWindowPosition(); });
+        tryStep([&] { mainwindow::MenuLayoutFile::Save(*MainToolbars); });
+        tryStep([&] {
+            hide();
+            QApplication::processEvents();
+        });
+        if (!m_unloadFromCode && objTemplates) {
+            tryStep([&] { releaseObjectInUse(); });
+            tryStep([&] { StoreUserInfo(); });
+            tryStep([&] { objApplicationSettings->WriteSettings(); });
+            tryStep([&] { MiscInterfaceFunctions::CloseProject(m_tree, objTemplates); });
+        }
+        tryStep([&] {
+            if (m_syntax) m_syntax->ReleaseZoomDocuments();
+        });
+    }
+    tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, destroying ftp object")); });
+    tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, end")); });
+    tryStep([] { GlobalRoutines::CloseLogFile(); });
+    m_terminated = true;
+    theMainWindow() = nullptr;
+    e->accept();
 }

@@ -1,17 +1,152 @@
 #pragma once
-// The main window. For now it only takes over from the start-up window: its load marks the
-// start-up screen as shown, and every activation closes the start-up screens.
+// The main window: its load carries out start-up and opens the first project; it holds the
+// tool-bar manager with the fixed tools, the tool states, the layout with its three
+// splitters, the command dispatcher and the commands that open, close and copy projects.
+// The subsystems it hosts are reached through their interfaces; one that is not there yet
+// leaves its steps out and its commands disabled.
+#include "mainwindow/CommandDispatcher.h"
+#include "mainwindow/IToolStateContext.h"
+#include "mainwindow/MainLayout.h"
 #include "platform/ui/Form.h"
+#include "platform/vellumkit/VellumFileName.h"
 
-class frmMain : public platform::ui::FormMainWindow {
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QTabWidget;
+
+namespace commoncontrols {
+class ImageList;
+}
+namespace lvengine {
+class EngineTemplates;
+}
+namespace platform::toolbars {
+class Tool;
+class ToolBarManager;
+}  // namespace platform::toolbars
+namespace mainwindow {
+class IObjectPanes;
+class IProjectTree;
+class IProjectWizards;
+class ISyntaxModule;
+class MenuState;
+}  // namespace mainwindow
+
+class frmMain : public platform::ui::FormMainWindow, private mainwindow::IToolStateContext {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The loaded main window, null once it has unloaded.
+    static frmMain* instance();
+    // The project named on the command line (all arguments joined by spaces).
+    static QString CommandLine();
+    static void setCommandLineForTests(const QString& commandLine);
+
+    // The subsystems the window hosts; none is required.
+    void setProjectTree(mainwindow::IProjectTree* tree) { m_tree = tree; }
+    void setObjectPanes(mainwindow::IObjectPanes* panes) { m_panes = panes; }
+    void setProjectWizards(mainwindow::IProjectWizards* wizards) { m_wizards = wizards; }
+    void setSyntaxModule(mainwindow::ISyntaxModule* syntax) { m_syntax = syntax; }
 
     // Runs at every activation of the window.
     void Form_Activate();
 
+    // Opening a project (objFilename null: the user chooses) and its loading gauge.
+    bool StartOpenProject(std::shared_ptr<vellumkit::VellumFileName> objFilename, bool bWithVisuals);
+    void InitLoadingGauge(std::int32_t lTotal, const QString& sTitle);
+    void SetLoadingGauge(std::int32_t& lValue);
+    void CloseLoadingGauge();
+    void ResetInterfaceForProject(bool bWithVisuals);
+    void RestoreWindowPosition();
+    void RestoreMenus();
+    void StoreWindowPosition();
+
+    // The project commands.
+    void UpdateFileMenu();
+    void FileNewProject();
+    void FileOpenProject();
+    void FileOpenRecentProject(std::int32_t n);
+    void FileBackupProject();
+    void FileSaveProjectAs();
+    void FileExit();
+    void StoreUserInfo();
+    void TerminateApplication();
+    void ToggleEditPane();
+    void HideDebugPane();
+
+    // The layout of the window (its Resize handler).
+    void Form_Resize();
+
+    std::shared_ptr<lvengine::EngineTemplates> objTemplates;
+    platform::toolbars::ToolBarManager* MainToolbars;
+    commoncontrols::ImageList* imlMain;
+    QFrame* tvwProject;
+    QFrame* contTemplateComponent;
+    QFrame* imgSplitterVertical;
+    QFrame* imgSplitterHorizontal;
+    QFrame* imgSplitterHorizontalParams;
+    QTabWidget* tabDebugInfo;
+    QLabel* panLocation;
+    QLabel* panUser;
+
+    mainwindow::MenuState& menuState() { return *m_menuState; }
+    const mainwindow::CommandDispatcher& dispatcher() const { return m_dispatcher; }
+    bool bSettingToolState() const;
+    bool bEditPaneExploded() const { return m_editPane.exploded; }
+
 protected:
     void Form_Load() override;
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    void setVisible(bool visible) override;
+
+private:
+    // IToolStateContext over the hosted subsystems.
+    bool engineExists() const override;
+    bool engineRunning() const override;
+    mainwindow::ActiveControl activeControl() const override { return mainwindow::ActiveControl::Other; }
+    bool searchInitialized() const override { return false; }
+    bool clipboardEmpty() const override { return true; }
+    int clipboardKind() const override { return 0; }
+    int subSpace() const override { return -1; }
+    QStringList listSelectedKeys() const override { return {}; }
+    void selectTreeNode(const QString& key) override;
+    int publishHistoryCount() const override { return 0; }
+
+    void buildDispatchTable();
+    void DisablePendingCommands();
+    void CheckXML();
+    bool engineIsRunningMessage();
+    void releaseObjectInUse();
+    // The current project closed and the new file opened; the program ends when that fails.
+    void replaceProject(const std::shared_ptr<vellumkit::VellumFileName>& file);
+    void runProjectCommand(const QString& sentence, const std::function<void()>& command);
+    void finishSplitterDrag(QFrame* splitter, const QPoint& localPos);
+    mainwindow::MainLayout::Input layoutInput() const;
+    int clientWidthTwips() const;
+    int clientHeightTwips() const;
+
+    std::unique_ptr<mainwindow::MenuState> m_menuState;
+    mainwindow::CommandDispatcher m_dispatcher;
+    mainwindow::IProjectTree* m_tree = nullptr;
+    mainwindow::IObjectPanes* m_panes = nullptr;
+    mainwindow::IProjectWizards* m_wizards = nullptr;
+    mainwindow::ISyntaxModule* m_syntax = nullptr;
+    mainwindow::MainLayout::EditPane m_editPane;
+    QString m_horSplitterTag;
+    bool bApplyingWindowPosition = false;
+    // Set by TerminateApplication: nothing more runs on this window.
+    bool m_terminated = false;
+    bool m_unloadFromCode = false;
+    QPoint m_dragStart;
 };

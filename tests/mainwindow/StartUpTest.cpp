@@ -5,11 +5,14 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
+#include "store/ProjectTables.h"
 #include "store/classApplicationSettings.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -35,6 +38,7 @@ protected:
     void TearDown() override {
         frmStartUp::Unload();
         if (frmMain* m = mainWindow()) m->close();
+        GlobalRoutines::objProject().reset();
         while (platform::ui::hourglassLevel() > 0) platform::ui::HourglassOff();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -44,6 +48,10 @@ protected:
 }  // namespace
 
 TEST_F(StartUp, LoadReadsTheSettingsShowsTheVersionAndTheTimerBringsUpTheMainWindow) {
+    QDir().mkpath(home.path() + "/Sites");
+    const QString project = home.path() + "/Sites/HelloWorld.lmd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LV_PROGRAM_DIR "/Samples/HelloWorld.lmd"), project));
+    frmMain::setCommandLineForTests(project);
     bNewProjectWizardShown = true;
     ASSERT_TRUE(frmStartUp::Start());
     frmStartUp* w = frmStartUp::instance();
@@ -64,7 +72,7 @@ TEST_F(StartUp, LoadReadsTheSettingsShowsTheVersionAndTheTimerBringsUpTheMainWin
     EXPECT_FALSE(w->Timer1->isActive());
     frmMain* main = mainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->windowTitle(), "Lumivarde 4.0");
+    EXPECT_TRUE(main->windowTitle().endsWith("HelloWorld.lmd - Lumivarde 4.0"));
     EXPECT_TRUE(bStartupScreenShown);
     EXPECT_EQ(frmStartUp::instance(), w);  // stays until the main window is activated
 

@@ -1,0 +1,182 @@
+#include "mainwindow/ProjectBackup.h"
+
+#include "mainwindow/frmCompacting.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/Interaction.h"
+#include "platform/vellumkit/VellumFileList.h"
+#include "platform/vellumkit/VellumUtility.h"
+#include "store/LookupLists.h"
+#include "store/ProjectTables.h"
+#include "store/modShared.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cstdio>
+
+using vellumkit::VellumUtility;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH#mm#ss");
+constexpr int kErrSkipRow = 60000;
+
+// Puts the finished file in place of the target in one step.
+bool replaceFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool restoreFrom(const QString& copy, const QString& path) {
+    const QString temporary = path + QStringLiteral(".restoring");
+    QFile::remove(temporary);
+    return QFile::copy(copy, temporary) && replaceFile(temporary, path);
+}
+
+}  // namespace
+
+namespace GlobalRoutines {
+
+QString ProjectDatabasePassword() {
+    return platform::settings::SettingsStore::GetSetting(QStringLiteral("Lumivarde 4.0"), QStringLiteral("Settings"),
+                                                         QStringLiteral("ProjectDatabasePassword"), QStringLiteral("kvez"));
+}
+
+bool CompactDatabase(const vellumkit::VellumFileName& file, const QString& password, bool bRepair) {
+    VellumUtility::HourglassOn();
+    const auto cursorOff = qScopeGuard([] { VellumUtility::HourglassOff(); });
+    frmCompacting notice;
+    notice.Start(file.FullPath());
+    const QString path = file.FullPath();
+    const QString copy = path + QStringLiteral(".CompactBackup");
+    const QString compacted = path + QStringLiteral(".compacting");
+    bool replaced = false;
+    try {
+        if (QFileInfo::exists(copy) && !QFile::remove(copy))
+            throw platform::Error(platform::err::PathFileAccess, QStringLiteral("GlobalRoutines.CompactDatabase"), copy);
+        if (!dao::Engine().CopyDatabase(path, copy) || !QFileInfo(copy).isFile()) return false;
+        QFile::remove(compacted);
+        dao::Engine().CompactDatabase(copy, compacted, QString(), 0,
+                                      password.isEmpty() ? QString() : QStringLiteral(";pwd=") + password);
+        // The compacted file must open before it replaces the original.
+        dao::Engine().OpenDatabase(compacted)->Close();
+        if (!replaceFile(compacted, path))
+            throw platform::Error(platform::err::PathFileAccess, QStringLiteral("GlobalRoutines.CompactDatabase"), path);
+        replaced = true;
+        if (bRepair) dao::Engine().RepairDatabase(path);
+        return true;
+    } catch (const std::exception&) {
+        QFile::remove(compacted);
+        if (replaced || !QFileInfo(path).isFile())
+            if (QFileInfo(copy).isFile()) restoreFrom(copy, path);
+        return false;
+    }
+}
+
+void CompactContentDatabases() {
+    try {
+        auto& project = *objProject();
+        const auto rs = project.Databases();
+        if (modShared::IsRecordsetEmpty(*rs)) return;
+        const QString projectDatabase = project.ProjectFile().FullPath();
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            try {
+                if (rs->Fields(QStringLiteral("Type")).AsLong() != 0) continue;
+                QString name = rs->Fields(QStringLiteral("Filename")).Value().toString();
+                if (!name.isEmpty() && vellumkit::VellumFileName(name).Folder().isEmpty())
+                    name = project.ProjectFolder() + name;
+                if (name == projectDatabase) continue;
+                const vellumkit::VellumFileName target(name);
+                if (target.Exists())
+                    CompactDatabase(target, rs->Fields(QStringLiteral("Password")).Value().toString(), false);
+            } catch (const platform::Error& e) {
+                if (e.number() != kErrSkipRow) throw;
+            }
+        }
+    } catch (const std::exception&) {
+        modShared::ShowOperationError(QStringLiteral("An error occurred while compacting the content databases."),
+                                      platform::errorFromException(std::current_exception()).description());
+    }
+}
+
+}  // namespace GlobalRoutines
+
+namespace MiscInterfaceFunctions {
+
+QString GetBackupFolder(bool bWarn) {
+    auto& project = *GlobalRoutines::objProject();
+    QString set = project.BackupFolder();
+    while (set.endsWith(QLatin1Char('/')) || set.endsWith(QLatin1Char('\\'))) set.chop(1);
+    if (!set.isEmpty() && VellumUtility::FolderUsable(project.BackupFolder())) return set;
+    QString folder = project.ProjectFolder();
+    const QString byDefault = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+                              QStringLiteral("Backup");
+    VellumUtility::CreateFolderPath(byDefault);
+    if (bWarn && !set.isEmpty())
+        platform::ui::MsgBox(QStringLiteral("The backup folder \r\n") + set +
+                                 QStringLiteral("\r\n cannot be used. The default location will be used instead: \r\n") +
+                                 byDefault,
+                             platform::ui::mb::Exclamation, kTitle);
+    return byDefault;
+}
+
+QString BackupFileName(const QString& baseName, const QDateTime& when) {
+    return QStringLiteral("Backup of ") + baseName + QStringLiteral(", ") + when.toString(kDateFormat) +
+           QStringLiteral(".lmd");
+}
+
+void BackupProject(bool bShowMessage) {
+    try {
+        auto& project = *GlobalRoutines::objProject();
+        const QString folder = GetBackupFolder(true);
+        const QString name = BackupFileName(project.ProjectFile().BaseName(), QDateTime::currentDateTime());
+        if (!dao::Engine().CopyDatabase(project.ProjectFile().FullPath(), folder + QLatin1Char('/') + name)) {
+            modShared::ShowErrorBox(QStringLiteral("A backup could not be created probably due to file lockings."));
+            return;
+        }
+        if (bShowMessage)
+            platform::ui::MsgBox(QStringLiteral("A backup of the project is created in ") + folder +
+                                     QStringLiteral("\r\nwith the name ") + name,
+                                 platform::ui::mb::Information, kTitle);
+        std::int32_t keep = project.BackupCount();
+        PruneBackups(keep);
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
+    }
+}
+
+void PruneBackups(std::int32_t& lKeep) {
+    try {
+        if (lKeep == 0) lKeep = 10;
+        const QString prefix = QStringLiteral("Backup of ") + GlobalRoutines::objProject()->ProjectFile().BaseName() +
+                               QStringLiteral(", ");
+        vellumkit::VellumFileList list;
+        list.FindFiles(GetBackupFolder(false) + QLatin1Char('/') + prefix + QStringLiteral("*.lmd"),
+                       vellumkit::VellumFileList::kFiles);
+        struct Backup {
+            QDateTime when;
+            QString path;
+        };
+        std::vector<Backup> backups;
+        for (int i = 1; i <= list.Count(); ++i) {
+            const auto& entry = list.Item(i);
+            const QString stamp = entry.Name.mid(prefix.size(), entry.Name.size() - prefix.size() - 4);
+            QDateTime when = QDateTime::fromString(stamp, kDateFormat);
+            // A name of another form (another project's, or an older one): the file's own time.
+            if (!when.isValid()) {
+                if (stamp.contains(QLatin1Char(','))) continue;
+                when = QFileInfo(entry.FullPath).lastModified();
+            }
+            backups.push_back({when, entry.FullPath});
+        }
+        std::stable_sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.when < b.when; });
+        for (std::size_t i = 0; i + lKeep < backups.size(); ++i) QFile::remove(backups[i].path);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace MiscInterfaceFunctions
