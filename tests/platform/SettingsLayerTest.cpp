@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "platform/settings/MachineConfig.h"
 #include "platform/settings/SettingsBatch.h"
 #include "platform/settings/SettingsStore.h"
@@ -28,14 +29,7 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 }  // namespace
 

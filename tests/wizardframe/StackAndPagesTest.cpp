@@ -1,5 +1,6 @@
 // The step history, the page collection's order and keys, and how a page records and shows
 // its contained controls.
+#include "support/ErrorOf.h"
 #include "QtPrinters.h"
 #include "FakeWizardView.h"
 #include "platform/ui/Error.h"
@@ -17,14 +18,7 @@ using namespace wizardframe;
 using wizardtest::Fixture;
 
 namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 QString joined(const classStackWizard& s) {
     QStringList keys;

@@ -1,6 +1,7 @@
 // Database handles sharing one connection, what closing them and their workspace undoes,
 // and the members the other groups leave out: chunks, forced updates, append-only sets,
 // the cache refresh, and a WAL file taken back to a rollback journal.
+#include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
 
 #include "platform/dao/Constants.h"
@@ -18,14 +19,7 @@ using namespace dao;
 
 namespace {
 
-int errorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 class HandlesTest : public ::testing::Test {
 protected:

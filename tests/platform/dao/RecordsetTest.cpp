@@ -1,5 +1,6 @@
 // Table recordsets over a project file: fields, seeks, moves, bookmarks, clones, changes,
 // round trips of every stored kind, and the errors with their numbers.
+#include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
 
 #include "platform/dao/Constants.h"
@@ -17,14 +18,7 @@ using namespace dao;
 namespace {
 
 // The number of the error a step raises, 0 when it raises none.
-int errorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 QString nameOf(Recordset& rs) { return rs.Fields(QStringLiteral("Name")).AsText(); }
 

@@ -1,5 +1,6 @@
 // Table and index definitions read and made through the catalogue; copy, compaction and
 // repair of whole files, with another process at work on them.
+#include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
 #include "PeerProcess.h"
 
@@ -20,14 +21,7 @@ using namespace dao;
 
 namespace {
 
-int errorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 QStringList namesOf(const std::vector<std::shared_ptr<Field>>& fields) {
     QStringList names;

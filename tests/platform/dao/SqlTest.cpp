@@ -1,4 +1,5 @@
 // SQL recordsets (dynasets and snapshots), Execute, criteria, and the Jet dialect.
+#include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
 
 #include "platform/dao/Constants.h"
@@ -14,14 +15,7 @@ using namespace dao;
 
 namespace {
 
-int errorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 TEST(JetSqlTranslate, EachRuleAndPlacesWhereNoneMayFire) {
     struct Case { const char* jet; const char* sqlite; };

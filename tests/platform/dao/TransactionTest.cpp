@@ -1,5 +1,6 @@
 // Nested transactions over savepoints, and two connections on one file, which SQLite's
 // locks and the side lock treat as two processes.
+#include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
 
 #include "platform/dao/Constants.h"
@@ -16,14 +17,7 @@ using namespace dao;
 
 namespace {
 
-int errorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 class TransactionTest : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
@@ -18,14 +19,7 @@ using vellumkit::VellumFileName;
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);

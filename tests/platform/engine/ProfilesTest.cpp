@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "platform/engine/ProjectProfileList.h"
 
 #include <gtest/gtest.h>
@@ -6,14 +7,7 @@ using namespace lvengine;
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using lvtest::errorOf;
 
 struct ProfilesFixture : ::testing::Test {
     ProjectProfileList list;

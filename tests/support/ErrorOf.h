@@ -1,0 +1,18 @@
+#pragma once
+// The number of the error a step raises, or 0 when it runs through.
+#include "platform/ui/Error.h"
+
+#include <functional>
+
+namespace lvtest {
+
+inline int errorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace lvtest
