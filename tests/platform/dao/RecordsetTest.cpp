@@ -17,7 +17,6 @@ using namespace dao;
 
 namespace {
 
-// The number of the error a step raises, 0 when it raises none.
 using lvtest::errorOf;
 
 QString nameOf(Recordset& rs) { return rs.Fields(QStringLiteral("Name")).AsText(); }
