@@ -340,6 +340,11 @@ void frmMain::setVisible(bool visible) {
     // A window that unloaded itself during its load is never shown.
     if (visible && m_terminated) return;
     FormMainWindow::setVisible(visible);
+    if (visible && m_reapplyGeometry && objApplicationSettings) {
+        m_reapplyGeometry = false;
+        applyStoredGeometry();
+        Form_Resize();
+    }
 }
 
 void frmMain::Form_Activate() { GlobalRoutines::CloseStartupScreens(); }
@@ -359,13 +364,9 @@ void frmMain::CheckXML() {
 void frmMain::RestoreWindowPosition() {
     auto& s = *objApplicationSettings;
     if (s.lWindowHeight != 0) {
-        bApplyingWindowPosition = true;
-        move(Twips::toPxX(s.lWindowLeft, this), Twips::toPxY(s.lWindowTop, this));
-        resize(Twips::toPxX(s.lWindowWidth, this) - (frameGeometry().width() - width()),
-               Twips::toPxY(s.lWindowHeight, this) - (frameGeometry().height() - height()));
-        setWindowState(s.lWindowState == 2 ? Qt::WindowMaximized
-                                           : s.lWindowState == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
-        bApplyingWindowPosition = false;
+        applyStoredGeometry();
+        // The frame is known once the window is shown; the outer size is applied again then.
+        m_reapplyGeometry = !isVisible();
     } else {
         StoreWindowPosition();
         VellumUtility::PrepareForm(this);
@@ -378,6 +379,17 @@ void frmMain::RestoreWindowPosition() {
         Twips::setGeometryTwips(imgSplitterHorizontalParams, 0, s.lParamSplitbarPos,
                                 Twips::width(imgSplitterHorizontalParams), mainwindow::MainLayout::kParamsSplitterHeight);
     Form_Resize();
+}
+
+void frmMain::applyStoredGeometry() {
+    const auto& s = *objApplicationSettings;
+    bApplyingWindowPosition = true;
+    move(Twips::toPxX(s.lWindowLeft, this), Twips::toPxY(s.lWindowTop, this));
+    resize(Twips::toPxX(s.lWindowWidth, this) - (frameGeometry().width() - width()),
+           Twips::toPxY(s.lWindowHeight, this) - (frameGeometry().height() - height()));
+    setWindowState(s.lWindowState == 2 ? Qt::WindowMaximized
+                                       : s.lWindowState == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+    bApplyingWindowPosition = false;
 }
 
 void frmMain::StoreWindowPosition() {

@@ -126,6 +126,7 @@ private:
     void buildDispatchTable();
     void DisablePendingCommands();
     void CheckXML();
+    void applyStoredGeometry();
     bool engineIsRunningMessage();
     void releaseObjectInUse();
     // The current project closed and the new file opened; the program ends when that fails.
@@ -148,5 +149,6 @@ private:
     // Set by TerminateApplication: nothing more runs on this window.
     bool m_terminated = false;
     bool m_unloadFromCode = false;
+    bool m_reapplyGeometry = false;
     QPoint m_dragStart;
 };

@@ -3,6 +3,7 @@
 // on it; every message and dialog goes through the scripted interaction.
 #include "mainwindow/StartupScreens.h"
 #include "mainwindow/frmMain.h"
+#include "platform/toolbars/ToolBarManager.h"
 #include "platform/ui/BusyCursor.h"
 #include "store/ProjectTables.h"
 #include "store/classApplicationSettings.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QPointer>
 #include <gtest/gtest.h>
 

@@ -1,0 +1,151 @@
+// Compaction, dated backups and save-as against real project files, including a compaction
+// that fails half-way.
+#include "ProjectFixture.h"
+
+#include "mainwindow/ProjectBackup.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/engine/EngineTemplates.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+using lvtest::ProjectFixture;
+
+namespace {
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+}  // namespace
+
+using Compaction = ProjectFixture;
+
+TEST_F(Compaction, CompactsInPlaceAndKeepsThePreviousCopyBeside) {
+    const vellumkit::VellumFileName file(project);
+    touch(project + ".CompactBackup");  // a leftover copy is replaced
+    EXPECT_TRUE(GlobalRoutines::CompactDatabase(file, GlobalRoutines::ProjectDatabasePassword(), true));
+    EXPECT_GT(QFileInfo(project + ".CompactBackup").size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(project + ".compacting"));
+    lvengine::EngineProject reopened;
+    reopened.OpenProject(file);
+    EXPECT_TRUE(reopened.IsOpen());
+    EXPECT_EQ(platform::ui::hourglassLevel(), 0);
+}
+
+TEST_F(Compaction, AFailureHalfWayLeavesTheOriginalAsItWas) {
+    const vellumkit::VellumFileName file(project);
+    const QByteArray before = digest(project);
+    struct Case {
+        const char* blocked;  // a folder where the step's file goes
+    };
+    for (const Case c : {Case{".CompactBackup"}, Case{".compacting"}}) {
+        SCOPED_TRACE(c.blocked);
+        ASSERT_TRUE(QDir().mkpath(project + c.blocked + "/inside"));
+        EXPECT_FALSE(GlobalRoutines::CompactDatabase(file, QString(), false));
+        EXPECT_EQ(digest(project), before);
+        QDir(project + c.blocked).removeRecursively();
+        QFile::remove(project + ".CompactBackup");
+    }
+    lvengine::EngineProject reopened;
+    reopened.OpenProject(file);
+    EXPECT_TRUE(reopened.IsOpen());
+}
+
+TEST_F(Compaction, ThePasswordIsASettingWithItsDefault) {
+    EXPECT_EQ(GlobalRoutines::ProjectDatabasePassword(), "kvez");
+}
+
+using Backups = ProjectFixture;
+
+TEST_F(Backups, NamesCarryASortableDateAndTime) {
+    EXPECT_EQ(MiscInterfaceFunctions::BackupFileName("Site", QDateTime(QDate(2026, 12, 14), QTime(23, 52, 3))),
+              "Backup of Site, 2026-12-14 23#52#03.lmd");
+}
+
+TEST_F(Backups, PruningKeepsTheNewestByDateAndLeavesOtherProjects) {
+    lvtest::ScopedInteraction seam;
+    GlobalRoutines::objProject() = std::make_shared<lvengine::EngineProject>();
+    GlobalRoutines::objProject()->OpenProject(vellumkit::VellumFileName(home.path() + "/Sites/HelloWorld.lmd"));
+    const QString folder = MiscInterfaceFunctions::GetBackupFolder(false);
+    EXPECT_EQ(folder, home.path() + "/Sites/Backup");
+    const auto at = [](int month, int day) { return QDateTime(QDate(2026, month, day), QTime(9, 0)); };
+    // Made in an order that their old-style names would not sort in.
+    for (const QDateTime& when : {at(12, 1), at(2, 3), at(11, 30), at(1, 15), at(10, 2)})
+        touch(folder + "/" + MiscInterfaceFunctions::BackupFileName("HelloWorld", when));
+    touch(folder + "/" + MiscInterfaceFunctions::BackupFileName("HelloWorld2", at(1, 1)));
+    std::int32_t keep = 3;
+    MiscInterfaceFunctions::PruneBackups(keep);
+    QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"Backup of HelloWorld, 2026-10-02 09#00#00.lmd",
+                                 "Backup of HelloWorld, 2026-11-30 09#00#00.lmd",
+                                 "Backup of HelloWorld, 2026-12-01 09#00#00.lmd",
+                                 "Backup of HelloWorld2, 2026-01-01 09#00#00.lmd"}));
+    std::int32_t none = 0;  // 0 keeps 10
+    MiscInterfaceFunctions::PruneBackups(none);
+    EXPECT_EQ(none, 10);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(Backups, BackupProjectCopiesTheOpenProjectAndSaysWhere) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    seam->expectMessage("A backup of the project is created in ");
+    w->MainToolbars->Tools("mnuFileBackupProject").action()->trigger();
+    const QStringList made = QDir(home.path() + "/Sites/Backup").entryList({"Backup of HelloWorld, *.lmd"}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    lvengine::EngineProject copy;
+    copy.OpenProject(vellumkit::VellumFileName(home.path() + "/Sites/Backup/" + made[0]));
+    EXPECT_TRUE(copy.IsOpen());
+    EXPECT_TRUE(GlobalRoutines::objProject()->IsOpen());  // open again after the copy
+}
+
+TEST_F(Backups, AnUnusableBackupFolderWarnsAndFallsBackToTheDefault) {
+    lvtest::ScopedInteraction seam;
+    GlobalRoutines::objProject() = std::make_shared<lvengine::EngineProject>();
+    GlobalRoutines::objProject()->OpenProject(vellumkit::VellumFileName(project));
+    touch(home.path() + "/plain");
+    GlobalRoutines::objProject()->setBackupFolder(home.path() + "/plain/backups/");
+    seam->expectMessage("The backup folder \r\n" + home.path() + "/plain/backups\r\n cannot be used.");
+    EXPECT_EQ(MiscInterfaceFunctions::GetBackupFolder(true), home.path() + "/Sites/Backup");
+}
+
+using SaveAs = ProjectFixture;
+
+TEST_F(SaveAs, TheCopyGetsTheExtensionAndBecomesTheOpenProject) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    const QString target = home.path() + "/Elsewhere/Copy.mdb";
+    seam->expectFile(QStringList{target});
+    w->MainToolbars->Tools("mnuFileSaveProjectAs").action()->trigger();
+    EXPECT_TRUE(QFileInfo::exists(target + ".lmd"));
+    ASSERT_TRUE(GlobalRoutines::objProject()->IsOpen());
+    EXPECT_EQ(GlobalRoutines::objProject()->ProjectFile().FileName(), "Copy.mdb.lmd");
+    EXPECT_TRUE(w->windowTitle().contains("Copy.mdb.lmd"));
+    EXPECT_TRUE(QFileInfo::exists(project));
+}
+
+TEST_F(SaveAs, AFailedCopyIsReportedAndTheProjectStaysOpen) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    const auto before = GlobalRoutines::objProject();
+    const QString target = home.path() + "/Sites/Taken.lmd";
+    ASSERT_TRUE(QDir().mkpath(target + "/inside"));  // a folder stands where the copy goes
+    seam->expectFile(QStringList{target});
+    seam->expectMessage("The project could not be saved.");
+    w->FileSaveProjectAs();
+    EXPECT_EQ(GlobalRoutines::objProject(), before);
+    EXPECT_TRUE(before->IsOpen());
+}
