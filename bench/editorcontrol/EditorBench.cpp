@@ -1,5 +1,6 @@
-// The editor control loading and colouring a large HTML page, and relexing one changed line
-// of a long text; QScintilla's HTML lexer on the same page when it is installed.
+// The editor control loading and colouring a large HTML page, relexing one changed line of a
+// long text, typing in the middle of a long text and pasting a large text and undoing it;
+// QScintilla with its HTML lexer on the same work when it is installed.
 #include "editorcontrol/CKeyword.h"
 #include "editorcontrol/CKeywordSet.h"
 #include "editorcontrol/CQuilltextCtrl.h"
@@ -7,7 +8,9 @@
 #include "editorcontrol/CTextLine.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -150,6 +153,117 @@ void BM_Quilltext_RelexChangedLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Quilltext_RelexChangedLine)->Arg(2000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+// The text pasted: 10 MB of the page's lines with the clipboard's line ends.
+const QString& paste10MB() {
+    static const QString text = [] {
+        QString block = htmlLines(kBlockLines) + QLatin1String("\r\n");
+        block.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QString out;
+        while (out.size() < 10 * 1024 * 1024) out += block;
+        return out;
+    }();
+    return text;
+}
+
+// A character typed through a key event in the middle of the text, and the view repainted.
+// Every 256 characters the line gets its text back, off the clock.
+void BM_Quilltext_TypeInTheMiddle(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    CQuilltextCtrl ctrl;
+    defineHtml(ctrl);
+    ctrl.resize(800, 600);
+    ctrl.setText(htmlLines(lines));
+    ctrl.grab();
+    const int middle = lines / 2;
+    ctrl.setSelStart(ctrl.GetLinePosition(middle + 1) + 3);
+    QImage image(ctrl.viewport()->size(), QImage::Format_RGB32);
+    ctrl.viewport()->render(&image);
+    const QString original = ctrl.buffer().lineAt(middle)->text();
+    int typed = 0;
+    for (auto _ : state) {
+        QTest::keyClick(&ctrl, Qt::Key_X);
+        ctrl.viewport()->render(&image);
+        if (++typed == 256) {
+            state.PauseTiming();
+            ctrl.cursor().textLine->DeleteRange(3, 3 + typed);
+            ctrl.setSelStart(ctrl.GetLinePosition(middle + 1) + 3);
+            typed = 0;
+            state.ResumeTiming();
+        }
+    }
+    if (ctrl.cursor().line != middle) state.SkipWithError("the cursor left its line");
+}
+BENCHMARK(BM_Quilltext_TypeInTheMiddle)->Arg(2000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+// 10 MB pasted into the middle of a 100,000-line text, then undone, repainting after each.
+void BM_Quilltext_Paste10MBAndUndo(benchmark::State& state) {
+    CQuilltextCtrl ctrl;
+    defineHtml(ctrl);
+    ctrl.resize(800, 600);
+    ctrl.setText(htmlLines(100000));
+    ctrl.grab();
+    QApplication::clipboard()->setText(paste10MB());
+    const int lines = ctrl.buffer().count();
+    QImage image(ctrl.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        ctrl.setSelStart(ctrl.GetLinePosition(50001) + 3);
+        ctrl.Paste();
+        ctrl.viewport()->render(&image);
+        ctrl.Undo();
+        ctrl.viewport()->render(&image);
+    }
+    if (ctrl.buffer().count() != lines) state.SkipWithError("undo left other lines");
+}
+BENCHMARK(BM_Quilltext_Paste10MBAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+#ifdef LV_HAVE_QSCINTILLA
+std::unique_ptr<QsciScintilla> htmlScintilla(int lines) {
+    auto editor = std::make_unique<QsciScintilla>();
+    editor->setLexer(new QsciLexerHTML(editor.get()));
+    editor->resize(800, 600);
+    editor->setText(htmlLines(lines));
+    editor->grab();
+    return editor;
+}
+
+void BM_QScintilla_TypeInTheMiddle(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    auto editor = htmlScintilla(lines);
+    const int middle = lines / 2;
+    editor->setCursorPosition(middle, 3);
+    editor->ensureLineVisible(middle);
+    QImage image(editor->viewport()->size(), QImage::Format_RGB32);
+    editor->viewport()->render(&image);
+    int typed = 0;
+    for (auto _ : state) {
+        QTest::keyClick(editor.get(), Qt::Key_X);
+        editor->viewport()->render(&image);
+        if (++typed == 256) {
+            state.PauseTiming();
+            editor->setSelection(middle, 3, middle, 3 + typed);
+            editor->removeSelectedText();
+            typed = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_QScintilla_TypeInTheMiddle)->Arg(2000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+void BM_QScintilla_Paste10MBAndUndo(benchmark::State& state) {
+    auto editor = htmlScintilla(100000);
+    QApplication::clipboard()->setText(paste10MB());
+    QImage image(editor->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        editor->setCursorPosition(50000, 3);
+        editor->paste();
+        editor->viewport()->render(&image);
+        editor->undo();
+        editor->viewport()->render(&image);
+    }
+}
+BENCHMARK(BM_QScintilla_Paste10MBAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 
 }  // namespace
 

@@ -370,7 +370,19 @@ bool CQuilltextCtrl::EnsureVisible(const TextPosition& position, int axes) {
     bool scrolled = false;
     if (axes & kVertical) {
         if (position.line < m_firstVisible.line || position.line >= m_firstVisible.line + m_visibleLines) {
-            setFirstVisibleLine(std::max(position.line - m_visibleLines / 2, 0));
+            const int target = std::max(position.line - m_visibleLines / 2, 0);
+            if (position.textLine) {
+                // Nearer from the position's own line than from the old view.
+                CTextLine* line = position.textLine;
+                int at = position.line;
+                while (at > target && line->previous) {
+                    line = line->previous;
+                    --at;
+                }
+                m_firstVisible = TextPosition{at, 0, line};
+            } else {
+                setFirstVisibleLine(target);
+            }
             const QSignalBlocker block(verticalScrollBar());
             verticalScrollBar()->setValue(m_firstVisible.line);
             scrolled = true;

@@ -26,6 +26,24 @@ QString rangeText(const CTextLine& line, int from, int to, int omit) {
     return out + line.text().mid(a, b - a);
 }
 
+// Every line end (CR LF, a lone CR or a lone LF) as CR LF, in one pass.
+QString withCrLf(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    const QChar* run = p;
+    for (; p != end; ++p) {
+        if (*p != QLatin1Char('\r') && *p != QLatin1Char('\n')) continue;
+        out.append(run, p - run);
+        out += kCrLf;
+        if (*p == QLatin1Char('\r') && p + 1 != end && p[1] == QLatin1Char('\n')) ++p;
+        run = p + 1;
+    }
+    out.append(run, end - run);
+    return out;
+}
+
 bool samePlace(const TextPosition& a, const TextPosition& b) { return a.line == b.line && a.offset == b.offset; }
 
 }  // namespace
@@ -33,11 +51,14 @@ bool samePlace(const TextPosition& a, const TextPosition& b) { return a.line == 
 void CQuilltextCtrl::beep() const { QApplication::beep(); }
 
 CTextLine* CQuilltextCtrl::lineNear(int index) const {
-    CTextLine* line = m_cursor.textLine;
-    int at = m_cursor.line;
-    if (!line || std::abs(index - at) > index) {
-        line = m_buffer.first();
-        at = 0;
+    // Walk from the nearest line known to exist: the cursor's, the first visible or the first.
+    CTextLine* line = m_buffer.first();
+    int at = 0;
+    for (const TextPosition& known : {m_cursor, m_firstVisible}) {
+        if (known.textLine && std::abs(index - known.line) < std::abs(index - at)) {
+            line = known.textLine;
+            at = known.line;
+        }
     }
     while (at < index && line->next) {
         line = line->next;
@@ -256,7 +277,6 @@ void CQuilltextCtrl::DeleteSelection() {
     const TextPosition s = clamped(m_selStart);
     const TextPosition e = clamped(m_selEnd);
     e.textLine->setEntryStateValid(false);
-    m_buffer.MarkFollowing(m_cursor.textLine);
     bool sRemoved = false;
     bool eRemoved = false;
     bool firstVisibleRemoved = false;
@@ -293,6 +313,7 @@ void CQuilltextCtrl::DeleteSelection() {
         m_undoText += kCrLf;
         line = next;
     }
+    bool joined = false;
     if (sRemoved) {
         m_cursor = TextPosition{s.line, 0, eRemoved ? afterE : eLine};
         if (!m_cursor.textLine) m_cursor = clamped(TextPosition{s.line, 0, nullptr});
@@ -302,8 +323,11 @@ void CQuilltextCtrl::DeleteSelection() {
             TextPosition at = s;
             JoinLines(at, true);
             m_cursor = s;
+            joined = true;
         }
     }
+    // Marked once the removed lines are gone (a join marks them itself).
+    if (!joined) m_buffer.MarkFollowing(m_cursor.textLine);
     if (firstVisibleRemoved) {
         m_firstVisible = TextPosition{m_cursor.line, 0, m_cursor.textLine};
         const QSignalBlocker block(verticalScrollBar());
@@ -338,9 +362,9 @@ void CQuilltextCtrl::Undo() {
     }
     if (t.isEmpty() && samePlace(m_undoStart, m_undoEnd)) return;
     if (m_selection) ClearSelection();
+    m_selEnd = clamped(m_undoEnd);
     m_cursor = clamped(m_undoStart);
     m_selStart = m_anchor = m_cursor;
-    m_selEnd = clamped(m_undoEnd);
     m_selection = true;
     DeleteSelection();
     insertAbsolute(t, m_cursor);
@@ -385,10 +409,7 @@ void CQuilltextCtrl::PasteFromClipboard() {
         beep();
         return;
     }
-    QString text = data->text();
-    text.replace(kCrLf, QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QStringLiteral("\n"), kCrLf);
+    const QString text = withCrLf(data->text());
     if (m_selection) DeleteSelection();
     else m_undoText.clear();
     m_cursor = clamped(m_cursor);
