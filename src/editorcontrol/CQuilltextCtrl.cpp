@@ -569,6 +569,7 @@ void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
     const int x0 = bounds.left() - m_firstVisibleColumn * m_charWidth;
     int y = bounds.top();
     int index = m_firstVisible.line;
+    CTextLine* stale = nullptr;  // the first line past the painted ones whose entry state changed
     for (CTextLine* line = m_firstVisible.textLine; y < invalidBottom; line = line->next, ++index) {
         if (!line) {
             painter.fillRect(QRect(bounds.left(), y, bounds.width(), bounds.bottom() + 1 - y), m_styles.background());
@@ -577,14 +578,20 @@ void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
         if (y > invalid.top() - m_lineHeight) {
             m_buffer.EnsureEntryState(line);
             const QRect row(bounds.left(), y, bounds.width(), m_lineHeight);
-            if (line->Paint(painter, row, x0, selectionRange(index, *line), highlightRange(index, *line)) &&
-                line->next) {
-                m_buffer.MarkFollowing(line->next);
+            const bool changed =
+                line->Paint(painter, row, x0, selectionRange(index, *line), highlightRange(index, *line));
+            if (line == stale) stale = nullptr;
+            if (changed && line->next) {
+                // The next line is lexed again from its new entry state; the lines after the
+                // painted ones are marked once, after the loop.
+                line->next->clearLexed();
+                stale = line->next;
                 viewport()->update(QRect(bounds.left(), y + m_lineHeight, boundsRight - bounds.left(), m_lineHeight));
             }
         }
         y += m_lineHeight;
     }
+    if (stale) m_buffer.MarkFollowing(stale);
     if (m_caretShown && hasFocus()) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(QRect(m_caret.x(), m_caret.y(), 2, m_lineHeight), Qt::white);

@@ -26,7 +26,13 @@ void replay(SpanStack& stack, const CSpanMarker& m) {
 
 const SpanStack CTextLine::kEmptyStack;
 
-CTextLine::CTextLine(const QString& text, CEditorStyles* styles) : m_styles(styles), m_text(text) { takeLeadingTabs(); }
+CTextLine::CTextLine(const QString& text, CEditorStyles* styles) : m_styles(styles) {
+    // The leading tabs are counted before the text is taken, so that it is copied at most once.
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == kTab) ++n;
+    m_tabCount = static_cast<int>(n);
+    m_text = n ? text.mid(n) : text;
+}
 
 void CTextLine::takeLeadingTabs() {
     qsizetype n = 0;

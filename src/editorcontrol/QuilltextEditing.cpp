@@ -17,13 +17,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A line's stored characters from..to, preceded by its leading tabs less omit where the
-// range starts at 0.
-QString rangeText(const CTextLine& line, int from, int to, int omit) {
-    QString out = from <= 0 ? QString(std::max(line.tabCount() - omit, 0), QLatin1Char('\t')) : QString();
+// Appends a line's stored characters from..to, preceded by its leading tabs less omit where
+// the range starts at 0.
+void appendRange(QString& out, const CTextLine& line, int from, int to, int omit) {
+    if (from <= 0) out += QString(std::max(line.tabCount() - omit, 0), QLatin1Char('\t'));
     const int a = std::clamp(from, 0, line.length());
     const int b = std::clamp(to, a, line.length());
-    return out + line.text().mid(a, b - a);
+    out += QStringView(line.text()).mid(a, b - a);
 }
 
 // Every line end (CR LF, a lone CR or a lone LF) as CR LF, in one pass.
@@ -142,7 +142,8 @@ int CQuilltextCtrl::InsertTextAt(const QString& text, TextPosition& position, In
         delete tail;
     }
     // Whatever the text opened or closed reaches the lines after it.
-    m_buffer.MarkFollowing(position.textLine);
+    m_buffer.EnsureEntryState(position.textLine);
+    if (position.textLine->Lex() && position.textLine->next) m_buffer.MarkFollowing(position.textLine->next);
     UpdateScrollRanges();
     m_undoEnd = position;
     return n;
@@ -287,7 +288,7 @@ void CQuilltextCtrl::DeleteSelection() {
         CTextLine* next = line->next;
         const int from = index == s.line ? s.offset : 0;
         const int to = index == e.line ? e.offset : line->length();
-        m_undoText += rangeText(*line, from, to, 0);
+        appendRange(m_undoText, *line, from, to, 0);
         const bool whole = from == 0 && to >= line->length();
         bool stop = index >= e.line;
         if (whole && s.line != e.line) {
@@ -381,7 +382,7 @@ QString CQuilltextCtrl::SelectedText(bool relative) const {
     for (int i = m_selStart.line; i <= m_selEnd.line && line; ++i, line = line->next) {
         if (i > m_selStart.line) out += kCrLf;
         const LineRange r = selectionRange(i, *line);
-        out += rangeText(*line, r.start, r.end, omit);
+        appendRange(out, *line, r.start, r.end, omit);
     }
     return out;
 }
