@@ -231,3 +231,39 @@ TEST_F(Editor, UndoAfterTextWriteUsesClampedPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The depth of the span stack where a line begins, once the lines above it are lexed.
+int depthAt(quilltext::CQuilltextCtrl& ctrl, int index) {
+    quilltext::CTextLine* line = ctrl.buffer().lineAt(index);
+    ctrl.buffer().EnsureEntryState(line);
+    return line->entryStack().depth;
+}
+
+TEST_F(Editor, ColoursFollowEditsInAndBeyondTheView) {
+    ctrl.DefineCustomSpan(s("/*"), s("*/"));
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i) lines << QStringLiteral("line %1").arg(i);
+    start(lines.join(CRLF), 1, 0);
+    ctrl.grab();
+    run({T(s("/*"))});
+    ctrl.grab();
+    EXPECT_EQ(depthAt(ctrl, 5), 1);
+    EXPECT_EQ(depthAt(ctrl, 1500), 1);  // past the view too
+    run({K(Qt::Key_Z, Ctrl)});
+    ctrl.grab();
+    EXPECT_EQ(depthAt(ctrl, 1500), 0);
+    QApplication::clipboard()->setText(s("a\n/*b\nc"));
+    place(1, 0);
+    ctrl.Paste();
+    ctrl.grab();
+    EXPECT_EQ(depthAt(ctrl, 10), 1);
+    EXPECT_EQ(depthAt(ctrl, 1900), 1);
+    ctrl.Undo();
+    ctrl.grab();
+    EXPECT_EQ(ctrl.Text(), lines.join(CRLF));
+    EXPECT_EQ(depthAt(ctrl, 1900), 0);
+}
+
+}  // namespace
