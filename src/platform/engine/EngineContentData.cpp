@@ -122,9 +122,11 @@ std::shared_ptr<const EngineContentData::Rows> EngineContentData::select(Connect
 }
 
 std::shared_ptr<const EngineContentData::Rows> EngineContentData::rows(const QString& database, const QString& table) {
+    const std::pair<QString, QString> key{database.toLower(), table};
+    if (auto it = m_rows.find(key); it != m_rows.end()) return it->second;
     Connection& c = open(database);
     try {
-        return select(c, isSelect(table) ? table : QStringLiteral("SELECT * FROM ") + source(table), {});
+        return m_rows[key] = select(c, isSelect(table) ? table : QStringLiteral("SELECT * FROM ") + source(table), {});
     } catch (...) {
         fail(c, database, std::current_exception());
     }

@@ -34,8 +34,8 @@ public:
     explicit EngineContentData(EngineProject& project);
     ~EngineContentData();
 
-    // Every row of a table, view, stored query or select text. Failures raise with texts
-    // that carry no password.
+    // Every row of a table, view, stored query or select text, read once per run. Failures
+    // raise with texts that carry no password.
     std::shared_ptr<const Rows> rows(const QString& database, const QString& table);
     // The field of the row whose keyField (default: the primary key, else the first column)
     // equals keyValue; nothing when no row matches.
@@ -64,6 +64,7 @@ private:
 
     EngineProject& m_project;
     std::map<QString, Connection> m_connections;
+    std::map<std::pair<QString, QString>, std::shared_ptr<const Rows>> m_rows;
 };
 
 }  // namespace lvengine

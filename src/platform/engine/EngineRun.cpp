@@ -1,6 +1,7 @@
 #include "platform/engine/EngineRun.h"
 
 #include "platform/codec/MemoTextCodec.h"
+#include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineCommands.h"
 #include "platform/engine/EngineParser.h"
@@ -16,8 +17,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
+#include <filesystem>
 #include <functional>
 
 namespace lvengine {
@@ -94,13 +95,13 @@ QString withoutTabCrLf(QString s) {
 
 }  // namespace
 
-struct EngineRun::ObjectCode {
+struct EngineObjectCode {
     bool component = false;
     int id = 0;
     QString name;
     int type = 0;
     QString code;
-    Elements elements;
+    QList<std::shared_ptr<EngineParseElement>> elements;
     bool syntaxOk = true;
     qsizetype errorPosition = 0;
     QString errorText;
@@ -150,9 +151,10 @@ struct EngineRun::Loop {
 };
 
 EngineRun::EngineRun(EngineTemplates& engine, std::shared_ptr<EngineProject> project, std::shared_ptr<ProjectProfile> profile,
-                     Call call)
+                     Call call, std::shared_ptr<EngineRunCache> cache)
     : m_engine(engine), m_project(std::move(project)), m_profile(std::move(profile)), m_call(std::move(call)),
-      m_tagStart(m_project->TagStart()), m_tagEnd(m_project->TagEnd()), m_data(*m_project), m_log(*m_project) {
+      m_tagStart(m_project->TagStart()), m_tagEnd(m_project->TagEnd()), m_cache(std::move(cache)), m_data(m_cache->data),
+      m_log(*m_project) {
     m_breakAtFirstTag = m_call.stepping;
     m_sinceEvents.start();
 }
@@ -389,13 +391,13 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
 }
 
 std::shared_ptr<EngineRun::ObjectCode> EngineRun::templateById(int id) {
-    if (auto it = m_templates.find(id); it != m_templates.end()) return *it;
+    if (auto it = m_cache->templates.find(id); it != m_cache->templates.end()) return *it;
     const auto rs = m_project->TemplatesLookup();
     rs->setIndex(QStringLiteral("IndexId"));
     rs->Seek(QStringLiteral("="), {id});
     if (rs->NoMatch()) return nullptr;
     auto o = readObject(false);
-    m_templates.insert(id, o);
+    m_cache->templates.insert(id, o);
     return o;
 }
 
@@ -409,13 +411,13 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::templateByName(const QString& 
 
 std::shared_ptr<EngineRun::ObjectCode> EngineRun::componentByName(const QString& name) {
     const QString key = name.toLower();
-    if (auto it = m_components.find(key); it != m_components.end()) return *it;
+    if (auto it = m_cache->components.find(key); it != m_cache->components.end()) return *it;
     const auto rs = m_project->ComponentsLookup();
     rs->setIndex(QStringLiteral("IndexName"));
     rs->Seek(QStringLiteral("="), {name});
     if (rs->NoMatch()) return nullptr;
     auto o = readObject(true);
-    m_components.insert(key, o);
+    m_cache->components.insert(key, o);
     return o;
 }
 
@@ -540,9 +542,17 @@ void EngineRun::publishDocument(int id, const Values& handed, Frame* caller) {
     int logId = 0;
     if (m_call.writeLogs && m_call.userLogId) {
         try {
-            logId = m_log.addDocument(m_call.userLogId, row);
-            m_log.markTemplate(id, doc.hadErrors);
+            dao::Engine().BeginTrans();
+            try {
+                logId = m_log.addDocument(m_call.userLogId, row);
+                m_log.markTemplate(id, doc.hadErrors);
+                dao::Engine().CommitTrans();
+            } catch (...) {
+                dao::Engine().Rollback();
+                throw;
+            }
         } catch (const platform::Error& e) {
+            logId = 0;
             runLevelMessage(EngineMessage::Error, e.description());
         }
     }
@@ -1024,9 +1034,18 @@ void EngineRun::writeFile(const QString& path, const QByteArray& bytes) {
     if (!EnginePaths::isBelow(m_root, path))
         fail(QStringLiteral("The file %1 lies outside the server location; it is not written.").arg(QFileInfo(path).fileName()));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
+    // Written beside the target and renamed over it, so a failed write leaves the old file.
+    const QString temporary = path + QStringLiteral(".lvtmp");
+    QFile file(temporary);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    std::error_code ec;
+    if (written) std::filesystem::rename(temporary.toStdString(), path.toStdString(), ec);
+    if (!written || ec) {
+        QFile::remove(temporary);
+        fail(QStringLiteral("The file %1 cannot be written: %2").arg(path, written ? QString::fromStdString(ec.message()) : reason));
+    }
 }
 
 QString EngineRun::publishResource(Frame& f, int resourceId, const QString& folder) {
@@ -1037,7 +1056,7 @@ QString EngineRun::publishResource(Frame& f, int resourceId, const QString& fold
     const QString name = text(*rs, "Name");
     const QString type = text(*rs, "Type");
     const QString path = QDir::cleanPath(folder + u'/' + (type.isEmpty() ? name : name + u'.' + type));
-    if (!m_writtenResources.contains(path)) {
+    if (!m_cache->writtenResources.contains(path)) {
         QByteArray bytes;
         const QString location = text(*rs, "Location");
         const QString external = text(*rs, "ExternalFilename");
@@ -1055,7 +1074,7 @@ QString EngineRun::publishResource(Frame& f, int resourceId, const QString& fold
             bytes = codec::MemoTextCodec::Instance().DecodeBytes(rs->Fields(QStringLiteral("Blob")).Value().toByteArray());
         }
         writeFile(path, bytes);
-        m_writtenResources.insert(path);
+        m_cache->writtenResources.insert(path);
         if (f.doc) f.doc->files << QStringList{name, folder, name, path}.join(QChar(5));
     }
     return path;

@@ -26,6 +26,19 @@ class EngineProject;
 class ProjectProfile;
 class ParameterDefinition;
 
+struct EngineObjectCode;
+
+// What the items of one list publication share, from its first item to its last: the
+// content connections and rows read, the objects read and the resources written.
+class EngineRunCache {
+public:
+    explicit EngineRunCache(EngineProject& project) : data(project) {}
+    EngineContentData data;
+    QHash<int, std::shared_ptr<EngineObjectCode>> templates;
+    QHash<QString, std::shared_ptr<EngineObjectCode>> components;
+    QSet<QString> writtenResources;
+};
+
 class EngineRun {
 public:
     // How a break ends.
@@ -39,7 +52,7 @@ public:
     };
 
     EngineRun(EngineTemplates& engine, std::shared_ptr<EngineProject> project, std::shared_ptr<ProjectProfile> profile,
-              Call call);
+              Call call, std::shared_ptr<EngineRunCache> cache);
     ~EngineRun();
     EngineRun(const EngineRun&) = delete;
     EngineRun& operator=(const EngineRun&) = delete;
@@ -61,7 +74,7 @@ public:
     bool stopped() const { return m_stop; }
 
 private:
-    struct ObjectCode;
+    using ObjectCode = EngineObjectCode;
     struct Document;
     struct Frame;
     struct Loop;
@@ -128,12 +141,10 @@ private:
     Call m_call;
     QString m_tagStart, m_tagEnd;
     QString m_root;  // the server location, "" when it is unusable
-    EngineContentData m_data;
+    std::shared_ptr<EngineRunCache> m_cache;
+    EngineContentData& m_data;
     EnginePublishLog m_log;
 
-    QHash<int, std::shared_ptr<ObjectCode>> m_templates;
-    QHash<QString, std::shared_ptr<ObjectCode>> m_components;
-    QSet<QString> m_writtenResources;
     std::vector<Frame*> m_frames;
     std::vector<Loop> m_loops;
     QSet<int> m_openDocuments;

@@ -116,10 +116,15 @@ void EngineTemplates::publishCall(int id, bool debug, bool stepping, const QStri
         if (call.writeLogs) platform::ui::raiseEvent([&] { emit UserLogCreated(); });
     }
     call.userLogId = m_userLogId;
-    EngineRun run(*this, m_project, profile, call);
+    if (first || !m_cache) m_cache = std::make_shared<EngineRunCache>(*m_project);
+    bool finished = false;
+    const auto dropCache = qScopeGuard([&] {
+        if (last || !finished) m_cache.reset();
+    });
+    EngineRun run(*this, m_project, profile, call, m_cache);
     m_run = &run;
     const auto detach = qScopeGuard([&] { m_run = nullptr; });
-    const bool finished = run.publish(id, values);
+    finished = run.publish(id, values);
     if (finished && last) platform::ui::raiseEvent([&] { emit CheckHyperlinks(); });
 }
 

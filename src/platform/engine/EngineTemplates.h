@@ -15,6 +15,7 @@
 namespace lvengine {
 
 class EngineRun;
+class EngineRunCache;
 
 class EngineTemplates : public QObject {
     Q_OBJECT
@@ -116,6 +117,8 @@ private:
     bool m_hasUserLog = false;
     EngineBreakpoints m_breakpoints;
     EngineRun* m_run = nullptr;
+    // Shared by the items of a list publication until its last item.
+    std::shared_ptr<EngineRunCache> m_cache;
 };
 
 }  // namespace lvengine
