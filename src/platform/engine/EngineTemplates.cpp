@@ -8,12 +8,13 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace lvengine {
 
 EngineTemplates::EngineTemplates(QObject* parent) : QObject(parent) {}
 
-EngineTemplates::~EngineTemplates() = default;
+EngineTemplates::~EngineTemplates() { commitLogs(); }
 
 void EngineTemplates::refuseWhileRunning(const char* member) const {
     if (m_running)
@@ -117,15 +118,33 @@ void EngineTemplates::publishCall(int id, bool debug, bool stepping, const QStri
     }
     call.userLogId = m_userLogId;
     if (first || !m_cache) m_cache = std::make_shared<EngineRunCache>(*m_project);
+    // The log rows of a list publication are committed together: at its last item, at a
+    // stop or failure, or once control is back in the event loop between items.
+    if (call.writeLogs && !m_logTransaction) {
+        dao::Engine().BeginTrans();
+        m_logTransaction = true;
+    }
     bool finished = false;
     const auto dropCache = qScopeGuard([&] {
-        if (last || !finished) m_cache.reset();
+        if (last || !finished) {
+            m_cache.reset();
+            commitLogs();
+        } else if (m_logTransaction) {
+            QTimer::singleShot(0, this, [this] {
+                if (!m_running) commitLogs();
+            });
+        }
     });
     EngineRun run(*this, m_project, profile, call, m_cache);
     m_run = &run;
     const auto detach = qScopeGuard([&] { m_run = nullptr; });
     finished = run.publish(id, values);
     if (finished && last) platform::ui::raiseEvent([&] { emit CheckHyperlinks(); });
+}
+
+void EngineTemplates::commitLogs() {
+    if (!std::exchange(m_logTransaction, false)) return;
+    platform::tryStep([] { dao::Engine().CommitTrans(); });
 }
 
 bool EngineTemplates::StepInto() { return m_run && m_run->resume(EngineRun::Resume::StepInto); }

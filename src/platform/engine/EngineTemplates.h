@@ -105,6 +105,7 @@ protected:
 private:
     void publishCall(int id, bool debug, bool stepping, const QString& userName, bool writeLogs,
                      const ParameterDictionary* values, bool first, bool last);
+    void commitLogs();
 
     std::shared_ptr<EngineProject> m_project;
     QString m_runProfile;
@@ -115,6 +116,7 @@ private:
     bool m_logging = true;
     int m_userLogId = 0;
     bool m_hasUserLog = false;
+    bool m_logTransaction = false;
     EngineBreakpoints m_breakpoints;
     EngineRun* m_run = nullptr;
     // Shared by the items of a list publication until its last item.

@@ -5,6 +5,7 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 using namespace lvengine;
@@ -217,4 +218,25 @@ TEST(EnginePublish, PublishingFromAnEventHandlerIsRefused) {
     EngineRecorder rec(s.engine);
     EXPECT_NO_THROW(s.engine.PublishTemplate(999999, 0, nullptr));
     EXPECT_EQ(rec.only("Message"), QStringList{"Message 0 The template with id 999999 no longer exists."});
+}
+
+TEST(EnginePublish, AListOfItemsMakesOneUserLogAndChecksLinksAfterTheLast) {
+    EngineSample s("Samples/HelloWorld.lmd", "Local");
+    EngineRecorder rec(s.engine);
+    const int ids[] = {s.id("Home"), s.id("About"), s.id("Home")};
+    for (int i = 0; i < 3; ++i) s.engine.PublishListItem(ids[i], -1, "tester", true, nullptr, i == 0, i == 2);
+    EXPECT_EQ(rec.only("UserLogCreated").size(), 1);
+    EXPECT_EQ(rec.only("CheckHyperlinks").size(), 1);
+    EXPECT_EQ(rec.events.last(), "CheckHyperlinks");
+    const auto rows = s.engine.Project()->Database()->OpenRecordset("SELECT COUNT(DISTINCT UserLogId), COUNT(*) FROM PublishLog",
+                                                                    dao::dbOpenSnapshot, dao::dbSQLPassThrough);
+    EXPECT_EQ(rows->Fields(0).Value().toInt(), 1);
+    EXPECT_EQ(rows->Fields(1).Value().toInt(), 3);
+    // Items without a last one are committed once control is back in the event loop.
+    s.engine.PublishListItem(ids[1], 0, "tester", true, nullptr, true, false);
+    QCoreApplication::processEvents();
+    EngineProject other;
+    other.OpenProject(s.engine.Project()->ProjectFile());
+    const auto seen = other.Database()->OpenRecordset("SELECT COUNT(*) FROM PublishLog", dao::dbOpenSnapshot, dao::dbSQLPassThrough);
+    EXPECT_EQ(seen->Fields(0).Value().toInt(), 4);
 }
