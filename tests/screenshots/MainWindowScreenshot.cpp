@@ -1,0 +1,17 @@
+// The main window as `make run` shows it: HelloWorld open, with its menus and tool bars.
+#include "mainwindow/frmMain.h"
+#include "screenshots/Screenshots.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+const lvtest::ScreenshotRegistration mainWindow("frmMain", [] {
+    const QString copy = qEnvironmentVariable("LUMIVARDE_HOME") + QStringLiteral("/HelloWorld.lmd");
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Samples/HelloWorld.lmd"), copy);
+    QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
+    frmMain::setCommandLineForTests(copy);
+    auto w = std::make_unique<frmMain>();
+    return std::unique_ptr<QWidget>(std::move(w));
+});
+}  // namespace
