@@ -17,8 +17,12 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without PROJECT=..., the user's copy of the HelloWorld sample (made at the first start).
+USERDATA = $(if $(LUMIVARDE_HOME),$(LUMIVARDE_HOME)/data,$(or $(XDG_DATA_HOME),$(HOME)/.local/share))/Lumivarde
+PROJECT ?= $(USERDATA)/Samples/HelloWorld.lmd
+
 run: build
-	$(BUILD)/bin/Lumivarde $(PROJECT)
+	$(BUILD)/bin/Lumivarde "$(PROJECT)"
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
