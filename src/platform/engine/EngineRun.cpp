@@ -666,7 +666,7 @@ void EngineRun::runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetyp
     i = end;
     bool yes = false;
     try {
-        yes = condition(f, tag.Command(), attributesOf(f, tag));
+        yes = condition(f, tag.Command(), attributesOf(f, *els[open]));
     } catch (const ElementError& e) {
         message(&f, EngineMessage::Error, e.text);
     } catch (const platform::Error& e) {
@@ -682,7 +682,7 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndForEach.").arg(tag.Keyword()));
     const qsizetype open = i;
     i = end;
-    const Values attrs = attributesOf(f, tag);
+    const Values attrs = attributesOf(f, *els[open]);
     const QString* database = find(attrs, QStringLiteral("Database"));
     const QString* table = find(attrs, QStringLiteral("Table"));
     if (!database || !table) fail(QStringLiteral("The tag ForEachRecord needs the attributes Database and Table."));
@@ -697,11 +697,21 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
 
 // ---- values ---------------------------------------------------------------------------
 
-EngineRun::Values EngineRun::attributesOf(Frame& f, const EngineTag& tag) {
-    EngineTag copy(tag.NestedCode(), m_tagStart, m_tagEnd);
-    copy.ReadAttributes(EngineParameterList(), 0, true, false, 0);
+EngineRun::Values EngineRun::attributesOf(Frame& f, const EngineParseElement& el) {
+    // The attributes as written are read once per element of a stored object; elements of
+    // attribute values live only while they run and are read each time.
+    std::shared_ptr<const Values> raw = m_nested == 0 ? m_cache->attributes.value(&el) : nullptr;
+    if (!raw) {
+        EngineTag copy(el.Tag()->NestedCode(), m_tagStart, m_tagEnd);
+        copy.ReadAttributes(EngineParameterList(), 0, true, false, 0);
+        auto read = std::make_shared<Values>();
+        for (const auto& a : copy.Attributes()->Items()) read->emplace_back(a->Name(), a->Value());
+        if (m_nested == 0) m_cache->attributes.insert(&el, read);
+        raw = read;
+    }
     Values out;
-    for (const auto& a : copy.Attributes()->Items()) out.emplace_back(a->Name(), evaluate(f, a->Value()));
+    out.reserve(raw->size());
+    for (const auto& [name, value] : *raw) out.emplace_back(name, evaluate(f, value));
     return out;
 }
 
@@ -900,7 +910,7 @@ void EngineRun::runTag(Frame& f, const EngineParseElement& el) {
                  .arg(tag.Keyword()));
     if (!isTierOne(c))
         fail(QStringLiteral("The command %1 is not supported by this version of the engine. The tag produces no output.").arg(tag.Keyword()));
-    const Values attrs = attributesOf(f, tag);
+    const Values attrs = attributesOf(f, el);
     const auto attr = [&](const char* n) {
         const QString* v = find(attrs, QLatin1String(n));
         return v ? *v : QString();

@@ -37,6 +37,8 @@ public:
     QHash<int, std::shared_ptr<EngineObjectCode>> templates;
     QHash<QString, std::shared_ptr<EngineObjectCode>> components;
     QSet<QString> writtenResources;
+    // The attributes as written of the tags of the objects above, by element.
+    QHash<const EngineParseElement*, std::shared_ptr<const std::vector<std::pair<QString, QString>>>> attributes;
 };
 
 class EngineRun {
@@ -105,7 +107,7 @@ private:
     void writeFile(const QString& path, const QByteArray& bytes);
 
     // Values.
-    Values attributesOf(Frame& f, const EngineTag& tag);
+    Values attributesOf(Frame& f, const EngineParseElement& el);
     QString evaluate(Frame& f, const QString& raw);
     QString resolve(Frame& f, const QString& text, bool warn);
     std::optional<QString> lookup(Frame& f, QChar sigil, const QString& name);
