@@ -14,6 +14,7 @@
 #include "store/modShared.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -70,7 +71,11 @@ std::int32_t leadingLong(const QString& text) {
 
 }  // namespace
 
+// The window's stored form data lives in this library's resources.
+static void initFormData() { Q_INIT_RESOURCE(settingsforms); }
+
 frmApplicationSettings::frmApplicationSettings(QWidget* parent) : Form(parent) {
+    initFormData();
     setObjectName(QStringLiteral("frmApplicationSettings"));
     setWindowTitle(QStringLiteral("Application Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -207,8 +212,9 @@ void frmApplicationSettings::buildPublicationTab() {
     udNumberOfLogs->setRange(1, 10);
     udNumberOfLogs->setSingleStep(1);
     udNumberOfLogs->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    udNumberOfLogs->lineEdit()->setReadOnly(true);
-    udNumberOfLogs->setFixedWidth(Twips::toPxX(255, this) + 16);
+    // Only its arrows show: the value is written into txtNumberOfLogs and cannot be typed.
+    udNumberOfLogs->setFocusPolicy(Qt::NoFocus);
+    udNumberOfLogs->setFixedWidth(Twips::toPxX(255, this));
     connect(udNumberOfLogs, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int value) { txtNumberOfLogs->setText(QString::number(value)); });
     keep->addWidget(new QLabel(QStringLiteral("Keep"), log));

@@ -3,6 +3,7 @@
 #include "controls/ucUpdateInfo.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Error.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
 
