@@ -240,3 +240,59 @@ TEST(EnginePublish, AListOfItemsMakesOneUserLogAndChecksLinksAfterTheLast) {
     const auto seen = other.Database()->OpenRecordset("SELECT COUNT(*) FROM PublishLog", dao::dbOpenSnapshot, dao::dbSQLPassThrough);
     EXPECT_EQ(seen->Fields(0).Value().toInt(), 4);
 }
+
+TEST(EnginePublish, FileNamesFromNameParametersAndExtensions) {
+    struct Case {
+        const char* filename;
+        int type;
+        bool useDefault;
+        const char* extension;
+        bool addParameters;
+        const char* expected;
+    } cases[] = {
+        {"", 0, true, "", true, "T_a_b_c.html"},     {"out", 0, true, "", true, "out_a_b_c.html"},
+        {"", 2, true, "", true, "T_a_b_c.php"},      {"", 0, false, ".txt", true, "T_a_b_c.txt"},
+        {"", 0, false, "", true, "T_a_b_c"},         {"", 0, true, "", false, "T.html"},
+    };
+    for (const Case& c : cases) {
+        EngineSample s("Samples/HelloWorld.lmd", "Local");
+        const int id = lvtest::addTemplate(s.engine, "T", "x", c.type, "", c.filename);
+        s.engine.Project()->Database()->Execute(
+            "UPDATE Templates SET UseDefaultExtension = ?, Extension = ?, AddParametersToFilename = ?, Parameters = ? WHERE Id = ?",
+            dao::dbSQLPassThrough,
+            {c.useDefault ? -1 : 0, c.extension, c.addParameters ? -1 : 0, QString("P;;0;;;0") + QChar(0) + "Q;;1;;;0", id});
+        ParameterDictionary values;
+        values.Add("p", std::make_shared<EngineParameter>("P", "a/b"));
+        values.Add("q", std::make_shared<EngineParameter>("Q", "c"));
+        s.engine.PublishTemplate(id, 0, &values);
+        EXPECT_EQ(s.files(), QStringList{c.expected}) << c.expected;
+    }
+}
+
+TEST(EnginePublish, LinkTextsFollowTheHyperlinkMode) {
+    struct Case {
+        int mode;
+        bool secure;
+        bool prepare;
+        const char* expected;
+    } cases[] = {
+        {-1, false, true, "../news/My%20Page.html"},
+        {0, false, true, "/pages/news/My%20Page.html"},
+        {1, false, true, "http://localhost/helloworld/pages/news/My%20Page.html"},
+        {1, true, true, "https://localhost/helloworld/pages/news/My%20Page.html"},
+        {0, false, false, "/pages/news/My Page.html"},
+        {2, false, true, "SITE/pages/news/My Page.html"},
+    };
+    for (const Case& c : cases) {
+        EngineSample s("Samples/HelloWorld.lmd", "Local");
+        s.engine.RunProfile()->setHyperlinkMode(c.mode);
+        s.engine.Project()->setPrepareURLs(c.prepare);
+        const int target = lvtest::addTemplate(s.engine, "My Page", "t", 0, "pages/news");
+        s.engine.Project()->Database()->Execute("UPDATE Templates SET IsSecure = ? WHERE Id = ?", dao::dbSQLPassThrough,
+                                                {c.secure ? -1 : 0, target});
+        const int id = lvtest::addTemplate(s.engine, "From", "{{Link Template='My Page'}}", 0, "pages/other");
+        s.engine.PublishTemplate(id, 0, nullptr);
+        EXPECT_EQ(QString::fromUtf8(s.read("pages/other/From.html")), QString(c.expected).replace("SITE", s.site)) << c.mode;
+        EXPECT_FALSE(QFileInfo::exists(s.site + "/pages/news/My Page.html")) << "a link does not publish its target";
+    }
+}
