@@ -259,7 +259,7 @@ void EngineRun::checkpoint(Frame& f, const std::shared_ptr<EngineParseElement>& 
 }
 
 void EngineRun::breakOnError(std::shared_ptr<EngineMessage> msg) {
-    if (!m_call.debug || m_paused) return;
+    if (!m_call.debug || m_paused || m_syntaxError) return;
     for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
         if ((*it)->visible() && (*it)->current) {
             breakAt(**it, (*it)->current, std::move(msg));
@@ -578,9 +578,12 @@ void EngineRun::runObject(Frame& frame) {
         m_callStack.pop();
     });
     if (!o.syntaxOk) {
-        message(&frame, EngineMessage::Error,
-                QStringLiteral("Syntax error in %1 at character %2: %3").arg(o.name).arg(o.errorPosition + 1).arg(o.errorText));
-        if (m_call.debug && o.visible && !m_paused) breakAt(frame, nullptr, nullptr, o.errorPosition);
+        // The break stands at the error in this object's code, not at the calling tag.
+        m_syntaxError = true;
+        const auto msg = message(&frame, EngineMessage::Error,
+                                 QStringLiteral("Syntax error in %1 at character %2: %3").arg(o.name).arg(o.errorPosition + 1).arg(o.errorText));
+        m_syntaxError = false;
+        if (m_call.debug && o.visible && !m_paused) breakAt(frame, nullptr, msg, o.errorPosition);
         return;
     }
     if (m_call.debug && o.visible && m_engine.Breakpoints().Exists(o.component ? 1 : 0, o.id)) {

@@ -154,6 +154,7 @@ private:
     EngineCallStack m_callStack;
     int m_nested = 0;
     bool m_inHandlerFailure = false;
+    bool m_syntaxError = false;
 
     bool m_stop = false;
     bool m_paused = false;

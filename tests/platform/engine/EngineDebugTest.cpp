@@ -141,6 +141,7 @@ TEST_F(Debugging, ASyntaxErrorBreaksAtItsPositionAndTheCodeIsNotRun) {
     qsizetype position = -1;
     script = {[&] {
         position = s.engine.BreakInfo()->Position();
+        EXPECT_TRUE(s.engine.BreakInfo()->Message()->Message().startsWith("Syntax error in Broken"));
         EXPECT_FALSE(s.engine.BreakInfo()->Identifiers());
         return s.engine.ContinuePublication();
     }};
@@ -148,4 +149,14 @@ TEST_F(Debugging, ASyntaxErrorBreaksAtItsPositionAndTheCodeIsNotRun) {
     EXPECT_GE(position, 3);
     EXPECT_EQ(s.read("Broken.html"), "");
     EXPECT_EQ(rec.only("MessageEx 0").size(), 1);
+}
+
+TEST_F(Debugging, ASyntaxErrorInAComponentBreaksOnceInsideIt) {
+    lvtest::addComponent(s.engine, "Bad", "{{Print Value='x}}");
+    const int id = lvtest::addTemplate(s.engine, "UsesBad", "a{{Bad}}b");
+    s.engine.PublishObject(id, -1, "tester", true, nullptr, true, true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, 1);
+    EXPECT_EQ(seen[0].stack, (QStringList{"UsesBad", "Bad"}));
+    EXPECT_EQ(s.read("UsesBad.html"), "ab");
 }
