@@ -170,8 +170,12 @@ void frmStartUp::Timer1_Timer() {
     try {
         QPointer<frmMain> main = new frmMain();
         main->show();
-        // A main window that unloaded itself during its load has shown its own message.
-        if (!main || !main->isVisible()) Unload();
+        // A main window that unloaded itself during its load has shown its own message; the
+        // program ends.
+        if (!main || !main->isVisible()) {
+            Unload();
+            QCoreApplication::quit();
+        }
     } catch (const std::exception&) {
         failInitialization(platform::errorFromException(std::current_exception()).description());
     }

@@ -140,3 +140,16 @@ TEST_F(StartUp, ClosingTheStartupScreensWhenNoneIsShownOnlyResetsTheCursor) {
     EXPECT_EQ(platform::ui::hourglassLevel(), 0);
     EXPECT_FALSE(bStartupScreenShown);
 }
+
+TEST_F(StartUp, CancellingTheChooserAtStartUnloadsBothWindows) {
+    frmMain::setCommandLineForTests(QString());
+    ASSERT_TRUE(frmStartUp::Start());
+    frmStartUp* w = frmStartUp::instance();
+    lvtest::ScopedInteraction seam;
+    seam->expectModal("frmNewExistingRecent");  // closed with the close box
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "Timer1_Timer"));
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(frmStartUp::instance(), nullptr);
+    EXPECT_FALSE(bInitFailed);
+    EXPECT_EQ(platform::ui::hourglassLevel(), 0);
+}
