@@ -15,7 +15,7 @@ using Object = std::shared_ptr<IDispatchById>;
 
 // Dispatch ids of the control, its spans, keyword sets and keywords.
 enum ControlId { GetDefaultSpan = 11, DefineCustomSpan = 21, DefineQuotedSpan = 22, DefineLineSpan = 23,
-                 DefineAttrValueSpan = 30, Text = -517, FontSize = 6 };
+                 DefineAttrValueSpan = 30, Text = -517, FontSize = 6, SelStart = 8, SelLength = 9, Highlight = 15 };
 enum SpanId { TextItalic = 5, TextColor = 7, TextBold = 8, CreateConstraintKeywordSet = 9, InhibitNesting = 10,
               CreateKeywordSet = 12 };
 enum KeywordSetId { SetTextColor = 10, SetTextBold = 12, AddKeyword = 13, AddKeywordPair = 16 };
@@ -106,7 +106,14 @@ std::unique_ptr<QWidget> demo() {
     words(templ, CreateConstraintKeywordSet, rgb(160, 0, 160), true, {"set", "include", "if", "/if", "visitor"});
     words(templ, CreateKeywordSet, rgb(0, 110, 110), false, {"title", "file"});
 
-    put(d, Text, QString::fromLatin1(kPage));
+    const QString page = QString::fromLatin1(kPage);
+    put(d, Text, page);
+    ctrl->grab();  // measures the font, so that the view knows what it shows
+    // The visitor's name selected, the included file highlighted.
+    put(d, SelStart, static_cast<std::int32_t>(page.indexOf(QStringLiteral("visitor}}</b>"))));
+    put(d, SelLength, std::int32_t(7));
+    call(d, Highlight, {static_cast<std::int32_t>(page.indexOf(QStringLiteral("row.lmvt"))), std::int32_t(8),
+                        rgb(255, 240, 160)});
     return ctrl;
 }
 
