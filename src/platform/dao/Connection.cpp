@@ -113,14 +113,13 @@ void Connection::exec(const QString& sql, const QString& source, int busyNumber)
 }
 
 qint64 Connection::dataVersion() {
-    if (m_rollbackJournal) {
+    if (m_file) {
         // With a rollback journal every commit moves the file change counter (bytes 24..27 of
         // the header). Reading it takes no lock: a commit still being written counts as not
-        // yet made, and a torn value only causes one more read of the row.
-        sqlite3_file* file = nullptr;
+        // yet made, and a torn value only causes one more read of the row. While the header
+        // is mapped the read is a copy from memory.
         unsigned char counter[4] = {};
-        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-            file->pMethods && file->pMethods->xRead(file, counter, 4, 24) == SQLITE_OK) {
+        if (m_file->pMethods && m_file->pMethods->xRead(m_file, counter, 4, 24) == SQLITE_OK) {
             m_lastDataVersion = (qint64(counter[0]) << 24) | (counter[1] << 16) | (counter[2] << 8) | counter[3];
             return m_lastDataVersion;
         }
@@ -194,6 +193,8 @@ std::unique_ptr<TableInfo> Connection::readTable(const QString& name) {
             info->columns.push_back(c);
         }
     }
+    QStringList defaults;
+    std::vector<ColumnInfo*> withDefault;
     for (size_t i = 0; i < info->columns.size(); ++i) {
         ColumnInfo& c = info->columns[i];
         if (c.primaryKey && pkCount == 1 && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
@@ -201,11 +202,16 @@ std::unique_ptr<TableInfo> Connection::readTable(const QString& name) {
             info->counterColumn = int(i);
         }
         if (!c.defaultSql.isEmpty()) {
-            // The default is schema text, evaluated once as SQLite would.
-            sqlite3_stmt* stmt = prepareUncached(QStringLiteral("SELECT ") + c.defaultSql, kSource);
-            if (sqlite3_step(stmt) == SQLITE_ROW) c.defaultValue = Statement::columnValue(stmt, 0);
-            sqlite3_finalize(stmt);
+            defaults << QLatin1Char('(') + c.defaultSql + QLatin1Char(')');
+            withDefault.push_back(&c);
         }
+    }
+    if (!defaults.isEmpty()) {
+        // The defaults are schema text, evaluated once as SQLite would, all in one statement.
+        sqlite3_stmt* stmt = prepareUncached(QStringLiteral("SELECT ") + defaults.join(QStringLiteral(", ")), kSource);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            for (size_t i = 0; i < withDefault.size(); ++i) withDefault[i]->defaultValue = Statement::columnValue(stmt, int(i));
+        sqlite3_finalize(stmt);
     }
     if (info->isView) return info;
     QStringList pkColumns;
@@ -280,7 +286,12 @@ namespace {
 const QString kOpenSource = QStringLiteral("DAO.DBEngine");
 constexpr const char* kLayerVersion = "1";
 
-void logNetworkFileSystem(const QString& path);
+// "NFS" or "SMB" for a file on a network file system, else null.
+const char* networkFileSystem(const QString& path);
+
+// The bytes of the file mapped into memory: the first page, which holds the change counter.
+// Only the header is read from the mapping, so the file's pages are still read as before.
+constexpr int kMappedHeader = 4096;
 
 }  // namespace
 
@@ -305,7 +316,9 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
         break;
     }
     sqlite3* db = nullptr;
-    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | (create ? SQLITE_OPEN_CREATE : 0);
+    // One thread uses a connection (checked in debug builds), so SQLite need not lock it at each call.
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | (create ? SQLITE_OPEN_CREATE : 0) |
+                      SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -339,9 +352,22 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
         } catch (const platform::Error&) {
         }
     }
+    bool rollbackJournal = false;
     {
         Statement mode(*connection, QStringLiteral("PRAGMA journal_mode"), kOpenSource, 3197);
-        connection->m_rollbackJournal = mode.step() && mode.value(0).toString() == QLatin1String("delete");
+        rollbackJournal = mode.step() && mode.value(0).toString() == QLatin1String("delete");
+    }
+    const char* network = networkFileSystem(path);
+    if (network)
+        qInfo("Database %s lies on a network file system (%s); it needs working byte-range locks.",
+              qUtf8Printable(path), network);
+    if (rollbackJournal) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK) connection->m_file = file;
+        // Freshness checks read the change counter before every use of a cached row; a mapped
+        // header answers them without a system call. A network file system's mapping may lag.
+        if (!network)
+            connection->exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedHeader), kOpenSource, 3197);
     }
     connection->exec(QStringLiteral("PRAGMA synchronous = FULL"), kOpenSource, 3197);
     connection->exec(QStringLiteral("PRAGMA foreign_keys = OFF"), kOpenSource, 3197);
@@ -360,7 +386,6 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
     } else if (writable && connection->table(QStringLiteral("~DaoInfo"))) {
         connection->refoldIfNeeded();
     }
-    logNetworkFileSystem(path);
     return connection;
 }
 
@@ -390,14 +415,14 @@ void Connection::refoldIfNeeded() {
 
 namespace {
 
-void logNetworkFileSystem(const QString& path) {
+const char* networkFileSystem(const QString& path) {
     struct statfs fs {};
-    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return;
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return nullptr;
     constexpr long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
     const long type = long(fs.f_type);
-    if (type == kNfs || type == kSmb || type == kCifs || type == kSmb2)
-        qInfo("Database %s lies on a network file system (%s); it needs working byte-range locks.",
-              qUtf8Printable(path), type == kNfs ? "NFS" : "SMB");
+    if (type == kNfs) return "NFS";
+    if (type == kSmb || type == kCifs || type == kSmb2) return "SMB";
+    return nullptr;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_file;
 struct sqlite3_stmt;
 
 namespace dao {
@@ -91,6 +92,8 @@ public:
     qint64 dataVersion();
     // The data version last read; while this connection holds the write lock nobody else can move it.
     qint64 lastDataVersion() const { return m_lastDataVersion; }
+    // The data version as it stands: the last one read while the write lock is held, else read now.
+    qint64 currentVersion() { return m_joinLevel > 0 ? m_lastDataVersion : dataVersion(); }
     quint64 changeCounter() const { return m_changes; }
     void noteChange() { ++m_changes; }
 
@@ -128,7 +131,7 @@ private:
     int m_joinLevel = 0;
     bool m_exclusive = false;
     qint64 m_lastDataVersion = -1;
-    bool m_rollbackJournal = false;
+    sqlite3_file* m_file = nullptr;  // the main file, whose change counter moves at each commit; null in WAL mode
     const void* m_thread;  // the one thread that may use the connection
 };
 

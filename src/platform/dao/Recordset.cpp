@@ -12,6 +12,7 @@
 
 #include <QScopeGuard>
 
+#include <cstring>
 #include <unordered_set>
 
 namespace dao {
@@ -37,6 +38,11 @@ int nextSnapshotNumber() {
     static int number = 0;
     return ++number;
 }
+
+// A walk reads ahead in batches that double from the first to the largest, each also ending
+// once its rows hold about kBatchBytes.
+constexpr int kFirstBatch = 4, kLargestBatch = 256;
+constexpr qsizetype kBatchBytes = qsizetype(1) << 20;
 
 }  // namespace
 
@@ -191,31 +197,49 @@ bool Recordset::Eof() const {
 
 // ---- rows ----
 
-bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNumber) {
-    Statement stmt(*m_connection, sql, kSource, busyNumber, m_name);
-    stmt.bindAll(params);
-    if (!stmt.step()) return false;
-    sqlite3_stmt* h = stmt.handle();
+// The statement's current row, rowid first; the texts and blobs go into one buffer.
+void Recordset::readCurrent(sqlite3_stmt* h, Row& row) {
     const int n = sqlite3_column_count(h) - 1;
-    m_row.rowid = sqlite3_column_int64(h, 0);
-    m_row.cells.resize(size_t(n));
-    m_row.bytes.resize(0);
+    row.rowid = sqlite3_column_int64(h, 0);
+    row.cells.resize(size_t(n));
+    int total = 0;
     for (int i = 0; i < n; ++i) {
-        Cell& cell = m_row.cells[size_t(i)];
+        Cell& cell = row.cells[size_t(i)];
         cell.type = sqlite3_column_type(h, i + 1);
         if (cell.type == SQLITE_INTEGER) {
             cell.i = sqlite3_column_int64(h, i + 1);
         } else if (cell.type == SQLITE_FLOAT) {
             cell.d = sqlite3_column_double(h, i + 1);
         } else if (cell.type != SQLITE_NULL) {
-            const char* p = cell.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(h, i + 1))
-                                                     : static_cast<const char*>(sqlite3_column_blob(h, i + 1));
+            // The pointer first, then the length, as SQLite asks.
+            if (cell.type == SQLITE_TEXT)
+                sqlite3_column_text(h, i + 1);
+            else
+                sqlite3_column_blob(h, i + 1);
             cell.length = sqlite3_column_bytes(h, i + 1);
-            cell.offset = int(m_row.bytes.size());
-            m_row.bytes.append(p, cell.length);
+            cell.offset = total;
+            total += cell.length;
         }
     }
-    m_stampVersion = m_connection->lastDataVersion();
+    row.bytes.resize(total);
+    char* out = row.bytes.data();
+    for (int i = 0; i < n; ++i) {
+        const Cell& cell = row.cells[size_t(i)];
+        if ((cell.type != SQLITE_TEXT && cell.type != SQLITE_BLOB) || cell.length == 0) continue;
+        const void* p = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, i + 1))
+                                                 : sqlite3_column_blob(h, i + 1);
+        std::memcpy(out + cell.offset, p, size_t(cell.length));
+    }
+}
+
+bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNumber) {
+    // The version before the read: a commit in between only causes one more read.
+    const qint64 version = m_connection->currentVersion();
+    Statement stmt(*m_connection, sql, kSource, busyNumber, m_name);
+    stmt.bindAll(params);
+    if (!stmt.step()) return false;
+    readCurrent(stmt.handle(), m_row);
+    m_stampVersion = version;
     m_stampChanges = m_connection->changeCounter();
     return true;
 }
@@ -224,11 +248,7 @@ bool Recordset::readRow(qint64 rowid) { return fetch(m_readSql, {rowid}); }
 
 void Recordset::ensureFresh() {
     if (m_editMode != 0 || !m_hasRow || m_deleted) return;
-    const bool own = m_stampChanges == m_connection->changeCounter();
-    // While this connection holds the write lock no other can commit.
-    const qint64 version =
-        m_connection->joinLevel() > 0 ? m_connection->lastDataVersion() : m_connection->dataVersion();
-    if (own && version == m_stampVersion) return;
+    if (m_stampChanges == m_connection->changeCounter() && m_stampVersion == m_connection->currentVersion()) return;
     const qint64 rowid = m_row.rowid;
     if (!readRow(rowid)) {
         m_row.rowid = rowid;
@@ -236,7 +256,10 @@ void Recordset::ensureFresh() {
     }
 }
 
-void Recordset::dropCachedRow() { m_stampVersion = -2; }
+void Recordset::dropCachedRow() {
+    m_stampVersion = -2;
+    m_ahead.rows.clear();
+}
 
 void Recordset::setNoRow(bool bof, bool eof) {
     m_hasRow = false;
@@ -298,11 +321,17 @@ void Recordset::setFieldValue(int index, const QVariant& value) {
 
 Field& Recordset::Fields(const QString& name) {
     checkOpen();
-    for (Field& f : m_fields)
-        if (f.Name().compare(name, Qt::CaseInsensitive) == 0) return f;
-    for (Field& f : m_fields)
-        if (NoCaseCollation::compare(f.Name(), name) == 0) return f;
-    DaoError::raise(3265, kSource);
+    if (const auto it = m_fieldByName.constFind(name); it != m_fieldByName.constEnd()) return m_fields[size_t(*it)];
+    const auto found = [&]() -> int {
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].info().name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (NoCaseCollation::compare(m_fields[i].info().name, name) == 0) return int(i);
+        return -1;
+    }();
+    if (found < 0) DaoError::raise(3265, kSource);
+    m_fieldByName.insert(name, found);
+    return m_fields[size_t(found)];
 }
 
 Field& Recordset::Fields(int index) {
@@ -327,6 +356,9 @@ void Recordset::setIndex(const QString& name) {
     checkOpen();
     if (m_kind != Kind::Table) DaoError::raise(3251, kSource);
     m_seekSql.clear();
+    for (auto& byStart : m_moveSql)
+        for (QString& sql : byStart) sql.clear();
+    m_ahead.rows.clear();
     m_indexColumns.clear();
     if (name.isEmpty()) {
         m_index.reset();
@@ -358,13 +390,14 @@ QString Recordset::keyColumns(bool reversed) const {
     return parts.join(QStringLiteral(", "));
 }
 
-void Recordset::tableMove(bool forward, bool fromEnd) {
-    const bool hadRow = m_hasRow || m_deleted;
+// The statement of a move: the first rows in index order (or reversed), or the rows after
+// (before) the current key, ties by rowid; the batch size is bound last.
+const QString& Recordset::moveSql(bool forward, bool after) {
+    QString& sql = m_moveSql[forward][after];
+    if (!sql.isEmpty()) return sql;
     QString where;
-    QVariantList params;
-    if (!fromEnd && hadRow) {
-        // Lexicographic "after" (or "before") the current key in index order, ties by rowid.
-        params = currentKey();
+    if (after) {
+        // Lexicographic "after" (or "before") the current key in index order.
         QStringList cols;
         std::vector<bool> desc;
         if (m_index) {
@@ -373,36 +406,103 @@ void Recordset::tableMove(bool forward, bool fromEnd) {
         }
         cols << QStringLiteral("rowid");
         desc.push_back(false);
-        const bool uniform = std::all_of(desc.begin(), desc.end(), [&](bool d) { return d == desc[0]; });
-        if (uniform) {
-            const bool greater = forward != desc[0];
+        if (std::none_of(desc.begin(), desc.end(), [](bool d) { return d; })) {
             QStringList marks;
             for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
             where = QStringLiteral(" WHERE (%1) %2 (%3)")
-                        .arg(cols.join(QStringLiteral(", ")), greater ? QStringLiteral(">") : QStringLiteral("<"),
+                        .arg(cols.join(QStringLiteral(", ")), forward ? QStringLiteral(">") : QStringLiteral("<"),
                              marks.join(QStringLiteral(", ")));
         } else {
+            // Mixed directions: one term per key column, each binding the columns before it again.
             QStringList terms;
-            QVariantList expanded;
             for (qsizetype i = 0; i < cols.size(); ++i) {
                 QStringList term;
-                for (qsizetype e = 0; e < i; ++e) {
-                    term << cols[e] + QStringLiteral(" = ?");
-                    expanded << params[e];
-                }
+                for (qsizetype e = 0; e < i; ++e) term << cols[e] + QStringLiteral(" = ?");
                 term << cols[i] + ((forward != desc[size_t(i)]) ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
-                expanded << params[i];
                 terms << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
             }
             where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
-            params = expanded;
         }
     }
-    const QString sql = QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY %3 LIMIT 1")
-                            .arg(m_quotedTable, where, keyColumns(!forward));
+    sql = QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY %3 LIMIT ?").arg(m_quotedTable, where, keyColumns(!forward));
+    return sql;
+}
+
+// The next row from the batch read ahead, while its stamp holds and it follows the current row.
+bool Recordset::takeAhead(bool forward) {
+    Ahead& a = m_ahead;
+    if (a.rows.empty() || a.forward != forward || a.after != m_row.rowid) return false;
+    if (a.changes != m_connection->changeCounter() || a.version != m_connection->currentVersion()) {
+        a.rows.clear();
+        return false;
+    }
+    if (a.next == a.rows.size()) {
+        if (!a.last) return false;
+        setNoRow(!forward, forward);
+        return true;
+    }
+    m_row = std::move(a.rows[a.next++]);
+    a.after = m_row.rowid;
+    m_stampVersion = a.version;
+    m_stampChanges = a.changes;
+    m_hasRow = true;
+    m_bof = m_eof = false;
+    return true;
+}
+
+// Reads a batch in the direction of the move: the first row becomes the current one.
+void Recordset::fetchAhead(bool forward, bool after) {
+    Ahead& a = m_ahead;
+    const bool continuing = after && a.forward == forward && a.after == m_row.rowid && a.size > 0;
+    const int size = continuing ? std::min(a.size * 2, kLargestBatch) : kFirstBatch;
+    QVariantList params;
+    if (after) {
+        const QVariantList key = currentKey();
+        if (!m_index || std::none_of(m_index->descending.begin(), m_index->descending.end(), [](bool d) { return d; }))
+            params = key;
+        else
+            for (qsizetype i = 0; i < key.size(); ++i) params += key.mid(0, i + 1);
+    }
+    params << size;
+    const qint64 version = m_connection->currentVersion();
+    std::vector<Row> rows;
+    bool last = false;
+    {
+        Statement stmt(*m_connection, moveSql(forward, after), kSource, 3197, m_name);
+        stmt.bindAll(params);
+        qsizetype bytes = 0;
+        while (int(rows.size()) < size && bytes < kBatchBytes) {
+            if (!stmt.step()) {
+                last = true;
+                break;
+            }
+            rows.emplace_back();
+            readCurrent(stmt.handle(), rows.back());
+            bytes += rows.back().bytes.size();
+        }
+    }
+    a.rows = std::move(rows);
+    a.next = 0;
+    a.size = size;
+    a.forward = forward;
+    a.last = last;
+    if (a.rows.empty()) return;
+    a.version = version;
+    a.changes = m_connection->changeCounter();
+    m_row = std::move(a.rows[0]);
+    a.next = 1;
+    a.after = m_row.rowid;
+    m_stampVersion = a.version;
+    m_stampChanges = a.changes;
+}
+
+void Recordset::tableMove(bool forward, bool fromEnd) {
+    const bool after = !fromEnd && (m_hasRow || m_deleted);
     m_deleted = false;
     m_noMatch = false;
-    if (fetch(sql, params)) {
+    if (after && takeAhead(forward)) return;
+    fetchAhead(forward, after);
+    if (!m_ahead.rows.empty()) {
         m_hasRow = true;
         m_bof = m_eof = false;
         return;

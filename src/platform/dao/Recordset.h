@@ -2,7 +2,8 @@
 // A cursor over a table (table type: positioned by rowid and the current index's key) or over
 // the rows a statement selected (dynaset: the rowids read at open; snapshot: a copy in a
 // temporary table). Rows are cached with a stamp and read again when another connection
-// committed or this one wrote or rolled back since.
+// committed or this one wrote or rolled back since. A table cursor moving along its index
+// reads the rows ahead in batches, kept while their stamp holds.
 #include "platform/dao/Connection.h"
 #include "platform/dao/Field.h"
 
@@ -101,12 +102,28 @@ private:
         QByteArray bytes;
     };
 
+    // Rows read ahead of the current one in one direction of the index, with their stamp.
+    struct Ahead {
+        std::vector<Row> rows;
+        size_t next = 0;
+        bool forward = true;
+        bool last = false;  // no row follows the batch
+        qint64 after = 0;   // rowid of the row the batch follows
+        qint64 version = -1;
+        quint64 changes = 0;
+        int size = 0;  // rows of the next batch
+    };
+
     Recordset(std::shared_ptr<Connection> connection, Database* owner);
 
     void checkOpen() const;
     void checkUpdatable() const;
     void checkCurrent() const;
     bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
+    static void readCurrent(sqlite3_stmt* stmt, Row& row);
+    bool takeAhead(bool forward);
+    void fetchAhead(bool forward, bool after);
+    const QString& moveSql(bool forward, bool after);
     bool readRow(qint64 rowid);
     void ensureFresh();
     void setNoRow(bool bof, bool eof);
@@ -142,6 +159,9 @@ private:
     std::optional<IndexInfo> m_index;
     std::vector<int> m_indexColumns;       // the index's columns in the table
     QHash<QString, QString> m_seekSql;     // by operator and key count
+    QString m_moveSql[2][2];               // by direction and start (first row, after the current key)
+    Ahead m_ahead;
+    QHash<QString, int> m_fieldByName;     // field lookups by the names callers used
     std::vector<qint64> m_keyset;
     qint64 m_position = -1;  // keyset place
 

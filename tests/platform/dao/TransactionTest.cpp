@@ -221,6 +221,41 @@ TEST_F(TwoConnectionsTest, RowsDeletedOrChangedElsewhereAreReported) {
     EXPECT_EQ(project.stored(QStringLiteral("Templates"), ids[2], QStringLiteral("Comment")), QVariant("second note"));
 }
 
+TEST_F(TwoConnectionsTest, AWalkSeesWhatWasChangedElsewhereOrHereSinceTheRowsAheadWereRead) {
+    for (int i = 0; i < 30; ++i)
+        project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QStringLiteral("w%1").arg(i, 2, 10, QLatin1Char('0'))},
+                                                     {QStringLiteral("Code"), QStringLiteral("original")}});
+    auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
+    QStringList walked;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QString name = rs->Fields(QStringLiteral("Name")).AsText();
+        walked << name + QLatin1Char('=') + rs->Fields(QStringLiteral("Code")).AsText();
+        // Rows past this one are already read ahead when the other connection commits.
+        if (name == QLatin1String("w10")) {
+            otherDb->Execute(QStringLiteral("UPDATE Templates SET Code = 'theirs' WHERE Name = 'w11'"), 0);
+            otherDb->Execute(QStringLiteral("DELETE FROM Templates WHERE Name = 'w12'"), 0);
+            otherDb->Execute(QStringLiteral("INSERT INTO Templates (Name, Code) VALUES ('w125', 'new')"), 0);
+        }
+        if (name == QLatin1String("w20"))
+            project.database()->Execute(QStringLiteral("UPDATE Templates SET Code = 'mine' WHERE Name = 'w21'"), 0);
+    }
+    QStringList expected{"one=original", "three=original", "two=original"};
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QStringLiteral("w%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (i == 12) {
+            expected << QStringLiteral("w125=new");
+            continue;
+        }
+        expected << name + (i == 11 ? QStringLiteral("=theirs") : i == 21 ? QStringLiteral("=mine") : QStringLiteral("=original"));
+    }
+    EXPECT_EQ(walked, expected);
+    // Backwards from the end the rows ahead are read in the other direction.
+    rs->MoveLast();
+    otherDb->Execute(QStringLiteral("DELETE FROM Templates WHERE Name = 'w28'"), 0);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "w27");
+}
+
 TEST_F(TwoConnectionsTest, AddNewInBothGivesDistinctIdsOnceTheFirstCommits) {
     auto theirs = otherDb->OpenRecordset(QStringLiteral("Templates"));
     other->BeginTrans();
