@@ -275,6 +275,7 @@ private:
     bool m_clickSinceFocus = false;
     bool m_dragScrolling = false;
     bool m_doubleClicked = false;
+    bool m_forwardingToList = false;
     QPoint m_lastMouse;
     int m_rememberedColumn = -1;
     QString m_undoText;

@@ -17,6 +17,11 @@ using platform::ui::vbShift::Ctrl;
 bool CQuilltextCtrl::focusNextPrevChild(bool) { return false; }  // Tab is the editor's own
 
 void CQuilltextCtrl::keyPressEvent(QKeyEvent* event) {
+    if (m_forwardingToList) {
+        // A key the list left comes back up to its parent: it was handled by being offered.
+        event->accept();
+        return;
+    }
     m_liveModifiers = event->modifiers();
     const int code = platform::ui::vbKeyCode(event);
     const int shift = platform::ui::vbShiftOf(event->modifiers());
@@ -36,8 +41,14 @@ void CQuilltextCtrl::keyPressEvent(QKeyEvent* event) {
         case vk::PageDown:
         case vk::Up:
         case vk::Down:
-            if (m_completion->listVisible()) QApplication::sendEvent(m_completion, event);
-            else pressKey(code, shift);
+            if (m_completion->listVisible()) {
+                m_forwardingToList = true;
+                QApplication::sendEvent(m_completion, event);
+                m_forwardingToList = false;
+                event->accept();
+            } else {
+                pressKey(code, shift);
+            }
             return;
         case vk::Left:
         case vk::Right:

@@ -2,6 +2,7 @@
 // caret, selection and the Change and CursorMove events they give; undo after each kind of edit.
 #include "EditorFixture.h"
 
+#include "editorcontrol/CKeywordSet.h"
 #include "editorcontrol/CSpan.h"
 #include "platform/ui/Error.h"
 
@@ -264,6 +265,53 @@ TEST_F(Editor, ColoursFollowEditsInAndBeyondTheView) {
     ctrl.grab();
     EXPECT_EQ(ctrl.Text(), lines.join(CRLF));
     EXPECT_EQ(depthAt(ctrl, 1900), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Random keystrokes, clicks and clipboard use never leave the lines, the cursor or the
+// selection pointing anywhere but into the text.
+TEST_F(Editor, RandomEditingKeepsTheTextConsistent) {
+    ctrl.DefineCustomSpan(s("<"), s(">"))->CreateConstraintKeywordSet()->AddKeyword(s("table"));
+    ctrl.DefineQuotedSpan(s("\""));
+    start(s("<table a=\"1\">\r\n\tone\r\n\t\ttwo\r\nthree"), 0, 0);
+    const std::vector<Step> keys = {
+        T(s("a")), T(s("<")), T(s(" ")), T(s("\"")), K(Qt::Key_Return), K(Qt::Key_Return, Ctrl), K(Qt::Key_Tab),
+        K(Qt::Key_Tab, Shift), K(Qt::Key_Backspace), K(Qt::Key_Delete), K(Qt::Key_Left), K(Qt::Key_Right),
+        K(Qt::Key_Up), K(Qt::Key_Down), K(Qt::Key_Home), K(Qt::Key_End), K(Qt::Key_PageDown), K(Qt::Key_PageUp),
+        K(Qt::Key_Left, Shift), K(Qt::Key_Down, Shift), K(Qt::Key_Up, Ctrl), K(Qt::Key_Down, Ctrl),
+        K(Qt::Key_Z, Ctrl), K(Qt::Key_X, Ctrl), K(Qt::Key_C, Ctrl), K(Qt::Key_V, Ctrl), K(Qt::Key_A, Ctrl),
+        K(Qt::Key_Escape), K(Qt::Key_Left, Ctrl), K(Qt::Key_Right, Ctrl),
+    };
+    for (std::uint32_t seed : {12345u, 777u, 4242u, 99u}) {
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint32_t pick = next(static_cast<std::uint32_t>(keys.size()) + 3);
+        if (pick < keys.size()) {
+            run({keys[pick]});
+        } else if (pick == keys.size()) {
+            ctrl.TimerTick();
+        } else {
+            const QPoint p(static_cast<int>(next(300)), static_cast<int>(next(280)));
+            QTest::mouseClick(ctrl.viewport(), Qt::LeftButton, next(2) ? Qt::ShiftModifier : Qt::NoModifier, p);
+        }
+        if (i % 50 == 0) ctrl.grab();
+        int count = 0;
+        for (quilltext::CTextLine* l = ctrl.buffer().first(); l; l = l->next) ++count;
+        ASSERT_EQ(count, ctrl.buffer().count()) << "step " << i;
+        ASSERT_EQ(ctrl.cursor().textLine, ctrl.buffer().lineAt(ctrl.cursor().line)) << "step " << i;
+        ASSERT_LE(ctrl.cursor().offset, ctrl.cursor().textLine->length()) << "step " << i;
+        if (ctrl.hasSelection()) {
+            ASSERT_LT(ctrl.selectionEnd().line, ctrl.buffer().count()) << "step " << i;
+            ASSERT_FALSE(ctrl.selectionEnd().line < ctrl.selectionStart().line) << "step " << i;
+        }
+    }
+    }
 }
 
 }  // namespace
