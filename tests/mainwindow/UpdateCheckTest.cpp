@@ -27,6 +27,9 @@ struct UpdateCheckFixture : ::testing::Test {
     void SetUp() override {
         objApplicationSettings = std::make_shared<classApplicationSettings>();
         objApplicationSettings->ReadSettings();
+        // What earlier tests announced is stored in the shared settings: start afresh.
+        objApplicationSettings->sLastVersionCheck = running();
+        objApplicationSettings->sLastNewsId.clear();
         control = std::make_unique<ucUpdateInfo>();
         check = std::make_unique<UpdateCheck>(control.get());
     }

@@ -6,11 +6,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 #include <curl/curl.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cstring>
@@ -103,9 +101,15 @@ struct FtpClient::Transfer {
 
 FtpClient::FtpClient(QObject* parent) : QObject(parent) {
     ensureGlobalInit();
+    // Non-blocking, the transfer advances from the event loop in short steps.
     m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { socketAction(CURL_SOCKET_TIMEOUT, 0); });
+    m_timer->setInterval(5);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_transfer)
+            perform();
+        else
+            m_timer->stop();
+    });
     resetMulti();
 }
 
@@ -121,24 +125,10 @@ void FtpClient::resetMulti() {
         curl_easy_cleanup(m_easy);
     }
     if (m_multi) curl_multi_cleanup(m_multi);  // closes cached connections with QUIT
-    // A notifier may be the one whose signal runs this: it goes later.
-    for (auto& [fd, n] : m_notifiers) {
-        n.first->setEnabled(false);
-        n.first->deleteLater();
-        n.second->setEnabled(false);
-        n.second->deleteLater();
-    }
-    m_notifiers.clear();
-    m_sockets.clear();
     m_transfer.reset();
     m_timer->stop();
-    m_deadline.reset();
     m_multi = curl_multi_init();
     m_easy = curl_easy_init();
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &FtpClient::socketCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &FtpClient::timerCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
 }
 
 void FtpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds response,
@@ -410,55 +400,25 @@ void FtpClient::start(std::unique_ptr<Transfer> transfer) {
         transfer->commandList = curl_slist_append(transfer->commandList, c.toUtf8().constData());
     if (transfer->commandList) curl_easy_setopt(m_easy, CURLOPT_QUOTE, transfer->commandList);
     m_transfer = std::move(transfer);
-    // Adding the handle asks for a time-out of 0: non-blocking, the transfer begins from
-    // the event loop, so Completed never comes inside the starting call.
     curl_multi_add_handle(m_multi, m_easy);
-    if (m_blocking) runBlocking();
+    // Non-blocking, the transfer begins from the event loop, so Completed never comes
+    // inside the starting call.
+    if (m_blocking)
+        runBlocking();
+    else
+        m_timer->start();
 }
 
 void FtpClient::runBlocking() {
     while (m_transfer) {
-        std::vector<pollfd> fds;
-        for (const auto& [fd, what] : m_sockets) {
-            short events = 0;
-            if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= POLLIN;
-            if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= POLLOUT;
-            fds.push_back({fd, events, 0});
-        }
-        int waitMs = 100;
-        if (m_deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                *m_deadline - std::chrono::steady_clock::now());
-            waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, 100));
-        }
-        const int ready = ::poll(fds.data(), fds.size(), waitMs);
-        if (ready > 0) {
-            for (const pollfd& p : fds) {
-                if (!p.revents || !m_transfer) continue;
-                int ev = 0;
-                if (p.revents & (POLLIN | POLLHUP)) ev |= CURL_CSELECT_IN;
-                if (p.revents & POLLOUT) ev |= CURL_CSELECT_OUT;
-                if (p.revents & (POLLERR | POLLNVAL)) ev |= CURL_CSELECT_ERR;
-                socketAction(p.fd, ev);
-            }
-        } else if (m_deadline && std::chrono::steady_clock::now() >= *m_deadline) {
-            m_deadline.reset();
-            socketAction(CURL_SOCKET_TIMEOUT, 0);
-        } else if (!m_deadline && m_sockets.empty()) {
-            socketAction(CURL_SOCKET_TIMEOUT, 0);
-        }
+        perform();
+        if (m_transfer) curl_multi_poll(m_multi, nullptr, 0, 100, nullptr);
     }
 }
 
-void FtpClient::socketAction(int fd, int events) {
-    if (!m_transfer) {
-        // An idle cached connection stirred (the server closed it): let libcurl notice.
-        int running = 0;
-        curl_multi_socket_action(m_multi, fd, events, &running);
-        return;
-    }
+void FtpClient::perform() {
     int running = 0;
-    curl_multi_socket_action(m_multi, fd, events, &running);
+    curl_multi_perform(m_multi, &running);
     flushDebug();
     drain();
 }
@@ -531,44 +491,6 @@ void FtpClient::flushDebug() {
 }
 
 // --- libcurl callbacks --------------------------------------------------------------------
-
-int FtpClient::socketCallback(void*, int fd, int what, void* selfPtr, void*) {
-    auto* self = static_cast<FtpClient*>(selfPtr);
-    auto it = self->m_notifiers.find(fd);
-    if (it != self->m_notifiers.end()) {
-        for (QSocketNotifier* n : {it->second.first, it->second.second}) {
-            n->setEnabled(false);
-            n->deleteLater();
-        }
-        self->m_notifiers.erase(it);
-    }
-    if (what == CURL_POLL_REMOVE) {
-        self->m_sockets.erase(fd);
-        return 0;
-    }
-    self->m_sockets[fd] = what;
-    auto* read = new QSocketNotifier(fd, QSocketNotifier::Read, self);
-    auto* write = new QSocketNotifier(fd, QSocketNotifier::Write, self);
-    read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
-    write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
-    QObject::connect(read, &QSocketNotifier::activated, self, [self, fd] { self->socketAction(fd, CURL_CSELECT_IN); });
-    QObject::connect(write, &QSocketNotifier::activated, self,
-                     [self, fd] { self->socketAction(fd, CURL_CSELECT_OUT); });
-    self->m_notifiers[fd] = {read, write};
-    return 0;
-}
-
-int FtpClient::timerCallback(void*, long timeoutMs, void* selfPtr) {
-    auto* self = static_cast<FtpClient*>(selfPtr);
-    if (timeoutMs < 0) {
-        self->m_timer->stop();
-        self->m_deadline.reset();
-    } else {
-        self->m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        self->m_timer->start(static_cast<int>(timeoutMs));
-    }
-    return 0;
-}
 
 int FtpClient::debugCallback(void*, int type, char* data, size_t size, void* selfPtr) {
     auto* self = static_cast<FtpClient*>(selfPtr);

@@ -10,12 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QSocketNotifier;
 class QTimer;
 
 namespace platform {
@@ -96,7 +94,7 @@ private:
     void start(std::unique_ptr<Transfer> transfer);
     void configure(Transfer& t);
     void runBlocking();
-    void socketAction(int fd, int events);
+    void perform();
     void drain();
     void finish(int curlCode);
     void flushDebug();
@@ -104,8 +102,6 @@ private:
     void resetMulti();
     Error failure(int curlCode) const;
 
-    static int socketCallback(void* easy, int fd, int what, void* self, void* socketData);
-    static int timerCallback(void* multi, long timeoutMs, void* self);
     static int debugCallback(void* easy, int type, char* data, size_t size, void* self);
     static size_t writeCallback(char* data, size_t size, size_t count, void* self);
     static size_t readCallback(char* data, size_t size, size_t count, void* self);
@@ -133,10 +129,7 @@ private:
     void* m_multi = nullptr;
     void* m_easy = nullptr;
     std::unique_ptr<Transfer> m_transfer;
-    std::map<int, int> m_sockets;  // fd -> libcurl's poll wish
-    std::map<int, std::pair<QSocketNotifier*, QSocketNotifier*>> m_notifiers;
     QTimer* m_timer = nullptr;
-    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     QStringList m_pendingDebug;
     char m_errorBuffer[256] = {};
 };
