@@ -13,6 +13,7 @@
 #include "mainwindow/ProjectOpening.h"
 #include "mainwindow/StartupScreens.h"
 #include "mainwindow/frmGauge.h"
+#include "mainwindow/frmImportantNotice.h"
 #include "mainwindow/frmNewExistingRecent.h"
 #include "mainwindow/frmStartUp.h"
 #include "platform/commoncontrols/ImageList.h"
@@ -318,7 +319,11 @@ void frmMain::Form_Load() {
         bool opened = false;
         const QString commandLine = CommandLine();
         if (objApplicationSettings->bShowConvertMessage && objApplicationSettings->FileHistoryHasLMV()) {
-            // Older project files are converted by the engine as they open; the user chooses.
+            GlobalRoutines::CloseStartupScreens();
+            VellumUtility::HourglassOff();
+            frmConvert(this).showModal();
+            objApplicationSettings->WriteSettings();
+            VellumUtility::HourglassOn();
             opened = StartOpenProject(nullptr, true);
         } else if (commandLine.isEmpty() && !objApplicationSettings->bOpenLastProject) {
             opened = StartOpenProject(nullptr, true);

@@ -138,6 +138,23 @@ TEST_F(OpeningAProject, TheLastProjectOpensWhenAskedAndAMissingOneBringsTheChoos
     EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
+TEST_F(OpeningAProject, AnOlderProjectInTheRecentListBringsTheConversionNoticeFirst) {
+    {
+        classApplicationSettings s;
+        s.ReadSettings();
+        s.bShowConvertMessage = true;
+        s.bOpenLastProject = true;
+        s.objProjectFile->setPath(project);
+        s.WriteSettings();
+    }
+    storeRecent({home.path() + "/Sites/Old.lmv"});
+    lvtest::ScopedInteraction seam;
+    seam->expectModal("frmConvert");
+    seam->expectModal("frmNewExistingRecent", [](platform::ui::Form& f) { dialogOf(f).butCancel->click(); });
+    QPointer<frmMain> w = start(project);  // the chooser opens whatever the command line says
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
 TEST(OpenNewRecentDialog, OffersNewOnlyWhenAskedAndAnEmptyRecentListDisablesOK) {
     lvtest::TempHome home;
     objApplicationSettings = std::make_shared<classApplicationSettings>();
