@@ -140,11 +140,21 @@ void Connection::beginWrite(const QString& source) {
 }
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
+    if (!m_catalogueRead) {
+        // Every table's layout in a few statements; what this cannot read is read by name below.
+        m_catalogueRead = true;
+        try {
+            for (const auto& info : readTables(QString()))
+                if (const QString key = info->name.toCaseFolded(); !m_tables.contains(key)) m_tables.insert(key, info);
+        } catch (const platform::Error&) {
+        }
+    }
     const QString key = name.toCaseFolded();
     if (auto it = m_tables.constFind(key); it != m_tables.constEnd()) return *it;
-    std::shared_ptr<TableInfo> info = readTable(name);
-    if (info) m_tables.insert(key, info);
-    return info;
+    const auto found = readTables(name);
+    if (found.empty()) return nullptr;
+    m_tables.insert(key, found.front());
+    return found.front();
 }
 
 QStringList Connection::tableNames(bool views) {
@@ -156,54 +166,65 @@ QStringList Connection::tableNames(bool views) {
     return names;
 }
 
-void Connection::schemaChanged() { m_tables.clear(); }
+void Connection::schemaChanged() {
+    m_tables.clear();
+    m_catalogueRead = false;
+}
 
-std::unique_ptr<TableInfo> Connection::readTable(const QString& name) {
-    auto info = std::make_unique<TableInfo>();
-    QString sql;
+// The layout of the table or view of that name (the first of names equal but for case), or
+// with an empty name of every table.
+std::vector<std::shared_ptr<TableInfo>> Connection::readTables(const QString& name) {
+    const bool one = !name.isEmpty();
+    const QString filter = one ? QStringLiteral("m.type IN ('table', 'view') AND m.name = ? COLLATE LVNOCASE")
+                               : QStringLiteral("m.type = 'table'");
+    std::vector<std::shared_ptr<TableInfo>> tables;
+    QHash<QString, TableInfo*> byName;
+    QHash<TableInfo*, int> pkCounts;
     {
         Statement stmt(*this,
-                       QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'view') "
-                                      "AND name = ? COLLATE LVNOCASE"),
+                       QStringLiteral("SELECT m.type, m.name, m.sql, c.name, c.type, c.\"notnull\", c.dflt_value, c.pk "
+                                      "FROM sqlite_schema m, pragma_table_xinfo(m.name) c WHERE %1 AND c.hidden = 0 "
+                                      "ORDER BY m.rowid, c.cid")
+                           .arg(filter),
                        kSource, 3197);
-        stmt.bind(1, name);
-        if (!stmt.step()) return nullptr;
-        info->isView = stmt.value(0).toString() == QLatin1String("view");
-        info->name = stmt.value(1).toString();
-        sql = stmt.value(2).toString();
-    }
-    info->sql = sql;
-    info->autoIncrement = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-    int pkCount = 0;
-    {
-        Statement stmt(*this,
-                       QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?) "
-                                      "WHERE hidden = 0 ORDER BY cid"),
-                       kSource, 3197);
-        stmt.bind(1, info->name);
+        if (one) stmt.bind(1, name);
         while (stmt.step()) {
-            ColumnInfo c = describeColumn(stmt.value(0).toString(), stmt.value(1).toString());
-            c.required = stmt.int64(2) != 0;
-            c.defaultSql = stmt.value(3).toString();
-            c.primaryKey = stmt.int64(4) != 0;
-            pkCount += c.primaryKey ? 1 : 0;
+            const QString table = stmt.value(1).toString();
+            TableInfo*& info = byName[table];
+            if (!info) {
+                if (one && !tables.empty()) break;
+                tables.push_back(std::make_shared<TableInfo>());
+                info = tables.back().get();
+                info->isView = stmt.value(0).toString() == QLatin1String("view");
+                info->name = table;
+                info->sql = stmt.value(2).toString();
+                info->autoIncrement = info->sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+            }
+            ColumnInfo c = describeColumn(stmt.value(3).toString(), stmt.value(4).toString());
+            c.required = stmt.int64(5) != 0;
+            c.defaultSql = stmt.value(6).toString();
+            c.primaryKey = stmt.int64(7) != 0;
+            pkCounts[info] += c.primaryKey ? 1 : 0;
             if ((c.type == dbText || c.type == dbMemo) &&
-                sql.contains(QStringLiteral("\"zls:%1\"").arg(c.name), Qt::CaseInsensitive))
+                info->sql.contains(QStringLiteral("\"zls:%1\"").arg(c.name), Qt::CaseInsensitive))
                 c.allowZeroLength = false;
             info->columns.push_back(c);
         }
     }
     QStringList defaults;
     std::vector<ColumnInfo*> withDefault;
-    for (size_t i = 0; i < info->columns.size(); ++i) {
-        ColumnInfo& c = info->columns[i];
-        if (c.primaryKey && pkCount == 1 && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
-            c.counter = true;
-            info->counterColumn = int(i);
-        }
-        if (!c.defaultSql.isEmpty()) {
-            defaults << QLatin1Char('(') + c.defaultSql + QLatin1Char(')');
-            withDefault.push_back(&c);
+    for (const auto& info : tables) {
+        for (size_t i = 0; i < info->columns.size(); ++i) {
+            ColumnInfo& c = info->columns[i];
+            if (c.primaryKey && pkCounts.value(info.get()) == 1 &&
+                c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+                c.counter = true;
+                info->counterColumn = int(i);
+            }
+            if (!c.defaultSql.isEmpty()) {
+                defaults << QLatin1Char('(') + c.defaultSql + QLatin1Char(')');
+                withDefault.push_back(&c);
+            }
         }
     }
     if (!defaults.isEmpty()) {
@@ -213,55 +234,61 @@ std::unique_ptr<TableInfo> Connection::readTable(const QString& name) {
             for (size_t i = 0; i < withDefault.size(); ++i) withDefault[i]->defaultValue = Statement::columnValue(stmt, int(i));
         sqlite3_finalize(stmt);
     }
-    if (info->isView) return info;
-    QStringList pkColumns;
-    for (const ColumnInfo& c : info->columns)
-        if (c.primaryKey) pkColumns << c.name;
-    std::vector<IndexInfo> list;
+    QHash<TableInfo*, std::vector<IndexInfo>> lists;
     {
-        Statement stmt(*this, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?) ORDER BY seq"),
-                       kSource, 3197);
-        stmt.bind(1, info->name);
-        while (stmt.step()) {
-            IndexInfo ix;
-            ix.sqliteName = stmt.value(0).toString();
-            ix.unique = stmt.int64(1) != 0;
-            const QString origin = stmt.value(2).toString();
-            const QString prefix = info->name + QLatin1Char('.');
-            if (origin == QLatin1String("pk"))
-                ix.name = QStringLiteral("Primary");
-            else if (ix.sqliteName.size() > prefix.size() && sameName(ix.sqliteName.left(prefix.size()), prefix))
-                ix.name = ix.sqliteName.mid(prefix.size());
-            else
-                ix.name = ix.sqliteName;
-            list.push_back(ix);
-        }
-    }
-    for (IndexInfo& ix : list) {
         Statement stmt(*this,
-                       QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                       QStringLiteral("SELECT m.name, l.name, l.\"unique\", l.origin, x.name, x.\"desc\" "
+                                      "FROM sqlite_schema m, pragma_index_list(m.name) l, pragma_index_xinfo(l.name) x "
+                                      "WHERE %1 AND x.key = 1 ORDER BY m.rowid, l.seq, x.seqno")
+                           .arg(filter),
                        kSource, 3197);
-        stmt.bind(1, ix.sqliteName);
+        if (one) stmt.bind(1, name);
         while (stmt.step()) {
-            ix.columns << stmt.value(0).toString();
-            ix.descending.push_back(stmt.int64(1) != 0);
+            TableInfo* info = byName.value(stmt.value(0).toString());
+            if (!info || info->isView) continue;
+            std::vector<IndexInfo>& list = lists[info];
+            const QString sqliteName = stmt.value(1).toString();
+            if (list.empty() || list.back().sqliteName != sqliteName) {
+                IndexInfo ix;
+                ix.sqliteName = sqliteName;
+                ix.unique = stmt.int64(2) != 0;
+                const QString origin = stmt.value(3).toString();
+                const QString prefix = info->name + QLatin1Char('.');
+                if (origin == QLatin1String("pk"))
+                    ix.name = QStringLiteral("Primary");
+                else if (ix.sqliteName.size() > prefix.size() && sameName(ix.sqliteName.left(prefix.size()), prefix))
+                    ix.name = ix.sqliteName.mid(prefix.size());
+                else
+                    ix.name = ix.sqliteName;
+                list.push_back(ix);
+            }
+            list.back().columns << stmt.value(4).toString();
+            list.back().descending.push_back(stmt.int64(5) != 0);
         }
-        ix.primary = !pkColumns.isEmpty() && ix.columns.size() == pkColumns.size() &&
-                     std::equal(ix.columns.begin(), ix.columns.end(), pkColumns.begin(), sameName);
     }
-    // SQLite lists its indexes newest first; the Jet order is the order they were made.
-    std::reverse(list.begin(), list.end());
-    if (info->counterColumn >= 0 &&
-        std::none_of(list.begin(), list.end(), [&](const IndexInfo& ix) { return ix.primary; })) {
-        IndexInfo key;
-        key.name = QStringLiteral("PrimaryKey");
-        key.columns << info->columns[size_t(info->counterColumn)].name;
-        key.descending.push_back(false);
-        key.unique = key.primary = true;
-        list.insert(list.begin(), key);
+    for (const auto& info : tables) {
+        if (info->isView) continue;
+        QStringList pkColumns;
+        for (const ColumnInfo& c : info->columns)
+            if (c.primaryKey) pkColumns << c.name;
+        std::vector<IndexInfo> list = lists.take(info.get());
+        for (IndexInfo& ix : list)
+            ix.primary = !pkColumns.isEmpty() && ix.columns.size() == pkColumns.size() &&
+                         std::equal(ix.columns.begin(), ix.columns.end(), pkColumns.begin(), sameName);
+        // SQLite lists its indexes newest first; the Jet order is the order they were made.
+        std::reverse(list.begin(), list.end());
+        if (info->counterColumn >= 0 &&
+            std::none_of(list.begin(), list.end(), [&](const IndexInfo& ix) { return ix.primary; })) {
+            IndexInfo key;
+            key.name = QStringLiteral("PrimaryKey");
+            key.columns << info->columns[size_t(info->counterColumn)].name;
+            key.descending.push_back(false);
+            key.unique = key.primary = true;
+            list.insert(list.begin(), key);
+        }
+        info->indexes = std::move(list);
     }
-    info->indexes = std::move(list);
-    return info;
+    return tables;
 }
 
 void Connection::attach(Recordset* rs) { m_recordsets.push_back(rs); }

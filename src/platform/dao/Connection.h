@@ -117,7 +117,7 @@ public:
 
 private:
     void refoldIfNeeded();
-    std::unique_ptr<TableInfo> readTable(const QString& name);
+    std::vector<std::shared_ptr<TableInfo>> readTables(const QString& name);
 
     sqlite3* m_db;
     QString m_path;
@@ -126,6 +126,7 @@ private:
     FileLock m_lock;
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;  // by case-folded name
+    bool m_catalogueRead = false;  // every table's layout read into m_tables
     std::vector<Recordset*> m_recordsets;
     quint64 m_changes = 0;
     int m_joinLevel = 0;

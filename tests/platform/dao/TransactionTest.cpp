@@ -256,6 +256,17 @@ TEST_F(TwoConnectionsTest, AWalkSeesWhatWasChangedElsewhereOrHereSinceTheRowsAhe
     EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "w27");
 }
 
+TEST_F(TwoConnectionsTest, ATableMadeElsewhereAfterTheLayoutsWereReadIsFound) {
+    project.table(QStringLiteral("Templates"));
+    otherDb->Execute(QStringLiteral("CREATE TABLE Later (Id INTEGER PRIMARY KEY, Name VARCHAR(20) DEFAULT 'none')"),
+                     dbSQLPassThrough);
+    auto rs = project.database()->OpenRecordset(QStringLiteral("later"), dbOpenTable);
+    EXPECT_EQ(rs->Name(), "Later");
+    rs->AddNew();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Name")).AsText(), "none");
+    rs->CancelUpdate();
+}
+
 TEST_F(TwoConnectionsTest, AddNewInBothGivesDistinctIdsOnceTheFirstCommits) {
     auto theirs = otherDb->OpenRecordset(QStringLiteral("Templates"));
     other->BeginTrans();
