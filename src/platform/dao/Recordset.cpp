@@ -68,6 +68,7 @@ std::shared_ptr<Recordset> Recordset::openTable(std::shared_ptr<Connection> conn
         rs->m_fields.emplace_back(rs.get(), int(i), table->columns[i]);
         rs->m_baseColumns.push_back(int(i));
     }
+    rs->m_wanted.assign(rs->m_fields.size(), 0);
     rs->m_readSql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(rs->m_quotedTable);
     rs->tableMove(true, true);
     return rs;
@@ -197,14 +198,19 @@ bool Recordset::Eof() const {
 
 // ---- rows ----
 
-// The statement's current row, rowid first; the texts and blobs go into one buffer.
-void Recordset::readCurrent(sqlite3_stmt* h, Row& row) {
+// The statement's current row, rowid first; the texts and blobs go into one buffer. With
+// columns the statement reads those fields only and the others are marked not read.
+void Recordset::readCurrent(sqlite3_stmt* h, Row& row, const std::vector<int>* columns, size_t fieldCount) {
     const int n = sqlite3_column_count(h) - 1;
     row.rowid = sqlite3_column_int64(h, 0);
-    row.cells.resize(size_t(n));
+    if (columns)
+        row.cells.assign(fieldCount, Cell{kNotRead});
+    else
+        row.cells.resize(size_t(n));
+    const auto cellOf = [&](int i) -> Cell& { return row.cells[size_t(columns ? (*columns)[size_t(i)] : i)]; };
     int total = 0;
     for (int i = 0; i < n; ++i) {
-        Cell& cell = row.cells[size_t(i)];
+        Cell& cell = cellOf(i);
         cell.type = sqlite3_column_type(h, i + 1);
         if (cell.type == SQLITE_INTEGER) {
             cell.i = sqlite3_column_int64(h, i + 1);
@@ -224,7 +230,7 @@ void Recordset::readCurrent(sqlite3_stmt* h, Row& row) {
     row.bytes.resize(total);
     char* out = row.bytes.data();
     for (int i = 0; i < n; ++i) {
-        const Cell& cell = row.cells[size_t(i)];
+        const Cell& cell = cellOf(i);
         if ((cell.type != SQLITE_TEXT && cell.type != SQLITE_BLOB) || cell.length == 0) continue;
         const void* p = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, i + 1))
                                                  : sqlite3_column_blob(h, i + 1);
@@ -304,6 +310,19 @@ QVariant Recordset::storedValue(int index) {
     checkCurrent();
     ensureFresh();
     if (m_deleted) DaoError::raise(3167, kSource);
+    if (m_kind == Kind::Table && !m_wanted[size_t(index)]) {
+        m_wanted[size_t(index)] = 1;
+        m_moveSql[0][1].clear();
+        m_moveSql[1][1].clear();
+    }
+    if (m_row.cells[size_t(index)].type == kNotRead) {
+        const qint64 rowid = m_row.rowid;
+        if (!readRow(rowid)) {
+            m_row.rowid = rowid;
+            m_deleted = true;
+            DaoError::raise(3167, kSource);
+        }
+    }
     return cellValue(m_row, index);
 }
 
@@ -367,6 +386,7 @@ void Recordset::setIndex(const QString& name) {
         if (!ix) DaoError::raise(3800, kSource, name);
         m_index = *ix;
         for (const QString& c : ix->columns) m_indexColumns.push_back(m_table->columnIndex(c));
+        for (int c : m_indexColumns) m_wanted[size_t(c)] = 1;
     }
     dropEdit();
     tableMove(true, true);
@@ -424,7 +444,18 @@ const QString& Recordset::moveSql(bool forward, bool after) {
             where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
         }
     }
-    sql = QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY %3 LIMIT ?").arg(m_quotedTable, where, keyColumns(!forward));
+    QString columns = QStringLiteral(", *");
+    if (after) {
+        columns.clear();
+        m_projection.clear();
+        for (size_t i = 0; i < m_wanted.size(); ++i)
+            if (m_wanted[i]) {
+                m_projection.push_back(int(i));
+                columns += QStringLiteral(", ") + QuoteName(m_table->columns[i].name);
+            }
+    }
+    sql = QStringLiteral("SELECT rowid%1 FROM %2%3 ORDER BY %4 LIMIT ?")
+              .arg(columns, m_quotedTable, where, keyColumns(!forward));
     return sql;
 }
 
@@ -470,6 +501,7 @@ void Recordset::fetchAhead(bool forward, bool after) {
     {
         Statement stmt(*m_connection, moveSql(forward, after), kSource, 3197, m_name);
         stmt.bindAll(params);
+        const std::vector<int>* columns = after ? &m_projection : nullptr;
         qsizetype bytes = 0;
         while (int(rows.size()) < size && bytes < kBatchBytes) {
             if (!stmt.step()) {
@@ -477,7 +509,7 @@ void Recordset::fetchAhead(bool forward, bool after) {
                 break;
             }
             rows.emplace_back();
-            readCurrent(stmt.handle(), rows.back());
+            readCurrent(stmt.handle(), rows.back(), columns, m_fields.size());
             bytes += rows.back().bytes.size();
         }
     }
@@ -713,6 +745,7 @@ std::shared_ptr<Recordset> Recordset::Clone() {
     rs->m_snapshot = m_snapshot;
     for (const Field& f : m_fields) rs->m_fields.emplace_back(rs.get(), int(rs->m_fields.size()), f.info());
     rs->m_baseColumns = m_baseColumns;
+    rs->m_wanted = m_wanted;
     rs->m_readSql = m_readSql;
     rs->m_sourceSql = m_sourceSql;
     rs->m_params = m_params;

@@ -89,8 +89,9 @@ public:
 
 private:
     enum class Kind { Table, Keyset };
+    static constexpr int kNotRead = -1;
     struct Cell {
-        int type = 0;  // SQLITE_INTEGER ... SQLITE_NULL
+        int type = 0;  // SQLITE_INTEGER ... SQLITE_NULL, or kNotRead
         qint64 i = 0;
         double d = 0;
         int offset = 0;
@@ -120,7 +121,8 @@ private:
     void checkUpdatable() const;
     void checkCurrent() const;
     bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
-    static void readCurrent(sqlite3_stmt* stmt, Row& row);
+    static void readCurrent(sqlite3_stmt* stmt, Row& row, const std::vector<int>* columns = nullptr,
+                            size_t fieldCount = 0);
     bool takeAhead(bool forward);
     void fetchAhead(bool forward, bool after);
     const QString& moveSql(bool forward, bool after);
@@ -160,6 +162,9 @@ private:
     std::vector<int> m_indexColumns;       // the index's columns in the table
     QHash<QString, QString> m_seekSql;     // by operator and key count
     QString m_moveSql[2][2];               // by direction and start (first row, after the current key)
+    // A walk's later batches read only the columns read so far and the index's; others are read on demand.
+    std::vector<char> m_wanted;
+    std::vector<int> m_projection;  // the columns of the statements after the current key
     Ahead m_ahead;
     QHash<QString, int> m_fieldByName;     // field lookups by the names callers used
     std::vector<qint64> m_keyset;

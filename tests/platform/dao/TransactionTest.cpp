@@ -222,14 +222,21 @@ TEST_F(TwoConnectionsTest, RowsDeletedOrChangedElsewhereAreReported) {
 }
 
 TEST_F(TwoConnectionsTest, AWalkSeesWhatWasChangedElsewhereOrHereSinceTheRowsAheadWereRead) {
-    for (int i = 0; i < 30; ++i)
-        project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QStringLiteral("w%1").arg(i, 2, 10, QLatin1Char('0'))},
-                                                     {QStringLiteral("Code"), QStringLiteral("original")}});
+    QHash<QString, int> idOf;
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QStringLiteral("w%1").arg(i, 2, 10, QLatin1Char('0'));
+        idOf[name] = project.addRow(QStringLiteral("Templates"),
+                                    {{QStringLiteral("Name"), name}, {QStringLiteral("Code"), QStringLiteral("original")}});
+    }
     auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
     QStringList walked;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         const QString name = rs->Fields(QStringLiteral("Name")).AsText();
         walked << name + QLatin1Char('=') + rs->Fields(QStringLiteral("Code")).AsText();
+        // A field first read late in the walk, when the rows ahead hold only the fields read before.
+        if (name >= QLatin1String("w15") && idOf.contains(name)) {
+            EXPECT_EQ(rs->Fields(QStringLiteral("Id")).AsLong(), idOf[name]) << name.toStdString();
+        }
         // Rows past this one are already read ahead when the other connection commits.
         if (name == QLatin1String("w10")) {
             otherDb->Execute(QStringLiteral("UPDATE Templates SET Code = 'theirs' WHERE Name = 'w11'"), 0);
