@@ -12,6 +12,8 @@
 #include "mainwindow/ProjectClosing.h"
 #include "mainwindow/ProjectOpening.h"
 #include "mainwindow/StartupScreens.h"
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmApplicationSettings.h"
 #include "mainwindow/frmGauge.h"
 #include "mainwindow/frmImportantNotice.h"
 #include "mainwindow/frmNewExistingRecent.h"
@@ -123,9 +125,8 @@ const QStringList& pendingCommands() {
         "mnuViewRelationships", "mnuEditUndoReplaceAll", "mnuEditFind", "mnuEditFindNext", "mnuEditReplace",
         "mnuInsertDatabase", "mnuWizardSearchReplaceTable",
         // project settings, application settings, wizards, update check, about
-        "mnuFileGeneralProjectSettings", "mnuFileProfiles", "mnuWizardObjectBrowser", "mnuFileApplicationSettings",
+        "mnuFileGeneralProjectSettings", "mnuFileProfiles", "mnuWizardObjectBrowser",
         "mnuFileImport", "mnuProjectSynchronize", "mnuWizardFrameset", "mnuHelpUpdateInformation",
-        "mnuHelpAboutLumivarde",
     };
     return keys;
 }
@@ -227,6 +228,11 @@ void frmMain::buildDispatchTable() {
         });
     m_dispatcher.Add("mnuProjectSetPassword", [](Tool&) { GlobalRoutines::objProject()->SetPassword(); });
     m_dispatcher.Add("mnuViewMaximizeEditPane", [this](Tool&) { ToggleEditPane(); });
+    // The document view that the settings would refresh comes with the object panes.
+    m_dispatcher.Add("mnuFileApplicationSettings", [](Tool&) {
+        frmApplicationSettings::ShowSettings({GlobalRoutines::objProject().get(), nullptr});
+    });
+    m_dispatcher.Add("mnuHelpAboutLumivarde", [](Tool&) { frmAbout::ShowAbout(); });
     struct HelpKey {
         const char* key;
         const char* file;

@@ -162,3 +162,16 @@ TEST_F(Commands, TheMaximisedEditPaneClosesTheInfoPaneAndComesBack) {
     EXPECT_EQ(w->MainToolbars->Tools("mnuViewMaximizeEditPane").State(), 0);
     EXPECT_TRUE(w->tvwProject->isVisibleTo(w));
 }
+
+TEST_F(Commands, TheSettingsAndAboutCommandsOpenTheirWindows) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    seam->expectModal("frmApplicationSettings");
+    seam->expectModal("frmAbout");
+    for (const char* key : {"mnuFileApplicationSettings", "mnuHelpAboutLumivarde"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(w->MainToolbars->Tools(key).Enabled());
+        w->MainToolbars->Tools(key).action()->trigger();
+    }
+}
