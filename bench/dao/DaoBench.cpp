@@ -55,10 +55,12 @@ private:
                         {nameOf(id), QStringLiteral("<html>%1</html>").arg(QString(200, u'x')), nameOf(id) + ".html"});
         db->Execute(QStringLiteral("COMMIT"), dao::dbSQLPassThrough);
         // The raw side: its own connection with the same settings the layer uses.
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         dao::NoCaseCollation::registerOn(raw);
-        sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(raw,
+                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY; "
+                     "PRAGMA mmap_size=4096",
+                     nullptr, nullptr, nullptr);
     }
     QTemporaryDir m_dir;
 };
