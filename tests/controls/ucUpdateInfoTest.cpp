@@ -1,3 +1,4 @@
+#include "support/WaitFor.h"
 #include "controls/ucUpdateInfo.h"
 
 #include "platform/automation/PropertyBag.h"
@@ -34,16 +35,7 @@ void pointAt(ucUpdateInfo& c, int port) {
     c.setTimeoutsForTests(2000, 2000);
 }
 
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using lvtest::waitFor;
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "support/WaitFor.h"
 #include "mainwindow/UpdateCheck.h"
 
 #include "controls/ucUpdateInfo.h"
@@ -51,16 +52,7 @@ struct UpdateCheckFixture : ::testing::Test {
     }
 };
 
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using lvtest::waitFor;
 
 }  // namespace
 

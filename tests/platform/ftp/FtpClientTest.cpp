@@ -1,3 +1,4 @@
+#include "support/WaitFor.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/ftp/FtpErrors.h"
 #include "platform/ui/Error.h"
@@ -38,17 +39,7 @@ int failureNumber(const std::function<void()>& step) {
     return 0;
 }
 
-// Runs the event loop until the condition holds; false after the time limit.
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using lvtest::waitFor;
 
 // A local port nobody listens on: bound once by the system, then released.
 int closedPort() {
