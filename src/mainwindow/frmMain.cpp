@@ -23,7 +23,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineTemplates.h"
-#include "platform/settings/SettingsStore.h"
 #include "platform/system/Help.h"
 #include "platform/system/Paths.h"
 #include "platform/toolbars/ToolBarManager.h"
@@ -74,11 +73,6 @@ bool& commandLineOverridden() {
 }
 
 // The addresses the web commands open: settings, with the program's own defaults.
-QString address(const char* key, const char* byDefault) {
-    return platform::settings::SettingsStore::GetSetting(kTitle, QStringLiteral("Settings"), QString::fromLatin1(key),
-                                                         QString::fromLatin1(byDefault));
-}
-
 QFrame* splitterBar(QWidget* parent, const char* name, Qt::CursorShape cursor) {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QString::fromLatin1(name));
@@ -250,10 +244,10 @@ void frmMain::buildDispatchTable() {
                                         h.command, QString());
         });
     m_dispatcher.Add("mnuHelpLumivardeOnTheWebLumivardeHomepage", [this](Tool&) {
-        VellumUtility::OpenURL(address("HomePageAddress", "https://lumivarde.example/"), this);
+        VellumUtility::OpenURL(frmAbout::WebSite(), this);
     });
     m_dispatcher.Add("mnuHelpLumivardeOnTheWebLumivardeSupportPages", [this](Tool&) {
-        VellumUtility::OpenURL(address("SupportPagesAddress", "https://lumivarde.example/support/"), this);
+        VellumUtility::OpenURL(frmAbout::WebSite() + QStringLiteral("/support/"), this);
     });
     m_dispatcher.AddPending(pendingCommands());
 }
