@@ -1,7 +1,14 @@
 #pragma once
-// What the main window asks of the object panes: releasing the object in use (saving it)
-// and locking the edit pane. The panes subsystem implements it; until it is there no object
-// is ever brought into use.
+// What the main window asks of the object panes: releasing the object in use (saving it),
+// locking the edit pane, taking the selected object into use and the parameter list's
+// commands. The panes subsystem implements it; until it is there no object is ever brought
+// into use.
+#include <memory>
+
+namespace dao {
+class Recordset;
+}
+
 namespace mainwindow {
 
 class IObjectPanes {
@@ -13,6 +20,18 @@ public:
     virtual bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) = 0;
     // The edit pane becomes read-only until an object is brought into use.
     virtual void LockInput() = 0;
+    // Takes the selected object into use for the change named by eUnlockObject (1 code, 4
+    // parameters, ...); False after telling the user why not.
+    virtual bool UseSelectedObject(int eUnlockObject) = 0;
+
+    // The parameter list of the pane: its number of items, and its commands. objTable is
+    // the project's Templates or Components table.
+    virtual int ParameterCount() const = 0;
+    virtual void EditCutParameter() = 0;
+    virtual void CopyParameter() = 0;
+    virtual void EditPasteParameter() = 0;
+    virtual void EditDeleteParameter(const std::shared_ptr<dao::Recordset>& objTable) = 0;
+    virtual void EditParameterProperties(const std::shared_ptr<dao::Recordset>& objTable) = 0;
 };
 
 }  // namespace mainwindow

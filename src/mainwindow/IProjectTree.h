@@ -1,9 +1,14 @@
 #pragma once
 // What the main window asks of the project tree: building it for a project, its stored
-// folder state, and the selection. The tree subsystem implements it; until it is there the
-// main window skips these steps and keeps the tree's tools disabled.
+// folder state, the selection, the object clipboard's copy, paste and delete, properties and
+// the object history. The tree subsystem implements it; until it is there the main window
+// skips these steps and keeps the tree's tools disabled.
 #include <QString>
 #include <cstdint>
+
+namespace tree {
+class classLumivardeClipboard;
+}
 
 namespace mainwindow {
 
@@ -22,6 +27,25 @@ public:
     // The key of the selected node, "" when none is selected.
     virtual QString SelectedKey() const = 0;
     virtual void EnsureSelectedVisible() = 0;
+    // The kind code of the selected node (SubSpace).
+    virtual int SubSpace() const = 0;
+
+    // Empties the clipboard and fills it from the selection of the tree or of the object list.
+    virtual void FillClipboard(bool bFromObjectList, tree::classLumivardeClipboard& objClipboard) = 0;
+    // Copies (bCopy) the clipboard's templates or publication scripts (bScripts), or its
+    // components, into the folder (0: the section root).
+    virtual void ProcessPasteTemplate(const tree::classLumivardeClipboard& objClip, std::int32_t lParentFolder,
+                                      bool bCopy, bool bScripts) = 0;
+    virtual void ProcessPasteComponent(const tree::classLumivardeClipboard& objClip, std::int32_t lParentFolder,
+                                       bool bCopy) = 0;
+    // Sends the clipboard's objects and folders (null: the tree's selected node) to the
+    // recycle bin after confirmation; True when something was deleted.
+    virtual bool EditDeleteObject(const tree::classLumivardeClipboard* objItems) = 0;
+    // The property dialog of the selected object or folder.
+    virtual void EditProperties() = 0;
+    // One step back or forward in the object history.
+    virtual void Back() = 0;
+    virtual void Forward() = 0;
 };
 
 }  // namespace mainwindow

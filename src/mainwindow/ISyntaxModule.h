@@ -13,6 +13,10 @@ public:
     virtual void InitLumivardeKeysets() = 0;
     // The tag language's span and comment delimiters.
     virtual void SetLumivardeTagDelimiters(const QString& sStart, const QString& sEnd) = 0;
+    // The keyword sets of the profile's destinations and of the profile identifiers, brought
+    // up to date with the project.
+    virtual void SyncDestinations() = 0;
+    virtual void SyncProfileIdentifiers() = 0;
     // Unloads every other loaded window but the main window.
     virtual void ReleaseZoomDocuments() = 0;
 };

@@ -8,8 +8,22 @@
 
 namespace mainwindow {
 
-// The controls whose focus decides the text-editing tools.
-enum class ActiveControl { Other, CodeEditor, Comments, ResourceComments, Description };
+// The main window's controls whose focus decides the text-editing tools and where the Edit
+// commands act: the code editor, the template and resource comments, the description, the
+// parameter list, the project tree, the object list, the info pane's line-number box and the
+// table view's grid.
+enum class ActiveControl {
+    Other,
+    CodeEditor,
+    Comments,
+    ResourceComments,
+    Description,
+    Parameters,
+    ProjectTree,
+    ObjectList,
+    LineNumber,
+    TableGrid
+};
 
 class IToolStateContext {
 public:

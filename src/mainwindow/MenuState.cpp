@@ -195,7 +195,7 @@ void MenuState::EnableTemplateTextButtons() {
                        true);
             enableFindNext();
             break;
-        case ActiveControl::Other:
+        default:
             break;
     }
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/ProjectClosing.h"
 
+#include "mainwindow/ProjectSettingsLock.h"
+
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/ProjectBackup.h"
 #include "platform/dao/Constants.h"
@@ -40,7 +42,10 @@ void releaseLocks(bool reportErrors) {
 
 void ReleaseSessionObjects() { releaseLocks(true); }
 
-void ReleaseAllObjects() { releaseLocks(true); }
+void ReleaseAllObjects() {
+    releaseLocks(true);
+    ProjectSettingsLock::ReleaseSettings(*GlobalRoutines::objProject());
+}
 
 std::int32_t CountExternalObjects() {
     auto& project = *GlobalRoutines::objProject();

@@ -26,7 +26,8 @@ void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::Engi
 
 // Frees the edit locks this run holds in Templates, Components and Resources.
 void ReleaseSessionObjects();
-// Release All: the same, for the rows of this run only (another run's locks stay).
+// Release All: the same, for the rows of this run only (another run's locks stay), and the
+// project-settings lock when this run holds it.
 void ReleaseAllObjects();
 
 // Templates, components and resources kept in external files.

@@ -1,8 +1,13 @@
 #include "mainwindow/frmMain.h"
 
+#include "codewizards/frmFetchingInfo.h"
+#include "controls/ucUpdateInfo.h"
+#include "mainwindow/ICodeWizards.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IProjectWizards.h"
+#include "mainwindow/IPublishing.h"
+#include "mainwindow/ISearchReplace.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/MainTools.h"
@@ -11,7 +16,9 @@
 #include "mainwindow/ProjectBackup.h"
 #include "mainwindow/ProjectClosing.h"
 #include "mainwindow/ProjectOpening.h"
+#include "mainwindow/ProjectSettingsLock.h"
 #include "mainwindow/StartupScreens.h"
+#include "mainwindow/UpdateCheck.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmApplicationSettings.h"
 #include "mainwindow/frmGauge.h"
@@ -26,7 +33,9 @@
 #include "platform/system/Help.h"
 #include "platform/system/Paths.h"
 #include "platform/toolbars/ToolBarManager.h"
+#include "platform/automation/PropertyBag.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/GlobalRoutines.h"
@@ -34,11 +43,13 @@
 #include "store/ProjectTables.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
+#include "tree/classLumivardeClipboard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -95,8 +106,6 @@ const QStringList& pendingCommands() {
         "mnuEditSetMultipleResourceProperties", "mnuEditProperties", "mnuEditRename", "mnuViewPrevious",
         "mnuViewNext", "mnuInsertFolder", "mnuInsertTemplate", "mnuInsertPublicationScript", "mnuInsertComponent",
         "mnuInsertResource", "mnuRestore",
-        // edit commands over the panes
-        "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", "mnuEditSelectAll", "mnuEditRefresh",
         // object panes and parameters
         "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject", "mnuFileReleaseCurrent", "mnuFileReleaseAll",
         "mnuEditUnlockEditPane", "mnuEditResetResourceHeightAndWidth", "mnuEditParameterProperties",
@@ -118,9 +127,8 @@ const QStringList& pendingCommands() {
         // relationships, find and replace, content databases
         "mnuViewRelationships", "mnuEditUndoReplaceAll", "mnuEditFind", "mnuEditFindNext", "mnuEditReplace",
         "mnuInsertDatabase", "mnuWizardSearchReplaceTable",
-        // project settings, application settings, wizards, update check, about
-        "mnuFileGeneralProjectSettings", "mnuFileProfiles", "mnuWizardObjectBrowser",
-        "mnuFileImport", "mnuProjectSynchronize", "mnuWizardFrameset", "mnuHelpUpdateInformation",
+        // project wizards and import
+        "mnuFileImport", "mnuProjectSynchronize", "mnuWizardFrameset",
     };
     return keys;
 }
@@ -128,7 +136,10 @@ const QStringList& pendingCommands() {
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
-    : FormMainWindow(parent), m_dispatcher([this] { return bSettingToolState(); }) {
+    : FormMainWindow(parent),
+      m_dispatcher([this] { return bSettingToolState(); }),
+      m_edit(static_cast<mainwindow::IEditHost&>(*this)),
+      m_keys(static_cast<mainwindow::IEditHost&>(*this), m_edit) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle);
@@ -177,9 +188,20 @@ frmMain::frmMain(QWidget* parent)
     status->addPermanentWidget(panUser);
     setStatusBar(status);
 
+    ucUpdateInfo1 = new ucUpdateInfo(client);
+    ucUpdateInfo1->setObjectName(QStringLiteral("ucUpdateInfo1"));
+    ucUpdateInfo1->setVisible(false);
+    ucUpdateInfo1->ReadProperties(
+        automation::PropertyBag::readFormData(QStringLiteral(":/forms/frmMain.json")).at(QStringLiteral("ucUpdateInfo1")));
+    m_updateCheck = new UpdateCheck(ucUpdateInfo1, this);
+    m_updateCheck->showWaitingWindow = [this] { frmFetchingInfo::ShowWaiting(this); };
+    m_updateCheck->closeWaitingWindow = [] { frmFetchingInfo::CloseWaiting(); };
+
     connect(MainToolbars, &platform::toolbars::ToolBarManager::ToolClick, this,
             [this](platform::toolbars::Tool& tool) { m_dispatcher.ToolClick(tool); });
     buildDispatchTable();
+    // The window previews every key before the focused control.
+    qApp->installEventFilter(this);
 }
 
 frmMain::~frmMain() {
@@ -203,6 +225,43 @@ void frmMain::setCommandLineForTests(const QString& commandLine) {
 bool frmMain::bSettingToolState() const { return m_menuState && m_menuState->bSettingToolState(); }
 
 bool frmMain::engineExists() const { return objTemplates != nullptr; }
+
+namespace {
+// The main window's controls that the Edit commands know, by their names.
+mainwindow::ActiveControl controlByName(const QString& name) {
+    using mainwindow::ActiveControl;
+    static const QHash<QString, ActiveControl> names = {
+        {"txtCode", ActiveControl::CodeEditor},         {"rtxtComments", ActiveControl::Comments},
+        {"rtxtResourceComments", ActiveControl::ResourceComments},
+        {"txtDescription", ActiveControl::Description}, {"lvwParameters", ActiveControl::Parameters},
+        {"tvwProject", ActiveControl::ProjectTree},     {"lvwRoot", ActiveControl::ObjectList},
+        {"txtLineNumber", ActiveControl::LineNumber},   {"dbTable", ActiveControl::TableGrid},
+        {"picTable", ActiveControl::TableGrid},
+    };
+    return names.value(name, ActiveControl::Other);
+}
+}  // namespace
+
+QWidget* frmMain::activeWidget() const {
+    // The known control the focus is in: the focused widget or the control it is part of.
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (controlByName(w->objectName()) != mainwindow::ActiveControl::Other) return w->window() == this ? w : nullptr;
+    return nullptr;
+}
+
+mainwindow::ActiveControl frmMain::activeControl() const {
+    const QWidget* w = activeWidget();
+    return w ? controlByName(w->objectName()) : mainwindow::ActiveControl::Other;
+}
+
+tree::classLumivardeClipboard& frmMain::copyClipboard() {
+    if (!m_copyClipboard) m_copyClipboard = std::make_unique<tree::classLumivardeClipboard>();
+    return *m_copyClipboard;
+}
+
+bool frmMain::clipboardEmpty() const { return !m_copyClipboard || m_copyClipboard->IsEmpty(); }
+int frmMain::clipboardKind() const { return m_copyClipboard ? m_copyClipboard->eType : 0; }
+int frmMain::subSpace() const { return m_tree ? m_tree->SubSpace() : -1; }
 bool frmMain::engineRunning() const { return objTemplates && objTemplates->IsRunning(); }
 
 void frmMain::selectTreeNode(const QString& key) {
@@ -227,6 +286,22 @@ void frmMain::buildDispatchTable() {
         frmApplicationSettings::ShowSettings({GlobalRoutines::objProject().get(), nullptr});
     });
     m_dispatcher.Add("mnuHelpAboutLumivarde", [](Tool&) { frmAbout::ShowAbout(); });
+    m_dispatcher.Add("mnuHelpUpdateInformation", [this](Tool&) { HelpCheckForUpdate(); });
+    m_dispatcher.Add("mnuEditCut", [this](Tool&) { EditCut(); });
+    m_dispatcher.Add("mnuEditCopy", [this](Tool&) { EditCopy(); });
+    m_dispatcher.Add("mnuEditPaste", [this](Tool&) { EditPaste(); });
+    m_dispatcher.Add("mnuEditDelete", [this](Tool&) { EditDelete(); });
+    m_dispatcher.Add("mnuEditSelectAll", [this](Tool&) { EditSelectAll(); });
+    m_dispatcher.Add("mnuEditRefresh", [this](Tool&) { EditRefresh(); });
+    m_dispatcher.Add("mnuFileGeneralProjectSettings", [this](Tool&) {
+        int mode = 1;
+        FileProjectSettings(mode, QString());
+    });
+    m_dispatcher.Add("mnuFileProfiles", [this](Tool&) {
+        int mode = -1;
+        FileProjectSettings(mode, QString());
+    });
+    m_dispatcher.Add("mnuWizardObjectBrowser", [this](Tool&) { WizardObjectBrowser(); });
     struct HelpKey {
         const char* key;
         const char* file;
@@ -256,6 +331,12 @@ void frmMain::DisablePendingCommands() {
     for (const QString& key : m_dispatcher.PendingKeys())
         if (MainToolbars->hasTool(key)) m_menuState->DisableMenu(key);
     if (!m_wizards) m_menuState->DisableMenu(QStringLiteral("mnuFileNewProject"));
+    // The settings dialogs come with the publishing subsystem, the object browser with the
+    // code wizards.
+    if (!m_publishing)
+        for (const char* key : {"mnuFileGeneralProjectSettings", "mnuFileProfiles"})
+            m_menuState->DisableMenu(QString::fromLatin1(key));
+    if (!m_codeWizards) m_menuState->DisableMenu(QStringLiteral("mnuWizardObjectBrowser"));
 }
 
 // ---- load and activation -------------------------------------------------------------------
@@ -314,6 +395,7 @@ void frmMain::Form_Load() {
         }
     });
     step([&] { MainToolbars->setActive(true); });
+    step([&] { m_updateCheck->InitCheckInfo(); });
     step([&] { objApplicationSettings->lStartupCount += 1; });
     step([&] {
         bool opened = false;
@@ -352,7 +434,15 @@ void frmMain::setVisible(bool visible) {
     }
 }
 
-void frmMain::Form_Activate() { GlobalRoutines::CloseStartupScreens(); }
+void frmMain::Form_Activate() {
+    GlobalRoutines::CloseStartupScreens();
+    if (m_updateCheck->bGetInfoOnActivate) {
+        MainToolbars->setActive(true);
+        m_updateCheck->Form_Activate();
+    }
+}
+
+void frmMain::HelpCheckForUpdate() { m_updateCheck->HelpCheckForUpdate(); }
 
 bool frmMain::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
@@ -450,6 +540,7 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
             project.Reopen();
             if (objTemplates->Project()) objTemplates->Project()->Reopen();
         }
+        copyClipboard().Reset();
         settings.AddFile(project.ProjectFile().FullPath());
         settings.objProjectFile->setPath(project.ProjectFile().FullPath());
 
@@ -591,6 +682,20 @@ void frmMain::resizeEvent(QResizeEvent* e) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Key preview: a key for this window reaches Form_KeyDown once, before its focused
+    // control (a key the control leaves goes on to its parents without a second preview).
+    if (event->type() == QEvent::KeyPress && isLoaded() && !m_terminated) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (widget && widget->window() == this && (widget == focus || (!focus && widget == this))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            platform::ui::KeyArgs args{platform::ui::vbKeyCode(key), platform::ui::vbShiftOf(key->modifiers())};
+            if (args.KeyCode != 0) {
+                Form_KeyDown(args);
+                if (args.KeyCode == 0) return true;
+            }
+        }
+    }
     auto* bar = qobject_cast<QFrame*>(watched);
     if (bar && (bar == imgSplitterVertical || bar == imgSplitterHorizontal || bar == imgSplitterHorizontalParams)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -805,6 +910,81 @@ void frmMain::FileSaveProjectAs() {
     } catch (const std::exception&) {
         modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
     }
+}
+
+// ---- edit refresh and the settings commands -----------------------------------------------
+
+void frmMain::EditRefresh() {
+    if (engineIsRunningMessage()) return;
+    releaseObjectInUse();
+    if (m_tree) m_tree->SaveTreeState();
+    StoreUserInfo();
+    auto& project = *GlobalRoutines::objProject();
+    const auto engineProject = objTemplates ? objTemplates->Project() : nullptr;
+    try {
+        if (engineProject) engineProject->CloseProject();
+        project.CloseProject();
+        project.Reopen();
+        if (engineProject) engineProject->Reopen();
+    } catch (const std::exception&) {
+        reopenOrEnd(platform::errorFromException(std::current_exception()).description());
+        return;
+    }
+    const QString profile = project.CurrentProfile();
+    project.ReloadSettings();
+    if (!profile.isEmpty()) project.setCurrentProfile(profile);
+    if (m_publishing) m_publishing->FillProfiles();
+    std::int32_t lGaugeValue = 0;
+    if (m_tree) m_tree->InitTreeProject(false, lGaugeValue, true);
+    if (m_syntax) {
+        m_syntax->SyncDestinations();
+        m_syntax->SyncProfileIdentifiers();
+    }
+    if (m_search) m_search->InitDatabases(project);
+}
+
+void frmMain::reopenOrEnd(const QString& description) {
+    modShared::ShowOperationError(QStringLiteral("An error occurred while refreshing the project."), description);
+    // Both project objects are closed now: the file is opened afresh, or the user chooses
+    // another project; without one the program ends.
+    const auto file = std::make_shared<VellumFileName>(GlobalRoutines::objProject()->ProjectFile());
+    objTemplates.reset();
+    bObjectInUse = false;
+    sObjectInUseKey.clear();
+    if (StartOpenProject(file, false)) CloseLoadingGauge();
+    else TerminateApplication();
+}
+
+void frmMain::ReInitDatabases() {
+    try {
+        GlobalRoutines::objProject()->ReleaseDatabaseLocks();
+        if (objTemplates && objTemplates->Project()) objTemplates->Project()->ReleaseDatabaseLocks();
+    } catch (const std::exception&) {
+        platform::ui::MsgBox(QStringLiteral("An error occurred while releasing database locks. The application will be "
+                                            "closed.\r\n") +
+                                 platform::errorFromException(std::current_exception()).description(),
+                             platform::ui::mb::Critical, kTitle);
+        TerminateApplication();
+    }
+}
+
+bool frmMain::UseSettings() { return ProjectSettingsLock::UseSettings(*GlobalRoutines::objProject()); }
+
+void frmMain::ReleaseSettings() { ProjectSettingsLock::ReleaseSettings(*GlobalRoutines::objProject()); }
+
+mainwindow::ProjectSettingsCommands frmMain::settingsCommands() {
+    return mainwindow::ProjectSettingsCommands(
+        {m_publishing, m_references, m_syntax, m_tree, m_panes, [this] { CloseLoadingGauge(); }});
+}
+
+void frmMain::CheckIdentifiers() { settingsCommands().CheckIdentifiers(); }
+
+void frmMain::FileProjectSettings(int& mode, const QString& sIdentifierToEdit) {
+    settingsCommands().FileProjectSettings(mode, sIdentifierToEdit);
+}
+
+void frmMain::WizardObjectBrowser() {
+    if (m_codeWizards) m_codeWizards->ShowObjectBrowser();
 }
 
 void frmMain::StoreUserInfo() {

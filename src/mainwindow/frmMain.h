@@ -5,8 +5,12 @@
 // The subsystems it hosts are reached through their interfaces; one that is not there yet
 // leaves its steps out and its commands disabled.
 #include "mainwindow/CommandDispatcher.h"
+#include "mainwindow/EditCommands.h"
+#include "mainwindow/IEditHost.h"
 #include "mainwindow/IToolStateContext.h"
+#include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/ProjectSettingsCommands.h"
 #include "platform/ui/Form.h"
 #include "platform/vellumkit/VellumFileName.h"
 
@@ -17,6 +21,8 @@
 class QFrame;
 class QLabel;
 class QTabWidget;
+class UpdateCheck;
+class ucUpdateInfo;
 
 namespace commoncontrols {
 class ImageList;
@@ -29,14 +35,24 @@ class Tool;
 class ToolBarManager;
 }  // namespace platform::toolbars
 namespace mainwindow {
+class ICodeWizards;
 class IObjectPanes;
 class IProjectTree;
 class IProjectWizards;
+class IPublishing;
+class IReferenceUpdates;
+class ISearchReplace;
 class ISyntaxModule;
+class ITableView;
 class MenuState;
 }  // namespace mainwindow
+namespace tree {
+class classLumivardeClipboard;
+}
 
-class frmMain : public platform::ui::FormMainWindow, private mainwindow::IToolStateContext {
+class frmMain : public platform::ui::FormMainWindow,
+                private mainwindow::IToolStateContext,
+                private mainwindow::IEditHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -53,6 +69,13 @@ public:
     void setObjectPanes(mainwindow::IObjectPanes* panes) { m_panes = panes; }
     void setProjectWizards(mainwindow::IProjectWizards* wizards) { m_wizards = wizards; }
     void setSyntaxModule(mainwindow::ISyntaxModule* syntax) { m_syntax = syntax; }
+    void setPublishing(mainwindow::IPublishing* publishing) { m_publishing = publishing; }
+    void setReferenceUpdates(mainwindow::IReferenceUpdates* references) { m_references = references; }
+    void setSearchReplace(mainwindow::ISearchReplace* search) { m_search = search; }
+    void setTableView(mainwindow::ITableView* table) { m_table = table; }
+    void setCodeWizards(mainwindow::ICodeWizards* wizards) { m_codeWizards = wizards; }
+    // The automation interface of the code editor txtCode.
+    void setCodeEditor(std::shared_ptr<automation::IDispatchById> editor) { m_codeEditor = std::move(editor); }
 
     // Runs at every activation of the window.
     void Form_Activate();
@@ -80,6 +103,32 @@ public:
     void ToggleEditPane();
     void HideDebugPane();
 
+    // The Edit commands on the focused control, and the window's own keys (previewed
+    // before the focused control sees them).
+    void EditCut() { m_edit.EditCut(); }
+    void EditCopy() { m_edit.EditCopy(); }
+    void EditPaste() { m_edit.EditPaste(); }
+    void EditDelete() { m_edit.EditDelete(); }
+    void EditSelectAll() { m_edit.EditSelectAll(); }
+    // Reloads the project from its database; the program never goes on without one.
+    void EditRefresh();
+    // Both project objects release their database locks; on failure the program ends.
+    void ReInitDatabases();
+    void Form_KeyDown(platform::ui::KeyArgs& key) { m_keys.Form_KeyDown(key); }
+    bool bAltPressed() const { return m_keys.bAltPressed; }
+    void setAltPressed(bool v) { m_keys.bAltPressed = v; }
+
+    // The project-settings lock and the settings commands.
+    bool UseSettings();
+    void ReleaseSettings();
+    void CheckIdentifiers();
+    void FileProjectSettings(int& mode, const QString& sIdentifierToEdit);
+    void WizardObjectBrowser();
+
+    // The update check over the update notice control.
+    void HelpCheckForUpdate();
+    UpdateCheck& updateCheck() { return *m_updateCheck; }
+
     // The layout of the window (its Resize handler).
     void Form_Resize();
 
@@ -94,6 +143,7 @@ public:
     QTabWidget* tabDebugInfo;
     QLabel* panLocation;
     QLabel* panUser;
+    ucUpdateInfo* ucUpdateInfo1;
 
     mainwindow::MenuState& menuState() { return *m_menuState; }
     const mainwindow::CommandDispatcher& dispatcher() const { return m_dispatcher; }
@@ -114,15 +164,29 @@ private:
     // IToolStateContext over the hosted subsystems.
     bool engineExists() const override;
     bool engineRunning() const override;
-    mainwindow::ActiveControl activeControl() const override { return mainwindow::ActiveControl::Other; }
+    mainwindow::ActiveControl activeControl() const override;
     bool searchInitialized() const override { return false; }
-    bool clipboardEmpty() const override { return true; }
-    int clipboardKind() const override { return 0; }
-    int subSpace() const override { return -1; }
+    bool clipboardEmpty() const override;
+    int clipboardKind() const override;
+    int subSpace() const override;
     QStringList listSelectedKeys() const override { return {}; }
     void selectTreeNode(const QString& key) override;
     int publishHistoryCount() const override { return 0; }
 
+    // IEditHost.
+    QWidget* activeWidget() const override;
+    std::shared_ptr<automation::IDispatchById> codeEditor() const override { return m_codeEditor; }
+    mainwindow::IProjectTree* projectTree() const override { return m_tree; }
+    mainwindow::IObjectPanes* objectPanes() const override { return m_panes; }
+    mainwindow::IPublishing* publishing() const override { return m_publishing; }
+    mainwindow::ITableView* tableView() const override { return m_table; }
+    tree::classLumivardeClipboard& copyClipboard() override;
+    mainwindow::MenuState& menus() override { return *m_menuState; }
+    lvengine::EngineTemplates* engine() const override { return objTemplates.get(); }
+
+    mainwindow::ProjectSettingsCommands settingsCommands();
+    // The project could not be reopened: the user chooses one, or the program ends.
+    void reopenOrEnd(const QString& description);
     void buildDispatchTable();
     void DisablePendingCommands();
     void CheckXML();
@@ -143,6 +207,16 @@ private:
     mainwindow::IObjectPanes* m_panes = nullptr;
     mainwindow::IProjectWizards* m_wizards = nullptr;
     mainwindow::ISyntaxModule* m_syntax = nullptr;
+    mainwindow::IPublishing* m_publishing = nullptr;
+    mainwindow::IReferenceUpdates* m_references = nullptr;
+    mainwindow::ISearchReplace* m_search = nullptr;
+    mainwindow::ITableView* m_table = nullptr;
+    mainwindow::ICodeWizards* m_codeWizards = nullptr;
+    std::shared_ptr<automation::IDispatchById> m_codeEditor;
+    std::unique_ptr<tree::classLumivardeClipboard> m_copyClipboard;
+    mainwindow::EditCommands m_edit;
+    mainwindow::KeyboardShortcuts m_keys;
+    UpdateCheck* m_updateCheck = nullptr;
     mainwindow::MainLayout::EditPane m_editPane;
     QString m_horSplitterTag;
     bool bApplyingWindowPosition = false;
