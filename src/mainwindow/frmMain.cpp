@@ -921,6 +921,8 @@ void frmMain::EditRefresh() {
     StoreUserInfo();
     auto& project = *GlobalRoutines::objProject();
     const auto engineProject = objTemplates ? objTemplates->Project() : nullptr;
+    // The profile in use stays the current one, whatever the stored settings say.
+    const QString profile = project.CurrentProfile();
     try {
         if (engineProject) engineProject->CloseProject();
         project.CloseProject();
@@ -930,7 +932,6 @@ void frmMain::EditRefresh() {
         reopenOrEnd(platform::errorFromException(std::current_exception()).description());
         return;
     }
-    const QString profile = project.CurrentProfile();
     project.ReloadSettings();
     if (!profile.isEmpty()) project.setCurrentProfile(profile);
     if (m_publishing) m_publishing->FillProfiles();
