@@ -345,6 +345,11 @@ void FtpClient::configure(Transfer& t) {
     if (m_host.isEmpty() || m_host.contains(QRegularExpression("[/@?#\\s]")))
         throw Error(ftperr::CannotConnect, kSource, "The host name \"" + m_host + "\" is not valid.");
     refuseControlCharacters(t.path);
+    // USER and PASS go down the control connection as lines: a line break would end the
+    // command there and send the rest, unmasked in the trace, as a command of its own.
+    for (const QString* login : {&m_user, &m_password})
+        if (login->contains('\r') || login->contains('\n') || login->contains(QChar(0)))
+            throw Error(ftperr::LoginRefused, kSource, "The user name or password contains a line break.");
     const FtpFirewallPlan plan = FtpFirewall::Plan(m_firewall, m_host, m_port, m_user);
     if (!plan.supported)
         throw Error(ftperr::FirewallNotSupported, kSource, FtpFirewall::NotSupportedText(m_firewall.type));

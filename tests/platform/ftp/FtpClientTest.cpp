@@ -78,6 +78,13 @@ TEST(FtpClientLogin, RefusedHostsAndFirewallsRaiseBeforeAnyConnection) {
         EXPECT_EQ(failureNumber([&] { ftp.Connect(); }), ftperr::CannotConnect) << host.toStdString();
     }
     ftp.setHost("127.0.0.1");
+    for (const auto& [user, password] : {std::pair{"lvuser", "pw\r\nSITE rest"}, std::pair{"lv\nuser", "pw"}}) {
+        ftp.setUser(user);
+        ftp.setPassword(password);
+        EXPECT_EQ(failureNumber([&] { ftp.Connect(); }), ftperr::LoginRefused) << user;
+    }
+    ftp.setUser("lvuser");
+    ftp.setPassword("pw");
     for (int type : {4, 5, 6, 7}) {
         ftp.setFirewallType(type);
         EXPECT_EQ(failureNumber([&] { ftp.Connect(); }), ftperr::FirewallNotSupported);
