@@ -9,31 +9,16 @@
 #include "platform/dao/Database.h"
 
 #include <QElapsedTimer>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace lvengine;
 using lvtest::EngineRecorder;
 using lvtest::EngineSample;
 using lvtest::LocalFtpServer;
+using lvtest::closedPort;
 
 namespace {
 
 const QString kFirewallPassword = QStringLiteral("fw-pass-5150");
-
-// A local port nobody listens on: bound once by the system, then released.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // The HelloWorld sample publishing to "ftp:\site\" on a local server, with the protocol
 // lines the engine reports.

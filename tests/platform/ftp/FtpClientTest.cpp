@@ -11,15 +11,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using platform::Error;
 using platform::ftp::FtpClient;
 namespace ftperr = platform::ftp::ftperr;
 namespace ftpop = platform::ftp::ftpop;
 using lvtest::LocalFtpServer;
+using lvtest::closedPort;
 
 namespace {
 
@@ -41,19 +39,6 @@ int failureNumber(const std::function<void()>& step) {
 }
 
 using lvtest::waitFor;
-
-// A local port nobody listens on: bound once by the system, then released.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 }  // namespace
 
