@@ -1,13 +1,17 @@
 #pragma once
 // An FTP server on 127.0.0.1 for one test, on a port the system chooses: a real one serving
-// a temporary folder (user "lvuser", password "s3cret-pw", and anonymous), or a broken one
-// that greets with 421 and hangs up ("drop") or never answers ("silent").
+// a temporary folder (user "lvuser", password "s3cret-pw", and anonymous), the same receiving
+// uploads slowly ("slow"), or a broken one that greets with 421 and hangs up ("drop") or
+// never answers ("silent").
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace lvtest {
 
@@ -18,7 +22,7 @@ public:
 
     explicit LocalFtpServer(const QString& mode = QStringLiteral("ftp")) {
         QStringList args{QStringLiteral(LV_SOURCE_DIR "/tests/support/ftpserver.py"), mode};
-        if (mode == QLatin1String("ftp")) args << m_root.path() << kUser << kPassword;
+        if (mode == QLatin1String("ftp") || mode == QLatin1String("slow")) args << m_root.path() << kUser << kPassword;
         m_process.start(QStringLiteral("/usr/bin/python3"), args);  // Debian's, with python3-pyftpdlib
         if (!m_process.waitForStarted(10000)) throw std::runtime_error("python3 did not start");
         while (!m_process.canReadLine()) {
@@ -59,5 +63,18 @@ private:
     QProcess m_process;
     int m_port = 0;
 };
+
+// A local port nobody listens on: bound once by the system, then released.
+inline int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
 
 }  // namespace lvtest

@@ -25,12 +25,21 @@ QString fileNamePart(const QString& value) {
 std::optional<QString> serverRoot(const QString& location) {
     QString p = location.trimmed();
     p.replace(u'\\', u'/');
+    if (isFtpPath(p)) {
+        QString folder = QDir::cleanPath(u'/' + p.mid(4));
+        if (!folder.endsWith(u'/')) folder += u'/';
+        return QStringLiteral("ftp:") + folder;
+    }
     if (p.startsWith(u'~')) p = QDir::homePath() + p.mid(1);
     if (p.isEmpty() || hasDriveLetter(p) || !QDir::isAbsolutePath(p)) return std::nullopt;
     p = QDir::cleanPath(p);
     if (!p.endsWith(u'/')) p += u'/';
     return p;
 }
+
+bool isFtpPath(const QString& path) { return path.startsWith(QLatin1String("ftp:"), Qt::CaseInsensitive); }
+
+bool isAbsolute(const QString& path) { return isFtpPath(path) || QDir::isAbsolutePath(path); }
 
 std::optional<QString> below(const QString& root, const QString& relative) {
     QString r = relative;
@@ -60,6 +69,9 @@ QString fullUrl(const QString& urlPrefix, const QString& serverPath, bool secure
 }
 
 QString relativeTo(const QString& fromFolder, const QString& target, bool prepareURLs) {
+    // FTP paths are worked out as the server's paths, which begin with "/".
+    if (isFtpPath(fromFolder) && isFtpPath(target))
+        return encoded(QDir(fromFolder.mid(4)).relativeFilePath(target.mid(4)), prepareURLs);
     return encoded(QDir(fromFolder).relativeFilePath(target), prepareURLs);
 }
 

@@ -12,8 +12,15 @@ QString fileNamePart(const QString& value);
 
 // A server location as written in a profile, identifiers already resolved: "\" as "/", a
 // leading "~" expanded to the home folder; the absolute cleaned folder with a trailing "/",
-// nothing when the location is empty or relative.
+// nothing when the location is empty or relative. An FTP location ("ftp:" + the folder on
+// the server) gives "ftp:" + that folder, cleaned, from "/" and with a trailing "/".
 std::optional<QString> serverRoot(const QString& location);
+
+// Whether the path names a file on the FTP server ("ftp:" + the server's path).
+bool isFtpPath(const QString& path);
+
+// Whether the path is absolute: a local one, or an FTP path.
+bool isAbsolute(const QString& path);
 
 // The folder or file `relative` names below root (which ends with "/"), "\" read as "/";
 // nothing when it is absolute, carries a drive letter or leaves root by "..".

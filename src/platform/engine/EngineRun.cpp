@@ -4,6 +4,8 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineCommands.h"
+#include "platform/engine/EngineFtpOutput.h"
+#include "platform/engine/EngineLocalOutput.h"
 #include "platform/engine/EngineParser.h"
 #include "platform/engine/EnginePaths.h"
 #include "platform/engine/EngineProject.h"
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <filesystem>
 #include <functional>
 
 namespace lvengine {
@@ -350,6 +351,7 @@ bool EngineRun::pause() {
 
 void EngineRun::stop() {
     m_stop = true;
+    if (m_output) m_output->cancel();
     if (m_paused) resume(Resume::Stop);
 }
 
@@ -455,6 +457,21 @@ bool EngineRun::publish(int id, const ParameterDictionary* values) {
         location.replace(QStringLiteral("&(") + idf->Name() + u')', idf->Value(), Qt::CaseInsensitive);
     }
     m_root = EnginePaths::serverRoot(location).value_or(QString());
+    if (EnginePaths::isFtpPath(m_root)) {
+        EngineFtpOutput::Trace trace;
+        if (m_engine.ShowFTPMessages())
+            trace = [this](const QString& line) { raise([&] { emit m_engine.Message2(line, QString()); }); };
+        auto ftp = std::make_unique<EngineFtpOutput>(*m_profile, std::move(trace));
+        if (const QString refused = ftp->refusal(); !refused.isEmpty()) {
+            runLevelMessage(EngineMessage::Error, refused);
+            return true;
+        }
+        m_output = std::move(ftp);
+    } else {
+        m_output = std::make_unique<EngineLocalOutput>();
+    }
+    // The run's one connection to a server closes with the run, stopped or not.
+    const auto closeOutput = qScopeGuard([&] { m_output.reset(); });
     try {
         publishDocument(id, handed, nullptr);
     } catch (const StopRun&) {
@@ -1046,19 +1063,9 @@ QString EngineRun::linkTag(Frame& f, const Values& attrs) {
 void EngineRun::writeFile(const QString& path, const QByteArray& bytes) {
     if (!EnginePaths::isBelow(m_root, path))
         fail(QStringLiteral("The file %1 lies outside the server location; it is not written.").arg(QFileInfo(path).fileName()));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    const QString temporary = path + QStringLiteral(".lvtmp");
-    QFile file(temporary);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    std::error_code ec;
-    if (written) std::filesystem::rename(temporary.toStdString(), path.toStdString(), ec);
-    if (!written || ec) {
-        QFile::remove(temporary);
-        fail(QStringLiteral("The file %1 cannot be written: %2").arg(path, written ? QString::fromStdString(ec.message()) : reason));
-    }
+    const EngineOutput::Result result = m_output->write(path, bytes);
+    if (result.outcome == EngineOutput::Outcome::Cancelled) throw StopRun{};
+    if (result.outcome == EngineOutput::Outcome::Failed) fail(result.error);
 }
 
 QString EngineRun::publishResource(Frame& f, int resourceId, const QString& folder) {
@@ -1133,7 +1140,7 @@ void EngineRun::copyResources(Frame& f, const QString& entries) {
         location = resolve(f, location, false);
         location.replace(u'\\', u'/');
         const std::optional<QString> folder =
-            QDir::isAbsolutePath(location) ? (EnginePaths::isBelow(m_root, location) ? std::optional(QDir::cleanPath(location)) : std::nullopt)
+            EnginePaths::isAbsolute(location) ? (EnginePaths::isBelow(m_root, location) ? std::optional(QDir::cleanPath(location)) : std::nullopt)
                                            : EnginePaths::below(m_root, location);
         try {
             if (!folder) fail(QStringLiteral("The location %1 lies outside the server location; %2 is not copied.").arg(location, source));

@@ -22,6 +22,7 @@ class QEventLoop;
 namespace lvengine {
 
 class EngineTemplates;
+class EngineOutput;
 class EngineProject;
 class ProjectProfile;
 class ParameterDefinition;
@@ -146,6 +147,7 @@ private:
     std::shared_ptr<EngineRunCache> m_cache;
     EngineContentData& m_data;
     EnginePublishLog m_log;
+    std::unique_ptr<EngineOutput> m_output;  // where the files go, for the time of publish()
 
     std::vector<Frame*> m_frames;
     std::vector<Loop> m_loops;

@@ -261,6 +261,31 @@ void FtpClient::MakeFolder(const QString& path, bool withParents) {
     start(std::move(t));
 }
 
+void FtpClient::RenameFile(const QString& from, const QString& to) {
+    requireIdle();
+    auto t = std::make_unique<Transfer>();
+    t->kind = Kind::Rename;
+    t->op = ftpop::Rename;
+    const QString source = joinPath(m_currentFolder, from), target = joinPath(m_currentFolder, to);
+    refuseControlCharacters(source);
+    refuseControlCharacters(target);
+    t->commands << "RNFR " + source << "RNTO " + target;
+    t->folder = true;
+    start(std::move(t));
+}
+
+void FtpClient::DeleteFile(const QString& remote) {
+    requireIdle();
+    auto t = std::make_unique<Transfer>();
+    t->kind = Kind::Delete;
+    t->op = ftpop::Delete;
+    const QString path = joinPath(m_currentFolder, remote);
+    refuseControlCharacters(path);
+    t->commands << "DELE " + path;
+    t->folder = true;
+    start(std::move(t));
+}
+
 void FtpClient::PutFile(const QString& local, const QString& remote) {
     requireIdle();
     auto t = std::make_unique<Transfer>();
@@ -307,12 +332,24 @@ QStringList FtpClient::List(const QString& path) {
     return names;
 }
 
+void FtpClient::Abort() {
+    if (!m_transfer) return;
+    m_pendingDebug.clear();
+    m_connected = false;
+    resetMulti();  // a handle removed mid-transfer takes its connection with it
+}
+
 // --- the transfer machinery ---------------------------------------------------------------
 
 void FtpClient::configure(Transfer& t) {
     if (m_host.isEmpty() || m_host.contains(QRegularExpression("[/@?#\\s]")))
         throw Error(ftperr::CannotConnect, kSource, "The host name \"" + m_host + "\" is not valid.");
     refuseControlCharacters(t.path);
+    // USER and PASS go down the control connection as lines: a line break would end the
+    // command there and send the rest, unmasked in the trace, as a command of its own.
+    for (const QString* login : {&m_user, &m_password})
+        if (login->contains('\r') || login->contains('\n') || login->contains(QChar(0)))
+            throw Error(ftperr::LoginRefused, kSource, "The user name or password contains a line break.");
     const FtpFirewallPlan plan = FtpFirewall::Plan(m_firewall, m_host, m_port, m_user);
     if (!plan.supported)
         throw Error(ftperr::FirewallNotSupported, kSource, FtpFirewall::NotSupportedText(m_firewall.type));
@@ -377,6 +414,8 @@ void FtpClient::configure(Transfer& t) {
         case Kind::Size:
         case Kind::ChangeFolder:
         case Kind::MakeFolder:
+        case Kind::Rename:
+        case Kind::Delete:
             curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
             break;
         case Kind::Upload:
@@ -384,6 +423,7 @@ void FtpClient::configure(Transfer& t) {
             curl_easy_setopt(e, CURLOPT_READFUNCTION, &FtpClient::readCallback);
             curl_easy_setopt(e, CURLOPT_READDATA, this);
             if (!t.file) curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t.upload.size()));
+            if (m_createFolders) curl_easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
             break;
         case Kind::List:
             curl_easy_setopt(e, CURLOPT_DIRLISTONLY, 1L);

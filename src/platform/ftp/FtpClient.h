@@ -53,6 +53,10 @@ public:
     void setBlocking(bool blocking) { m_blocking = blocking; }
     bool ProtocolTrace() const { return m_trace; }
     void setProtocolTrace(bool trace) { m_trace = trace; }
+    // Uploads make the folders of their path that are missing: a folder the server refuses
+    // to change into is made (MKD) and entered, so this relies on servers that refuse it.
+    bool CreateMissingFolders() const { return m_createFolders; }
+    void setCreateMissingFolders(bool create) { m_createFolders = create; }
 
     int ConnectionState() const { return m_connected ? 1 : 0; }
     QString LastReply() const { return m_lastReply; }
@@ -76,8 +80,14 @@ public:
     void MakeFolder(const QString& path, bool withParents);
     void PutFile(const QString& local, const QString& remote);
     void PutData(const QByteArray& data, const QString& remote);
+    // RNFR and RNTO; most servers replace an existing file of the new name.
+    void RenameFile(const QString& from, const QString& to);
+    void DeleteFile(const QString& remote);
     // The names in a folder (NLST); always completes inside the call.
     QStringList List(const QString& path);
+    // Ends the operation in progress at once, without Completed; its connection is closed
+    // (an upload ended so leaves what the server received so far).
+    void Abort();
 
     // The URL path of a remote path: "\" as "/", each segment percent-encoded, a leading
     // separator making it absolute ("/%2F..."), otherwise relative to the base folder.
@@ -89,7 +99,7 @@ signals:
 
 private:
     struct Transfer;
-    enum class Kind { Connect, Download, Query, Size, ChangeFolder, MakeFolder, Upload, List };
+    enum class Kind { Connect, Download, Query, Size, ChangeFolder, MakeFolder, Rename, Delete, Upload, List };
 
     void start(std::unique_ptr<Transfer> transfer);
     void configure(Transfer& t);
@@ -115,6 +125,7 @@ private:
     bool m_activeMode = false;
     bool m_blocking = true;
     bool m_trace = false;
+    bool m_createFolders = false;
 
     bool m_connected = false;
     QString m_lastReply;

@@ -24,6 +24,8 @@ inline constexpr int Query = 14;
 inline constexpr int List = 15;
 inline constexpr int MakeFolder = 16;
 inline constexpr int ChangeFolder = 17;
+inline constexpr int Rename = 18;
+inline constexpr int Delete = 19;
 }  // namespace ftpop
 
 }  // namespace platform::ftp

@@ -15,6 +15,21 @@
 
 namespace lvtest {
 
+// Every file below the folder, relative, sorted.
+inline QStringList filesBelow(const QString& folder) {
+    QStringList out;
+    std::function<void(const QString&)> walk = [&](const QString& rel) {
+        QDir d(folder + "/" + rel);
+        for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+            const QString r = rel.isEmpty() ? fi.fileName() : rel + "/" + fi.fileName();
+            if (fi.isDir()) walk(r);
+            else out << r;
+        }
+    };
+    walk(QString());
+    return out;
+}
+
 class EngineRecorder {
 public:
     explicit EngineRecorder(lvengine::EngineTemplates& engine) : m_engine(engine) {
@@ -89,19 +104,7 @@ struct EngineSample {
         return rs->Fields("Id").Value().toInt();
     }
     // Every file below the site, relative, sorted.
-    QStringList files() const {
-        QStringList out;
-        std::function<void(const QString&)> walk = [&](const QString& rel) {
-            QDir d(site + "/" + rel);
-            for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
-                const QString r = rel.isEmpty() ? fi.fileName() : rel + "/" + fi.fileName();
-                if (fi.isDir()) walk(r);
-                else out << r;
-            }
-        };
-        walk(QString());
-        return out;
-    }
+    QStringList files() const { return filesBelow(site); }
     QByteArray read(const QString& rel) const {
         QFile f(site + "/" + rel);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

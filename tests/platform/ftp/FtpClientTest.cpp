@@ -4,21 +4,20 @@
 #include "platform/ui/Error.h"
 #include "support/LocalFtpServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using platform::Error;
 using platform::ftp::FtpClient;
 namespace ftperr = platform::ftp::ftperr;
 namespace ftpop = platform::ftp::ftpop;
 using lvtest::LocalFtpServer;
+using lvtest::closedPort;
 
 namespace {
 
@@ -40,19 +39,6 @@ int failureNumber(const std::function<void()>& step) {
 }
 
 using lvtest::waitFor;
-
-// A local port nobody listens on: bound once by the system, then released.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 }  // namespace
 
@@ -77,6 +63,13 @@ TEST(FtpClientLogin, RefusedHostsAndFirewallsRaiseBeforeAnyConnection) {
         EXPECT_EQ(failureNumber([&] { ftp.Connect(); }), ftperr::CannotConnect) << host.toStdString();
     }
     ftp.setHost("127.0.0.1");
+    for (const auto& [user, password] : {std::pair{"lvuser", "pw\r\nSITE rest"}, std::pair{"lv\nuser", "pw"}}) {
+        ftp.setUser(user);
+        ftp.setPassword(password);
+        EXPECT_EQ(failureNumber([&] { ftp.Connect(); }), ftperr::LoginRefused) << user;
+    }
+    ftp.setUser("lvuser");
+    ftp.setPassword("pw");
     for (int type : {4, 5, 6, 7}) {
         ftp.setFirewallType(type);
         EXPECT_EQ(failureNumber([&] { ftp.Connect(); }), ftperr::FirewallNotSupported);
@@ -196,6 +189,50 @@ TEST(FtpClientTransfers, FoldersUploadsAndLists) {
     EXPECT_EQ(failureNumber([&] { ftp.ChangeFolder("/nowhere"); }), ftperr::RemoteRefused);
     EXPECT_EQ(ftp.CurrentFolder(), "/pub/deep");
     EXPECT_EQ(failureNumber([&] { ftp.MakeFolder("a\r\nDELE x", false); }), ftperr::RemoteRefused);
+}
+
+TEST(FtpClientTransfers, RenamesDeletesAndMakesTheMissingFoldersOfUploads) {
+    LocalFtpServer server;
+    server.put("site/page.html", "old");
+    FtpClient ftp;
+    login(ftp, server.port());
+    EXPECT_EQ(failureNumber([&] { ftp.PutData("x", "/new/deep/page.html.tmp"); }), ftperr::RemoteRefused);
+    ftp.setCreateMissingFolders(true);
+    ftp.PutData("new", "/new/deep/page.html.tmp");
+    ftp.RenameFile("/new/deep/page.html.tmp", "/site/page.html");
+    EXPECT_EQ(server.read("site/page.html"), QByteArray("new")) << "the rename replaced the old file";
+    EXPECT_TRUE(QDir(server.root() + "/new/deep").isEmpty());
+    ftp.DeleteFile("/site/page.html");
+    EXPECT_FALSE(QFileInfo::exists(server.root() + "/site/page.html"));
+    EXPECT_EQ(failureNumber([&] { ftp.DeleteFile("/site/page.html"); }), ftperr::RemoteRefused);
+    EXPECT_EQ(failureNumber([&] { ftp.RenameFile("/new/missing", "/site/page.html"); }), ftperr::RemoteRefused);
+    EXPECT_EQ(failureNumber([&] { ftp.RenameFile("/a", "/b\r\nDELE x"); }), ftperr::RemoteRefused);
+    EXPECT_EQ(ftp.ConnectionState(), 1);
+}
+
+TEST(FtpClientEvents, AbortEndsAnUploadAtOnceWithoutCompleted) {
+    LocalFtpServer server("slow");
+    FtpClient ftp;
+    login(ftp, server.port());
+    ftp.setBlocking(false);
+    int completed = 0;
+    QObject::connect(&ftp, &FtpClient::Completed, [&](int, bool, const QString&) { ++completed; });
+    const QByteArray big(4 << 20, 'x');  // about a minute at the server's pace
+    ftp.PutData(big, "/big.bin");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(server.root() + "/big.bin").size() > 0; }));
+    QElapsedTimer clock;
+    clock.start();
+    ftp.Abort();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(ftp.ConnectionState(), 0);
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(completed, 0);
+    EXPECT_LT(server.read("big.bin").size(), big.size());
+    ftp.setBlocking(true);
+    ftp.PutData("small", "/small.txt");
+    EXPECT_EQ(server.read("small.txt"), QByteArray("small"));
+    ftp.Abort();  // nothing in progress: nothing happens
+    EXPECT_EQ(ftp.ConnectionState(), 1);
 }
 
 TEST(FtpClientEvents, NonBlockingOperationsChainFromCompleted) {
