@@ -1,6 +1,7 @@
 #include "platform/engine/EngineOdbcSource.h"
 
 #include "platform/odbc/ConnectString.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "platform/ui/Error.h"
 
 #include <QRegularExpression>
@@ -32,16 +33,6 @@ QString EngineOdbcSource::quoted(const QString& name) const {
     return m_quote + q + m_quote;
 }
 
-odbc::OdbcStatement& EngineOdbcSource::statement(const QString& sql) {
-    auto& s = m_statements[sql];
-    if (!s) {
-        auto prepared = std::make_shared<odbc::OdbcStatement>(m_connection);
-        prepared->Prepare(sql);
-        s = std::move(prepared);
-    }
-    return *s;
-}
-
 QString EngineOdbcSource::primaryKey(const QString& table) {
     odbc::OdbcStatement keys(m_connection);
     // A driver without the catalogue function has no keys to give: the first column serves.
@@ -50,23 +41,20 @@ QString EngineOdbcSource::primaryKey(const QString& table) {
 }
 
 EngineContentSource::Result EngineOdbcSource::select(const QString& sql, const QVariantList& params, int maxRows) {
-    odbc::OdbcStatement& s = statement(sql);
-    s.SetMaxRows(maxRows > 0 ? qulonglong(maxRows) : 0);
+    // A statement of its own each time: the SQLite driver answers a prepared statement run
+    // again on a database that became unreadable with no rows instead of its error.
+    odbc::OdbcStatement s(m_connection);
+    if (maxRows > 0) s.SetMaxRows(qulonglong(maxRows));
+    s.Prepare(sql);
+    s.Execute(params);
     Result out;
-    try {
-        s.Execute(params);
-        for (int i = 0; i < s.ColumnCount(); ++i) out.names << s.ColumnName(i);
-        while ((maxRows < 0 || int(out.rows.size()) < maxRows) && s.Fetch()) {
-            QVariantList row;
-            row.reserve(s.ColumnCount());
-            for (int i = 0; i < s.ColumnCount(); ++i) row << s.Value(i);
-            out.rows.push_back(std::move(row));
-        }
-    } catch (...) {
-        s.Close();
-        throw;
+    for (int i = 0; i < s.ColumnCount(); ++i) out.names << s.ColumnName(i);
+    while ((maxRows < 0 || int(out.rows.size()) < maxRows) && s.Fetch()) {
+        QVariantList row;
+        row.reserve(s.ColumnCount());
+        for (int i = 0; i < s.ColumnCount(); ++i) row << s.Value(i);
+        out.rows.push_back(std::move(row));
     }
-    s.Close();
     return out;
 }
 

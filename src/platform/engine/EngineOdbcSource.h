@@ -1,12 +1,8 @@
 #pragma once
 // A content database that is an ODBC data source: one read-only connection made without a
-// prompt, names quoted with the driver's quote character, statements prepared once.
+// prompt, names quoted with the driver's quote character.
 #include "platform/engine/EngineContentSource.h"
 #include "platform/odbc/OdbcConnection.h"
-#include "platform/odbc/OdbcStatement.h"
-
-#include <QHash>
-#include <memory>
 
 namespace lvengine {
 
@@ -21,12 +17,8 @@ public:
     Result select(const QString& sql, const QVariantList& params, int maxRows) override;
 
 private:
-    odbc::OdbcStatement& statement(const QString& sql);
-
     odbc::OdbcConnection m_connection;
     QString m_quote;
-    // Declared after the connection, so they are freed before it closes.
-    QHash<QString, std::shared_ptr<odbc::OdbcStatement>> m_statements;
 };
 
 }  // namespace lvengine
