@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace lvengine {
 
 EngineOdbcSource::EngineOdbcSource(const QString& dsn, const QString& uid, const QString& pwd) {
@@ -44,7 +46,7 @@ EngineContentSource::Result EngineOdbcSource::select(const QString& sql, const Q
     // A statement of its own each time: the SQLite driver answers a prepared statement run
     // again on a database that became unreadable with no rows instead of its error.
     odbc::OdbcStatement s(m_connection);
-    if (maxRows > 0) s.SetMaxRows(qulonglong(maxRows));
+    if (maxRows >= 0) s.SetMaxRows(qulonglong(std::max(maxRows, 1)));
     s.Prepare(sql);
     s.Execute(params);
     Result out;

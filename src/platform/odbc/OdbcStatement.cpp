@@ -59,7 +59,7 @@ void OdbcStatement::Execute(const QVariantList& params) {
             m_params[i] = value.toString().toStdU16String();
             m_lengths[i] = SQLLEN(m_params[i].size() * sizeof(char16_t));
         }
-        check(SQLBindParameter(m_stmt->get(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
+        check(SQLBindParameter(m_stmt->get(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
                                std::max<SQLULEN>(1, m_params[i].size()), 0, m_params[i].data(), m_lengths[i] > 0 ? m_lengths[i] : 0,
                                &m_lengths[i]));
     }
