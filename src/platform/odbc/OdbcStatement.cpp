@@ -14,10 +14,10 @@ namespace {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide characters are UTF-16");
 
-// The size of one piece of a long value.
-constexpr SQLLEN kPiece = 4096;
+// The size of one chunk of a long value.
+constexpr SQLLEN kChunk = 4096;
 
-// Whether a piece read with this result and length was cut off at the buffer's end.
+// Whether a chunk read with this result and length was cut off at the buffer's end.
 bool truncated(SQLRETURN rc, SQLLEN length, SQLLEN room) {
     return rc == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length > room);
 }
@@ -111,16 +111,16 @@ void OdbcStatement::Close() { SQLFreeStmt(m_stmt->get(), SQL_CLOSE); }
 
 std::optional<QString> OdbcStatement::text(SQLUSMALLINT column) {
     QString out(0, QChar());
-    std::vector<SQLWCHAR> piece(kPiece);
-    const SQLLEN room = SQLLEN(piece.size() * sizeof(SQLWCHAR)) - SQLLEN(sizeof(SQLWCHAR));  // less the terminator
+    std::vector<SQLWCHAR> chunk(kChunk);
+    const SQLLEN room = SQLLEN(chunk.size() * sizeof(SQLWCHAR)) - SQLLEN(sizeof(SQLWCHAR));  // less the terminator
     for (;;) {
         SQLLEN length = 0;
-        const SQLRETURN rc = SQLGetData(m_stmt->get(), column, SQL_C_WCHAR, piece.data(), room + SQLLEN(sizeof(SQLWCHAR)), &length);
-        if (rc == SQL_NO_DATA) break;  // the last piece was read
+        const SQLRETURN rc = SQLGetData(m_stmt->get(), column, SQL_C_WCHAR, chunk.data(), room + SQLLEN(sizeof(SQLWCHAR)), &length);
+        if (rc == SQL_NO_DATA) break;  // the last chunk was read
         check(rc);
         if (length == SQL_NULL_DATA) return std::nullopt;
         const bool more = truncated(rc, length, room);
-        out.append(reinterpret_cast<const QChar*>(piece.data()), more ? room / SQLLEN(sizeof(SQLWCHAR)) : length / SQLLEN(sizeof(SQLWCHAR)));
+        out.append(reinterpret_cast<const QChar*>(chunk.data()), more ? room / SQLLEN(sizeof(SQLWCHAR)) : length / SQLLEN(sizeof(SQLWCHAR)));
         if (!more) break;
     }
     return out;
@@ -128,15 +128,15 @@ std::optional<QString> OdbcStatement::text(SQLUSMALLINT column) {
 
 std::optional<QByteArray> OdbcStatement::bytes(SQLUSMALLINT column) {
     QByteArray out(0, '\0');
-    QByteArray piece(kPiece, '\0');
+    QByteArray chunk(kChunk, '\0');
     for (;;) {
         SQLLEN length = 0;
-        const SQLRETURN rc = SQLGetData(m_stmt->get(), column, SQL_C_BINARY, piece.data(), piece.size(), &length);
+        const SQLRETURN rc = SQLGetData(m_stmt->get(), column, SQL_C_BINARY, chunk.data(), chunk.size(), &length);
         if (rc == SQL_NO_DATA) break;
         check(rc);
         if (length == SQL_NULL_DATA) return std::nullopt;
-        const bool more = truncated(rc, length, piece.size());
-        out.append(piece.constData(), more ? piece.size() : length);
+        const bool more = truncated(rc, length, chunk.size());
+        out.append(chunk.constData(), more ? chunk.size() : length);
         if (!more) break;
     }
     return out;

@@ -56,7 +56,7 @@ private:
     [[noreturn]] void fail() const;
     void check(SQLRETURN rc) const;
     void describe();
-    // The whole value read in pieces as wide text or bytes; nothing for Null.
+    // The whole value read in chunks as wide text or bytes; nothing for Null.
     std::optional<QString> text(SQLUSMALLINT column);
     std::optional<QByteArray> bytes(SQLUSMALLINT column);
     template <typename T>

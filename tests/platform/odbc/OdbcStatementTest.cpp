@@ -1,5 +1,5 @@
 // Statements over the fixture source: typed values as the SQLite ODBC driver reports its
-// columns, long values read in pieces, parameters that stay values, keys and failures.
+// columns, long values read in chunks, parameters that stay values, keys and failures.
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/ui/Error.h"
