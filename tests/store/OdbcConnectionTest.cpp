@@ -1,6 +1,6 @@
 // The data-source chooser: the connect string of the source the user picks and its elements.
 #include "platform/odbc/OdbcConnectDialog.h"
-#include "platform/odbc/OdbcFixture.h"
+#include "support/OdbcFixture.h"
 #include "store/classODBCConnection.h"
 #include "support/ScriptedInteraction.h"
 

@@ -1,10 +1,10 @@
 #include "platform/engine/EngineContentData.h"
 
-#include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
-#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/engine/EngineOdbcSource.h"
 #include "platform/engine/EngineProject.h"
+#include "platform/engine/EngineSqliteSource.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,12 +15,6 @@ namespace {
 
 const QString kSource = QStringLiteral("EngineTemplates.ContentDatabase");
 
-QString quoted(const QString& name) {
-    QString q = name;
-    q.replace(u'"', QLatin1String("\"\""));
-    return u'"' + q + u'"';
-}
-
 bool isSelect(const QString& table) { return table.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive); }
 
 }  // namespace
@@ -29,9 +23,7 @@ int EngineContentData::Rows::column(const QString& field) const { return columns
 
 EngineContentData::EngineContentData(EngineProject& project) : m_project(project) {}
 
-EngineContentData::~EngineContentData() {
-    for (auto& [name, c] : m_connections) platform::tryStep([&] { c.db->Close(); });
-}
+EngineContentData::~EngineContentData() = default;
 
 QString EngineContentData::bare(const QString& field) {
     const QString f = field.trimmed();
@@ -50,6 +42,7 @@ QString EngineContentData::text(const QVariant& value) {
                                            : d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         }
         case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
         case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
         default: return value.toString();
     }
@@ -65,11 +58,19 @@ EngineContentData::Connection& EngineContentData::open(const QString& database) 
         throw platform::Error(platform::err::ElementNotFound, kSource, QStringLiteral("There is no database called %1").arg(database));
     Connection c;
     c.password = rs->Fields(QStringLiteral("Password")).Value().toString();
-    if (rs->Fields(QStringLiteral("Type")).Value().toInt() != 0)
-        throw platform::Error(platform::err::NotSupported, kSource,
-                              QStringLiteral("The database %1 is an ODBC data source, which this version of the engine cannot read yet.")
-                                  .arg(database));
-    QString file = rs->Fields(QStringLiteral("Filename")).Value().toString();
+    try {
+        if (rs->Fields(QStringLiteral("Type")).Value().toInt() != 0)
+            c.source = std::make_unique<EngineOdbcSource>(rs->Fields(QStringLiteral("DSN")).Value().toString(),
+                                                          rs->Fields(QStringLiteral("UID")).Value().toString(), c.password);
+        else
+            c.source = openFile(database, rs->Fields(QStringLiteral("Filename")).Value().toString());
+    } catch (...) {
+        fail(c.password, database, std::current_exception());
+    }
+    return m_connections.emplace(key, std::move(c)).first->second;
+}
+
+std::unique_ptr<EngineContentSource> EngineContentData::openFile(const QString& database, QString file) {
     file.replace(u'\\', u'/');
     if (!QDir::isAbsolutePath(file)) file = m_project.ProjectFolder() + file;
     QFile f(file);
@@ -82,43 +83,25 @@ EngineContentData::Connection& EngineContentData::open(const QString& database) 
                                   QStringLiteral("The database %1 is an Access file; convert it to SQLite or reach it through an ODBC data source.").arg(database));
         throw platform::Error(platform::err::InvalidFileFormat, kSource, QStringLiteral("The file of the database %1 is not an SQLite database.").arg(database));
     }
-    try {
-        c.db = dao::DBEngine::instance().OpenDatabase(file, false, true);
-    } catch (...) {
-        fail(c, database, std::current_exception());
-    }
-    return m_connections.emplace(key, std::move(c)).first->second;
+    return std::make_unique<EngineSqliteSource>(dao::DBEngine::instance().OpenDatabase(file, false, true));
 }
 
-void EngineContentData::fail(const Connection& c, const QString& database, const std::exception_ptr& e) const {
-    platform::Error error = platform::errorFromException(e, kSource);
+void EngineContentData::fail(const QString& password, const QString& database, const std::exception_ptr& e) const {
+    const platform::Error error = platform::errorFromException(e, kSource);
     QString text = error.description();
-    if (!c.password.isEmpty()) text.replace(c.password, QStringLiteral("****"));
+    if (!password.isEmpty()) {
+        // Also as a connect text writes it, in braces with "}" doubled.
+        text.replace(QString(password).replace(u'}', QLatin1String("}}")), QStringLiteral("****"));
+        text.replace(password, QStringLiteral("****"));
+    }
+    // A failure of this layer already names the database.
+    if (error.source() == kSource) throw platform::Error(error.number(), kSource, text);
     throw platform::Error(error.number(), kSource, QStringLiteral("The database %1: %2").arg(database, text));
 }
 
-QString EngineContentData::source(const QString& table) const {
-    return isSelect(table) ? u'(' + table + u')' : quoted(bare(table));
-}
-
-std::shared_ptr<const EngineContentData::Rows> EngineContentData::select(Connection& c, const QString& sql,
-                                                                         const QVariantList& params) {
-    auto out = std::make_shared<Rows>();
-    const auto rs = c.db->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbSQLPassThrough, params);
-    const int n = rs->FieldCount();
-    for (int i = 0; i < n; ++i) {
-        out->names << rs->Fields(i).Name();
-        out->columns.insert(out->names.back().toLower(), i);
-    }
-    while (!rs->Eof()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row << rs->Fields(i).Value();
-        out->values.push_back(std::move(row));
-        rs->MoveNext();
-    }
-    rs->Close();
-    return out;
+QString EngineContentData::from(const Connection& c, const QString& table) const {
+    // A derived table needs a name in most SQL dialects.
+    return isSelect(table) ? u'(' + table + QStringLiteral(") lv_source") : c.source->quoted(bare(table));
 }
 
 std::shared_ptr<const EngineContentData::Rows> EngineContentData::rows(const QString& database, const QString& table) {
@@ -126,33 +109,41 @@ std::shared_ptr<const EngineContentData::Rows> EngineContentData::rows(const QSt
     if (auto it = m_rows.find(key); it != m_rows.end()) return it->second;
     Connection& c = open(database);
     try {
-        return m_rows[key] = select(c, isSelect(table) ? table : QStringLiteral("SELECT * FROM ") + source(table), {});
+        EngineContentSource::Result result =
+            c.source->select(isSelect(table) ? table : QStringLiteral("SELECT * FROM ") + from(c, table), {}, -1);
+        auto out = std::make_shared<Rows>();
+        out->names = std::move(result.names);
+        for (int i = 0; i < out->names.size(); ++i) out->columns.insert(out->names[i].toLower(), i);
+        out->values = std::move(result.rows);
+        return m_rows[key] = out;
     } catch (...) {
-        fail(c, database, std::current_exception());
+        fail(c.password, database, std::current_exception());
     }
 }
 
 QString EngineContentData::keyOf(Connection& c, const QString& table, const QString& keyField) {
     if (!keyField.trimmed().isEmpty()) return bare(keyField);
-    if (!isSelect(table)) {
-        const auto pk = select(c, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {bare(table)});
-        if (!pk->values.empty()) return pk->values.front().front().toString();
-    }
-    const auto first = select(c, QStringLiteral("SELECT * FROM ") + source(table) + QStringLiteral(" LIMIT 0"), {});
-    return first->names.value(0);
+    if (auto it = c.keys.find(table); it != c.keys.end()) return it->second;
+    QString key = isSelect(table) ? QString() : c.source->primaryKey(bare(table));
+    if (key.isEmpty()) key = c.source->select(QStringLiteral("SELECT * FROM ") + from(c, table), {}, 0).names.value(0);
+    return c.keys[table] = key;
+}
+
+std::optional<QVariant> EngineContentData::first(Connection& c, const QString& sql, const QVariantList& params) {
+    const EngineContentSource::Result r = c.source->select(sql, params, 1);
+    if (r.rows.empty()) return std::nullopt;
+    return r.rows.front().front();
 }
 
 std::optional<QVariant> EngineContentData::lookup(const QString& database, const QString& table, const QString& field,
                                                   const QString& keyField, const QString& keyValue) {
     Connection& c = open(database);
     try {
-        const QString key = keyOf(c, table, keyField);
-        const auto r = select(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(quoted(bare(field)), source(table), quoted(key)),
-                              {keyValue});
-        if (r->values.empty()) return std::nullopt;
-        return r->values.front().front();
+        const QString key = c.source->quoted(keyOf(c, table, keyField));
+        return first(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.source->quoted(bare(field)), from(c, table), key),
+                     {keyValue});
     } catch (...) {
-        fail(c, database, std::current_exception());
+        fail(c.password, database, std::current_exception());
     }
 }
 
@@ -160,7 +151,7 @@ std::optional<QVariant> EngineContentData::ordered(const QString& database, cons
                                                    const QString& keyField, const QString& keyValue, Order order) {
     Connection& c = open(database);
     try {
-        const QString key = quoted(keyOf(c, table, keyField));
+        const QString key = c.source->quoted(keyOf(c, table, keyField));
         QString where;
         QVariantList params;
         bool descending = order == Order::Last || order == Order::Previous;
@@ -168,14 +159,12 @@ std::optional<QVariant> EngineContentData::ordered(const QString& database, cons
             where = QStringLiteral(" WHERE %1 %2 ?").arg(key, order == Order::Next ? QStringLiteral(">") : QStringLiteral("<"));
             params << keyValue;
         }
-        const auto r = select(c, QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5 LIMIT 1")
-                                     .arg(quoted(bare(field)), source(table), where, key,
-                                          descending ? QStringLiteral(" DESC") : QString()),
-                              params);
-        if (r->values.empty()) return std::nullopt;
-        return r->values.front().front();
+        return first(c, QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5")
+                            .arg(c.source->quoted(bare(field)), from(c, table), where, key,
+                                 descending ? QStringLiteral(" DESC") : QString()),
+                     params);
     } catch (...) {
-        fail(c, database, std::current_exception());
+        fail(c.password, database, std::current_exception());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The content databases of one run: one connection per Databases row, opened on first use
-// and closed with the run. Table and field names are quoted identifiers, key values bound
+// and closed with the run, to an SQLite file (Type 0) or an ODBC data source (Type 1), both
+// read the same way. Table and field names are quoted identifiers, key values bound
 // parameters; a table text beginning with "select" is the author's statement.
 #include <QHash>
 #include <QString>
@@ -11,12 +12,9 @@
 #include <memory>
 #include <vector>
 
-namespace dao {
-class Database;
-}
-
 namespace lvengine {
 
+class EngineContentSource;
 class EngineProject;
 
 class EngineContentData {
@@ -35,7 +33,7 @@ public:
     ~EngineContentData();
 
     // Every row of a table, view, stored query or select text, read once per run. Failures
-    // raise with texts that carry no password.
+    // raise with texts that carry no password: the row's password reads "****".
     std::shared_ptr<const Rows> rows(const QString& database, const QString& table);
     // The field of the row whose keyField (default: the primary key, else the first column)
     // equals keyValue; nothing when no row matches.
@@ -53,14 +51,17 @@ public:
 
 private:
     struct Connection {
-        std::shared_ptr<dao::Database> db;
+        std::unique_ptr<EngineContentSource> source;
         QString password;
+        // The default key of each table looked up so far.
+        std::map<QString, QString> keys;
     };
     Connection& open(const QString& database);
-    QString source(const QString& table) const;
+    std::unique_ptr<EngineContentSource> openFile(const QString& database, QString file);
+    QString from(const Connection& c, const QString& table) const;
     QString keyOf(Connection& c, const QString& table, const QString& keyField);
-    std::shared_ptr<const Rows> select(Connection& c, const QString& sql, const QVariantList& params);
-    [[noreturn]] void fail(const Connection& c, const QString& database, const std::exception_ptr& e) const;
+    std::optional<QVariant> first(Connection& c, const QString& sql, const QVariantList& params);
+    [[noreturn]] void fail(const QString& password, const QString& database, const std::exception_ptr& e) const;
 
     EngineProject& m_project;
     std::map<QString, Connection> m_connections;

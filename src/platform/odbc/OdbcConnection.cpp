@@ -10,9 +10,13 @@ OdbcConnection::OdbcConnection() = default;
 
 OdbcConnection::~OdbcConnection() { Close(); }
 
-ConnectString OdbcConnection::Open(const ConnectString& connect) {
+ConnectString OdbcConnection::Open(const ConnectString& connect, Access access) {
     Close();
     m_dbc = std::make_unique<OdbcHandle>(SQL_HANDLE_DBC, m_env.get());
+    // Set before connecting, so drivers that open files can open them read-only; a driver
+    // that cannot answers with a warning (01S02), which leaves the connection usable.
+    if (access == Access::ReadOnly)
+        SQLSetConnectAttr(m_dbc->get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     QByteArray in = connect.ToString().toUtf8();
     SQLCHAR out[4096] = {};
     SQLSMALLINT outLength = 0;
@@ -36,6 +40,15 @@ ConnectString OdbcConnection::Open(const ConnectString& connect) {
     for (const QString& key : {QStringLiteral("DSN"), QStringLiteral("UID"), QStringLiteral("PWD")})
         if (connect.Contains(key)) completed.Set(key, connect.Value(key));
     return completed;
+}
+
+QString OdbcConnection::IdentifierQuote() const {
+    if (!m_open) return QString();
+    SQLCHAR quote[8] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc->get(), SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length))) return QString();
+    // A blank is the driver's way of saying that it quotes nothing.
+    return QString::fromUtf8(reinterpret_cast<const char*>(quote)).trimmed();
 }
 
 void OdbcConnection::Close() {

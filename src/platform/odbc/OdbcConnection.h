@@ -10,6 +10,10 @@ namespace odbc {
 
 class OdbcConnection {
 public:
+    // What the connection asks of the driver (SQL_ATTR_ACCESS_MODE). Read-only is a request:
+    // drivers that cannot keep it accept the connection all the same.
+    enum class Access { ReadWrite, ReadOnly };
+
     OdbcConnection();
     ~OdbcConnection();
     OdbcConnection(const OdbcConnection&) = delete;
@@ -18,9 +22,14 @@ public:
     // Connects and returns the completed connect string. A failure raises 3151
     // "ODBC--connection to '<DSN>' failed." with the driver's diagnostics on the next lines;
     // the connect string itself never enters the description.
-    ConnectString Open(const ConnectString& connect);
+    ConnectString Open(const ConnectString& connect, Access access = Access::ReadWrite);
     void Close();
     bool IsOpen() const { return m_open; }
+    // The connection handle, for the statements made on it.
+    SQLHDBC Handle() const { return m_dbc ? m_dbc->get() : SQL_NULL_HDBC; }
+    // The character the driver quotes identifiers with (SQL_IDENTIFIER_QUOTE_CHAR), "" when it
+    // has none.
+    QString IdentifierQuote() const;
     // The SQLSTATE of the last failed Open ("" after a success).
     const QString& LastState() const { return m_lastState; }
 

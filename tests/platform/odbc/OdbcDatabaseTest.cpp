@@ -4,7 +4,7 @@
 #include "platform/odbc/OdbcConnectDialog.h"
 #include "platform/ui/Error.h"
 #include "support/ScriptedInteraction.h"
-#include "OdbcFixture.h"
+#include "support/OdbcFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

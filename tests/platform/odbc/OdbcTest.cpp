@@ -6,7 +6,7 @@
 #include "platform/odbc/OdbcEnvironment.h"
 #include "platform/ui/Error.h"
 #include "support/ScriptedInteraction.h"
-#include "OdbcFixture.h"
+#include "support/OdbcFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -112,10 +112,7 @@ TEST_F(OdbcSourceTest, DialogStaysOpenAfterAFailureAndCancelGivesNothing) {
     QFile blocker(fixture.folder() + QStringLiteral("/blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QFile ini(qEnvironmentVariable("ODBCINI"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write(QStringLiteral("[Broken]\nDriver=SQLite3\nDatabase=%1/blocker/x.db\n").arg(fixture.folder()).toUtf8());
-    ini.close();
+    fixture.addSource(QStringLiteral("Broken"), fixture.folder() + QStringLiteral("/blocker/x.db"));
 
     lvtest::ScopedInteraction ui;
     ui->expectModal(QStringLiteral("OdbcConnectDialog"), [](platform::ui::Form& form) {

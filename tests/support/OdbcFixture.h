@@ -27,6 +27,12 @@ public:
     }
     QString databasePath() const { return m_dir.filePath(QStringLiteral("content.db")); }
     QString folder() const { return m_dir.path(); }
+    // One more user source of the driver on the database file.
+    void addSource(const QString& name, const QString& database) {
+        QFile file(m_dir.filePath(QStringLiteral("user-odbc.ini")));
+        if (file.open(QIODevice::Append))
+            QTextStream(&file) << QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\n").arg(name, database);
+    }
 
 private:
     void write(const QString& name, const QString& text) {

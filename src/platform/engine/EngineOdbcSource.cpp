@@ -1,0 +1,63 @@
+#include "platform/engine/EngineOdbcSource.h"
+
+#include "platform/odbc/ConnectString.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "platform/ui/Error.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace lvengine {
+
+EngineOdbcSource::EngineOdbcSource(const QString& dsn, const QString& uid, const QString& pwd) {
+    // A value holding ";", "{", "}", "=" or blanks at its ends goes in braces with "}"
+    // doubled, so no value adds attributes of its own.
+    odbc::ConnectString connect;
+    connect.Set(QStringLiteral("DSN"), dsn);
+    connect.Set(QStringLiteral("UID"), uid);
+    connect.Set(QStringLiteral("PWD"), pwd);
+    m_connection.Open(connect, odbc::OdbcConnection::Access::ReadOnly);
+    m_quote = m_connection.IdentifierQuote();
+}
+
+QString EngineOdbcSource::quoted(const QString& name) const {
+    if (m_quote.isEmpty()) {
+        // A driver that quotes nothing gets plain names only.
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!plain.match(name).hasMatch())
+            throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("EngineTemplates.OdbcSource"),
+                                  QStringLiteral("The name %1 needs quoting, which this data source does not offer.").arg(name));
+        return name;
+    }
+    QString q = name;
+    q.replace(m_quote, m_quote + m_quote);
+    return m_quote + q + m_quote;
+}
+
+QString EngineOdbcSource::primaryKey(const QString& table) {
+    odbc::OdbcStatement keys(m_connection);
+    // A driver without the catalogue function has no keys to give: the first column serves.
+    if (!platform::tryStep([&] { keys.PrimaryKeys(table); })) return QString();
+    return keys.Fetch() ? keys.Value(3).toString() : QString();
+}
+
+EngineContentSource::Result EngineOdbcSource::select(const QString& sql, const QVariantList& params, int maxRows) {
+    // A statement of its own each time: the SQLite driver answers a prepared statement run
+    // again on a database that became unreadable with no rows instead of its error.
+    odbc::OdbcStatement s(m_connection);
+    if (maxRows >= 0) s.SetMaxRows(qulonglong(std::max(maxRows, 1)));
+    s.Prepare(sql);
+    s.Execute(params);
+    Result out;
+    for (int i = 0; i < s.ColumnCount(); ++i) out.names << s.ColumnName(i);
+    while ((maxRows < 0 || int(out.rows.size()) < maxRows) && s.Fetch()) {
+        QVariantList row;
+        row.reserve(s.ColumnCount());
+        for (int i = 0; i < s.ColumnCount(); ++i) row << s.Value(i);
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+}  // namespace lvengine

@@ -1,0 +1,184 @@
+// Content databases: the same tags over an SQLite file and over an ODBC data source of the
+// same data (the SQLite ODBC driver on a copy of the file) give the same output; connection
+// failures and a source that breaks during a run give messages without the password.
+#include "EngineRunFixture.h"
+
+#include "support/OdbcFixture.h"
+
+#include <sqlite3.h>
+
+using namespace lvengine;
+using lvtest::EngineRecorder;
+using lvtest::EngineSample;
+
+namespace {
+
+const char* const kPassword = "a;b}c=d{TopSecret";
+
+class EngineContentDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString file = s.dir.filePath("shop.db");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        const char* sql =
+            "CREATE TABLE Products (Id INTEGER PRIMARY KEY, Name VARCHAR(100), Price DOUBLE, Added DATETIME,"
+            " InStock BOOLEAN, Notes LONGTEXT);"
+            "INSERT INTO Products VALUES (1, 'Teapot', 24.5, '2024-03-01 00:00:00', -1, 'Six cups.' || char(13, 10) || 'White.');"
+            "INSERT INTO Products VALUES (2, 'O''Brien''s mug', 7.9, '2024-03-02 14:30:05', 0, NULL);"
+            "INSERT INTO Products VALUES (3, 'Kettle', 39.0, NULL, NULL, 'Ä steel kettle – whistles');"
+            "INSERT INTO Products VALUES (4, NULL, NULL, NULL, NULL, '');"
+            "CREATE TABLE \"Order \"\"Lines\"\"\" (Line INTEGER PRIMARY KEY, Product INTEGER, \"Unit Price\" DOUBLE, Qty INTEGER);"
+            "INSERT INTO \"Order \"\"Lines\"\"\" VALUES (1, 1, 24.5, 3), (2, 3, 39, 1);"
+            "CREATE TABLE Codes (Code VARCHAR(10), Label VARCHAR(50));"
+            "INSERT INTO Codes VALUES ('A', 'Ant'), ('B', 'Bee');"
+            "CREATE VIEW Cheap AS SELECT Id, Name FROM Products WHERE Price < 10;";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_TRUE(QFile::copy(file, odbc.databasePath()));
+        addDatabase("Local", 0, QString(), "shop.db");
+        addDatabase("Remote", 1, "LumivardeTest");
+    }
+
+    void addDatabase(const QString& name, int type, const QString& dsn, const QString& file = QString(),
+                     const QString& password = QString::fromUtf8(kPassword)) {
+        const auto rs = s.engine.Project()->Databases();
+        rs->AddNew();
+        rs->Fields("Name").setValue(name);
+        rs->Fields("Type").setValue(type);
+        rs->Fields("DSN").setValue(dsn);
+        rs->Fields("UID").setValue(QStringLiteral("jane"));
+        rs->Fields("Password").setValue(password);
+        rs->Fields("Filename").setValue(file);
+        rs->Update();
+    }
+
+    // Publishes the code as a template of its own and returns the document; rec holds the
+    // events of that run alone.
+    QString publish(const QString& name, const QString& code) {
+        rec.events.clear();
+        rec.messages.clear();
+        s.engine.PublishTemplate(lvtest::addTemplate(s.engine, name, code), 0, nullptr);
+        return QString::fromUtf8(s.read(name + ".html"));
+    }
+
+    lvtest::OdbcFixture odbc;
+    EngineSample s{"Samples/Products.lmd", "Local"};
+    EngineRecorder rec{s.engine};
+};
+
+TEST_F(EngineContentDataTest, SqliteFileAndOdbcSourceGiveTheSameOutput) {
+    struct Case {
+        const char* name;
+        const char* code;  // "@DB" stands for the database
+        const char* output;
+    } cases[] = {
+        {"KeyLookup", "[{{GetField Database='@DB' Table='Products' Field='Name' KeyField='Id' KeyValue='1'}}]", "[Teapot]"},
+        {"PrimaryKeyByDefault", "[{{GetField Database='@DB' Table='Products' Field='Price' KeyValue='3'}}]", "[39]"},
+        {"FirstColumnByDefault", "[{{GetField Database='@DB' Table='Codes' Field='Label' KeyValue='B'}}]", "[Bee]"},
+        {"LoopWithFields",
+         "{{ForEachRecord Database='@DB' Table='Products'}}{{Field Name='Id'}}|{{Field Name='name'}}|{{Field Name='Price'}}|"
+         "{{Field Name='Added'}}|{{Field Name='InStock'}}|{{Field Name='[Notes]'}};{{EndForEach}}",
+         "1|Teapot|24.5|2024-03-01|true|Six cups.\r\nWhite.;2|O'Brien's mug|7.9|2024-03-02 14:30:05|false|;"
+         "3|Kettle|39|||Ä steel kettle – whistles;4|||||;"},
+        {"SelectStatement",
+         "{{ForEachRecord Database='@DB' Table='select Name, Price * 2 AS Twice from Products where Price > 5 order by Price desc'}}"
+         "{{Field Name='Name'}}={{Field Name='Twice'}};{{EndForEach}}",
+         "Kettle=78;Teapot=49;O'Brien's mug=15.8;"},
+        {"LookupInASelect", "[{{GetField Database='@DB' Table='select * from Products where Price > 5' Field='Name' KeyValue='2'}}]",
+         "[O'Brien's mug]"},
+        {"View", "{{ForEachRecord Database='@DB' Table='Cheap'}}{{Field Name='Name'}};{{EndForEach}}", "O'Brien's mug;"},
+        {"NoMatchingRow",
+         "[{{GetField Database='@DB' Table='Products' Field='Name' KeyValue='99'}}]"
+         "[{{SetNext Varname='n' Database='@DB' Table='Products' Field='Name' KeyField='Id' KeyValue='4'}}&(n)]",
+         "[][]"},
+        {"NullFields",
+         "[{{GetField Database='@DB' Table='Products' Field='Name' KeyValue='4'}}]"
+         "{{IfEmpty Database='@DB' Table='Products' Field='Added' KeyValue='3'}}empty{{EndIf}}",
+         "[]empty"},
+        {"OrderedByKey",
+         "{{SetFirst Varname='a' Database='@DB' Table='Products' Field='Name' KeyField='Id'}}"
+         "{{SetLast Varname='b' Database='@DB' Table='Products' Field='Price' KeyField='Name'}}"
+         "{{SetNext Varname='c' Database='@DB' Table='Products' Field='Name' KeyField='Id' KeyValue='1'}}"
+         "{{SetPrevious Varname='d' Database='@DB' Table='Products' Field='Name' KeyField='Id' KeyValue='2'}}&(a)/&(b)/&(c)/&(d)",
+         "Teapot/24.5/O'Brien's mug/Teapot"},
+        {"KeyValuesStayValues",
+         "[{{GetField Database='@DB' Table='Products' Field='Price' KeyField='Name' KeyValue=\"O'Brien's mug\"}}]"
+         "[{{GetField Database='@DB' Table='Products' Field='Name' KeyField='Id' KeyValue='1 OR 1=1'}}]"
+         "[{{GetField Database='@DB' Table='Products' Field='Name' KeyField='Name' KeyValue=\"x'; DROP TABLE Products; --\"}}]"
+         "[{{GetField Database='@DB' Table='Products' Field='Id' KeyField='Notes' KeyValue='Ä steel kettle – whistles'}}]"
+         "[{{GetField Database='@DB' Table='Products' Field='Name' KeyValue='2'}}]",
+         "[7.9][][][3][O'Brien's mug]"},
+        {"NamesNeedingQuotes",
+         "{{ForEachRecord Database='@DB' Table='Order \"Lines\"'}}{{Field Name='Qty'}}x{{Field Name='[Unit Price]'}},{{EndForEach}}"
+         "[{{GetField Database='@DB' Table='[Order \"Lines\"]' Field='Unit Price' KeyValue='2'}}]",
+         "3x24.5,1x39,[39]"},
+        {"ComparedWithAField", "{{IfEqual Value='Kettle' Database='@DB' Table='Products' Field='Name' KeyValue='3'}}yes{{EndIf}}",
+         "yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString outputs[2];
+        int i = 0;
+        for (const char* database : {"Local", "Remote"}) {
+            const QString code = QString::fromUtf8(c.code).replace("@DB", database);
+            outputs[i++] = publish(QString::fromLatin1(c.name) + database, code);
+            EXPECT_TRUE(rec.messages.empty()) << database << ": " << rec.events.join("\n").toStdString();
+        }
+        EXPECT_EQ(outputs[0], QString::fromUtf8(c.output));
+        EXPECT_EQ(outputs[0].toUtf8(), outputs[1].toUtf8());
+    }
+}
+
+TEST_F(EngineContentDataTest, FailuresGiveMessagesWithoutThePassword) {
+    odbc.addSource("Broken", odbc.folder() + "/content.db/below-a-file.db");
+    addDatabase("NoSource", 1, "NoSuchSource");
+    addDatabase("Unopenable", 1, "Broken");
+    struct Case {
+        const char* database;
+        const char* table;
+        const char* message;
+    } cases[] = {
+        {"NoSource", "Products", "The database NoSource: ODBC--connection to 'NoSuchSource' failed."},
+        {"Unopenable", "Products", "The database Unopenable: ODBC--connection to 'Broken' failed."},
+        // A diagnostic that repeats the password.
+        {"Remote", "a;b}c=d{TopSecret", "****"},
+        {"Local", "a;b}c=d{TopSecret", "****"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database);
+        const QString output = publish(QStringLiteral("Failing%1").arg(c.database),
+                                       QStringLiteral("a{{GetField Database='%1' Table='%2' Field='Name' KeyValue='1'}}b")
+                                           .arg(c.database, c.table));
+        EXPECT_EQ(output, "ab");
+        ASSERT_EQ(rec.messages.size(), 1u) << rec.events.join("\n").toStdString();
+        const QString message = rec.messages[0]->Message();
+        EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+        EXPECT_FALSE(message.contains("TopSecret")) << message.toStdString();
+        EXPECT_EQ(rec.only("CheckHyperlinks").size(), 1);
+    }
+}
+
+TEST_F(EngineContentDataTest, ASourceThatBreaksDuringTheRunGivesAMessage) {
+    lvtest::addTemplate(s.engine, "Before", "[{{GetField Database='Remote' Table='Products' Field='Name' KeyValue='1'}}]");
+    lvtest::addTemplate(s.engine, "After", "[{{GetField Database='Remote' Table='Products' Field='Name' KeyValue='3'}}]");
+    const int script = lvtest::addTemplate(s.engine, "Both", "{{Publish Template='Before'}}{{Publish Template='After'}}", 1);
+    rec.onPublished = [&](const QString& name) {
+        if (name != "Before") return;
+        // The file under the open connection stops being a database.
+        QFile f(odbc.databasePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(8192, 'x'));
+    };
+    s.engine.PublishTemplate(script, 0, nullptr);
+    EXPECT_EQ(s.read("Before.html"), "[Teapot]");
+    EXPECT_EQ(s.read("After.html"), "[]");
+    ASSERT_EQ(rec.messages.size(), 1u) << rec.events.join("\n").toStdString();
+    EXPECT_TRUE(rec.messages[0]->Message().startsWith("The database Remote: ")) << rec.messages[0]->Message().toStdString();
+    EXPECT_EQ(rec.messages[0]->TemplateName(), "After");
+    EXPECT_FALSE(rec.messages[0]->Message().contains("TopSecret"));
+    EXPECT_EQ(rec.only("CheckHyperlinks").size(), 1);
+    EXPECT_FALSE(s.engine.IsRunning());
+}
+
+}  // namespace
