@@ -9,6 +9,7 @@
 #include "mainwindow/UpdateCheck.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineTemplates.h"
+#include "store/MiscInterfaceFunctions.h"
 #include "support/LocalFtpServer.h"
 
 #include <QClipboard>
@@ -261,4 +262,19 @@ TEST_F(WindowFixture, HelpUpdateInformationWaitsForTheAnswerAndShowsIt) {
     click("mnuHelpUpdateInformation");
     EXPECT_TRUE(waited);
     EXPECT_EQ(objApplicationSettings->sLastVersionCheck, newer);
+}
+
+TEST_F(WindowFixture, ReleasingTheDatabaseLocksEndsTheProgramWhenItFails) {
+    lvtest::ScopedInteraction ui;
+    frmMain* w = startWithSubsystems();
+    ASSERT_NE(w, nullptr);
+    w->ReInitDatabases();
+    EXPECT_TRUE(frmMain::instance());
+    // Inside a transaction the statements cannot be reset.
+    ASSERT_TRUE(MiscInterfaceFunctions::BeginTransaction(false, 0));
+    ui->expectMessage("An error occurred while releasing database locks. The application will be closed.\r\n");
+    w->ReInitDatabases();
+    MiscInterfaceFunctions::RollbackTransaction();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmMain::instance());
 }

@@ -19,6 +19,14 @@
 
 namespace lvtest {
 
+// No test reaches the network: the machine-wide update server is this machine.
+inline void pointUpdateCheckHere(const TempHome& home) {
+    QDir().mkpath(home.path() + QStringLiteral("/system"));
+    QFile machine(platform::Paths::MachineConfigFile());
+    if (machine.open(QIODevice::WriteOnly))
+        machine.write("[SOFTWARE]\nLumivarde\\Lumivarde\\4.0\\UpdateServer=127.0.0.1\n");
+}
+
 class ProjectFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,6 +38,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(LV_PROGRAM_DIR "/Samples/HelloWorld.lmd"), project));
         QFile(project).setPermissions(QFile(project).permissions() | QFileDevice::WriteOwner);
         frmMain::setCommandLineForTests(QString());
+        pointUpdateCheckHere(home);
     }
     void TearDown() override {
         if (window) window->close();

@@ -8,6 +8,7 @@
 #include "store/ProjectTables.h"
 #include "store/classApplicationSettings.h"
 #include "support/ScriptedInteraction.h"
+#include "ProjectFixture.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ protected:
         bStartupScreenShown = false;
         bInitFailed = false;
         objApplicationSettings.reset();
+        lvtest::pointUpdateCheckHere(home);
     }
     void TearDown() override {
         frmStartUp::Unload();

@@ -4,21 +4,13 @@
 #include "platform/system/Paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace lvtest {
 
 class TempHome {
 public:
-    TempHome() {
-        platform::Paths::SetHomeForTests(m_dir.path());
-        // No test reaches the network: the update server is this machine.
-        QDir().mkpath(m_dir.path() + QStringLiteral("/system"));
-        QFile machine(platform::Paths::MachineConfigFile());
-        if (machine.open(QIODevice::WriteOnly))
-            machine.write("[SOFTWARE]\nLumivarde\\Lumivarde\\4.0\\UpdateServer=127.0.0.1\n");
-    }
+    TempHome() { platform::Paths::SetHomeForTests(m_dir.path()); }
     ~TempHome() {
         platform::Paths::SetHomeForTests(QString());
         platform::Paths::SetProgramFolderForTests(QString());
