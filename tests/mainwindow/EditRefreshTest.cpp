@@ -43,6 +43,16 @@ protected:
         return window;
     }
     void click(const char* key) { window->MainToolbars->Tools(key).action()->trigger(); }
+    // A text box with the name of one of the window's controls, placed in it and focused.
+    QLineEdit* focusedControl(const char* name) {
+        auto* box = new QLineEdit(window->contTemplateComponent);
+        box->setObjectName(name);
+        box->show();
+        window->activateWindow();
+        box->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }));
+        return box;
+    }
 
     QStringList log;
     lvtest::FakeTree tree{log};
@@ -118,12 +128,7 @@ TEST_F(WindowFixture, TheWindowSeesItsKeysBeforeTheFocusedControl) {
     lvtest::ScopedInteraction seam;
     frmMain* w = startWithSubsystems();
     ASSERT_NE(w, nullptr);
-    auto* description = new QLineEdit(w->contTemplateComponent);
-    description->setObjectName("txtDescription");
-    description->show();
-    w->activateWindow();
-    description->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == description; }));
+    QLineEdit* description = focusedControl("txtDescription");
     w->MainToolbars->Tools("mnuEditPaste").setEnabled(true);
     QApplication::clipboard()->setText("abc");
     // Shift+Insert pastes once: through the window's own command, never again in the box.
@@ -187,12 +192,7 @@ TEST_F(WindowFixture, PastingBesideASelectedObjectTargetsItsFolder) {
             break;
         }
     ASSERT_NE(folder, 0) << "the sample has a template in a folder";
-    auto* list = new QLineEdit(w->contTemplateComponent);
-    list->setObjectName("lvwRoot");
-    list->show();
-    w->activateWindow();
-    list->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }));
+    focusedControl("lvwRoot");
     tree.selected = QStringLiteral("tId=%1").arg(id);
     tree.subSpace = 0;
     w->EditCopy();
