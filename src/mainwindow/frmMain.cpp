@@ -25,6 +25,7 @@
 #include "mainwindow/frmImportantNotice.h"
 #include "mainwindow/frmNewExistingRecent.h"
 #include "mainwindow/frmStartUp.h"
+#include "platform/automation/PropertyBag.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
@@ -33,7 +34,6 @@
 #include "platform/system/Help.h"
 #include "platform/system/Paths.h"
 #include "platform/toolbars/ToolBarManager.h"
-#include "platform/automation/PropertyBag.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
@@ -225,6 +225,7 @@ void frmMain::setCommandLineForTests(const QString& commandLine) {
 bool frmMain::bSettingToolState() const { return m_menuState && m_menuState->bSettingToolState(); }
 
 bool frmMain::engineExists() const { return objTemplates != nullptr; }
+bool frmMain::engineRunning() const { return objTemplates && objTemplates->IsRunning(); }
 
 namespace {
 // The main window's controls that the Edit commands know, by their names.
@@ -262,7 +263,6 @@ tree::classLumivardeClipboard& frmMain::copyClipboard() {
 bool frmMain::clipboardEmpty() const { return !m_copyClipboard || m_copyClipboard->IsEmpty(); }
 int frmMain::clipboardKind() const { return m_copyClipboard ? m_copyClipboard->eType : 0; }
 int frmMain::subSpace() const { return m_tree ? m_tree->SubSpace() : -1; }
-bool frmMain::engineRunning() const { return objTemplates && objTemplates->IsRunning(); }
 
 void frmMain::selectTreeNode(const QString& key) {
     if (m_tree) m_tree->ClickSelectedNode(key, false, false);
