@@ -39,7 +39,9 @@ std::pair<int, int> typeOf(const QString& declared) {
         {QStringLiteral("TINYINT"), {dbByte, 1}},    {QStringLiteral("SMALLINT"), {dbInteger, 2}},
         {QStringLiteral("INTEGER"), {dbLong, 4}},    {QStringLiteral("CURRENCY"), {dbCurrency, 8}},
         {QStringLiteral("FLOAT"), {dbSingle, 4}},    {QStringLiteral("DOUBLE"), {dbDouble, 8}},
-        {QStringLiteral("DATETIME"), {dbDate, 8}},   {QStringLiteral("LONGTEXT"), {dbMemo, 0}},
+        {QStringLiteral("DATETIME"), {dbDate, 8}},   {QStringLiteral("DATE"), {dbDate, 8}},
+        {QStringLiteral("TIME"), {dbDate, 8}},       {QStringLiteral("TIMESTAMP"), {dbDate, 8}},
+        {QStringLiteral("LONGTEXT"), {dbMemo, 0}},
         {QStringLiteral("BLOB"), {dbLongBinary, 0}},
     };
     if (const auto it = named.constFind(base); it != named.constEnd()) return *it;

@@ -72,6 +72,9 @@ std::optional<QDateTime> toDate(const QVariant& v) {
             const QDateTime dt = QDateTime::fromString(v.toString().trimmed(), f);
             if (dt.isValid()) return dt;
         }
+        // A time alone is a time of the day dates count from.
+        const QTime t = QTime::fromString(v.toString().trimmed(), QStringLiteral("HH:mm:ss"));
+        if (t.isValid()) return QDateTime(QDate(1899, 12, 30), t);
         return std::nullopt;
     }
     if (isNumber(v)) return fromOleDate(v.toDouble());

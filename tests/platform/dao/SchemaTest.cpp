@@ -12,6 +12,7 @@
 #include "platform/dao/Workspace.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,18 @@ TEST(Schema, TheCatalogueListsTablesIndexesAndViews) {
     EXPECT_EQ(foreign->Indexes()[0]->Name(), "PrimaryKey");
     EXPECT_EQ(foreign->Fields(QStringLiteral("Note"))->Type(), dbMemo);
     EXPECT_EQ(foreign->Fields(QStringLiteral("Amount"))->Type(), dbDouble);
+
+    // Dates as other programs declare them read as dates, not as numbers.
+    project.db().Execute(QStringLiteral("CREATE TABLE Foreign2 (Day DATE, At TIME, Stamp TIMESTAMP)"), dbSQLPassThrough);
+    project.db().Execute(QStringLiteral("INSERT INTO Foreign2 VALUES ('2024-03-01', '13:45:00', "
+                                        "'2024-03-01 08:30:00')"),
+                         dbSQLPassThrough);
+    auto dates = project.db().OpenRecordset(QStringLiteral("Foreign2"));
+    EXPECT_EQ(dates->Fields(QStringLiteral("Day")).Type(), dbDate);
+    EXPECT_EQ(dates->Fields(QStringLiteral("Day")).Value().toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(dates->Fields(QStringLiteral("At")).Value().toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(13, 45)));
+    EXPECT_EQ(dates->Fields(QStringLiteral("Stamp")).Value().toDateTime(),
+              QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
 }
 
 TEST(Schema, TablesAndIndexesMadeThroughDefinitions) {
