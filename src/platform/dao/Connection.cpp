@@ -81,6 +81,7 @@ Connection::Connection(sqlite3* db, QString path, Workspace* workspace, bool wri
 
 Connection::~Connection() {
     for (sqlite3_stmt* stmt : std::as_const(m_statements)) sqlite3_finalize(stmt);
+    for (const auto& [sql, stmt] : m_recent) sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
 }
 
@@ -106,6 +107,25 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const QString& source) {
     sqlite3_stmt* stmt = prepareUncached(sql, source);
     m_statements.insert(sql, stmt);
     return stmt;
+}
+
+sqlite3_stmt* Connection::takeRecent(const QString& sql) {
+    const auto it = std::find_if(m_recent.begin(), m_recent.end(), [&](const auto& r) { return r.first == sql; });
+    if (it == m_recent.end()) return nullptr;
+    sqlite3_stmt* stmt = it->second;
+    m_recent.erase(it);
+    return stmt;
+}
+
+void Connection::keepRecent(const QString& sql, sqlite3_stmt* stmt) {
+    constexpr std::size_t kRecent = 8;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_recent.emplace(m_recent.begin(), sql, stmt);
+    if (m_recent.size() > kRecent) {
+        sqlite3_finalize(m_recent.back().second);
+        m_recent.pop_back();
+    }
 }
 
 void Connection::exec(const QString& sql, const QString& source, int busyNumber) {
@@ -171,6 +191,8 @@ QStringList Connection::tableNames(bool views) {
 void Connection::schemaChanged() {
     m_tables.clear();
     m_catalogueRead = false;
+    for (const auto& [sql, stmt] : m_recent) sqlite3_finalize(stmt);
+    m_recent.clear();
 }
 
 // The layout of the table or view of that name (the first of names equal but for case), or

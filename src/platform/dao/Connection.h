@@ -84,6 +84,11 @@ public:
     // trailing: set when text other than blanks and ";" follows the first statement.
     sqlite3_stmt* prepareUncached(const QString& sql, const QString& source, bool* trailing = nullptr,
                                   int busyNumber = 3197);
+    // The statements of Database::Execute: the last few texts that changed rows stay prepared,
+    // since callers run the same statement again with other parameters. take() hands one out
+    // (null when none is kept); keep() takes it back, reset and without bindings.
+    sqlite3_stmt* takeRecent(const QString& sql);
+    void keepRecent(const QString& sql, sqlite3_stmt* stmt);
     // Runs statements that return nothing the caller needs (pragmas, savepoints).
     void exec(const QString& sql, const QString& source, int busyNumber);
 
@@ -125,6 +130,7 @@ private:
     bool m_writable;
     FileLock m_lock;
     QHash<QString, sqlite3_stmt*> m_statements;
+    std::vector<std::pair<QString, sqlite3_stmt*>> m_recent;  // most recent first
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;  // by case-folded name
     bool m_catalogueRead = false;  // every table's layout read into m_tables
     std::vector<Recordset*> m_recordsets;

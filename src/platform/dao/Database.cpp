@@ -89,8 +89,13 @@ void Database::Execute(const QString& sql, int options, const QVariantList& para
     checkOpen();
     const QString text = (options & dbSQLPassThrough) ? sql : JetSql::Translate(sql);
     bool trailing = false;
-    sqlite3_stmt* stmt = m_connection->prepareUncached(text, kSource, &trailing, 3218);
-    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+    sqlite3_stmt* stmt = m_connection->takeRecent(text);
+    if (!stmt) stmt = m_connection->prepareUncached(text, kSource, &trailing, 3218);
+    bool keep = false;
+    const auto done = qScopeGuard([&] {
+        if (keep) m_connection->keepRecent(text, stmt);
+        else sqlite3_finalize(stmt);
+    });
     if (trailing) DaoError::raise(3142, kSource);
     if (sqlite3_column_count(stmt) > 0 && sqlite3_stmt_readonly(stmt)) DaoError::raise(3065, kSource);
     if (m_readOnly) DaoError::raise(3027, kSource);
@@ -106,9 +111,9 @@ void Database::Execute(const QString& sql, int options, const QVariantList& para
     }
     m_recordsAffected = sqlite3_changes(m_connection->handle());
     const QString verb = text.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    if (verb != QLatin1String("INSERT") && verb != QLatin1String("UPDATE") && verb != QLatin1String("DELETE") &&
-        verb != QLatin1String("REPLACE"))
-        m_connection->schemaChanged();
+    keep = verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE") ||
+           verb == QLatin1String("REPLACE");
+    if (!keep) m_connection->schemaChanged();
 }
 
 int Database::RecordsAffected() const {

@@ -128,6 +128,7 @@ QString SqlText(const QString& text) {
 }
 
 QString QuoteName(const QString& name) {
+    if (!name.contains(QLatin1Char('"'))) return QLatin1Char('"') + name + QLatin1Char('"');
     QString s = name;
     return QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }

@@ -816,26 +816,30 @@ void Recordset::AddNew() {
 }
 
 void Recordset::insertRow() {
-    QStringList names, marks;
+    const bool counter = m_table->counterColumn >= 0 && !m_newId.isNull();
+    std::vector<bool> given{counter};
     QVariantList values;
-    if (m_table->counterColumn >= 0 && !m_newId.isNull()) {
-        names << QuoteName(m_table->columns[size_t(m_table->counterColumn)].name);
-        marks << QStringLiteral("?");
-        values << m_newId;
-    }
+    if (counter) values << m_newId;
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (!m_buffer[i]) continue;
-        names << QuoteName(m_table->columns[size_t(m_baseColumns[i])].name);
-        marks << QStringLiteral("?");
-        values << *m_buffer[i];
+        given.push_back(m_buffer[i].has_value());
+        if (m_buffer[i]) values << *m_buffer[i];
     }
-    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
-                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                              .arg(m_quotedTable, names.join(QStringLiteral(", ")),
-                                                   marks.join(QStringLiteral(", ")));
+    // Rows added one after another mostly give the same columns: their statement is kept.
+    if (given != m_insertColumns) {
+        QStringList names, marks;
+        if (counter) names << QuoteName(m_table->columns[size_t(m_table->counterColumn)].name);
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_buffer[i]) names << QuoteName(m_table->columns[size_t(m_baseColumns[i])].name);
+        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+        m_insertSql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(m_quotedTable, names.join(QStringLiteral(", ")),
+                                                 marks.join(QStringLiteral(", ")));
+        m_insertColumns = std::move(given);
+    }
     m_connection->beginWrite(kSource);
     {
-        Statement insert(*m_connection, sql, kSource, 3218, m_name);
+        Statement insert(*m_connection, m_insertSql, kSource, 3218, m_name);
         insert.bindAll(values);
         insert.step();
     }

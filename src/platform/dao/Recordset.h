@@ -155,6 +155,9 @@ private:
     std::vector<Field> m_fields;
     std::vector<int> m_baseColumns;  // field -> column of m_table, -1 for none
     QString m_readSql;               // one row by rowid
+    // The last insert's statement and the columns it gives (the counter first, then each field).
+    QString m_insertSql;
+    std::vector<bool> m_insertColumns;
     QString m_sourceSql;             // the translated statement (Requery)
     QVariantList m_params;
 

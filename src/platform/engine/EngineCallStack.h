@@ -2,6 +2,8 @@
 // The objects a run is inside, outermost first, live during a run.
 #include <QList>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace lvengine {
 
@@ -12,8 +14,10 @@ public:
         int id = 0;
         int kind = TemplateKind;
         QString name;
-        QString parameters;  // name="value" joined by blanks
+        std::vector<std::pair<QString, QString>> parameters;  // names and values, in order
     };
+    // Parameters as the call stack and the messages show them: name="value" joined by blanks.
+    static QString parametersText(const std::vector<std::pair<QString, QString>>& parameters);
 
     int Count() const { return static_cast<int>(m_entries.size()); }
     // From 1 (the outermost): id, kind, name and parameters joined by TAB; 9 outside.

@@ -21,6 +21,16 @@ bool isSelect(const QString& table) { return table.trimmed().startsWith(QLatin1S
 
 int EngineContentData::Rows::column(const QString& field) const { return columns.value(bare(field).toLower(), -1); }
 
+const QString& EngineContentData::Rows::text(std::size_t row, int column) const {
+    if (m_texts.size() < std::size_t(names.size())) m_texts.resize(std::size_t(names.size()));
+    QStringList& texts = m_texts[std::size_t(column)];
+    if (texts.isEmpty() && !values.empty()) {
+        texts.reserve(qsizetype(values.size()));
+        for (const QVariantList& r : values) texts << EngineContentData::text(r[column]);
+    }
+    return texts[qsizetype(row)];
+}
+
 EngineContentData::EngineContentData(EngineProject& project) : m_project(project) {}
 
 EngineContentData::~EngineContentData() = default;

@@ -26,6 +26,12 @@ public:
         std::vector<QVariantList> values;
         // The column of a field name, -1 when the rows have none.
         int column(const QString& field) const;
+        // The value as publishing writes it (see text() below); each column is converted
+        // once, at its first use, since a loop writes the same rows again for every page.
+        const QString& text(std::size_t row, int column) const;
+
+    private:
+        mutable std::vector<QStringList> m_texts;  // by column, empty until used
     };
     enum class Order { First, Next, Previous, Last };
 

@@ -8,11 +8,13 @@
 namespace lvengine {
 
 EngineOutput::Result EngineLocalOutput::write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     // Written beside the target and renamed over it, so a failed write leaves the old file.
+    // The folders are made when the file cannot be made without them.
     const QString temporary = path + QStringLiteral(".lvtmp");
     QFile file(temporary);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    const bool opened = file.open(QIODevice::WriteOnly) ||
+                        (QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly));
+    const bool written = opened && file.write(bytes) == bytes.size() && file.flush();
     const QString reason = file.errorString();
     file.close();
     std::error_code ec;

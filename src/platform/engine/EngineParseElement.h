@@ -26,7 +26,7 @@ public:
     // The line the element starts on, from 1.
     int Line() const { return m_line; }
     // The tag of a tag element, else nothing.
-    std::shared_ptr<EngineTag> Tag() const { return m_tag; }
+    const std::shared_ptr<EngineTag>& Tag() const { return m_tag; }
 
 private:
     int m_kind;

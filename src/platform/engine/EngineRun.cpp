@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <functional>
 
 namespace lvengine {
@@ -55,14 +56,23 @@ QString memo(dao::Recordset& rs, const char* field) {
 QString text(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).Value().toString(); }
 bool flag(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).Value().toInt() != 0; }
 
+// Moves a lookup cursor of the project to the row whose key in the index equals key; false
+// when there is none. The cursors are shared, so the index is set only when another one is
+// in use (setting it also reads the first rows of the new order).
+bool seek(dao::Recordset& rs, const QString& index, const QVariant& key) {
+    if (rs.Index().compare(index, Qt::CaseInsensitive) != 0) rs.setIndex(index);
+    rs.Seek(QStringLiteral("="), {key});
+    return !rs.NoMatch();
+}
+
 bool isTrueText(const QString& v) {
     const QString t = v.trimmed().toLower();
     return t == u"true" || t == u"-1" || t == u"1" || t == u"yes";
 }
 
-const QString* find(const std::vector<std::pair<QString, QString>>& values, const QString& name) {
+const QString* find(const std::vector<std::pair<QString, QString>>& values, QAnyStringView name) {
     for (const auto& [n, v] : values)
-        if (n.compare(name, Qt::CaseInsensitive) == 0) return &v;
+        if (QAnyStringView::equal(n, name) || QAnyStringView::compare(n, name, Qt::CaseInsensitive) == 0) return &v;
     return nullptr;
 }
 
@@ -73,12 +83,6 @@ void put(std::vector<std::pair<QString, QString>>& values, const QString& name, 
             return;
         }
     values.emplace_back(name, value);
-}
-
-QString pairsText(const std::vector<std::pair<QString, QString>>& values) {
-    QStringList out;
-    for (const auto& [n, v] : values) out << n + QStringLiteral("=\"") + v + u'"';
-    return out.join(u' ');
 }
 
 QString unixLinefeeds(QString s) {
@@ -149,6 +153,8 @@ struct EngineRun::Frame {
 struct EngineRun::Loop {
     std::shared_ptr<const EngineContentData::Rows> rows;
     std::size_t row = 0;
+    // The columns of the field names the loop's Field tags gave, as written.
+    std::vector<std::pair<QString, int>> columns;
 };
 
 EngineRun::EngineRun(EngineTemplates& engine, std::shared_ptr<EngineProject> project, std::shared_ptr<ProjectProfile> profile,
@@ -196,7 +202,7 @@ std::shared_ptr<EngineMessage> EngineRun::message(Frame* f, int status, const QS
     Document* doc = f ? f->doc : nullptr;
     if (doc) {
         msg->setTemplateName(doc->object->name);
-        msg->setTemplateParameters(pairsText(doc->params));
+        msg->setTemplateParameters(EngineCallStack::parametersText(doc->params));
     }
     for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
         if ((*it)->object->component) {
@@ -395,9 +401,7 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
 std::shared_ptr<EngineRun::ObjectCode> EngineRun::templateById(int id) {
     if (auto it = m_cache->templates.find(id); it != m_cache->templates.end()) return *it;
     const auto rs = m_project->TemplatesLookup();
-    rs->setIndex(QStringLiteral("IndexId"));
-    rs->Seek(QStringLiteral("="), {id});
-    if (rs->NoMatch()) return nullptr;
+    if (!seek(*rs, QStringLiteral("IndexId"), id)) return nullptr;
     auto o = readObject(false);
     m_cache->templates.insert(id, o);
     return o;
@@ -405,9 +409,7 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::templateById(int id) {
 
 std::shared_ptr<EngineRun::ObjectCode> EngineRun::templateByName(const QString& name) {
     const auto rs = m_project->TemplatesLookup();
-    rs->setIndex(QStringLiteral("IndexName"));
-    rs->Seek(QStringLiteral("="), {name});
-    if (rs->NoMatch()) return nullptr;
+    if (!seek(*rs, QStringLiteral("IndexName"), name)) return nullptr;
     return templateById(rs->Fields(QStringLiteral("Id")).Value().toInt());
 }
 
@@ -415,9 +417,7 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::componentByName(const QString&
     const QString key = name.toLower();
     if (auto it = m_cache->components.find(key); it != m_cache->components.end()) return *it;
     const auto rs = m_project->ComponentsLookup();
-    rs->setIndex(QStringLiteral("IndexName"));
-    rs->Seek(QStringLiteral("="), {name});
-    if (rs->NoMatch()) return nullptr;
+    if (!seek(*rs, QStringLiteral("IndexName"), name)) return nullptr;
     auto o = readObject(true);
     m_cache->components.insert(key, o);
     return o;
@@ -588,7 +588,7 @@ void EngineRun::runObject(Frame& frame) {
     const ObjectCode& o = *frame.object;
     static const int kinds[] = {EngineCallStack::TemplateKind, EngineCallStack::ScriptKind, EngineCallStack::ServerScriptKind};
     m_callStack.push({o.id, o.component ? int(EngineCallStack::ComponentKind) : kinds[qBound(0, o.type, 2)], o.name,
-                      pairsText(frame.params)});
+                      frame.params});
     m_frames.push_back(&frame);
     const auto leave = qScopeGuard([&] {
         m_frames.pop_back();
@@ -686,7 +686,7 @@ void EngineRun::runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetyp
     i = end;
     bool yes = false;
     try {
-        yes = condition(f, tag.Command(), attributesOf(f, *els[open]));
+        yes = condition(f, tag.Command(), *attributesOf(f, *els[open]));
     } catch (const ElementError& e) {
         message(&f, EngineMessage::Error, e.text);
     } catch (const platform::Error& e) {
@@ -702,12 +702,13 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndForEach.").arg(tag.Keyword()));
     const qsizetype open = i;
     i = end;
-    const Values attrs = attributesOf(f, *els[open]);
+    const auto read = attributesOf(f, *els[open]);
+    const Values& attrs = *read;
     const QString* database = find(attrs, QStringLiteral("Database"));
     const QString* table = find(attrs, QStringLiteral("Table"));
     if (!database || !table) fail(QStringLiteral("The tag ForEachRecord needs the attributes Database and Table."));
     const auto rows = m_data.rows(*database, *table);
-    m_loops.push_back({rows, 0});
+    m_loops.push_back({rows, 0, {}});
     const auto leave = qScopeGuard([&] { m_loops.pop_back(); });
     for (std::size_t r = 0; r < rows->values.size() && !f.returned; ++r) {
         m_loops.back().row = r;
@@ -717,21 +718,27 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
 
 // ---- values ---------------------------------------------------------------------------
 
-EngineRun::Values EngineRun::attributesOf(Frame& f, const EngineParseElement& el) {
-    // The attributes as written are read once per element of a stored object; elements of
-    // attribute values live only while they run and are read each time.
-    std::shared_ptr<const Values> raw = m_nested == 0 ? m_cache->attributes.value(&el) : nullptr;
-    if (!raw) {
-        EngineTag copy(el.Tag()->NestedCode(), m_tagStart, m_tagEnd);
+std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const EngineParseElement& el) {
+    // The attributes as written depend on the tag's text alone, so they are read once per
+    // run for every tag of the same text, in whichever object or attribute value it stands.
+    const QString& code = el.Tag()->NestedCode();
+    auto known = m_cache->attributes.constFind(code);
+    if (known == m_cache->attributes.constEnd()) {
+        EngineTag copy(code, m_tagStart, m_tagEnd);
         copy.ReadAttributes(EngineParameterList(), 0, true, false, 0);
         auto read = std::make_shared<Values>();
         for (const auto& a : copy.Attributes()->Items()) read->emplace_back(a->Name(), a->Value());
-        if (m_nested == 0) m_cache->attributes.insert(&el, read);
-        raw = read;
+        // A value without a tag and without "(" is what evaluate() returns for it.
+        const bool literal = std::all_of(read->begin(), read->end(), [&](const auto& a) {
+            return !a.second.contains(m_tagStart) && !a.second.contains(u'(');
+        });
+        known = m_cache->attributes.insert(code, {std::move(read), literal});
     }
-    Values out;
-    out.reserve(raw->size());
-    for (const auto& [name, value] : *raw) out.emplace_back(name, evaluate(f, value));
+    if (known->literal) return known->values;
+    const auto raw = known->values;  // evaluating may add to the cache
+    auto out = std::make_shared<Values>();
+    out->reserve(raw->size());
+    for (const auto& [name, value] : *raw) out->emplace_back(name, evaluate(f, value));
     return out;
 }
 
@@ -859,10 +866,12 @@ QString EngineRun::fieldOutput(const QString& value) const {
 
 QString EngineRun::loopField(const QString& name) {
     if (m_loops.empty()) fail(QStringLiteral("The tag Field lies outside a ForEachRecord loop."));
-    const Loop& loop = m_loops.back();
-    const int column = loop.rows->column(name);
+    Loop& loop = m_loops.back();
+    const auto known = std::find_if(loop.columns.begin(), loop.columns.end(), [&](const auto& c) { return c.first == name; });
+    const int column = known != loop.columns.end() ? known->second : loop.rows->column(name);
     if (column < 0) fail(QStringLiteral("There is no field called %1").arg(name));
-    return EngineContentData::text(loop.rows->values[loop.row][column]);
+    if (known == loop.columns.end()) loop.columns.emplace_back(name, column);
+    return loop.rows->text(loop.row, column);
 }
 
 QString EngineRun::databaseValue(Frame& f, const Values& attrs, int command) {
@@ -930,7 +939,8 @@ void EngineRun::runTag(Frame& f, const EngineParseElement& el) {
                  .arg(tag.Keyword()));
     if (!isTierOne(c))
         fail(QStringLiteral("The command %1 is not supported by this version of the engine. The tag produces no output.").arg(tag.Keyword()));
-    const Values attrs = attributesOf(f, el);
+    const auto read = attributesOf(f, el);
+    const Values& attrs = *read;
     const auto attr = [&](const char* n) {
         const QString* v = find(attrs, QLatin1String(n));
         return v ? *v : QString();
@@ -1070,9 +1080,7 @@ void EngineRun::writeFile(const QString& path, const QByteArray& bytes) {
 
 QString EngineRun::publishResource(Frame& f, int resourceId, const QString& folder) {
     const auto rs = m_project->ResourcesLookup();
-    rs->setIndex(QStringLiteral("IndexId"));
-    rs->Seek(QStringLiteral("="), {resourceId});
-    if (rs->NoMatch()) fail(QStringLiteral("The resource with id %1 no longer exists.").arg(resourceId));
+    if (!seek(*rs, QStringLiteral("IndexId"), resourceId)) fail(QStringLiteral("The resource with id %1 no longer exists.").arg(resourceId));
     const QString name = text(*rs, "Name");
     const QString type = text(*rs, "Type");
     const QString path = QDir::cleanPath(folder + u'/' + (type.isEmpty() ? name : name + u'.' + type));
@@ -1102,9 +1110,7 @@ QString EngineRun::publishResource(Frame& f, int resourceId, const QString& fold
 
 QString EngineRun::resourceTag(Frame& f, int command, const QString& name) {
     const auto rs = m_project->ResourcesLookup();
-    rs->setIndex(QStringLiteral("IndexName"));
-    rs->Seek(QStringLiteral("="), {name});
-    if (rs->NoMatch()) fail(QStringLiteral("There is no resource called %1").arg(name));
+    if (!seek(*rs, QStringLiteral("IndexName"), name)) fail(QStringLiteral("There is no resource called %1").arg(name));
     if (command == ResourceWidth) return text(*rs, "Width");
     if (command == ResourceHeight) return text(*rs, "Height");
     if (command == ResourceTooltip) return text(*rs, "Tooltip");
@@ -1145,9 +1151,7 @@ void EngineRun::copyResources(Frame& f, const QString& entries) {
         try {
             if (!folder) fail(QStringLiteral("The location %1 lies outside the server location; %2 is not copied.").arg(location, source));
             const auto rs = m_project->ResourcesLookup();
-            rs->setIndex(QStringLiteral("IndexName"));
-            rs->Seek(QStringLiteral("="), {source});
-            if (!rs->NoMatch()) {
+            if (seek(*rs, QStringLiteral("IndexName"), source)) {
                 publishResource(f, rs->Fields(QStringLiteral("Id")).Value().toInt(), *folder);
                 continue;
             }

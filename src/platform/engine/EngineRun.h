@@ -38,8 +38,13 @@ public:
     QHash<int, std::shared_ptr<EngineObjectCode>> templates;
     QHash<QString, std::shared_ptr<EngineObjectCode>> components;
     QSet<QString> writtenResources;
-    // The attributes as written of the tags of the objects above, by element.
-    QHash<const EngineParseElement*, std::shared_ptr<const std::vector<std::pair<QString, QString>>>> attributes;
+    // The attributes as written of the tags run, by the tag's text between the delimiters;
+    // literal when no value holds a tag or a reference, so they are used as they stand.
+    struct TagAttributes {
+        std::shared_ptr<const std::vector<std::pair<QString, QString>>> values;
+        bool literal = false;
+    };
+    QHash<QString, TagAttributes> attributes;
 };
 
 class EngineRun {
@@ -108,7 +113,7 @@ private:
     void writeFile(const QString& path, const QByteArray& bytes);
 
     // Values.
-    Values attributesOf(Frame& f, const EngineParseElement& el);
+    std::shared_ptr<const Values> attributesOf(Frame& f, const EngineParseElement& el);
     QString evaluate(Frame& f, const QString& raw);
     QString resolve(Frame& f, const QString& text, bool warn);
     std::optional<QString> lookup(Frame& f, QChar sigil, const QString& name);

@@ -21,10 +21,20 @@ EngineTag::EngineTag(QString nestedCode, QString tagStart, QString tagEnd)
     readKeyword();
 }
 
+EngineTag::EngineTag(QString nestedCode, QString tagStart, QString tagEnd, qsizetype keywordStart, qsizetype keywordEnd)
+    : m_nestedCode(std::move(nestedCode)), m_tagStart(std::move(tagStart)), m_tagEnd(std::move(tagEnd)),
+      m_attributes(std::make_shared<ParameterDictionary>()) {
+    setKeywordAt(keywordStart, keywordEnd);
+}
+
 void EngineTag::readKeyword() {
     tagsyntax::TagLayout layout;
     tagsyntax::scanInnerText(m_nestedCode, m_tagStart, m_tagEnd, &layout);
-    m_keyword = spanText(m_nestedCode, layout.keywordStart, layout.keywordEnd);
+    setKeywordAt(layout.keywordStart, layout.keywordEnd);
+}
+
+void EngineTag::setKeywordAt(qsizetype start, qsizetype end) {
+    m_keyword = spanText(m_nestedCode, start, end);
     m_command = commands::commandOf(m_keyword);
 }
 

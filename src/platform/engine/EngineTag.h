@@ -21,6 +21,9 @@ class EngineTag {
 public:
     // nestedCode is the exact text between the delimiters.
     EngineTag(QString nestedCode, QString tagStart, QString tagEnd);
+    // The same for a tag whose keyword was found already (the parser's scan): it stands at
+    // [keywordStart, keywordEnd) in nestedCode.
+    EngineTag(QString nestedCode, QString tagStart, QString tagEnd, qsizetype keywordStart, qsizetype keywordEnd);
 
     // The keyword's command number (0 for an empty keyword, 34 for a component call).
     int Command() const { return m_command; }
@@ -56,6 +59,7 @@ public:
 
 private:
     void readKeyword();
+    void setKeywordAt(qsizetype start, qsizetype end);
 
     QString m_nestedCode;
     QString m_tagStart;

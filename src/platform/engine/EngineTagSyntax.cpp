@@ -73,7 +73,8 @@ public:
 
 private:
     bool at(qsizetype i, QStringView delimiter) const {
-        return !delimiter.isEmpty() && m_code.sliced(i).startsWith(delimiter);
+        // The first character decides for almost every position.
+        return !delimiter.isEmpty() && m_code[i] == delimiter[0] && m_code.sliced(i).startsWith(delimiter);
     }
 
     // A nested tag is part of the token it stands in; in a gap it starts the next token.

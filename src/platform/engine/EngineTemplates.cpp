@@ -129,8 +129,9 @@ void EngineTemplates::publishCall(int id, bool debug, bool stepping, const QStri
         if (last || !finished) {
             m_cache.reset();
             commitLogs();
-        } else if (m_logTransaction) {
+        } else if (m_logTransaction && !std::exchange(m_commitPosted, true)) {
             QTimer::singleShot(0, this, [this] {
+                m_commitPosted = false;
                 if (!m_running) commitLogs();
             });
         }

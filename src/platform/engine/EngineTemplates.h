@@ -117,6 +117,7 @@ private:
     int m_userLogId = 0;
     bool m_hasUserLog = false;
     bool m_logTransaction = false;
+    bool m_commitPosted = false;  // the commit between items is waiting in the event queue
     EngineBreakpoints m_breakpoints;
     EngineRun* m_run = nullptr;
     // Shared by the items of a list publication until its last item.

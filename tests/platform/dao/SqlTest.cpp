@@ -114,6 +114,28 @@ TEST_F(SqlTest, ParametersAreBoundNeverPasted) {
               QVariant("x'); DROP TABLE Templates; --"));
 }
 
+TEST_F(SqlTest, ARepeatedStatementBindsEachRunAnewAcrossLayoutChanges) {
+    Database& db = project.db();
+    const QString rename = QStringLiteral("UPDATE Templates SET Description = ? WHERE Id = ?");
+    const auto described = [&](int i) { return project.stored(QStringLiteral("Templates"), ids[i], QStringLiteral("Description")); };
+    db.Execute(rename, 0, {QStringLiteral("first"), ids[0]});
+    db.Execute(rename, 0, {QStringLiteral("second"), ids[1]});
+    EXPECT_EQ(described(0), QVariant("first"));
+    EXPECT_EQ(described(1), QVariant("second"));
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    // A run that matches no row changes none.
+    db.Execute(rename, 0, {QStringLiteral("nobody"), -1});
+    EXPECT_EQ(db.RecordsAffected(), 0);
+    db.Execute(QStringLiteral("ALTER TABLE Templates ADD COLUMN Extra TEXT"));
+    db.Execute(rename, 0, {QStringLiteral("third"), ids[0]});
+    EXPECT_EQ(described(0), QVariant("third"));
+    db.Execute(QStringLiteral("CREATE TABLE Scratch (Id INTEGER PRIMARY KEY, Note TEXT)"));
+    const QString note = QStringLiteral("INSERT INTO Scratch (Note) VALUES (?)");
+    db.Execute(note, 0, {QStringLiteral("kept")});
+    db.Execute(QStringLiteral("DROP TABLE Scratch"));
+    EXPECT_EQ(errorOf([&] { db.Execute(note, 0, {QStringLiteral("gone")}); }), 3078);
+}
+
 TEST_F(SqlTest, SnapshotsAndExpressionsAreReadOnlyCopies) {
     auto count = project.db().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Templates where IsExternal=True"));
     EXPECT_FALSE(count->Updatable());

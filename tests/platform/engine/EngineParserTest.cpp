@@ -170,12 +170,18 @@ TEST(EngineParser, CommandsAndKeywords) {
         {"{{DestroyObject}}", 84, "DestroyObject", false, false},
         {"{{\r\n\tPrint\r\nValue=1}}", 30, "Print", false, false},
         {"{{! no comment}}", 34, "!", false, false},
+        {"{{{{Field Name=x}}Tail a=1}}", 34, "{{Field Name=x}}Tail", false, false},
+        {"{{ It's Value=1}}", 34, "It's", false, false},
     };
     for (const auto& c : cases) {
         const auto tag = onlyTag(QString::fromUtf8(c.code));
         ASSERT_TRUE(tag);
         EXPECT_EQ(tag->Command(), c.command) << c.code;
         EXPECT_EQ(tag->Keyword().toStdString(), c.keyword) << c.code;
+        // The parser hands its tags the keyword it found; a tag made from the text alone agrees.
+        const EngineTag alone(tag->NestedCode(), TS, TE);
+        EXPECT_EQ(alone.Keyword(), tag->Keyword()) << c.code;
+        EXPECT_EQ(alone.Command(), tag->Command()) << c.code;
         EXPECT_EQ(tag->IsDatabaseTag(), c.database) << c.code;
         EXPECT_EQ(tag->IsResourceTag(), c.resource) << c.code;
         EXPECT_FALSE(tag->HasFullText()) << c.code;
