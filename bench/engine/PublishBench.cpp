@@ -103,6 +103,10 @@ void BM_EnginePublish(benchmark::State& state) {
     const auto ids = makeProject(engine);
     double total = 0;
     for (auto _ : state) {
+        // Both sides build into an empty folder, as Hugo's side does below.
+        state.PauseTiming();
+        QDir(workDir().filePath("engine-site")).removeRecursively();
+        state.ResumeTiming();
         QElapsedTimer t;
         t.start();
         for (std::size_t i = 0; i < ids.size(); ++i)
