@@ -337,6 +337,10 @@ void frmMain::DisablePendingCommands() {
         for (const char* key : {"mnuFileGeneralProjectSettings", "mnuFileProfiles"})
             m_menuState->DisableMenu(QString::fromLatin1(key));
     if (!m_codeWizards) m_menuState->DisableMenu(QStringLiteral("mnuWizardObjectBrowser"));
+    // The controls the Edit commands work on come with the tree, the panes and the editor.
+    if (!m_tree && !m_panes && !m_codeEditor)
+        for (const char* key : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", "mnuEditSelectAll"})
+            m_menuState->DisableMenu(QString::fromLatin1(key));
 }
 
 // ---- load and activation -------------------------------------------------------------------

@@ -209,6 +209,10 @@ TEST_F(WindowFixture, SettingsCommandsRunUnderTheLockAndNeedThePublishingSubsyst
         EXPECT_FALSE(w->MainToolbars->Tools("mnuFileGeneralProjectSettings").Enabled());
         EXPECT_FALSE(w->MainToolbars->Tools("mnuFileProfiles").Enabled());
         EXPECT_FALSE(w->MainToolbars->Tools("mnuWizardObjectBrowser").Enabled());
+        // No control for the Edit commands either; Refresh works on the project itself.
+        for (const char* key : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", "mnuEditSelectAll"})
+            EXPECT_FALSE(w->MainToolbars->Tools(key).Enabled()) << key;
+        EXPECT_TRUE(w->MainToolbars->Tools("mnuEditRefresh").Enabled());
         w->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
