@@ -10,7 +10,7 @@ namespace lvengine {
 
 using platform::ftp::FtpClient;
 
-EngineFtpOutput::EngineFtpOutput(const ProjectProfile& profile, Trace trace) : m_trace(std::move(trace)) {
+EngineFtpOutput::EngineFtpOutput(const ProjectProfile& profile) {
     m_client.setHost(profile.FTPServer());
     m_client.setPort(profile.FTPPort());
     m_client.setUser(profile.FTPUsername());
@@ -22,7 +22,6 @@ EngineFtpOutput::EngineFtpOutput(const ProjectProfile& profile, Trace trace) : m
     m_client.setFirewallPassword(profile.FTPFirewallPassword());
     m_client.setActiveMode(!profile.PassiveConnection());
     m_client.setBlocking(false);
-    m_client.setProtocolTrace(static_cast<bool>(m_trace));
     m_onDemand = profile.FTPDirectoryError() != 0;
     m_client.setCreateMissingFolders(m_onDemand);
     for (const QString& secret : {profile.FTPPassword(), profile.FTPFirewallPassword()})
@@ -44,6 +43,11 @@ EngineFtpOutput::~EngineFtpOutput() {
     } catch (const platform::Error&) {
         // The client closes its connection when it goes as well.
     }
+}
+
+void EngineFtpOutput::setTrace(Trace trace) {
+    m_trace = std::move(trace);
+    m_client.setProtocolTrace(static_cast<bool>(m_trace));
 }
 
 QString EngineFtpOutput::refusal() const {

@@ -1,6 +1,6 @@
 #pragma once
 // A run's files uploaded to the FTP server of the profile, over one connection for the whole
-// run that closes with this object. Each file goes up under a temporary name and is renamed
+// run (all the items of a list publication) that closes with this object. Each file goes up under a temporary name and is renamed
 // over its target, so a failed or stopped upload leaves the target as it was. Operations run
 // in the client's stepping mode inside a local event loop, so the interface (Pause, Stop)
 // stays served. Paths are "ftp:" + the server's absolute path.
@@ -20,12 +20,8 @@ class ProjectProfile;
 
 class EngineFtpOutput : public EngineOutput {
 public:
-    // Receives each protocol line, "PASS ****" for the password command.
-    using Trace = std::function<void(const QString& line)>;
-
-    // The profile's server, port, user, password, passive flag, firewall and directory
-    // setting; trace empty for no protocol lines.
-    EngineFtpOutput(const ProjectProfile& profile, Trace trace);
+    // The profile's server, port, user, password, passive flag, firewall and directory setting.
+    explicit EngineFtpOutput(const ProjectProfile& profile);
     ~EngineFtpOutput() override;
 
     // The FTP layer's refusal of the profile's firewall type, "" when it can realise it.
@@ -33,6 +29,7 @@ public:
 
     Result write(const QString& path, const QByteArray& bytes) override;
     void cancel() override;
+    void setTrace(Trace trace) override;
 
 private:
     enum class Step { Done, Failed, Cancelled };

@@ -3,6 +3,7 @@
 // confined every path to the server location before it hands the path over.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace lvengine {
 
@@ -24,6 +25,10 @@ public:
     virtual Result write(const QString& path, const QByteArray& bytes) = 0;
     // The user stopped the run: a write in progress ends and returns Cancelled.
     virtual void cancel() {}
+    // Receives each protocol line of an output that speaks to a server ("PASS ****" for the
+    // password command); empty for none. Each run sets its own.
+    using Trace = std::function<void(const QString& line)>;
+    virtual void setTrace(Trace) {}
 };
 
 }  // namespace lvengine

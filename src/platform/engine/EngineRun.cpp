@@ -457,21 +457,28 @@ bool EngineRun::publish(int id, const ParameterDictionary* values) {
         location.replace(QStringLiteral("&(") + idf->Name() + u')', idf->Value(), Qt::CaseInsensitive);
     }
     m_root = EnginePaths::serverRoot(location).value_or(QString());
-    if (EnginePaths::isFtpPath(m_root)) {
-        EngineFtpOutput::Trace trace;
-        if (m_engine.ShowFTPMessages())
-            trace = [this](const QString& line) { raise([&] { emit m_engine.Message2(line, QString()); }); };
-        auto ftp = std::make_unique<EngineFtpOutput>(*m_profile, std::move(trace));
-        if (const QString refused = ftp->refusal(); !refused.isEmpty()) {
-            runLevelMessage(EngineMessage::Error, refused);
-            return true;
+    if (!m_cache->output || m_cache->outputRoot != m_root) {
+        m_cache->output.reset();
+        if (EnginePaths::isFtpPath(m_root)) {
+            auto ftp = std::make_unique<EngineFtpOutput>(*m_profile);
+            if (const QString refused = ftp->refusal(); !refused.isEmpty()) {
+                runLevelMessage(EngineMessage::Error, refused);
+                return true;
+            }
+            m_cache->output = std::move(ftp);
+        } else {
+            m_cache->output = std::make_unique<EngineLocalOutput>();
         }
-        m_output = std::move(ftp);
-    } else {
-        m_output = std::make_unique<EngineLocalOutput>();
+        m_cache->outputRoot = m_root;
     }
-    // The run's one connection to a server closes with the run, stopped or not.
-    const auto closeOutput = qScopeGuard([&] { m_output.reset(); });
+    m_output = m_cache->output.get();
+    if (m_engine.ShowFTPMessages())
+        m_output->setTrace([this](const QString& line) { raise([&] { emit m_engine.Message2(line, QString()); }); });
+    // The connection to a server closes with the cache: at the list's last item, a stop or a failure.
+    const auto detachOutput = qScopeGuard([&] {
+        m_output->setTrace({});
+        m_output = nullptr;
+    });
     try {
         publishDocument(id, handed, nullptr);
     } catch (const StopRun&) {

@@ -5,6 +5,7 @@
 #include "platform/engine/EngineBreakInfo.h"
 #include "platform/engine/EngineCallStack.h"
 #include "platform/engine/EngineContentData.h"
+#include "platform/engine/EngineOutput.h"
 #include "platform/engine/EngineParameterList.h"
 #include "platform/engine/EnginePublishLog.h"
 #include "platform/richtext/RtfDocument.h"
@@ -22,7 +23,6 @@ class QEventLoop;
 namespace lvengine {
 
 class EngineTemplates;
-class EngineOutput;
 class EngineProject;
 class ProjectProfile;
 class ParameterDefinition;
@@ -45,6 +45,10 @@ public:
         bool literal = false;
     };
     QHash<QString, TagAttributes> attributes;
+    // Where the files go, kept for the server location it was made for, so that the items of
+    // a list publication share one connection to an FTP server.
+    QString outputRoot;
+    std::unique_ptr<EngineOutput> output;
 };
 
 class EngineRun {
@@ -152,7 +156,7 @@ private:
     std::shared_ptr<EngineRunCache> m_cache;
     EngineContentData& m_data;
     EnginePublishLog m_log;
-    std::unique_ptr<EngineOutput> m_output;  // where the files go, for the time of publish()
+    EngineOutput* m_output = nullptr;  // the cache's output, for the time of publish()
 
     std::vector<Frame*> m_frames;
     std::vector<Loop> m_loops;

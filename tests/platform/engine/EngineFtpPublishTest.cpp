@@ -101,6 +101,19 @@ TEST(EngineFtpPublish, UploadsWhatALocalPublicationWritesOverOneConnection) {
     }
 }
 
+TEST(EngineFtpPublish, TheItemsOfAListPublicationShareOneConnection) {
+    FtpSample s;
+    const std::vector<int> ids{s.sample.id("Home"), s.sample.id("About")};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        s.sample.engine.PublishListItem(ids[i], 0, "tester", true, nullptr, i == 0, i + 1 == ids.size());
+    EXPECT_TRUE(s.rec.only("Message").isEmpty()) << s.rec.events.join("\n").toStdString();
+    EXPECT_EQ(s.rec.only("TemplatePublished").size(), 2);
+    EXPECT_EQ(s.trace.filter(QRegularExpression("^USER ")).size(), 1) << s.trace.join("\n").toStdString();
+    // The connection closed with the list: a publication after it logs in afresh.
+    s.publishSite();
+    EXPECT_EQ(s.trace.filter(QRegularExpression("^USER ")).size(), 2);
+}
+
 TEST(EngineFtpPublish, AnUnreachableServerOrARefusedLoginNamesEveryFile) {
     struct Case {
         const char* name;
