@@ -50,11 +50,23 @@ struct ElementError {
 bool isIf(int c) { return c >= IfFirst && c <= IfLast; }
 bool isTierOne(int c) { return (c >= 0 && c <= Field) || (c >= commands::Publish && c <= commands::ComponentCall); }
 
-QString memo(dao::Recordset& rs, const char* field) {
-    return codec::MemoTextCodec::Instance().Decode(rs.Fields(QLatin1String(field)).Value().toString());
+// A column name without a copy of its text.
+template <qsizetype N>
+QString column(const char16_t (&name)[N]) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(name), N - 1);
 }
-QString text(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).Value().toString(); }
-bool flag(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).Value().toInt() != 0; }
+template <qsizetype N>
+QString memo(dao::Recordset& rs, const char16_t (&field)[N]) {
+    return codec::MemoTextCodec::Instance().Decode(rs.Fields(column(field)).Value().toString());
+}
+template <qsizetype N>
+QString text(dao::Recordset& rs, const char16_t (&field)[N]) {
+    return rs.Fields(column(field)).Value().toString();
+}
+template <qsizetype N>
+bool flag(dao::Recordset& rs, const char16_t (&field)[N]) {
+    return rs.Fields(column(field)).Value().toInt() != 0;
+}
 
 // Moves a lookup cursor of the project to the row whose key in the index equals key; false
 // when there is none. The cursors are shared, so the index is set only when another one is
@@ -368,24 +380,24 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
     auto o = std::make_shared<ObjectCode>();
     o->component = component;
     o->id = rs->Fields(QStringLiteral("Id")).Value().toInt();
-    o->name = text(*rs, "Name");
-    o->code = memo(*rs, "Code");
-    o->removeTabCrLf = flag(*rs, "RemoveTabCrLf");
-    o->parameters = ParameterDefinition::ListFromText(memo(*rs, "Parameters"));
-    o->resources = memo(*rs, "Resources");
+    o->name = text(*rs, u"Name");
+    o->code = memo(*rs, u"Code");
+    o->removeTabCrLf = flag(*rs, u"RemoveTabCrLf");
+    o->parameters = ParameterDefinition::ListFromText(memo(*rs, u"Parameters"));
+    o->resources = memo(*rs, u"Resources");
     if (component) {
-        o->visible = flag(*rs, "IsVisibleInDebug");
+        o->visible = flag(*rs, u"IsVisibleInDebug");
     } else {
         o->type = rs->Fields(QStringLiteral("Type")).Value().toInt();
-        o->path = text(*rs, "Path");
-        o->filename = text(*rs, "Filename");
-        o->extension = text(*rs, "Extension");
-        o->useDefaultExtension = flag(*rs, "UseDefaultExtension");
-        o->addParameters = flag(*rs, "AddParametersToFilename");
-        o->isSecure = flag(*rs, "IsSecure");
-        o->customProperties.setText(memo(*rs, "CustomProperties"));
+        o->path = text(*rs, u"Path");
+        o->filename = text(*rs, u"Filename");
+        o->extension = text(*rs, u"Extension");
+        o->useDefaultExtension = flag(*rs, u"UseDefaultExtension");
+        o->addParameters = flag(*rs, u"AddParametersToFilename");
+        o->isSecure = flag(*rs, u"IsSecure");
+        o->customProperties.setText(memo(*rs, u"CustomProperties"));
     }
-    if (flag(*rs, "IsExternal") && !m_profile->SuspendCacheWarnings())
+    if (flag(*rs, u"IsExternal") && !m_profile->SuspendCacheWarnings())
         message(m_frames.empty() ? nullptr : m_frames.back(), EngineMessage::Warning,
                 QStringLiteral("The external file of %1 cannot be read; the copy in the project is published.").arg(o->name));
     EngineParser parser;
@@ -1081,15 +1093,15 @@ void EngineRun::writeFile(const QString& path, const QByteArray& bytes) {
 QString EngineRun::publishResource(Frame& f, int resourceId, const QString& folder) {
     const auto rs = m_project->ResourcesLookup();
     if (!seek(*rs, QStringLiteral("IndexId"), resourceId)) fail(QStringLiteral("The resource with id %1 no longer exists.").arg(resourceId));
-    const QString name = text(*rs, "Name");
-    const QString type = text(*rs, "Type");
+    const QString name = text(*rs, u"Name");
+    const QString type = text(*rs, u"Type");
     const QString path = QDir::cleanPath(folder + u'/' + (type.isEmpty() ? name : name + u'.' + type));
     if (!m_cache->writtenResources.contains(path)) {
         QByteArray bytes;
-        const QString location = text(*rs, "Location");
-        const QString external = text(*rs, "ExternalFilename");
-        if (flag(*rs, "IsExternal") || !location.isEmpty()) {
-            QString source = flag(*rs, "IsExternal") && !external.isEmpty() ? external : location;
+        const QString location = text(*rs, u"Location");
+        const QString external = text(*rs, u"ExternalFilename");
+        if (flag(*rs, u"IsExternal") || !location.isEmpty()) {
+            QString source = flag(*rs, u"IsExternal") && !external.isEmpty() ? external : location;
             source.replace(u'\\', u'/');
             if (!QDir::isAbsolutePath(source)) source = m_project->ProjectFolder() + source;
             QFile file(source);
@@ -1111,9 +1123,9 @@ QString EngineRun::publishResource(Frame& f, int resourceId, const QString& fold
 QString EngineRun::resourceTag(Frame& f, int command, const QString& name) {
     const auto rs = m_project->ResourcesLookup();
     if (!seek(*rs, QStringLiteral("IndexName"), name)) fail(QStringLiteral("There is no resource called %1").arg(name));
-    if (command == ResourceWidth) return text(*rs, "Width");
-    if (command == ResourceHeight) return text(*rs, "Height");
-    if (command == ResourceTooltip) return text(*rs, "Tooltip");
+    if (command == ResourceWidth) return text(*rs, u"Width");
+    if (command == ResourceHeight) return text(*rs, u"Height");
+    if (command == ResourceTooltip) return text(*rs, u"Tooltip");
     const int id = rs->Fields(QStringLiteral("Id")).Value().toInt();
     QString folder = f.doc ? f.doc->target.folder : m_root;
     if (!m_profile->DefaultResourceLocation().isEmpty()) {
@@ -1121,7 +1133,7 @@ QString EngineRun::resourceTag(Frame& f, int command, const QString& name) {
         if (!below) fail(QStringLiteral("The resource location of the profile lies outside the server location."));
         folder = *below + u'/';
     }
-    const QString type = text(*rs, "Type");
+    const QString type = text(*rs, u"Type");
     const QString path = m_profile->CopyResources() ? publishResource(f, id, folder)
                                                     : QDir::cleanPath(folder + u'/' + (type.isEmpty() ? name : name + u'.' + type));
     const bool prepare = m_project->PrepareURLs();
