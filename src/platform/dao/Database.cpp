@@ -20,6 +20,9 @@ namespace dao {
 
 namespace {
 const QString kSource = QStringLiteral("DAO.Database");
+// The statements of Execute that stay prepared for the next run of the same text.
+const QLatin1String kKeptVerbs[] = {QLatin1String("INSERT"), QLatin1String("UPDATE"), QLatin1String("DELETE"),
+                                    QLatin1String("REPLACE")};
 
 // "Templates" or "[Templates]" names an object; anything else is SQL.
 QString objectName(const QString& source) {
@@ -112,9 +115,10 @@ void Database::Execute(const QString& sql, int options, const QVariantList& para
         DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3218);
     }
     m_recordsAffected = sqlite3_changes(m_connection->handle());
-    const QString verb = text.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    keep = verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE") ||
-           verb == QLatin1String("REPLACE");
+    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView verb = trimmed.left(trimmed.indexOf(u' '));
+    keep = std::any_of(std::begin(kKeptVerbs), std::end(kKeptVerbs),
+                       [&](QLatin1String kept) { return verb.compare(kept, Qt::CaseInsensitive) == 0; });
     if (!keep) m_connection->schemaChanged();
 }
 

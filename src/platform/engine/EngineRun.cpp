@@ -29,6 +29,8 @@ namespace {
 // How deep component calls and nested documents may go.
 constexpr std::size_t kMaxDepth = 64;
 constexpr int kEventInterval = 30;
+// Reading the clock costs more than running most elements: it is read every few elements.
+constexpr int kElementsPerClockRead = 16;
 
 enum Cmd {
     Set = 1, GetField = 2, SetFirst = 3, SetLast = 6, IfFirst = 7, IfLast = 16, IfEmpty = 13, IfNotEmpty = 14,
@@ -259,6 +261,8 @@ std::shared_ptr<EngineMessage> EngineRun::message(Frame* f, int status, const QS
 // ---- the debugger ---------------------------------------------------------------------
 
 void EngineRun::serveEvents() {
+    if (++m_elementsSinceClock < kElementsPerClockRead) return;
+    m_elementsSinceClock = 0;
     if (m_sinceEvents.elapsed() < kEventInterval) return;
     QCoreApplication::processEvents();
     m_sinceEvents.restart();

@@ -174,6 +174,7 @@ private:
     QEventLoop* m_loop = nullptr;
     std::shared_ptr<EngineBreakInfo> m_breakInfo;
     QElapsedTimer m_sinceEvents;
+    int m_elementsSinceClock = 0;
 };
 
 }  // namespace lvengine
