@@ -121,6 +121,13 @@ struct EngineObjectCode {
     int type = 0;
     QString code;
     QList<std::shared_ptr<EngineParseElement>> elements;
+    // By element, for the run: a text element without "(" holds no reference and is written
+    // as it stands; a tag keeps its attributes as written once they are read.
+    struct ElementNotes {
+        bool plainText = false;
+        EngineRunCache::TagAttributes attributes;
+    };
+    std::vector<ElementNotes> notes;
     bool syntaxOk = true;
     qsizetype errorPosition = 0;
     QString errorText;
@@ -411,6 +418,10 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
     o->errorPosition = parser.ErrorPosition();
     o->errorText = parser.ErrorText();
     for (qsizetype i = 1; i <= parser.ElementCount(); ++i) o->elements << parser.Element(i);
+    o->notes.resize(size_t(o->elements.size()));
+    for (qsizetype i = 0; i < o->elements.size(); ++i)
+        o->notes[size_t(i)].plainText =
+            o->elements[i]->Kind() == EngineParseElement::TextElement && !o->elements[i]->Text().contains(u'(');
     return o;
 }
 
@@ -643,13 +654,15 @@ QString EngineRun::capture(Frame& f, const std::function<void()>& body) {
 }
 
 void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetype to) {
+    const ObjectCode::ElementNotes* notes = &els == &f.object->elements ? f.object->notes.data() : nullptr;
     for (qsizetype i = from; i < to && !f.returned; ++i) {
         const auto& el = els[i];
         switch (el->Kind()) {
             case EngineParseElement::CommentElement: continue;
             case EngineParseElement::TextElement:
                 if (m_engine.BreakAtTextCodeElements()) checkpoint(f, el);
-                emitText(f, resolve(f, el->Text(), m_nested > 0));
+                if (notes && notes[i].plainText) emitText(f, el->Text());
+                else emitText(f, resolve(f, el->Text(), m_nested > 0));
                 continue;
             default: break;
         }
@@ -663,7 +676,7 @@ void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetyp
             } else if (c == Else || c == EndIf || c == EndForEach) {
                 fail(QStringLiteral("The tag %1 has no matching opening tag.").arg(el->Tag()->Keyword()));
             } else {
-                runTag(f, *el);
+                runTag(f, els, i);
             }
         } catch (const ElementError& e) {
             message(&f, EngineMessage::Error, e.text);
@@ -702,7 +715,7 @@ void EngineRun::runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetyp
     i = end;
     bool yes = false;
     try {
-        yes = condition(f, tag.Command(), *attributesOf(f, *els[open]));
+        yes = condition(f, tag.Command(), *attributesOf(f, els, open));
     } catch (const ElementError& e) {
         message(&f, EngineMessage::Error, e.text);
     } catch (const platform::Error& e) {
@@ -718,7 +731,7 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndForEach.").arg(tag.Keyword()));
     const qsizetype open = i;
     i = end;
-    const auto read = attributesOf(f, *els[open]);
+    const auto read = attributesOf(f, els, open);
     const Values& attrs = *read;
     const QString* database = find(attrs, QStringLiteral("Database"));
     const QString* table = find(attrs, QStringLiteral("Table"));
@@ -734,10 +747,10 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
 
 // ---- values ---------------------------------------------------------------------------
 
-std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const EngineParseElement& el) {
+EngineRunCache::TagAttributes EngineRun::writtenAttributes(const EngineTag& tag) {
     // The attributes as written depend on the tag's text alone, so they are read once per
     // run for every tag of the same text, in whichever object or attribute value it stands.
-    const QString& code = el.Tag()->NestedCode();
+    const QString& code = tag.NestedCode();
     auto known = m_cache->attributes.constFind(code);
     if (known == m_cache->attributes.constEnd()) {
         EngineTag copy(code, m_tagStart, m_tagEnd);
@@ -750,11 +763,20 @@ std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const
         });
         known = m_cache->attributes.insert(code, {std::move(read), literal});
     }
-    if (known->literal) return known->values;
-    const auto raw = known->values;  // evaluating may add to the cache
+    return *known;
+}
+
+std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const Elements& els, qsizetype index) {
+    // A tag of the object's own code keeps them in the object's notes, which saves finding
+    // them by the text; the tags inside an attribute value are found by their text.
+    const EngineTag& tag = *els[index]->Tag();
+    EngineRunCache::TagAttributes* kept = &els == &f.object->elements ? &f.object->notes[size_t(index)].attributes : nullptr;
+    if (kept && !kept->values) *kept = writtenAttributes(tag);
+    const EngineRunCache::TagAttributes known = kept ? *kept : writtenAttributes(tag);
+    if (known.literal) return known.values;
     auto out = std::make_shared<Values>();
-    out->reserve(raw->size());
-    for (const auto& [name, value] : *raw) out->emplace_back(name, evaluate(f, value));
+    out->reserve(known.values->size());
+    for (const auto& [name, value] : *known.values) out->emplace_back(name, evaluate(f, value));
     return out;
 }
 
@@ -946,8 +968,8 @@ bool EngineRun::condition(Frame& f, int command, const Values& attrs) {
 
 // ---- commands -------------------------------------------------------------------------
 
-void EngineRun::runTag(Frame& f, const EngineParseElement& el) {
-    const EngineTag& tag = *el.Tag();
+void EngineRun::runTag(Frame& f, const Elements& els, qsizetype index) {
+    const EngineTag& tag = *els[index]->Tag();
     const int c = tag.Command();
     if (c == 0) return;
     if (c >= AutomationFirst && c <= AutomationLast)
@@ -955,7 +977,7 @@ void EngineRun::runTag(Frame& f, const EngineParseElement& el) {
                  .arg(tag.Keyword()));
     if (!isTierOne(c))
         fail(QStringLiteral("The command %1 is not supported by this version of the engine. The tag produces no output.").arg(tag.Keyword()));
-    const auto read = attributesOf(f, el);
+    const auto read = attributesOf(f, els, index);
     const Values& attrs = *read;
     const auto attr = [&](const char* n) {
         const QString* v = find(attrs, QLatin1String(n));
