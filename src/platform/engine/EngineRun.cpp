@@ -796,6 +796,7 @@ QString EngineRun::evaluate(Frame& f, const QString& raw) {
 QString EngineRun::resolve(Frame& f, const QString& text, bool warn) {
     if (!text.contains(u'(')) return text;
     QString out;
+    out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype p = text.indexOf(u'(', i);
