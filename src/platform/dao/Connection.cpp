@@ -64,6 +64,9 @@ ColumnInfo describeColumn(const QString& name, const QString& declaredType) {
 }
 
 int TableInfo::columnIndex(const QString& n) const {
+    // Names are mostly given as stored; the collation's comparison is the costly part.
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == n) return int(i);
     for (size_t i = 0; i < columns.size(); ++i)
         if (sameName(columns[i].name, n)) return int(i);
     return -1;

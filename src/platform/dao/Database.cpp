@@ -2,6 +2,7 @@
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/Field.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/QueryDef.h"
 #include "platform/dao/TableDef.h"
@@ -13,11 +14,15 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace dao {
 
 namespace {
 const QString kSource = QStringLiteral("DAO.Database");
+// The statements of Execute that stay prepared for the next run of the same text.
+const QLatin1String kKeptVerbs[] = {QLatin1String("INSERT"), QLatin1String("UPDATE"), QLatin1String("DELETE"),
+                                    QLatin1String("REPLACE")};
 
 // "Templates" or "[Templates]" names an object; anything else is SQL.
 QString objectName(const QString& source) {
@@ -110,10 +115,53 @@ void Database::Execute(const QString& sql, int options, const QVariantList& para
         DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3218);
     }
     m_recordsAffected = sqlite3_changes(m_connection->handle());
-    const QString verb = text.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    keep = verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE") ||
-           verb == QLatin1String("REPLACE");
+    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView verb = trimmed.left(trimmed.indexOf(u' '));
+    keep = std::any_of(std::begin(kKeptVerbs), std::end(kKeptVerbs),
+                       [&](QLatin1String kept) { return verb.compare(kept, Qt::CaseInsensitive) == 0; });
     if (!keep) m_connection->schemaChanged();
+}
+
+qint64 Database::AddRow(const QString& table, const std::vector<std::pair<QString, QVariant>>& values) {
+    checkOpen();
+    if (m_readOnly) DaoError::raise(3027, kSource);
+    const auto info = m_connection->table(table);
+    if (!info || info->isView) DaoError::raise(3265, kSource);
+    // Rows added one after another mostly give the same columns: their statement text is kept.
+    const bool same = m_added.table == info && std::equal(m_added.names.begin(), m_added.names.end(), values.begin(),
+                                                          values.end(), [](const QString& n, const auto& v) { return n == v.first; });
+    if (!same) {
+        AddedRow added{info, {}, {}, {}};
+        QStringList names, marks;
+        for (const auto& [name, value] : values) {
+            const int column = info->columnIndex(name);
+            if (column < 0) DaoError::raise(3265, kSource);
+            if (info->columns[size_t(column)].counter) DaoError::raise(3164, kSource);
+            added.names << name;
+            added.columns.push_back(column);
+            names << QuoteName(info->columns[size_t(column)].name);
+            marks << QStringLiteral("?");
+        }
+        // An AUTOINCREMENT table takes the counter past both its sequence and its largest
+        // rowid, as a recordset's AddNew does.
+        added.sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(info->name))
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(QuoteName(info->name), names.join(QStringLiteral(", ")),
+                                               marks.join(QStringLiteral(", ")));
+        m_added = std::move(added);
+    }
+    QVariantList stored;
+    stored.reserve(qsizetype(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        stored << Field::toStorage(info->columns[size_t(m_added.columns[i])], values[i].second, kSource);
+    m_connection->beginWrite(kSource);
+    {
+        Statement insert(*m_connection, m_added.sql, kSource, 3218, info->name);
+        insert.bindAll(stored);
+        insert.step();
+    }
+    m_connection->noteChange();
+    return sqlite3_last_insert_rowid(m_connection->handle());
 }
 
 int Database::RecordsAffected() const {

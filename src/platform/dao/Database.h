@@ -33,6 +33,10 @@ public:
                                              const QVariantList& params = {});
     void Execute(const QString& sql, int options = 0, const QVariantList& params = {});
     int RecordsAffected() const;
+    // Adds one row to a table in one statement: each value is converted and checked as a
+    // table-type recordset's field would take it (type, text size), columns left out take
+    // their defaults. Returns the new row's counter (its rowid).
+    qint64 AddRow(const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
 
     std::vector<std::shared_ptr<TableDef>> TableDefs();
     std::shared_ptr<TableDef> TableDefs(const QString& name);
@@ -56,6 +60,14 @@ private:
     bool m_closed = false;
     int m_recordsAffected = 0;
     std::vector<std::weak_ptr<Recordset>> m_recordsets;
+    // The statement of the last AddRow: its table, the names given and their columns.
+    struct AddedRow {
+        std::shared_ptr<const TableInfo> table;
+        QStringList names;
+        std::vector<int> columns;
+        QString sql;
+    };
+    AddedRow m_added;
 };
 
 }  // namespace dao

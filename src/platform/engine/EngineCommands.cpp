@@ -46,7 +46,13 @@ const QHash<QString, int>& keywordTable() {
 
 int commandOf(QStringView keyword) {
     if (keyword.isEmpty()) return Empty;
-    return keywordTable().value(keyword.toString().toCaseFolded(), ComponentCall);
+    // Keywords are mostly plain ASCII, whose case folding is its lower case.
+    QString key = keyword.toString();
+    for (QChar& c : key) {
+        if (c.unicode() >= 0x80) return keywordTable().value(keyword.toString().toCaseFolded(), ComponentCall);
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return keywordTable().value(key, ComponentCall);
 }
 
 bool isDatabaseCommand(int command) {

@@ -30,24 +30,13 @@ int EnginePublishLog::createUserLog(const QString& user) {
 }
 
 int EnginePublishLog::addDocument(int userLogId, const Document& d) {
-    const auto rs = m_project.PublishLogTable();
-    rs->AddNew();
-    const auto set = [&](const char* field, const QVariant& v) { rs->Fields(QLatin1String(field)).setValue(v); };
-    set("UserLogId", userLogId);
-    set("TemplateType", d.templateType);
-    set("Name", d.name);
-    set("ParamExtension", d.paramExtension);
-    set("ObjectId", d.objectId);
-    set("FileName", d.fileName);
-    set("URL", d.url);
-    set("Report", d.report);
-    set("Parameters", d.parameters);
-    set("Links", d.links);
-    set("Resources", d.resources);
-    set("Files", d.files);
-    const int id = rs->Fields(QStringLiteral("ID")).Value().toInt();
-    rs->Update();
-    return id;
+    return int(m_project.Database()->AddRow(
+        QStringLiteral("PublishLog"),
+        {{QStringLiteral("UserLogId"), userLogId}, {QStringLiteral("TemplateType"), d.templateType},
+         {QStringLiteral("Name"), d.name}, {QStringLiteral("ParamExtension"), d.paramExtension},
+         {QStringLiteral("ObjectId"), d.objectId}, {QStringLiteral("FileName"), d.fileName}, {QStringLiteral("URL"), d.url},
+         {QStringLiteral("Report"), d.report}, {QStringLiteral("Parameters"), d.parameters}, {QStringLiteral("Links"), d.links},
+         {QStringLiteral("Resources"), d.resources}, {QStringLiteral("Files"), d.files}}));
 }
 
 void EnginePublishLog::markTemplate(int id, bool hadErrors) {

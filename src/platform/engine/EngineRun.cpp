@@ -29,6 +29,8 @@ namespace {
 // How deep component calls and nested documents may go.
 constexpr std::size_t kMaxDepth = 64;
 constexpr int kEventInterval = 30;
+// Reading the clock costs more than running most elements: it is read every few elements.
+constexpr int kElementsPerClockRead = 16;
 
 enum Cmd {
     Set = 1, GetField = 2, SetFirst = 3, SetLast = 6, IfFirst = 7, IfLast = 16, IfEmpty = 13, IfNotEmpty = 14,
@@ -50,11 +52,23 @@ struct ElementError {
 bool isIf(int c) { return c >= IfFirst && c <= IfLast; }
 bool isTierOne(int c) { return (c >= 0 && c <= Field) || (c >= commands::Publish && c <= commands::ComponentCall); }
 
-QString memo(dao::Recordset& rs, const char* field) {
-    return codec::MemoTextCodec::Instance().Decode(rs.Fields(QLatin1String(field)).Value().toString());
+// A column name without a copy of its text.
+template <qsizetype N>
+QString column(const char16_t (&name)[N]) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(name), N - 1);
 }
-QString text(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).Value().toString(); }
-bool flag(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).Value().toInt() != 0; }
+template <qsizetype N>
+QString memo(dao::Recordset& rs, const char16_t (&field)[N]) {
+    return codec::MemoTextCodec::Instance().Decode(rs.Fields(column(field)).Value().toString());
+}
+template <qsizetype N>
+QString text(dao::Recordset& rs, const char16_t (&field)[N]) {
+    return rs.Fields(column(field)).Value().toString();
+}
+template <qsizetype N>
+bool flag(dao::Recordset& rs, const char16_t (&field)[N]) {
+    return rs.Fields(column(field)).Value().toInt() != 0;
+}
 
 // Moves a lookup cursor of the project to the row whose key in the index equals key; false
 // when there is none. The cursors are shared, so the index is set only when another one is
@@ -107,6 +121,13 @@ struct EngineObjectCode {
     int type = 0;
     QString code;
     QList<std::shared_ptr<EngineParseElement>> elements;
+    // By element, for the run: a text element without "(" holds no reference and is written
+    // as it stands; a tag keeps its attributes as written once they are read.
+    struct ElementNotes {
+        bool plainText = false;
+        EngineRunCache::TagAttributes attributes;
+    };
+    std::vector<ElementNotes> notes;
     bool syntaxOk = true;
     qsizetype errorPosition = 0;
     QString errorText;
@@ -247,6 +268,8 @@ std::shared_ptr<EngineMessage> EngineRun::message(Frame* f, int status, const QS
 // ---- the debugger ---------------------------------------------------------------------
 
 void EngineRun::serveEvents() {
+    if (++m_elementsSinceClock < kElementsPerClockRead) return;
+    m_elementsSinceClock = 0;
     if (m_sinceEvents.elapsed() < kEventInterval) return;
     QCoreApplication::processEvents();
     m_sinceEvents.restart();
@@ -368,24 +391,24 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
     auto o = std::make_shared<ObjectCode>();
     o->component = component;
     o->id = rs->Fields(QStringLiteral("Id")).Value().toInt();
-    o->name = text(*rs, "Name");
-    o->code = memo(*rs, "Code");
-    o->removeTabCrLf = flag(*rs, "RemoveTabCrLf");
-    o->parameters = ParameterDefinition::ListFromText(memo(*rs, "Parameters"));
-    o->resources = memo(*rs, "Resources");
+    o->name = text(*rs, u"Name");
+    o->code = memo(*rs, u"Code");
+    o->removeTabCrLf = flag(*rs, u"RemoveTabCrLf");
+    o->parameters = ParameterDefinition::ListFromText(memo(*rs, u"Parameters"));
+    o->resources = memo(*rs, u"Resources");
     if (component) {
-        o->visible = flag(*rs, "IsVisibleInDebug");
+        o->visible = flag(*rs, u"IsVisibleInDebug");
     } else {
         o->type = rs->Fields(QStringLiteral("Type")).Value().toInt();
-        o->path = text(*rs, "Path");
-        o->filename = text(*rs, "Filename");
-        o->extension = text(*rs, "Extension");
-        o->useDefaultExtension = flag(*rs, "UseDefaultExtension");
-        o->addParameters = flag(*rs, "AddParametersToFilename");
-        o->isSecure = flag(*rs, "IsSecure");
-        o->customProperties.setText(memo(*rs, "CustomProperties"));
+        o->path = text(*rs, u"Path");
+        o->filename = text(*rs, u"Filename");
+        o->extension = text(*rs, u"Extension");
+        o->useDefaultExtension = flag(*rs, u"UseDefaultExtension");
+        o->addParameters = flag(*rs, u"AddParametersToFilename");
+        o->isSecure = flag(*rs, u"IsSecure");
+        o->customProperties.setText(memo(*rs, u"CustomProperties"));
     }
-    if (flag(*rs, "IsExternal") && !m_profile->SuspendCacheWarnings())
+    if (flag(*rs, u"IsExternal") && !m_profile->SuspendCacheWarnings())
         message(m_frames.empty() ? nullptr : m_frames.back(), EngineMessage::Warning,
                 QStringLiteral("The external file of %1 cannot be read; the copy in the project is published.").arg(o->name));
     EngineParser parser;
@@ -395,6 +418,10 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
     o->errorPosition = parser.ErrorPosition();
     o->errorText = parser.ErrorText();
     for (qsizetype i = 1; i <= parser.ElementCount(); ++i) o->elements << parser.Element(i);
+    o->notes.resize(size_t(o->elements.size()));
+    for (qsizetype i = 0; i < o->elements.size(); ++i)
+        o->notes[size_t(i)].plainText =
+            o->elements[i]->Kind() == EngineParseElement::TextElement && !o->elements[i]->Text().contains(u'(');
     return o;
 }
 
@@ -634,13 +661,15 @@ QString EngineRun::capture(Frame& f, const std::function<void()>& body) {
 }
 
 void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetype to) {
+    const ObjectCode::ElementNotes* notes = &els == &f.object->elements ? f.object->notes.data() : nullptr;
     for (qsizetype i = from; i < to && !f.returned; ++i) {
         const auto& el = els[i];
         switch (el->Kind()) {
             case EngineParseElement::CommentElement: continue;
             case EngineParseElement::TextElement:
                 if (m_engine.BreakAtTextCodeElements()) checkpoint(f, el);
-                emitText(f, resolve(f, el->Text(), m_nested > 0));
+                if (notes && notes[i].plainText) emitText(f, el->Text());
+                else emitText(f, resolve(f, el->Text(), m_nested > 0));
                 continue;
             default: break;
         }
@@ -654,7 +683,7 @@ void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetyp
             } else if (c == Else || c == EndIf || c == EndForEach) {
                 fail(QStringLiteral("The tag %1 has no matching opening tag.").arg(el->Tag()->Keyword()));
             } else {
-                runTag(f, *el);
+                runTag(f, els, i);
             }
         } catch (const ElementError& e) {
             message(&f, EngineMessage::Error, e.text);
@@ -693,7 +722,7 @@ void EngineRun::runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetyp
     i = end;
     bool yes = false;
     try {
-        yes = condition(f, tag.Command(), *attributesOf(f, *els[open]));
+        yes = condition(f, tag.Command(), *attributesOf(f, els, open));
     } catch (const ElementError& e) {
         message(&f, EngineMessage::Error, e.text);
     } catch (const platform::Error& e) {
@@ -709,7 +738,7 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndForEach.").arg(tag.Keyword()));
     const qsizetype open = i;
     i = end;
-    const auto read = attributesOf(f, *els[open]);
+    const auto read = attributesOf(f, els, open);
     const Values& attrs = *read;
     const QString* database = find(attrs, QStringLiteral("Database"));
     const QString* table = find(attrs, QStringLiteral("Table"));
@@ -725,10 +754,10 @@ void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizet
 
 // ---- values ---------------------------------------------------------------------------
 
-std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const EngineParseElement& el) {
+EngineRunCache::TagAttributes EngineRun::writtenAttributes(const EngineTag& tag) {
     // The attributes as written depend on the tag's text alone, so they are read once per
     // run for every tag of the same text, in whichever object or attribute value it stands.
-    const QString& code = el.Tag()->NestedCode();
+    const QString& code = tag.NestedCode();
     auto known = m_cache->attributes.constFind(code);
     if (known == m_cache->attributes.constEnd()) {
         EngineTag copy(code, m_tagStart, m_tagEnd);
@@ -741,11 +770,20 @@ std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const
         });
         known = m_cache->attributes.insert(code, {std::move(read), literal});
     }
-    if (known->literal) return known->values;
-    const auto raw = known->values;  // evaluating may add to the cache
+    return *known;
+}
+
+std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const Elements& els, qsizetype index) {
+    // A tag of the object's own code keeps them in the object's notes, which saves finding
+    // them by the text; the tags inside an attribute value are found by their text.
+    const EngineTag& tag = *els[index]->Tag();
+    EngineRunCache::TagAttributes* kept = &els == &f.object->elements ? &f.object->notes[size_t(index)].attributes : nullptr;
+    if (kept && !kept->values) *kept = writtenAttributes(tag);
+    const EngineRunCache::TagAttributes known = kept ? *kept : writtenAttributes(tag);
+    if (known.literal) return known.values;
     auto out = std::make_shared<Values>();
-    out->reserve(raw->size());
-    for (const auto& [name, value] : *raw) out->emplace_back(name, evaluate(f, value));
+    out->reserve(known.values->size());
+    for (const auto& [name, value] : *known.values) out->emplace_back(name, evaluate(f, value));
     return out;
 }
 
@@ -765,6 +803,7 @@ QString EngineRun::evaluate(Frame& f, const QString& raw) {
 QString EngineRun::resolve(Frame& f, const QString& text, bool warn) {
     if (!text.contains(u'(')) return text;
     QString out;
+    out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype p = text.indexOf(u'(', i);
@@ -937,8 +976,8 @@ bool EngineRun::condition(Frame& f, int command, const Values& attrs) {
 
 // ---- commands -------------------------------------------------------------------------
 
-void EngineRun::runTag(Frame& f, const EngineParseElement& el) {
-    const EngineTag& tag = *el.Tag();
+void EngineRun::runTag(Frame& f, const Elements& els, qsizetype index) {
+    const EngineTag& tag = *els[index]->Tag();
     const int c = tag.Command();
     if (c == 0) return;
     if (c >= AutomationFirst && c <= AutomationLast)
@@ -946,7 +985,7 @@ void EngineRun::runTag(Frame& f, const EngineParseElement& el) {
                  .arg(tag.Keyword()));
     if (!isTierOne(c))
         fail(QStringLiteral("The command %1 is not supported by this version of the engine. The tag produces no output.").arg(tag.Keyword()));
-    const auto read = attributesOf(f, el);
+    const auto read = attributesOf(f, els, index);
     const Values& attrs = *read;
     const auto attr = [&](const char* n) {
         const QString* v = find(attrs, QLatin1String(n));
@@ -1088,15 +1127,15 @@ void EngineRun::writeFile(const QString& path, const QByteArray& bytes) {
 QString EngineRun::publishResource(Frame& f, int resourceId, const QString& folder) {
     const auto rs = m_project->ResourcesLookup();
     if (!seek(*rs, QStringLiteral("IndexId"), resourceId)) fail(QStringLiteral("The resource with id %1 no longer exists.").arg(resourceId));
-    const QString name = text(*rs, "Name");
-    const QString type = text(*rs, "Type");
+    const QString name = text(*rs, u"Name");
+    const QString type = text(*rs, u"Type");
     const QString path = QDir::cleanPath(folder + u'/' + (type.isEmpty() ? name : name + u'.' + type));
     if (!m_cache->writtenResources.contains(path)) {
         QByteArray bytes;
-        const QString location = text(*rs, "Location");
-        const QString external = text(*rs, "ExternalFilename");
-        if (flag(*rs, "IsExternal") || !location.isEmpty()) {
-            QString source = flag(*rs, "IsExternal") && !external.isEmpty() ? external : location;
+        const QString location = text(*rs, u"Location");
+        const QString external = text(*rs, u"ExternalFilename");
+        if (flag(*rs, u"IsExternal") || !location.isEmpty()) {
+            QString source = flag(*rs, u"IsExternal") && !external.isEmpty() ? external : location;
             source.replace(u'\\', u'/');
             if (!QDir::isAbsolutePath(source)) source = m_project->ProjectFolder() + source;
             QFile file(source);
@@ -1118,9 +1157,9 @@ QString EngineRun::publishResource(Frame& f, int resourceId, const QString& fold
 QString EngineRun::resourceTag(Frame& f, int command, const QString& name) {
     const auto rs = m_project->ResourcesLookup();
     if (!seek(*rs, QStringLiteral("IndexName"), name)) fail(QStringLiteral("There is no resource called %1").arg(name));
-    if (command == ResourceWidth) return text(*rs, "Width");
-    if (command == ResourceHeight) return text(*rs, "Height");
-    if (command == ResourceTooltip) return text(*rs, "Tooltip");
+    if (command == ResourceWidth) return text(*rs, u"Width");
+    if (command == ResourceHeight) return text(*rs, u"Height");
+    if (command == ResourceTooltip) return text(*rs, u"Tooltip");
     const int id = rs->Fields(QStringLiteral("Id")).Value().toInt();
     QString folder = f.doc ? f.doc->target.folder : m_root;
     if (!m_profile->DefaultResourceLocation().isEmpty()) {
@@ -1128,7 +1167,7 @@ QString EngineRun::resourceTag(Frame& f, int command, const QString& name) {
         if (!below) fail(QStringLiteral("The resource location of the profile lies outside the server location."));
         folder = *below + u'/';
     }
-    const QString type = text(*rs, "Type");
+    const QString type = text(*rs, u"Type");
     const QString path = m_profile->CopyResources() ? publishResource(f, id, folder)
                                                     : QDir::cleanPath(folder + u'/' + (type.isEmpty() ? name : name + u'.' + type));
     const bool prepare = m_project->PrepareURLs();

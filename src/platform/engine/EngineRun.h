@@ -105,7 +105,7 @@ private:
     void publishDocument(int id, const Values& handed, Frame* caller);
     void runObject(Frame& frame);
     void runRange(Frame& f, const Elements& els, qsizetype from, qsizetype to);
-    void runTag(Frame& f, const EngineParseElement& el);
+    void runTag(Frame& f, const Elements& els, qsizetype index);
     void runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
     void runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
     void callComponent(Frame& f, const EngineTag& tag, const Values& attrs);
@@ -117,7 +117,9 @@ private:
     void writeFile(const QString& path, const QByteArray& bytes);
 
     // Values.
-    std::shared_ptr<const Values> attributesOf(Frame& f, const EngineParseElement& el);
+    EngineRunCache::TagAttributes writtenAttributes(const EngineTag& tag);
+    // The attributes of the tag els[index], their values evaluated.
+    std::shared_ptr<const Values> attributesOf(Frame& f, const Elements& els, qsizetype index);
     QString evaluate(Frame& f, const QString& raw);
     QString resolve(Frame& f, const QString& text, bool warn);
     std::optional<QString> lookup(Frame& f, QChar sigil, const QString& name);
@@ -178,6 +180,7 @@ private:
     QEventLoop* m_loop = nullptr;
     std::shared_ptr<EngineBreakInfo> m_breakInfo;
     QElapsedTimer m_sinceEvents;
+    int m_elementsSinceClock = 0;
 };
 
 }  // namespace lvengine

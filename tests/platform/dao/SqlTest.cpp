@@ -136,6 +136,37 @@ TEST_F(SqlTest, ARepeatedStatementBindsEachRunAnewAcrossLayoutChanges) {
     EXPECT_EQ(errorOf([&] { db.Execute(note, 0, {QStringLiteral("gone")}); }), 3078);
 }
 
+TEST_F(SqlTest, AddRowTakesValuesAsAFieldWouldAndGivesTheNextCounter) {
+    Database& db = project.db();
+    const QString templates = QStringLiteral("Templates");
+    // A cancelled AddNew has used a counter: the added row goes past it, as AddNew would.
+    auto rs = project.table(templates);
+    rs->AddNew();
+    const int taken = rs->Fields(QStringLiteral("Id")).AsLong();
+    rs->CancelUpdate();
+    const qint64 id = db.AddRow(templates, {{QStringLiteral("Name"), QStringLiteral("added")},
+                                            {QStringLiteral("FolderId"), QStringLiteral("12")},
+                                            {QStringLiteral("IsExternal"), true}});
+    EXPECT_EQ(id, taken + 1);
+    EXPECT_EQ(project.stored(templates, int(id), QStringLiteral("FolderId")), QVariant(qint32(12)));
+    EXPECT_EQ(project.stored(templates, int(id), QStringLiteral("IsExternal")), QVariant(true));
+    // Columns left out take their defaults; the next row with other columns gets its own statement.
+    EXPECT_EQ(db.AddRow(templates, {{QStringLiteral("Name"), QStringLiteral("second")}}), id + 1);
+    EXPECT_EQ(project.stored(templates, int(id) + 1, QStringLiteral("UseDefaultExtension")), QVariant(true));
+
+    struct Case { const char* what; const char* table; std::vector<std::pair<QString, QVariant>> values; int number; };
+    const Case cases[] = {
+        {"text longer than its size", "Resources", {{QStringLiteral("Name"), QStringLiteral("logo")}, {QStringLiteral("Type"), QString(11, u'x')}}, 3163},
+        {"the counter", "Templates", {{QStringLiteral("Name"), QStringLiteral("x")}, {QStringLiteral("Id"), 99}}, 3164},
+        {"a number that does not convert", "Templates", {{QStringLiteral("Name"), QStringLiteral("x")}, {QStringLiteral("FolderId"), QStringLiteral("x")}}, 3421},
+        {"a field that does not exist", "Templates", {{QStringLiteral("Nowhere"), 1}}, 3265},
+        {"a table that does not exist", "Nowhere", {{QStringLiteral("Name"), QStringLiteral("x")}}, 3265},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf([&] { db.AddRow(QString::fromUtf8(c.table), c.values); }), c.number) << c.what;
+    EXPECT_EQ(project.table(templates)->RecordCount(), ids.size() + 2);
+}
+
 TEST_F(SqlTest, SnapshotsAndExpressionsAreReadOnlyCopies) {
     auto count = project.db().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Templates where IsExternal=True"));
     EXPECT_FALSE(count->Updatable());

@@ -88,6 +88,10 @@ TEST_F(EngineContentDataTest, SqliteFileAndOdbcSourceGiveTheSameOutput) {
         {"LookupInASelect", "[{{GetField Database='@DB' Table='select * from Products where Price > 5' Field='Name' KeyValue='2'}}]",
          "[O'Brien's mug]"},
         {"View", "{{ForEachRecord Database='@DB' Table='Cheap'}}{{Field Name='Name'}};{{EndForEach}}", "O'Brien's mug;"},
+        {"ValuesEvaluatedAnewEachRow",
+         "{{ForEachRecord Database='@DB' Table='Products'}}{{Set Varname='p' Value=\"{{Field Name='Id'}}\"}}"
+         "{{Print Value=\"<&(p)>\"}}&(p);{{EndForEach}}",
+         "<1>1;<2>2;<3>3;<4>4;"},
         {"NoMatchingRow",
          "[{{GetField Database='@DB' Table='Products' Field='Name' KeyValue='99'}}]"
          "[{{SetNext Varname='n' Database='@DB' Table='Products' Field='Name' KeyField='Id' KeyValue='4'}}&(n)]",

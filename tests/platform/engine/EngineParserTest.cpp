@@ -172,6 +172,9 @@ TEST(EngineParser, CommandsAndKeywords) {
         {"{{! no comment}}", 34, "!", false, false},
         {"{{{{Field Name=x}}Tail a=1}}", 34, "{{Field Name=x}}Tail", false, false},
         {"{{ It's Value=1}}", 34, "It's", false, false},
+        // Keywords compare by full case folding, beyond ASCII too ("ſ" folds to "s").
+        {"{{ſet Varname=x}}", 1, "ſet", true, false},
+        {"{{Größe}}", 34, "Größe", false, false},
     };
     for (const auto& c : cases) {
         const auto tag = onlyTag(QString::fromUtf8(c.code));
