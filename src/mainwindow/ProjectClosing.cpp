@@ -1,9 +1,8 @@
 #include "mainwindow/ProjectClosing.h"
 
-#include "mainwindow/ProjectSettingsLock.h"
-
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/ProjectBackup.h"
+#include "mainwindow/ProjectSettingsLock.h"
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
 #include "platform/engine/EngineTemplates.h"

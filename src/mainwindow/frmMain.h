@@ -116,7 +116,6 @@ public:
     void ReInitDatabases();
     void Form_KeyDown(platform::ui::KeyArgs& key) { m_keys.Form_KeyDown(key); }
     bool bAltPressed() const { return m_keys.bAltPressed; }
-    void setAltPressed(bool v) { m_keys.bAltPressed = v; }
 
     // The project-settings lock and the settings commands.
     bool UseSettings();
