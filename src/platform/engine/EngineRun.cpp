@@ -84,10 +84,21 @@ bool isTrueText(const QString& v) {
     return t == u"true" || t == u"-1" || t == u"1" || t == u"yes";
 }
 
-const QString* find(const std::vector<std::pair<QString, QString>>& values, QAnyStringView name) {
+// Names match ignoring case; names that match have the same length, which rules out most
+// names before any character is compared.
+template <typename Name>
+const QString* findName(const std::vector<std::pair<QString, QString>>& values, Name name) {
     for (const auto& [n, v] : values)
-        if (QAnyStringView::equal(n, name) || QAnyStringView::compare(n, name, Qt::CaseInsensitive) == 0) return &v;
+        if (n.size() == name.size() && (n == name || n.compare(name, Qt::CaseInsensitive) == 0)) return &v;
     return nullptr;
+}
+
+const QString* find(const std::vector<std::pair<QString, QString>>& values, QStringView name) {
+    return findName(values, name);
+}
+
+const QString* find(const std::vector<std::pair<QString, QString>>& values, QLatin1String name) {
+    return findName(values, name);
 }
 
 void put(std::vector<std::pair<QString, QString>>& values, const QString& name, const QString& value) {
