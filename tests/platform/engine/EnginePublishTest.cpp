@@ -149,6 +149,30 @@ TEST(EnginePublish, VariablesComponentsAndReturnValues) {
     EXPECT_TRUE(rec.messages.empty()) << rec.events.join("\n").toStdString();
 }
 
+TEST(EnginePublish, LineEndsTabsAndNonAsciiTextAreWrittenAsTheOptionsSay) {
+    // A component's output and a captured output pass through the same text as the page's own.
+    const QString code = QString::fromUtf8("a\tb\r\nc\rd\n\xc3\xa9\xf0\x9f\x98\x80{{Piece}}{{Piece OutputVar='o'}}[&(o)]");
+    struct Case {
+        bool removeTabCrLf;
+        bool unixLinefeeds;
+        const char* expected;
+    } cases[] = {
+        {false, false, "a\tb\r\nc\rd\n\xc3\xa9\xf0\x9f\x98\x80x\r\ny\ty[x\r\ny\ty]"},
+        {false, true, "a\tb\nc\nd\n\xc3\xa9\xf0\x9f\x98\x80x\ny\ty[x\ny\ty]"},
+        {true, false, "abcd\xc3\xa9\xf0\x9f\x98\x80x\r\ny\ty[xyy]"},
+    };
+    for (const Case& c : cases) {
+        EngineSample s("Samples/HelloWorld.lmd", "Local");
+        lvtest::addComponent(s.engine, "Piece", "x\r\ny\ty");
+        const int id = lvtest::addTemplate(s.engine, "Text", code);
+        s.engine.Project()->Database()->Execute("UPDATE Templates SET RemoveTabCrLf = ? WHERE Id = ?", dao::dbSQLPassThrough,
+                                                {c.removeTabCrLf ? -1 : 0, id});
+        s.engine.RunProfile()->setProperty(ProjectProfile::P_UnixLinefeeds, c.unixLinefeeds ? "-1" : "0");
+        s.engine.PublishTemplate(id, 0, nullptr);
+        EXPECT_EQ(s.read("Text.html"), QByteArray(c.expected)) << c.removeTabCrLf << c.unixLinefeeds;
+    }
+}
+
 TEST(EnginePublish, SelfCallsAndSelfPublicationEndWithAnError) {
     EngineSample s("Samples/HelloWorld.lmd", "Local");
     EngineRecorder rec(s.engine);
