@@ -6,7 +6,9 @@
 #include "platform/dao/Database.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <cstdlib>
 
 using namespace lvengine;
 using lvtest::EngineRecorder;
@@ -61,7 +63,10 @@ TEST(EnginePublish, OneTemplateRaisesItsEventsInOrderAndWritesItsLogRow) {
     EXPECT_EQ(row->Fields("Report").Value().toString(), "");
     const auto t = db->OpenRecordset("SELECT LastGenerated, HadErrors FROM Templates WHERE Id = ?", dao::dbOpenSnapshot,
                                      dao::dbSQLPassThrough, {home});
-    EXPECT_FALSE(t->Fields(0).Value().isNull());
+    // Stamped with the time of the publication (generously bounded: the machine may be busy).
+    const QDateTime generated = t->Fields(0).Value().toDateTime();
+    EXPECT_TRUE(generated.isValid()) << t->Fields(0).Value().toString().toStdString();
+    EXPECT_LE(std::abs(generated.secsTo(QDateTime::currentDateTime())), 600);
     EXPECT_EQ(t->Fields(1).Value().toInt(), 0);
 }
 
