@@ -11,12 +11,22 @@ namespace lvengine {
 namespace {
 const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// A time in the kStamp form; by hand, as a format string is read anew at every call and
-// every published template stamps its row.
+// A time in the kStamp form, written digit by digit: a format string is read anew at every
+// call, and every published template stamps its row. (The stamped times have 4-digit years.)
 QString stamp(const QDateTime& t) {
     const QDate d = t.date();
     const QTime c = t.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second());
+    char16_t text[] = u"0000-00-00 00:00:00";
+    const auto put = [&](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, c.hour(), 2);
+    put(14, c.minute(), 2);
+    put(17, c.second(), 2);
+    return QString::fromUtf16(text, 19);
 }
 }  // namespace
 
