@@ -349,8 +349,18 @@ constexpr int kMappedHeader = 4096;
 
 }  // namespace
 
+void Connection::prepareLibrary() {
+    // Only possible before SQLite initialises itself; once it has, the call changes nothing.
+    static const bool prepared = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(prepared);
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* workspace, bool exclusive, bool create,
                                              bool sideLock) {
+    prepareLibrary();
     const QFileInfo file(path);
     if (!create && !file.exists()) DaoError::raise(3024, kOpenSource, path);
     if (create && file.exists()) DaoError::raise(3204, kOpenSource);

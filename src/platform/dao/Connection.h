@@ -64,6 +64,9 @@ public:
     // Without sideLock the caller holds the side lock already (an exclusive guard).
     static std::shared_ptr<Connection> open(const QString& path, Workspace* workspace, bool exclusive, bool create,
                                             bool sideLock = true);
+    // Sets SQLite up before the process first uses it: without memory statistics, which
+    // nothing here reads and which take a lock at every allocation SQLite makes.
+    static void prepareLibrary();
     void setBusyTimeout(int milliseconds);
     bool exclusive() const { return m_exclusive; }
     Connection(sqlite3* db, QString path, Workspace* workspace, bool writable);

@@ -49,6 +49,7 @@ bool putInPlace(const QString& temporary, const QString& destination) {
 
 // A plain connection to a file written by the layer: the collation registered, no side lock.
 sqlite3* openPlain(const QString& path, int flags) {
+    Connection::prepareLibrary();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 namespace lvengine::commands {
 
@@ -46,13 +47,15 @@ const QHash<QString, int>& keywordTable() {
 
 int commandOf(QStringView keyword) {
     if (keyword.isEmpty()) return Empty;
-    // Keywords are mostly plain ASCII, whose case folding is its lower case.
-    QString key = keyword.toString();
-    for (QChar& c : key) {
+    // Keywords are mostly plain ASCII, whose case folding is its lower case; it is folded on
+    // the stack and looked up through a key that does not copy it.
+    QVarLengthArray<QChar, 32> folded(keyword.size());
+    for (qsizetype i = 0; i < keyword.size(); ++i) {
+        const QChar c = keyword[i];
         if (c.unicode() >= 0x80) return keywordTable().value(keyword.toString().toCaseFolded(), ComponentCall);
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+        folded[i] = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
     }
-    return keywordTable().value(key, ComponentCall);
+    return keywordTable().value(QString::fromRawData(folded.constData(), folded.size()), ComponentCall);
 }
 
 bool isDatabaseCommand(int command) {

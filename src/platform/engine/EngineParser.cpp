@@ -102,8 +102,7 @@ std::optional<EngineParser::Failure> EngineParser::split(bool strict, const Engi
             textStart = i = end;
             continue;
         }
-        tagsyntax::TagLayout layout;
-        const auto scan = tagsyntax::scanTag(m_code, inner, m_tagStart, m_tagEnd, &layout);
+        const auto scan = tagsyntax::scanTag(m_code, inner, m_tagStart, m_tagEnd);
         if (scan.failure != tagsyntax::Failure::None) {
             if (strict)
                 return Failure{scan.errorPosition, scan.failure == tagsyntax::Failure::UnbalancedQuote
@@ -114,7 +113,7 @@ std::optional<EngineParser::Failure> EngineParser::split(bool strict, const Engi
         const qsizetype end = scan.end + m_tagEnd.size();
         addText(open);
         auto tag = std::make_shared<EngineTag>(m_code.sliced(inner, scan.end - inner), m_tagStart, m_tagEnd,
-                                               layout.keywordStart - inner, layout.keywordEnd - inner);
+                                               scan.keywordStart - inner, scan.keywordEnd - inner);
         m_elements.append(std::make_shared<EngineParseElement>(EngineParseElement::TagElement,
                                                                m_code.sliced(open, end - open), open + 1, end - open,
                                                                lines.lineAt(open), std::move(tag)));

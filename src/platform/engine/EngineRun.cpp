@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace lvengine {
 namespace {
@@ -84,10 +85,21 @@ bool isTrueText(const QString& v) {
     return t == u"true" || t == u"-1" || t == u"1" || t == u"yes";
 }
 
-const QString* find(const std::vector<std::pair<QString, QString>>& values, QAnyStringView name) {
+// Names match ignoring case; names that match have the same length, which rules out most
+// names before any character is compared.
+template <typename Name>
+const QString* findName(const std::vector<std::pair<QString, QString>>& values, Name name) {
     for (const auto& [n, v] : values)
-        if (QAnyStringView::equal(n, name) || QAnyStringView::compare(n, name, Qt::CaseInsensitive) == 0) return &v;
+        if (n.size() == name.size() && (n == name || n.compare(name, Qt::CaseInsensitive) == 0)) return &v;
     return nullptr;
+}
+
+const QString* find(const std::vector<std::pair<QString, QString>>& values, QStringView name) {
+    return findName(values, name);
+}
+
+const QString* find(const std::vector<std::pair<QString, QString>>& values, QLatin1String name) {
+    return findName(values, name);
 }
 
 void put(std::vector<std::pair<QString, QString>>& values, const QString& name, const QString& value) {
@@ -153,7 +165,9 @@ struct EngineRun::Document {
     Values params;
     Target target;
     QString url;
-    QString out;
+    // The document's text so far. A plain buffer: a page is built from hundreds of short
+    // pieces, and appending to it costs a third of appending to a QString.
+    std::u16string out;
     QStringList links, resources, files;
     platform::richtext::RtfDocument report;
     bool hasReport = false;
@@ -336,7 +350,7 @@ void EngineRun::breakAt(Frame& f, const std::shared_ptr<EngineParseElement>& el,
     info->setMessage(std::move(msg));
     if (!position) {
         info->setIdentifiers(identifiersAt(f));
-        if (f.doc) info->setOutputSoFar(f.doc->out);
+        if (f.doc) info->setOutputSoFar(QString::fromStdU16String(f.doc->out));
     }
     m_breakInfo = info;
     m_paused = true;
@@ -567,10 +581,10 @@ void EngineRun::publishDocument(int id, const Values& handed, Frame* caller) {
     runObject(frame);
     raise([&] { emit m_engine.CodeCompleted(1, id); });
     if (!script) {
-        QString out = doc.out;
-        if (m_profile->UnixLinefeeds()) out = unixLinefeeds(out);
+        const QByteArray bytes = m_profile->UnixLinefeeds() ? unixLinefeeds(QString::fromStdU16String(doc.out)).toUtf8()
+                                                            : QStringView(doc.out).toUtf8();
         try {
-            writeFile(doc.target.path, out.toUtf8());
+            writeFile(doc.target.path, bytes);
         } catch (const ElementError& e) {
             message(&frame, EngineMessage::Error, e.text);
         }
@@ -648,15 +662,18 @@ void EngineRun::runObject(Frame& frame) {
 }
 
 void EngineRun::emitText(Frame& f, const QString& text) {
-    if (f.doc) f.doc->out += (f.object->removeTabCrLf && m_nested == 0) ? withoutTabCrLf(text) : text;
+    if (!f.doc) return;
+    const auto append = [&](QStringView piece) { f.doc->out.append(piece.utf16(), size_t(piece.size())); };
+    if (f.object->removeTabCrLf && m_nested == 0) append(withoutTabCrLf(text));
+    else append(text);
 }
 
 QString EngineRun::capture(Frame& f, const std::function<void()>& body) {
-    QString& out = f.doc->out;
-    const qsizetype mark = out.size();
+    std::u16string& out = f.doc->out;
+    const size_t mark = out.size();
     body();
-    const QString taken = out.mid(mark);
-    out.truncate(mark);
+    QString taken = QStringView(out).sliced(qsizetype(mark)).toString();
+    out.resize(mark);
     return taken;
 }
 

@@ -1,12 +1,8 @@
 #include "platform/engine/EngineTagSyntax.h"
 
-#include <vector>
+#include <QVarLengthArray>
 
 namespace lvengine::tagsyntax {
-
-bool isSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
 
 namespace {
 
@@ -56,7 +52,7 @@ public:
             if ((!outer || !m_innerText) && at(i, m_te)) {
                 if (outer) {
                     finish(i);
-                    return ScanResult{Failure::None, i, 0};
+                    return done(Failure::None, i, 0);
                 }
                 m_frames.pop_back();
                 i += m_te.size();
@@ -65,13 +61,21 @@ public:
             i = step(frame, i, outer);
         }
         const Frame& open = m_frames.back();
-        if (open.state == State::Quoted) return ScanResult{Failure::UnbalancedQuote, i, open.quoteStart};
-        if (m_frames.size() > 1 || !m_innerText) return ScanResult{Failure::UnclosedTag, i, open.tagStart};
+        if (open.state == State::Quoted) return done(Failure::UnbalancedQuote, i, open.quoteStart);
+        if (m_frames.size() > 1 || !m_innerText) return done(Failure::UnclosedTag, i, open.tagStart);
         finish(i);
-        return ScanResult{Failure::None, i, 0};
+        return done(Failure::None, i, 0);
     }
 
 private:
+    ScanResult done(Failure failure, qsizetype end, qsizetype errorPosition) const {
+        if (m_layout) {
+            m_layout->keywordStart = m_keywordStart;
+            m_layout->keywordEnd = m_keywordEnd;
+        }
+        return ScanResult{failure, end, errorPosition, m_keywordStart, m_keywordEnd};
+    }
+
     bool at(qsizetype i, QStringView delimiter) const {
         // The first character decides for almost every position.
         return !delimiter.isEmpty() && m_code[i] == delimiter[0] && m_code.sliced(i).startsWith(delimiter);
@@ -165,12 +169,10 @@ private:
     }
 
     void startKeyword(Frame& frame, qsizetype i, bool outer) {
-        if (outer && m_layout) m_layout->keywordStart = m_layout->keywordEnd = i;
+        if (outer) m_keywordStart = m_keywordEnd = i;
         frame.state = State::Keyword;
     }
-    void endKeyword(qsizetype i) {
-        if (m_layout) m_layout->keywordEnd = i;
-    }
+    void endKeyword(qsizetype i) { m_keywordEnd = i; }
     void startName(Frame& frame, qsizetype leadStart, qsizetype i, bool outer) {
         if (outer) {
             m_current = AttributeSpan{};
@@ -187,9 +189,7 @@ private:
     // The outer tag ends at i: the token in progress ends there too.
     void finish(qsizetype i) {
         switch (m_frames.front().state) {
-        case State::Lead:
-            if (m_layout) m_layout->keywordStart = m_layout->keywordEnd = i;
-            break;
+        case State::Lead: m_keywordStart = m_keywordEnd = i; break;
         case State::Keyword: endKeyword(i); break;
         case State::Name:
             m_current.nameEnd = i;
@@ -219,7 +219,8 @@ private:
     QStringView m_code, m_ts, m_te;
     TagLayout* m_layout;
     bool m_innerText;
-    std::vector<Frame> m_frames;
+    QVarLengthArray<Frame, 8> m_frames;  // deeper nesting than this is rare
+    qsizetype m_keywordStart = 0, m_keywordEnd = 0;
     AttributeSpan m_current;
     qsizetype m_gapStart = 0;
 };

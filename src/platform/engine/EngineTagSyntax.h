@@ -42,15 +42,20 @@ struct ScanResult {
     Failure failure = Failure::None;
     qsizetype end = 0;            // where the closing TE starts (or the text's end for inner text)
     qsizetype errorPosition = 0;  // the innermost open tag's TS or the open quote
+    qsizetype keywordStart = 0;   // the scanned tag's keyword, as in TagLayout
+    qsizetype keywordEnd = 0;
 };
 
-// Scans the tag whose inner text starts at `from` in `code` up to its TE.
+// Scans the tag whose inner text starts at `from` in `code` up to its TE; the attributes
+// are split up only when a layout is given.
 ScanResult scanTag(QStringView code, qsizetype from, QStringView tagStart, QStringView tagEnd,
                    TagLayout* layout = nullptr);
 
 // Scans a tag's inner text (between the delimiters) as a whole: its end is the text's end.
 ScanResult scanInnerText(QStringView inner, QStringView tagStart, QStringView tagEnd, TagLayout* layout);
 
-bool isSpace(QChar c);
+inline bool isSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 }  // namespace lvengine::tagsyntax

@@ -6,7 +6,9 @@
 #include "platform/dao/Database.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <cstdlib>
 
 using namespace lvengine;
 using lvtest::EngineRecorder;
@@ -61,7 +63,10 @@ TEST(EnginePublish, OneTemplateRaisesItsEventsInOrderAndWritesItsLogRow) {
     EXPECT_EQ(row->Fields("Report").Value().toString(), "");
     const auto t = db->OpenRecordset("SELECT LastGenerated, HadErrors FROM Templates WHERE Id = ?", dao::dbOpenSnapshot,
                                      dao::dbSQLPassThrough, {home});
-    EXPECT_FALSE(t->Fields(0).Value().isNull());
+    // Stamped with the time of the publication (generously bounded: the machine may be busy).
+    const QDateTime generated = t->Fields(0).Value().toDateTime();
+    EXPECT_TRUE(generated.isValid()) << t->Fields(0).Value().toString().toStdString();
+    EXPECT_LE(std::abs(generated.secsTo(QDateTime::currentDateTime())), 600);
     EXPECT_EQ(t->Fields(1).Value().toInt(), 0);
 }
 
@@ -147,6 +152,30 @@ TEST(EnginePublish, VariablesComponentsAndReturnValues) {
     s.engine.PublishTemplate(id, 0, nullptr);
     EXPECT_EQ(QString::fromUtf8(s.read("Vars.html")), "2|<abab>|<cc>/rcc|Vars|&(x)|num|T|Hello World|Vars");
     EXPECT_TRUE(rec.messages.empty()) << rec.events.join("\n").toStdString();
+}
+
+TEST(EnginePublish, LineEndsTabsAndNonAsciiTextAreWrittenAsTheOptionsSay) {
+    // A component's output and a captured output pass through the same text as the page's own.
+    const QString code = QString::fromUtf8("a\tb\r\nc\rd\n\xc3\xa9\xf0\x9f\x98\x80{{Piece}}{{Piece OutputVar='o'}}[&(o)]");
+    struct Case {
+        bool removeTabCrLf;
+        bool unixLinefeeds;
+        const char* expected;
+    } cases[] = {
+        {false, false, "a\tb\r\nc\rd\n\xc3\xa9\xf0\x9f\x98\x80x\r\ny\ty[x\r\ny\ty]"},
+        {false, true, "a\tb\nc\nd\n\xc3\xa9\xf0\x9f\x98\x80x\ny\ty[x\ny\ty]"},
+        {true, false, "abcd\xc3\xa9\xf0\x9f\x98\x80x\r\ny\ty[xyy]"},
+    };
+    for (const Case& c : cases) {
+        EngineSample s("Samples/HelloWorld.lmd", "Local");
+        lvtest::addComponent(s.engine, "Piece", "x\r\ny\ty");
+        const int id = lvtest::addTemplate(s.engine, "Text", code);
+        s.engine.Project()->Database()->Execute("UPDATE Templates SET RemoveTabCrLf = ? WHERE Id = ?", dao::dbSQLPassThrough,
+                                                {c.removeTabCrLf ? -1 : 0, id});
+        s.engine.RunProfile()->setProperty(ProjectProfile::P_UnixLinefeeds, c.unixLinefeeds ? "-1" : "0");
+        s.engine.PublishTemplate(id, 0, nullptr);
+        EXPECT_EQ(s.read("Text.html"), QByteArray(c.expected)) << c.removeTabCrLf << c.unixLinefeeds;
+    }
 }
 
 TEST(EnginePublish, SelfCallsAndSelfPublicationEndWithAnError) {
