@@ -348,22 +348,7 @@ void CQuilltextCtrl::UpdateScrollRanges() {
 
 void CQuilltextCtrl::setFirstVisibleLine(int index) {
     index = std::clamp(index, 0, std::max(m_buffer.count() - 1, 0));
-    // Walk from the nearer of the present first visible line and the first line.
-    CTextLine* line = m_firstVisible.textLine;
-    int at = m_firstVisible.line;
-    if (std::abs(index - at) > index) {
-        line = m_buffer.first();
-        at = 0;
-    }
-    while (at < index && line->next) {
-        line = line->next;
-        ++at;
-    }
-    while (at > index && line->previous) {
-        line = line->previous;
-        --at;
-    }
-    m_firstVisible = TextPosition{at, 0, line};
+    m_firstVisible = TextPosition{index, 0, lineNear(index)};
 }
 
 bool CQuilltextCtrl::EnsureVisible(const TextPosition& position, int axes) {

@@ -1,5 +1,7 @@
 #include "mainwindow/frmAbout.h"
 
+
+#include "mainwindow/TitlePicture.h"
 #include "platform/settings/MachineConfig.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
@@ -9,9 +11,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 using platform::ui::Twips;
@@ -23,19 +23,7 @@ constexpr std::uint32_t kTextColor = 0x00CE0000u;
 constexpr std::uint32_t kNoticeColor = 0x00003163u;
 
 QPixmap picture(QSize size, QColor top, QColor bottom, const QString& caption) {
-    QPixmap pixmap(size);
-    QPainter p(&pixmap);
-    QLinearGradient gradient(0, 0, 0, size.height());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    p.fillRect(pixmap.rect(), gradient);
-    QFont title(QStringLiteral("Tahoma"));
-    title.setPointSizeF(24);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(QColor(0, 0, 0xCE));
-    p.drawText(QRect(0, size.height() / 8, size.width(), size.height() / 4), Qt::AlignCenter, caption);
-    return pixmap;
+    return mainwindow::TitlePicture(size, top, bottom, 24, 8, caption);
 }
 
 QLabel* imageLabel(QWidget* parent, const char* name, double heightTwips) {

@@ -538,11 +538,9 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
         objTemplates = engine;
         auto& project = *GlobalRoutines::objProject();
         if (settings.bBackupAtStartup) {
-            if (objTemplates->Project()) objTemplates->Project()->CloseProject();
-            project.CloseProject();
+            closeProjects();
             MiscInterfaceFunctions::BackupProject(false);
-            project.Reopen();
-            if (objTemplates->Project()) objTemplates->Project()->Reopen();
+            reopenProjects();
         }
         copyClipboard().Reset();
         settings.AddFile(project.ProjectFile().FullPath());
@@ -859,17 +857,24 @@ void frmMain::FileOpenRecentProject(std::int32_t n) {
     });
 }
 
+void frmMain::closeProjects() {
+    if (objTemplates && objTemplates->Project()) objTemplates->Project()->CloseProject();
+    GlobalRoutines::objProject()->CloseProject();
+}
+
+void frmMain::reopenProjects() {
+    GlobalRoutines::objProject()->Reopen();
+    if (objTemplates && objTemplates->Project()) objTemplates->Project()->Reopen();
+}
+
 void frmMain::FileBackupProject() {
     try {
         releaseObjectInUse();
         if (m_tree) m_tree->SaveTreeState();
         StoreUserInfo();
-        auto& project = *GlobalRoutines::objProject();
-        if (objTemplates && objTemplates->Project()) objTemplates->Project()->CloseProject();
-        project.CloseProject();
+        closeProjects();
         MiscInterfaceFunctions::BackupProject(true);
-        project.Reopen();
-        if (objTemplates && objTemplates->Project()) objTemplates->Project()->Reopen();
+        reopenProjects();
     } catch (const std::exception&) {
         modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
     }
@@ -924,14 +929,11 @@ void frmMain::EditRefresh() {
     if (m_tree) m_tree->SaveTreeState();
     StoreUserInfo();
     auto& project = *GlobalRoutines::objProject();
-    const auto engineProject = objTemplates ? objTemplates->Project() : nullptr;
     // The profile in use stays the current one, whatever the stored settings say.
     const QString profile = project.CurrentProfile();
     try {
-        if (engineProject) engineProject->CloseProject();
-        project.CloseProject();
-        project.Reopen();
-        if (engineProject) engineProject->Reopen();
+        closeProjects();
+        reopenProjects();
     } catch (const std::exception&) {
         reopenOrEnd(platform::errorFromException(std::current_exception()).description());
         return;

@@ -192,6 +192,10 @@ private:
     void applyStoredGeometry();
     bool engineIsRunningMessage();
     void releaseObjectInUse();
+    // Both project objects close the project (the engine's first), and open it again (the
+    // program's first).
+    void closeProjects();
+    void reopenProjects();
     // The current project closed and the new file opened; the program ends when that fails.
     void replaceProject(const std::shared_ptr<vellumkit::VellumFileName>& file);
     void runProjectCommand(const QString& sentence, const std::function<void()>& command);

@@ -1,6 +1,8 @@
 #include "mainwindow/frmStartUp.h"
 
+
 #include "mainwindow/StartupScreens.h"
+#include "mainwindow/TitlePicture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
@@ -13,8 +15,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -33,20 +33,7 @@ const QString kInitFailed =
 
 // The start-up artwork: a quiet gradient with the product name.
 QPixmap startupArtwork(QSize size) {
-    QPixmap picture(size);
-    QPainter p(&picture);
-    QLinearGradient gradient(0, 0, 0, size.height());
-    gradient.setColorAt(0, QColor(250, 251, 255));
-    gradient.setColorAt(1, QColor(208, 220, 240));
-    p.fillRect(picture.rect(), gradient);
-    QFont title(QStringLiteral("Tahoma"));
-    title.setPointSizeF(26);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(QColor(0, 0, 0xCE));
-    p.drawText(QRect(0, size.height() / 6, size.width(), size.height() / 4), Qt::AlignCenter,
-               QStringLiteral("Lumivarde 4.0"));
-    return picture;
+    return mainwindow::TitlePicture(size, QColor(250, 251, 255), QColor(208, 220, 240), 26, 6, QStringLiteral("Lumivarde 4.0"));
 }
 
 QLabel* smallLabel(QWidget* parent, const char* name, const QString& text) {

@@ -1087,25 +1087,25 @@ void EngineRun::callComponent(Frame& f, const EngineTag& tag, const Values& attr
     copyResources(frame, component->resources);
 }
 
-void EngineRun::publishTag(Frame& f, const Values& attrs) {
-    Values params;
+std::shared_ptr<EngineRun::ObjectCode> EngineRun::taggedTemplate(const Values& attrs, Values& params) {
     QString name;
     for (const auto& [n, v] : attrs)
         if (n.compare(QLatin1String("Template"), Qt::CaseInsensitive) == 0) name = v;
         else params.emplace_back(n, v);
     const auto t = templateByName(name);
     if (!t) fail(QStringLiteral("There is no template called %1").arg(name));
+    return t;
+}
+
+void EngineRun::publishTag(Frame& f, const Values& attrs) {
+    Values params;
+    const auto t = taggedTemplate(attrs, params);
     publishDocument(t->id, params, &f);
 }
 
 QString EngineRun::linkTag(Frame& f, const Values& attrs) {
     Values params;
-    QString name;
-    for (const auto& [n, v] : attrs)
-        if (n.compare(QLatin1String("Template"), Qt::CaseInsensitive) == 0) name = v;
-        else params.emplace_back(n, v);
-    const auto t = templateByName(name);
-    if (!t) fail(QStringLiteral("There is no template called %1").arg(name));
+    const auto t = taggedTemplate(attrs, params);
     Values full;
     for (const auto& d : t->parameters) {
         const QString* v = find(params, d->Name());

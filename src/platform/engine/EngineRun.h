@@ -97,6 +97,9 @@ private:
     // Loading objects.
     std::shared_ptr<ObjectCode> templateById(int id);
     std::shared_ptr<ObjectCode> templateByName(const QString& name);
+    // The template a Publish or Link tag names in its Template attribute; the other
+    // attributes go to params. Fails when the project has no such template.
+    std::shared_ptr<ObjectCode> taggedTemplate(const Values& attrs, Values& params);
     std::shared_ptr<ObjectCode> componentByName(const QString& name);
     std::shared_ptr<ObjectCode> readObject(bool component);
     std::optional<Target> targetOf(const ObjectCode& t, const Values& params);
