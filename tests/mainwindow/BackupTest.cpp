@@ -97,6 +97,13 @@ TEST_F(Backups, PruningKeepsTheNewestByDateAndLeavesOtherProjects) {
 }
 
 TEST_F(Backups, BackupProjectCopiesTheOpenProjectAndSaysWhere) {
+    {
+        // Only the command's backup: one made at start-up in another second would be a second file.
+        classApplicationSettings s;
+        s.ReadSettings();
+        s.bBackupAtStartup = false;
+        s.WriteSettings();
+    }
     lvtest::ScopedInteraction seam;
     frmMain* w = start(project);
     ASSERT_NE(w, nullptr);
