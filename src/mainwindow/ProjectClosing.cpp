@@ -18,16 +18,26 @@ namespace MiscInterfaceFunctions {
 
 namespace {
 
-// The session id is a bound value, never part of the statement's text.
-void releaseLocks(bool reportErrors) {
+// The session id is a bound value, never part of the statement's text. allRuns clears the
+// locks of every run, also of one that ended without releasing them.
+void releaseLocks(bool reportErrors, bool allRuns) {
     try {
         const auto db = GlobalRoutines::objProject()->Database();
         if (!db) throw platform::Error(platform::err::ObjectNotSet, QStringLiteral("ReleaseSessionObjects"),
                                        QStringLiteral("The project database is not open."));
-        for (const char* table : {"Components", "Templates", "Resources"})
-            db->Execute(QStringLiteral("update %1 set UserProcessId='', UserName='' where UserProcessId=?;")
-                            .arg(QLatin1String(table)),
-                        dao::dbFailOnError, {objApplicationSettings->sSessionId});
+        for (const char* table : {"Components", "Templates", "Resources"}) {
+            if (allRuns)
+                db->Execute(QStringLiteral("update %1 set UserProcessId='', UserName='' where UserProcessId<>'';")
+                                .arg(QLatin1String(table)),
+                            dao::dbFailOnError);
+            else
+                db->Execute(QStringLiteral("update %1 set UserProcessId='', UserName='' where UserProcessId=?;")
+                                .arg(QLatin1String(table)),
+                            dao::dbFailOnError, {objApplicationSettings->sSessionId});
+        }
+        if (allRuns)
+            db->Execute(QStringLiteral("update SettingsLock set UserProcessId='', Username='' where UserProcessId<>'';"),
+                        dao::dbFailOnError);
         bObjectInUse = false;
         sObjectInUseKey.clear();
     } catch (const std::exception&) {
@@ -39,12 +49,9 @@ void releaseLocks(bool reportErrors) {
 
 }  // namespace
 
-void ReleaseSessionObjects() { releaseLocks(true); }
+void ReleaseSessionObjects() { releaseLocks(true, false); }
 
-void ReleaseAllObjects() {
-    releaseLocks(true);
-    ProjectSettingsLock::ReleaseSettings(*GlobalRoutines::objProject());
-}
+void ReleaseAllObjects() { releaseLocks(true, true); }
 
 std::int32_t CountExternalObjects() {
     auto& project = *GlobalRoutines::objProject();
@@ -69,7 +76,7 @@ void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::Engi
     } catch (const std::exception&) {
         modShared::ShowOperationError(QStringLiteral("An error occurred while closing the databases."),
                                       platform::errorFromException(std::current_exception()).description());
-        if (!released) releaseLocks(false);
+        if (!released) releaseLocks(false, false);
     }
 }
 

@@ -26,8 +26,8 @@ void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::Engi
 
 // Frees the edit locks this run holds in Templates, Components and Resources.
 void ReleaseSessionObjects();
-// Release All: the same, for the rows of this run only (another run's locks stay), and the
-// project-settings lock when this run holds it.
+// Release All: the edit locks of every run in Templates, Components and Resources and the
+// project-settings lock, whoever holds them; the way out of locks a run left behind.
 void ReleaseAllObjects();
 
 // Templates, components and resources kept in external files.

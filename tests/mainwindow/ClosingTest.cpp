@@ -125,7 +125,7 @@ TEST_F(Closing, AFailingStepEndsTheSequenceWithItsMessageAndStillReleasesThisRun
     w->objTemplates.reset();
 }
 
-TEST_F(Closing, ReleaseAllFreesThisRunsLocksAndLeavesAnotherRunsRows) {
+TEST_F(Closing, ReleaseAllFreesTheLocksOfEveryRun) {
     lvtest::ScopedInteraction seam;
     frmMain* w = start(project);
     ASSERT_NE(w, nullptr);
@@ -135,7 +135,7 @@ TEST_F(Closing, ReleaseAllFreesThisRunsLocksAndLeavesAnotherRunsRows) {
     MiscInterfaceFunctions::ReleaseAllObjects();
     const QString file = GlobalRoutines::objProject()->ProjectFile().FullPath();
     EXPECT_EQ(lockedRows(file, objApplicationSettings->sSessionId), 0);
-    EXPECT_EQ(lockedRows(file, "another run"), 1);
+    EXPECT_EQ(lockedRows(file, "another run"), 0);
 }
 
 TEST_F(Closing, AnUnloadDuringAPublicationIsRefusedWithoutAWord) {
