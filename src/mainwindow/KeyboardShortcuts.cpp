@@ -90,7 +90,7 @@ void KeyboardShortcuts::keyDown(platform::ui::KeyArgs& key) {
 void KeyboardShortcuts::hotKey(platform::ui::KeyArgs& key, int n) {
     auto& project = GlobalRoutines::objProject();
     if (!project) return;
-    const QString target = project->HotKeyTarget(n);
+    const QString target = project->HotKey(n);
     if (target.isEmpty()) return;
     key.KeyCode = 0;
     const lvengine::EngineTemplates* engine = m_host.engine();

@@ -13,7 +13,7 @@ QString LocationText(const lvengine::EngineProject& project) {
                               QStringLiteral("Object variable or With block variable not set"));
     lvengine::EngineParameterList identifiers;
     identifiers.setDictionary(profile->Identifiers());
-    return identifiers.ResolveText(project.PublishLocation(), 0, 0);
+    return identifiers.ResolveText(project.ServerLocation(), 0, 0);
 }
 
 }  // namespace mainwindow::StatusBarLocation

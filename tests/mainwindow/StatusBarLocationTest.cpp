@@ -12,7 +12,7 @@
 
 using mainwindow::StatusBarLocation::LocationText;
 
-TEST(StatusBarLocation, PublishLocationWithTheCurrentProfilesIdentifiers) {
+TEST(StatusBarLocation, ServerLocationWithTheCurrentProfilesIdentifiers) {
     lvengine::EngineProject project;
     EXPECT_THROW(LocationText(project), platform::Error);  // no profile yet
 

@@ -80,10 +80,6 @@ public:
     std::shared_ptr<dao::Recordset> MakeFoldersLookup() { return cursor("MakeFoldersLookup", "MakeFolders"); }
     std::shared_ptr<dao::Recordset> ComponentFoldersLookup() { return cursor("ComponentFoldersLookup", "ComponentFolders"); }
     std::shared_ptr<dao::Recordset> ResourceFoldersLookup() { return cursor("ResourceFoldersLookup", "ResourceFolders"); }
-    std::shared_ptr<dao::Recordset> TemplateFoldersScan() { return TemplateFoldersLookup(); }
-    std::shared_ptr<dao::Recordset> MakeFoldersScan() { return MakeFoldersLookup(); }
-    std::shared_ptr<dao::Recordset> ComponentFoldersScan() { return ComponentFoldersLookup(); }
-    std::shared_ptr<dao::Recordset> ResourceFoldersScan() { return ResourceFoldersLookup(); }
     std::shared_ptr<dao::Recordset> DeletedTemplates() { return cursor("DeletedTemplates", "DeletedTemplates"); }
     std::shared_ptr<dao::Recordset> DeletedComponents() { return cursor("DeletedComponents", "DeletedComponents"); }
     std::shared_ptr<dao::Recordset> DeletedResources() { return cursor("DeletedResources", "DeletedResources"); }
@@ -95,13 +91,11 @@ public:
     std::shared_ptr<dao::Recordset> DeletedDatabaseFolders() { return cursor("DeletedDatabaseFolders", "DeletedDatabaseFolders"); }
     // Positioned by "IndexKey" on SettingKey; its Value holds the setting.
     std::shared_ptr<dao::Recordset> Settings() { return cursor("Settings", "ProjectSettings", "IndexKey"); }
-    std::shared_ptr<dao::Recordset> ProjectSettings() { return Settings(); }
     // Its first row is the settings lock.
     std::shared_ptr<dao::Recordset> SettingsLock() { return cursor("SettingsLock", "SettingsLock", "IndexId"); }
     // 256 rows in Id order.
     std::shared_ptr<dao::Recordset> Palette() { return cursor("Palette", "Palette", "IndexId"); }
     std::shared_ptr<dao::Recordset> PublishLogTable() { return cursor("PublishLog", "PublishLog", "IndexId"); }
-    std::shared_ptr<dao::Recordset> PublishLog() { return PublishLogTable(); }
     std::shared_ptr<dao::Recordset> UserLogTable() { return cursor("UserLog", "UserLog", "IndexId"); }
     std::shared_ptr<dao::Recordset> ProfileTable() { return cursor("Profiles", "Profiles", "IndexId"); }
 
@@ -123,8 +117,6 @@ public:
     // 0 never, 1 always, 2 ask.
     int SynchronizeMode() const { return m_synchronizeMode; }
     void setSynchronizeMode(int v) { m_synchronizeMode = v; }
-    int ExternalSyncMode() const { return SynchronizeMode(); }
-    void setExternalSyncMode(int v) { setSynchronizeMode(v); }
     const QString& BackupFolder() const { return m_backupFolder; }
     void setBackupFolder(const QString& v) { m_backupFolder = v; }
     // 0 means 10.
@@ -133,7 +125,6 @@ public:
     // Tree keys of the hot keys and the macros, n from 1 to 10 (9 outside).
     QString HotKey(int n) const;
     void setHotKey(int n, const QString& key);
-    QString HotKeyTarget(int n) const { return HotKey(n); }
     QString Macro(int n) const;
     void setMacro(int n, const QString& text);
 
@@ -142,10 +133,8 @@ public:
     QString CurrentProfile() const { return m_profiles.CurrentName(); }
     // 63016 for a profile the project does not have.
     void setCurrentProfile(const QString& name) { m_profiles.setCurrentName(name); }
-    QString CurrentProfileName() const { return CurrentProfile(); }
     // The current profile's values.
     QString ServerLocation() const;
-    QString PublishLocation() const { return ServerLocation(); }
     QString DefaultExtension() const;
     QString ServerScriptExtension() const;
     bool DefaultRemoveTabCrLf() const;
@@ -153,7 +142,6 @@ public:
     // Writes settings, hot keys, macros, profiles, identifiers and their values in one
     // transaction; 63019 when that fails.
     void SaveSettings();
-    void Save() { SaveSettings(); }
 
     // Per-user state: True when the user has a stored state (letter case ignored).
     bool ReadUserState(const QString& user, QString* profile, QString* lastKey);

@@ -129,7 +129,7 @@ TEST_F(ProjectFixture, RowsAndSettingsSurviveCloseAndReopen) {
     ASSERT_FALSE(scan->NoMatch());
     EXPECT_EQ(scan->Fields("Id").AsLong(), id);
     EXPECT_NE(p->Templates().get(), p->TemplatesScan().get());
-    EXPECT_EQ(p->TemplateFoldersScan().get(), p->TemplateFoldersLookup().get());
+    EXPECT_NE(p->TemplateFolders().get(), p->TemplateFoldersLookup().get());
 }
 
 TEST_F(ProjectFixture, SettingsRefuseBadDelimitersAndSeparators) {
