@@ -1,0 +1,709 @@
+#include "platform/commoncontrols/TreeView.h"
+
+#include "platform/commoncontrols/ImageList.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace commoncontrols {
+
+using platform::Error;
+namespace err = platform::err;
+
+namespace {
+const QString kSource = QStringLiteral("TreeView.Nodes");
+constexpr int kControlDeleted = 35605;
+constexpr std::uint32_t kWindowText = 0x80000008u;
+
+int buttonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int buttonsOf(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+}  // namespace
+
+// ---- the model over the nodes ----
+
+class TreeModel : public QAbstractItemModel {
+public:
+    explicit TreeModel(TreeView* tree) : QAbstractItemModel(tree), m_tree(tree) {}
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+        const std::vector<Node*>& list = parent.isValid() ? node(parent)->m_children : m_tree->m_roots;
+        if (column != 0 || row < 0 || row >= static_cast<int>(list.size())) return {};
+        return createIndex(row, 0, list[static_cast<std::size_t>(row)]);
+    }
+    QModelIndex parent(const QModelIndex& child) const override {
+        if (!child.isValid()) return {};
+        Node* p = node(child)->m_parent;
+        return p ? createIndex(p->m_row, 0, p) : QModelIndex();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        if (parent.column() > 0) return 0;
+        return static_cast<int>(parent.isValid() ? node(parent)->m_children.size() : m_tree->m_roots.size());
+    }
+    int columnCount(const QModelIndex&) const override { return 1; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        if (m_tree->m_checkboxes) f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const Node* n = node(index);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return n->m_text;
+        case Qt::DecorationRole: {
+            const QString& key = n->m_expanded && !n->m_expandedImage.isEmpty() ? n->m_expandedImage : n->m_image;
+            if (key.isEmpty() || !m_tree->m_images || !m_tree->m_images->contains(key)) return {};
+            return m_tree->m_images->Picture(key);
+        }
+        case Qt::FontRole:
+            if (n->m_bold) {
+                QFont f = m_tree->font();
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        case Qt::ForegroundRole:
+            if (n->m_foreColor) return platform::ui::oleToQColor(*n->m_foreColor, m_tree->palette());
+            return {};
+        case Qt::CheckStateRole:
+            if (m_tree->m_checkboxes) return n->m_checked ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default: return {};
+        }
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || role != Qt::CheckStateRole) return false;
+        Node* n = node(index);
+        n->m_checked = value.toInt() == Qt::Checked;
+        emit dataChanged(index, index);
+        emit m_tree->NodeCheck(*n);
+        return true;
+    }
+
+    static Node* node(const QModelIndex& i) { return static_cast<Node*>(i.internalPointer()); }
+
+    using QAbstractItemModel::beginInsertRows;
+    using QAbstractItemModel::beginRemoveRows;
+    using QAbstractItemModel::beginResetModel;
+    using QAbstractItemModel::changePersistentIndex;
+    using QAbstractItemModel::createIndex;
+    using QAbstractItemModel::endInsertRows;
+    using QAbstractItemModel::endRemoveRows;
+    using QAbstractItemModel::endResetModel;
+    using QAbstractItemModel::persistentIndexList;
+
+private:
+    TreeView* m_tree;
+};
+
+// Paints the drop highlight and carries the caption edits to the label-edit events.
+class TreeDelegate : public QStyledItemDelegate {
+public:
+    explicit TreeDelegate(TreeView* tree) : QStyledItemDelegate(tree), m_tree(tree) {
+        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint hint) {
+            if (hint != RevertModelCache) return;
+            bool cancel = false;
+            std::optional<QString> none;
+            emit m_tree->AfterLabelEdit(cancel, none);
+        });
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (m_tree->m_dropHighlight && TreeModel::node(index) == m_tree->m_dropHighlight) {
+            QStyleOptionViewItem o(option);
+            o.state |= QStyle::State_Selected;
+            painter->fillRect(option.rect, option.palette.highlight());
+            QStyledItemDelegate::paint(painter, o, index);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) return;
+        bool cancel = false;
+        std::optional<QString> text = line->text();
+        emit m_tree->AfterLabelEdit(cancel, text);
+        if (!cancel && text) {
+            if (Node* n = TreeModel::node(index); n && n->tree()) n->setText(*text);
+        }
+    }
+
+private:
+    TreeView* m_tree;
+};
+
+// ---- Node ----
+
+Node::Node(TreeView* tree, QString key, QString text) : m_tree(tree), m_key(std::move(key)), m_text(std::move(text)) {}
+
+void Node::checkAlive() const {
+    if (!m_tree) throw Error(kControlDeleted, QStringLiteral("TreeView.Node"), QStringLiteral("The control has been deleted"));
+}
+
+void Node::setText(const QString& text) {
+    checkAlive();
+    m_text = text;
+    m_tree->nodeChanged(this);
+}
+
+void Node::setImage(const QString& key) {
+    checkAlive();
+    m_tree->checkImage(key);
+    m_image = key;
+    m_tree->nodeChanged(this);
+}
+
+void Node::setExpandedImage(const QString& key) {
+    checkAlive();
+    m_tree->checkImage(key);
+    m_expandedImage = key;
+    m_tree->nodeChanged(this);
+}
+
+void Node::setBold(bool bold) {
+    checkAlive();
+    m_bold = bold;
+    m_tree->nodeChanged(this);
+}
+
+std::uint32_t Node::ForeColor() const { return m_foreColor.value_or(kWindowText); }
+
+void Node::setForeColor(std::uint32_t color) {
+    checkAlive();
+    m_foreColor = color;
+    m_tree->nodeChanged(this);
+}
+
+void Node::setChecked(bool checked) {
+    checkAlive();
+    m_checked = checked;
+    m_tree->nodeChanged(this);
+}
+
+void Node::setExpanded(bool expanded) {
+    checkAlive();
+    if (m_expanded == expanded) return;
+    m_expanded = expanded;
+    TreeView* tree = m_tree;
+    if (!expanded && tree->m_selected && tree->m_selected != this) {
+        for (Node* p = tree->m_selected->m_parent; p; p = p->m_parent)
+            if (p == this) {
+                tree->setSelectedItem(this);
+                break;
+            }
+    }
+    tree->applyExpanded(this);
+    tree->nodeChanged(this);
+    if (expanded)
+        emit tree->Expand(*this);
+    else
+        emit tree->Collapse(*this);
+}
+
+bool Node::Selected() const {
+    checkAlive();
+    return m_tree->m_selected == this;
+}
+
+void Node::setSelected(bool selected) {
+    checkAlive();
+    if (selected)
+        m_tree->setSelectedItem(this);
+    else if (m_tree->m_selected == this)
+        m_tree->setSelectedItem(nullptr);
+}
+
+void Node::EnsureVisible() {
+    checkAlive();
+    for (Node* p = m_parent; p; p = p->m_parent)
+        if (!p->m_expanded) p->setExpanded(true);
+    if (m_tree->m_suspended) return;
+    m_tree->scrollTo(m_tree->indexOf(this));
+}
+
+Node* Node::Parent() const {
+    checkAlive();
+    return m_parent;
+}
+
+void Node::setParent(Node* parent) {
+    checkAlive();
+    for (Node* p = parent; p; p = p->m_parent)
+        if (p == this)
+            throw Error(err::CircularReference, QStringLiteral("TreeView.Node"),
+                        QStringLiteral("Setting this parent would create a circular reference"));
+    TreeView* tree = m_tree;
+    if (!tree->m_suspended) tree->m_model->beginResetModel();
+    std::vector<Node*>& from = tree->siblingsOf(m_parent);
+    from.erase(from.begin() + m_row);
+    TreeView::renumber(from, static_cast<std::size_t>(m_row));
+    m_parent = parent;
+    std::vector<Node*>& to = tree->siblingsOf(parent);
+    m_row = static_cast<int>(to.size());
+    to.push_back(this);
+    if (!tree->m_suspended) {
+        tree->m_model->endResetModel();
+        tree->applyViewState();
+    }
+}
+
+Node* Node::Child() const {
+    checkAlive();
+    return m_children.empty() ? nullptr : m_children.front();
+}
+
+Node* Node::Next() const {
+    checkAlive();
+    const std::vector<Node*>& s = m_tree->siblingsOf(m_parent);
+    return m_row + 1 < static_cast<int>(s.size()) ? s[static_cast<std::size_t>(m_row + 1)] : nullptr;
+}
+
+Node* Node::Previous() const {
+    checkAlive();
+    return m_row > 0 ? m_tree->siblingsOf(m_parent)[static_cast<std::size_t>(m_row - 1)] : nullptr;
+}
+
+Node* Node::FirstSibling() const {
+    checkAlive();
+    return m_tree->siblingsOf(m_parent).front();
+}
+
+Node* Node::LastSibling() const {
+    checkAlive();
+    return m_tree->siblingsOf(m_parent).back();
+}
+
+Node* Node::Root() const {
+    checkAlive();
+    const Node* n = this;
+    while (n->m_parent) n = n->m_parent;
+    return const_cast<Node*>(n);
+}
+
+QString Node::FullPath() const {
+    checkAlive();
+    QString path = m_text;
+    for (const Node* p = m_parent; p; p = p->m_parent) path = p->m_text + m_tree->m_pathSeparator + path;
+    return path;
+}
+
+int Node::Index() const {
+    checkAlive();
+    const auto& all = m_tree->m_nodes;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].get() == this) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// ---- TreeView ----
+
+TreeView::TreeView(QWidget* parent) : QTreeView(parent), m_model(new TreeModel(this)) {
+    setModel(m_model);
+    setItemDelegate(new TreeDelegate(this));
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setExpandsOnDoubleClick(true);
+    setAutoScroll(false);
+    connect(this, &QTreeView::expanded, this, &TreeView::onExpanded);
+    connect(this, &QTreeView::collapsed, this, &TreeView::onCollapsed);
+}
+
+TreeView::~TreeView() {
+    for (auto& n : m_nodes) n->m_tree = nullptr;
+}
+
+void TreeView::setCheckboxes(bool on) {
+    m_checkboxes = on;
+    viewport()->update();
+}
+
+void TreeView::checkImage(const QString& key) const {
+    if (!key.isEmpty() && m_images && !m_images->contains(key))
+        throw Error(err::ElementNotFound, QStringLiteral("ImageList.ListImages"), QStringLiteral("Element not found"));
+}
+
+NodePtr TreeView::Add(const QString& relativeKey, int relationship, const QString& key, const QString& text,
+                      const QString& image, const QString& selectedImage) {
+    Node* relative = nullptr;
+    if (!relativeKey.isEmpty()) {
+        relative = find(relativeKey);
+        if (!relative) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
+    }
+    return insert(relative, relationship, key, text, image, selectedImage);
+}
+
+NodePtr TreeView::Add(Node* relative, int relationship, const QString& key, const QString& text, const QString& image,
+                      const QString& selectedImage) {
+    if (relative && relative->m_tree != this) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
+    return insert(relative, relationship, key, text, image, selectedImage);
+}
+
+NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, const QString& text,
+                         const QString& image, const QString& selectedImage) {
+    if (!key.isEmpty() && key.front().isDigit()) throw Error(err::InvalidKey, kSource, QStringLiteral("Invalid key"));
+    if (!key.isEmpty() && m_byKey.contains(key))
+        throw Error(err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
+    checkImage(image);
+    checkImage(selectedImage);
+    Node* parent = nullptr;
+    std::size_t row = 0;
+    if (!relative) {
+        row = m_roots.size();
+    } else {
+        switch (relationship) {
+        case tvwChild:
+            parent = relative;
+            row = relative->m_children.size();
+            break;
+        case tvwFirst:
+            parent = relative->m_parent;
+            row = 0;
+            break;
+        case tvwNext:
+            parent = relative->m_parent;
+            row = static_cast<std::size_t>(relative->m_row) + 1;
+            break;
+        case tvwPrevious:
+            parent = relative->m_parent;
+            row = static_cast<std::size_t>(relative->m_row);
+            break;
+        default:  // tvwLast
+            parent = relative->m_parent;
+            row = siblingsOf(parent).size();
+            break;
+        }
+    }
+    auto node = std::make_shared<Node>(this, key, text);
+    node->m_image = image;
+    node->m_parent = parent;
+    std::vector<Node*>& list = siblingsOf(parent);
+    const bool live = !m_suspended;
+    if (live) m_model->beginInsertRows(parent ? indexOf(parent) : QModelIndex(), static_cast<int>(row),
+                                       static_cast<int>(row));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(row), node.get());
+    renumber(list, row);
+    m_nodes.push_back(node);
+    if (!key.isEmpty()) m_byKey.insert(key, node.get());
+    if (live) m_model->endInsertRows();
+    return node;
+}
+
+void TreeView::renumber(std::vector<Node*>& nodes, std::size_t from) {
+    for (std::size_t i = from; i < nodes.size(); ++i) nodes[i]->m_row = static_cast<int>(i);
+}
+
+Node* TreeView::find(const QString& key) const {
+    if (key.isEmpty()) return nullptr;
+    return m_byKey.value(key, nullptr);
+}
+
+NodePtr TreeView::Nodes(const QString& key) const {
+    Node* n = find(key);
+    if (!n) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
+    return n->shared_from_this();
+}
+
+NodePtr TreeView::Nodes(int index) const {
+    if (index < 1 || index > Count()) throw Error(err::IndexOutOfBounds, kSource, QStringLiteral("Index out of bounds"));
+    return m_nodes[static_cast<std::size_t>(index - 1)];
+}
+
+void TreeView::collectBranch(Node* node, std::vector<Node*>& out) const {
+    out.push_back(node);
+    for (Node* c : node->m_children) collectBranch(c, out);
+}
+
+void TreeView::Remove(const QString& key) { Remove(Nodes(key).get()); }
+
+void TreeView::Remove(int index) { Remove(Nodes(index).get()); }
+
+void TreeView::Remove(Node* node) {
+    if (!node || node->m_tree != this) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
+    std::vector<Node*> branch;
+    collectBranch(node, branch);
+    const bool live = !m_suspended;
+    std::vector<Node*>& list = siblingsOf(node->m_parent);
+    const int row = node->m_row;
+    // The control moves the selection off a removed node: to the next sibling, else the
+    // previous one, else the parent.
+    bool selectionGone = false;
+    for (Node* n : branch)
+        if (n == m_selected) selectionGone = true;
+    Node* newSelection = nullptr;
+    if (selectionGone) {
+        if (row + 1 < static_cast<int>(list.size()))
+            newSelection = list[static_cast<std::size_t>(row + 1)];
+        else if (row > 0)
+            newSelection = list[static_cast<std::size_t>(row - 1)];
+        else
+            newSelection = node->m_parent;
+    }
+    if (live) m_model->beginRemoveRows(node->m_parent ? indexOf(node->m_parent) : QModelIndex(), row, row);
+    list.erase(list.begin() + row);
+    renumber(list, static_cast<std::size_t>(row));
+    for (Node* n : branch) {
+        if (!n->m_key.isEmpty()) m_byKey.remove(n->m_key);
+        if (n == m_dropHighlight) m_dropHighlight = nullptr;
+    }
+    if (selectionGone) m_selected = nullptr;
+    // Keep the removed nodes' objects alive for their holders, detached from the tree.
+    std::vector<NodePtr> keep;
+    keep.reserve(branch.size());
+    if (branch.size() == 1) {
+        auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const NodePtr& p) { return p.get() == node; });
+        if (it != m_nodes.end()) {
+            keep.push_back(*it);
+            m_nodes.erase(it);
+        }
+    } else {
+        std::sort(branch.begin(), branch.end());
+        std::vector<NodePtr> rest;
+        rest.reserve(m_nodes.size());
+        for (auto& p : m_nodes) {
+            if (std::binary_search(branch.begin(), branch.end(), p.get()))
+                keep.push_back(p);
+            else
+                rest.push_back(p);
+        }
+        m_nodes.swap(rest);
+    }
+    for (auto& p : keep) {
+        p->m_tree = nullptr;
+        p->m_parent = nullptr;
+        p->m_children.clear();
+    }
+    if (live) m_model->endRemoveRows();
+    if (newSelection) setSelectedItem(newSelection);
+}
+
+void TreeView::Clear() {
+    const bool live = !m_suspended;
+    if (live) m_model->beginResetModel();
+    for (auto& n : m_nodes) {
+        n->m_tree = nullptr;
+        n->m_parent = nullptr;
+        n->m_children.clear();
+    }
+    m_nodes.clear();
+    m_byKey.clear();
+    m_roots.clear();
+    m_selected = nullptr;
+    m_dropHighlight = nullptr;
+    if (live) m_model->endResetModel();
+}
+
+QModelIndex TreeView::indexOf(const Node* node) const {
+    if (!node || node->m_tree != this || m_suspended) return {};
+    return m_model->createIndex(node->m_row, 0, const_cast<Node*>(node));
+}
+
+Node* TreeView::nodeOf(const QModelIndex& index) const { return index.isValid() ? TreeModel::node(index) : nullptr; }
+
+void TreeView::nodeChanged(Node* node) {
+    if (m_suspended) return;
+    QModelIndex i = indexOf(node);
+    emit m_model->dataChanged(i, i);
+}
+
+void TreeView::setSelectedItem(Node* node) {
+    if (node && node->m_tree != this) return;
+    m_selected = node;
+    if (m_suspended) return;
+    m_syncing = true;
+    if (node)
+        setCurrentIndex(indexOf(node));
+    else {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    m_syncing = false;
+}
+
+void TreeView::setDropHighlight(Node* node) {
+    m_dropHighlight = node && node->m_tree == this ? node : nullptr;
+    viewport()->update();
+}
+
+Node* TreeView::HitTest(double xTwips, double yTwips) const {
+    if (m_suspended) return nullptr;
+    const QPoint p(platform::ui::Twips::toPxX(xTwips, this), platform::ui::Twips::toPxY(yTwips, this));
+    return nodeOf(indexAt(p));
+}
+
+void TreeView::StartLabelEdit() {
+    if (!m_selected || m_suspended) return;
+    bool cancel = false;
+    emit BeforeLabelEdit(cancel);
+    if (cancel) return;
+    edit(indexOf(m_selected), QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void TreeView::SetRedraw(bool redraw) {
+    if (!redraw) {
+        if (m_suspended) return;
+        setUpdatesEnabled(false);
+        m_model->beginResetModel();
+        m_suspended = true;
+        return;
+    }
+    if (m_suspended) {
+        m_suspended = false;
+        m_model->endResetModel();
+        applyViewState();
+    }
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void TreeView::applyExpanded(Node* node) {
+    if (m_suspended) return;
+    m_syncing = true;
+    setExpanded(indexOf(node), node->m_expanded);
+    m_syncing = false;
+}
+
+void TreeView::applyViewState() {
+    m_syncing = true;
+    for (auto& n : m_nodes)
+        if (n->m_expanded && !n->m_children.empty()) setExpanded(indexOf(n.get()), true);
+    if (m_selected) setCurrentIndex(indexOf(m_selected));
+    m_syncing = false;
+}
+
+void TreeView::SortChildren(Node* node, const std::function<int(const Node&, const Node&)>& compare) {
+    std::vector<Node*>& list = node ? node->m_children : m_roots;
+    if (list.size() < 2) return;
+    const bool live = !m_suspended;
+    if (live) emit m_model->layoutAboutToBeChanged();
+    std::vector<Node*> before = list;
+    std::stable_sort(list.begin(), list.end(), [&](const Node* a, const Node* b) { return compare(*a, *b) < 0; });
+    renumber(list);
+    if (live) {
+        const QModelIndexList persistent = m_model->persistentIndexList();
+        for (const QModelIndex& old : persistent) {
+            Node* n = TreeModel::node(old);
+            m_model->changePersistentIndex(old, m_model->createIndex(n->m_row, old.column(), n));
+        }
+        emit m_model->layoutChanged();
+    }
+}
+
+void TreeView::ScrollLine(int direction) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + (direction < 0 ? -bar->singleStep() : bar->singleStep()));
+}
+
+void TreeView::onExpanded(const QModelIndex& index) {
+    if (m_syncing) return;
+    Node* n = nodeOf(index);
+    if (!n || n->m_expanded) return;
+    n->m_expanded = true;
+    emit Expand(*n);
+}
+
+void TreeView::onCollapsed(const QModelIndex& index) {
+    if (m_syncing) return;
+    Node* n = nodeOf(index);
+    if (!n || !n->m_expanded) return;
+    n->m_expanded = false;
+    if (m_selected && m_selected != n)
+        for (Node* p = m_selected->m_parent; p; p = p->m_parent)
+            if (p == n) {
+                setSelectedItem(n);
+                break;
+            }
+    emit Collapse(*n);
+}
+
+void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    if (!m_syncing && !m_suspended) m_selected = nodeOf(current);
+}
+
+void TreeView::raiseNodeClickIfMoved(Node* before) {
+    if (m_selected && m_selected != before) emit NodeClick(*m_selected);
+}
+
+void TreeView::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    emit MouseDown(buttonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
+                   platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
+    if (e->button() == Qt::RightButton) return;  // the right button leaves the selection alone
+    const QModelIndex at = indexAt(p);
+    const bool onNode = at.isValid() && visualRect(at).contains(p);
+    QTreeView::mousePressEvent(e);
+    if (onNode && e->button() == Qt::LeftButton) {
+        Node* n = nodeOf(at);
+        if (n && n->m_tree == this) {
+            if (m_selected != n) setSelectedItem(n);
+            emit NodeClick(*n);
+        }
+    }
+}
+
+void TreeView::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    emit MouseMove(buttonsOf(e->buttons()), platform::ui::vbShiftOf(e->modifiers()),
+                   platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
+}
+
+void TreeView::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (e->button() != Qt::RightButton) QTreeView::mouseReleaseEvent(e);
+    emit MouseUp(buttonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
+                 platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTreeView::mouseDoubleClickEvent(e);
+    emit DblClick();
+}
+
+void TreeView::keyPressEvent(QKeyEvent* e) {
+    platform::ui::KeyArgs key{platform::ui::vbKeyCode(e), platform::ui::vbShiftOf(e->modifiers())};
+    emit KeyDown(key);
+    if (key.KeyCode == 0) {
+        e->accept();
+        return;
+    }
+    Node* before = m_selected;
+    QTreeView::keyPressEvent(e);
+    raiseNodeClickIfMoved(before);
+}
+
+void TreeView::focusInEvent(QFocusEvent* e) {
+    QTreeView::focusInEvent(e);
+    emit GotFocus();
+}
+
+void TreeView::focusOutEvent(QFocusEvent* e) {
+    QTreeView::focusOutEvent(e);
+    emit LostFocus();
+}
+
+}  // namespace commoncontrols

@@ -1,0 +1,214 @@
+#pragma once
+// The common controls' tree view: nodes with keys, captions, pictures of an attached image
+// list, tags, bold captions and colours. The node collection keeps insertion order (Index
+// from 1) apart from the display order; a key index finds a node at once. Selecting a node
+// from code raises no NodeClick. While drawing is switched off (SetRedraw False) nodes are
+// added, moved and sorted without the view following each change.
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QString>
+#include <QTreeView>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Keys.h"
+
+namespace commoncontrols {
+
+class ImageList;
+class TreeView;
+class TreeModel;
+
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+
+// Relationship of Nodes.Add to its relative.
+enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
+
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    // A node removed from its tree raises 35605 on every member but Key and Text.
+    const QString& Key() const { return m_key; }
+    const QString& Text() const { return m_text; }
+    void setText(const QString& text);
+    const QString& Image() const { return m_image; }
+    // A key the attached image list lacks raises 35601; the empty key shows no picture.
+    void setImage(const QString& key);
+    const QString& ExpandedImage() const { return m_expandedImage; }
+    void setExpandedImage(const QString& key);
+    const QVariant& Tag() const { return m_tag; }
+    void setTag(const QVariant& tag) { m_tag = tag; }
+    bool Bold() const { return m_bold; }
+    void setBold(bool bold);
+    // OLE colour; a node never coloured reports the tree's text colour (system colour 8).
+    std::uint32_t ForeColor() const;
+    void setForeColor(std::uint32_t color);
+    bool Checked() const { return m_checked; }
+    void setChecked(bool checked);
+    bool Expanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+    bool Selected() const;
+    void setSelected(bool selected);
+    void EnsureVisible();
+
+    Node* Parent() const;
+    // Moves the node with its branch under another parent (null: a root); 35614 below itself.
+    void setParent(Node* parent);
+    Node* Child() const;
+    Node* Next() const;
+    Node* Previous() const;
+    Node* FirstSibling() const;
+    Node* LastSibling() const;
+    Node* Root() const;
+    int Children() const { return static_cast<int>(m_children.size()); }
+    // The captions from the root down joined by the tree's PathSeparator.
+    QString FullPath() const;
+    // Place in the tree's node collection, from 1.
+    int Index() const;
+    TreeView* tree() const { return m_tree; }
+    // The direct children in display order.
+    const std::vector<Node*>& childNodes() const { return m_children; }
+
+    // Use TreeView::Add.
+    Node(TreeView* tree, QString key, QString text);
+
+private:
+    friend class TreeView;
+    friend class TreeModel;
+    void checkAlive() const;
+
+    TreeView* m_tree;
+    QString m_key;
+    QString m_text;
+    QString m_image;
+    QString m_expandedImage;
+    QVariant m_tag;
+    std::optional<std::uint32_t> m_foreColor;
+    bool m_bold = false;
+    bool m_checked = false;
+    bool m_expanded = false;
+    Node* m_parent = nullptr;  // null for a root
+    int m_row = 0;             // place among its siblings
+    std::vector<Node*> m_children;
+};
+
+class TreeView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TreeView(QWidget* parent = nullptr);
+    ~TreeView() override;
+
+    void setImageList(ImageList* images) { m_images = images; }
+    ImageList* imageList() const { return m_images; }
+    const QString& PathSeparator() const { return m_pathSeparator; }
+    void setPathSeparator(const QString& sep) { m_pathSeparator = sep; }
+    bool Checkboxes() const { return m_checkboxes; }
+    void setCheckboxes(bool on);
+
+    // Nodes.Add: relative by key ("" for none: a root) or by node; duplicate key 35602,
+    // unknown relative 35601, a key starting with a digit 35603, an unknown picture 35601.
+    NodePtr Add(const QString& relativeKey, int relationship, const QString& key, const QString& text,
+                const QString& image = QString(), const QString& selectedImage = QString());
+    NodePtr Add(Node* relative, int relationship, const QString& key, const QString& text,
+                const QString& image = QString(), const QString& selectedImage = QString());
+    // Nodes(key) (35601 when missing), Nodes(i) from 1 (35600 outside).
+    NodePtr Nodes(const QString& key) const;
+    NodePtr Nodes(int index) const;
+    // The node of the key, null when there is none.
+    Node* find(const QString& key) const;
+    int Count() const { return static_cast<int>(m_nodes.size()); }
+    // Removes the node with its branch.
+    void Remove(const QString& key);
+    void Remove(int index);
+    void Remove(Node* node);
+    void Clear();
+    // The roots in display order.
+    std::vector<Node*> rootNodes() const { return m_roots; }
+
+    Node* SelectedItem() const { return m_selected; }
+    // Raises no NodeClick.
+    void setSelectedItem(Node* node);
+    Node* DropHighlight() const { return m_dropHighlight; }
+    void setDropHighlight(Node* node);
+    // The node at a point of the control, in twips; null when none.
+    Node* HitTest(double xTwips, double yTwips) const;
+    // Starts editing the selected node's caption (BeforeLabelEdit may refuse).
+    void StartLabelEdit();
+
+    // Drawing off and on; switching it on shows the tree as it now is.
+    void SetRedraw(bool redraw);
+    bool redrawOn() const { return !m_suspended; }
+    // The selected node (TVGN_CARET).
+    Node* SelectedNodeHandle() const { return m_selected; }
+    // Stable sort of the node's direct children by compare (negative: first before second);
+    // the selection stays.
+    void SortChildren(Node* node, const std::function<int(const Node&, const Node&)>& compare);
+    // One line up (-1) or down (1).
+    void ScrollLine(int direction);
+
+    QModelIndex indexOf(const Node* node) const;
+    Node* nodeOf(const QModelIndex& index) const;
+
+signals:
+    void NodeClick(commoncontrols::Node& node);
+    void Expand(commoncontrols::Node& node);
+    void Collapse(commoncontrols::Node& node);
+    void NodeCheck(commoncontrols::Node& node);
+    void BeforeLabelEdit(bool& cancel);
+    // newString has no value when the edit was left with Esc.
+    void AfterLabelEdit(bool& cancel, std::optional<QString>& newString);
+    void DblClick();
+    void GotFocus();
+    void LostFocus();
+    void KeyDown(platform::ui::KeyArgs& key);
+    // Button 1 left, 2 right, 4 middle; coordinates in twips.
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class Node;
+    friend class TreeModel;
+    friend class TreeDelegate;
+    NodePtr insert(Node* relative, int relationship, const QString& key, const QString& text, const QString& image,
+                   const QString& selectedImage);
+    void checkImage(const QString& key) const;
+    void detach(Node* node);
+    void collectBranch(Node* node, std::vector<Node*>& out) const;
+    std::vector<Node*>& siblingsOf(Node* parent) { return parent ? parent->m_children : m_roots; }
+    static void renumber(std::vector<Node*>& nodes, std::size_t from = 0);
+    void nodeChanged(Node* node);
+    void applyExpanded(Node* node);
+    void applyViewState();
+    void onExpanded(const QModelIndex& index);
+    void onCollapsed(const QModelIndex& index);
+    void raiseNodeClickIfMoved(Node* before);
+
+    TreeModel* m_model;
+    ImageList* m_images = nullptr;
+    QString m_pathSeparator = QStringLiteral("\\");
+    bool m_checkboxes = false;
+    std::vector<NodePtr> m_nodes;  // insertion order
+    QHash<QString, Node*> m_byKey;
+    std::vector<Node*> m_roots;
+    Node* m_selected = nullptr;
+    Node* m_dropHighlight = nullptr;
+    bool m_suspended = false;
+    bool m_syncing = false;  // the view follows the nodes: its signals are not the user's
+};
+
+}  // namespace commoncontrols
