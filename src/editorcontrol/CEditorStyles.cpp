@@ -103,6 +103,27 @@ void CEditorStyles::CreateFonts(int size) {
     m_selectedVariant = -1;
 }
 
+void CEditorStyles::keywordChanged(const QString& name) {
+    // A long log is dropped whole: every line lexed before then is lexed again.
+    constexpr std::size_t kMaxLog = 1 << 16;
+    if (m_changedWords.size() >= kMaxLog) {
+        m_wordBase += static_cast<std::uint32_t>(m_changedWords.size());
+        m_changedWords.clear();
+    }
+    m_changedWords.push_back(name);
+}
+
+bool CEditorStyles::keywordsTouch(std::uint32_t epoch, QStringView text) const {
+    if (epoch < m_wordBase) return true;
+    const std::size_t from = epoch - m_wordBase;
+    // Past a few names, lexing the line again costs less than looking for each of them.
+    constexpr std::size_t kFewNames = 32;
+    if (m_changedWords.size() - from > kFewNames) return true;
+    for (std::size_t i = from; i < m_changedWords.size(); ++i)
+        if (text.contains(m_changedWords[i], Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 void CEditorStyles::SelectFont(QPainter& painter, bool bold, bool italic, bool underline) {
     const int variant = (bold ? 1 : 0) + (italic ? 2 : 0) + (underline ? 4 : 0);
     if (variant == m_selectedVariant) return;

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <QStringView>
 #include <unordered_set>
+#include <vector>
 
 class QPainter;
 
@@ -62,6 +64,17 @@ public:
     bool tabArrows() const { return m_tabArrows; }
     void setTabArrows(bool on) { m_tabArrows = on; }
 
+    // Every line is to be lexed again from the first on, each when it is next needed.
+    void relexAll() { ++m_relexEpoch; }
+    std::uint32_t relexEpoch() const { return m_relexEpoch; }
+
+    // Names of keywords that came or went, in the order told; a line lexed before some of
+    // them is lexed again when it holds one of them.
+    void keywordChanged(const QString& name);
+    std::uint32_t keywordEpoch() const { return m_wordBase + static_cast<std::uint32_t>(m_changedWords.size()); }
+    // Whether a line lexed at the epoch may show other marks now.
+    bool keywordsTouch(std::uint32_t epoch, QStringView text) const;
+
     // One shared copy of each entry stack the lines begin with: a text has few of them.
     const SpanStack* intern(const SpanStack& stack) { return &*m_stacks.insert(stack).first; }
 
@@ -89,6 +102,9 @@ private:
         bool operator()(const SpanStack& a, const SpanStack& b) const { return a.sameAs(b); }
     };
     std::unordered_set<SpanStack, StackHash, StackEqual> m_stacks;
+    std::vector<QString> m_changedWords;
+    std::uint32_t m_wordBase = 0;
+    std::uint32_t m_relexEpoch = 0;
 };
 
 }  // namespace quilltext

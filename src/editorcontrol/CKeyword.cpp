@@ -9,7 +9,16 @@ namespace quilltext {
 
 CKeyword::CKeyword(const QString& name, CKeywordSet* set) : m_name(name), m_set(set) {}
 
-CKeyword::~CKeyword() { ++s_destroyed; }
+CKeyword::~CKeyword() {
+    if (!m_announced) ++s_destroyed;
+}
+
+void CKeyword::setName(const QString& v) {
+    if (v == m_name) return;
+    const QString old = m_name;
+    m_name = v;
+    if (m_set) m_set->renamed(*this, old);
+}
 
 std::shared_ptr<CKeywordSet> CKeyword::CreateBoundKeywordSet() {
     if (!m_bound) {

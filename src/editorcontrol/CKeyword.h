@@ -23,7 +23,8 @@ public:
     bool Required() const { return m_required; }
     void setRequired(bool v) { m_required = v; }
     const QString& Name() const { return m_name; }
-    void setName(const QString& v) { m_name = v; }
+    // The set that holds the keyword keeps its index and colours the text again.
+    void setName(const QString& v);
 
     std::shared_ptr<CKeywordSet> CreateBoundKeywordSet();
     std::shared_ptr<CKeyword> GetPeerKeyword() const { return m_peer.lock(); }
@@ -45,6 +46,11 @@ public:
     CKeywordSet* boundSet() const { return m_bound.get(); }
     // Counts keywords gone so far: marks lexed before the last one went are not read again.
     static std::uint32_t destroyedCount() { return s_destroyed; }
+    // The place in its set's order; a later keyword has a higher number.
+    std::uint64_t order() const { return m_order; }
+    void setOrder(std::uint64_t order) { m_order = order; }
+    // Its set told the lines that show it when it left: its going needs no relex of every line.
+    void setAnnounced() { m_announced = true; }
 
     automation::Variant invoke(std::int32_t id, automation::Invoke kind, std::vector<automation::Variant>& args) override;
 
@@ -52,7 +58,9 @@ private:
     inline static std::uint32_t s_destroyed = 0;
 
     QString m_name;
+    std::uint64_t m_order = 0;
     int m_id = 0;
+    bool m_announced = false;
     bool m_firstOfPair = false;
     std::weak_ptr<CKeyword> m_peer;
     CKeywordSet* m_set;

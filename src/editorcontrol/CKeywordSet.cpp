@@ -9,6 +9,10 @@
 #include "platform/automation/DispatchTable.h"
 #include "platform/ui/Error.h"
 
+#include "editorcontrol/CharClass.h"
+
+#include <algorithm>
+
 namespace quilltext {
 
 namespace {
@@ -20,7 +24,34 @@ const CKeywordSet& templateArg(const automation::Variant& v) {
                               QStringLiteral("Type mismatch"));
     return *set;
 }
+// The key of a plain name: ASCII folded by hand, anything else by Qt's case folding (the
+// same folding its case-blind compare uses).
+QString foldedKey(QStringView name) {
+    for (const QChar c : name)
+        if (c.unicode() >= 128) return name.toString().toCaseFolded();
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= 'A' && u <= 'Z' ? u + 32 : u);
+    }
+    return key;
+}
+
+// The keyword earlier in set order of two, either of which may be none.
+CKeyword* earlier(CKeyword* a, CKeyword* b) {
+    if (!a) return b;
+    if (!b) return a;
+    return a->order() < b->order() ? a : b;
+}
 }  // namespace
+
+bool CKeywordSet::isPlainName(QStringView name) {
+    if (name.isEmpty()) return false;
+    for (const QChar c : name)
+        if (!chars::isWordChar(c)) return false;
+    return true;
+}
 
 CKeywordSet::CKeywordSet(std::weak_ptr<CSpan> owner, bool constraint)
     : m_owner(std::move(owner)), m_constraint(constraint), m_textColor(color::kInherit) {}
@@ -32,6 +63,57 @@ CKeywordSet::~CKeywordSet() {
 
 void CKeywordSet::notify() const {
     if (const auto span = m_owner.lock()) span->NotifyChange();
+}
+
+void CKeywordSet::notifyNames(std::initializer_list<const QString*> names) const {
+    const auto span = m_owner.lock();
+    if (!span) return;
+    bool plain = !m_constraint;
+    for (const QString* name : names) plain = plain && isPlainName(*name);
+    if (!plain) {
+        span->NotifyChange();
+        return;
+    }
+    for (const QString* name : names) span->NotifyKeywordChange(*name);
+}
+
+void CKeywordSet::indexAdd(CKeyword* keyword) {
+    const QString& name = keyword->Name();
+    std::vector<CKeyword*>& list = isPlainName(name) ? m_index[foldedKey(name)] : m_oddNames;
+    // Kept in set order: a renamed keyword keeps its place.
+    const auto at = std::upper_bound(list.begin(), list.end(), keyword,
+                                     [](const CKeyword* a, const CKeyword* b) { return a->order() < b->order(); });
+    list.insert(at, keyword);
+    if (keyword->id() != 0) m_byId.emplace(keyword->id(), keyword);
+}
+
+void CKeywordSet::indexRemove(CKeyword* keyword, const QString& name) {
+    if (isPlainName(name)) {
+        const auto it = m_index.find(foldedKey(name));
+        if (it != m_index.end()) {
+            std::erase(it->second, keyword);
+            if (it->second.empty()) m_index.erase(it);
+        }
+    } else {
+        std::erase(m_oddNames, keyword);
+    }
+    const auto id = m_byId.find(keyword->id());
+    if (id != m_byId.end() && id->second == keyword) m_byId.erase(id);
+}
+
+void CKeywordSet::erase(CKeyword* keyword) {
+    indexRemove(keyword, keyword->Name());
+    const auto it = std::find_if(m_keywords.begin(), m_keywords.end(), [&](const auto& k) { return k.get() == keyword; });
+    if (it == m_keywords.end()) return;
+    const auto held = *it;
+    m_keywords.erase(it);
+    release(held);
+}
+
+void CKeywordSet::renamed(CKeyword& keyword, const QString& oldName) {
+    indexRemove(&keyword, oldName);
+    indexAdd(&keyword);
+    notifyNames({&oldName, &keyword.Name()});
 }
 
 void CKeywordSet::setTextUnderline(bool v) {
@@ -65,7 +147,7 @@ void CKeywordSet::setTextBold(bool v) {
 
 std::shared_ptr<CKeyword> CKeywordSet::AddKeyword(const QString& name) {
     auto k = AddKeywordEntry(name);
-    notify();
+    notifyNames({&name});
     return k;
 }
 
@@ -95,27 +177,33 @@ void CKeywordSet::release(const std::shared_ptr<CKeyword>& keyword) {
 }
 
 void CKeywordSet::RemoveKeyword(const QString& name) {
-    for (auto it = m_keywords.begin(); it != m_keywords.end(); ++it) {
-        if ((*it)->MatchAt(name, m_matchCase) != 0) {
-            const auto keyword = *it;
-            m_keywords.erase(it);
-            release(keyword);
-            break;
-        }
+    CKeyword* keyword = FindAny(name);
+    if (!keyword) {
+        notifyNames({&name});  // nothing changes, but the owner is told as for any removal
+        return;
     }
-    notify();
+    const QString removed = keyword->Name();
+    // The lines that show it are relexed by name; with a bound set of keywords whose marks it
+    // takes along, every line is.
+    const CKeywordSet* bound = keyword->boundSet();
+    if (!bound || bound->keywords().empty()) keyword->setAnnounced();
+    erase(keyword);
+    notifyNames({&removed});
 }
 
 void CKeywordSet::Clear() {
     auto keywords = std::move(m_keywords);
     m_keywords.clear();
+    m_index.clear();
+    m_oddNames.clear();
+    m_byId.clear();
     for (const auto& k : keywords) release(k);
     notify();
 }
 
 std::shared_ptr<CKeyword> CKeywordSet::AddKeywordPair(const QString& name1, const QString& name2) {
     auto first = AddPairEntry(name1, name2);
-    notify();
+    notifyNames({&name1, &name2});
     return first;
 }
 
@@ -124,24 +212,56 @@ std::shared_ptr<CKeyword> CKeywordSet::GetKeyword(const QString& name) const {
     return k ? k->shared_from_this() : nullptr;
 }
 
-CKeyword* CKeywordSet::FindKeyword(QStringView text) const {
-    if (!m_enabled) return nullptr;
-    for (const auto& k : m_keywords)
-        if (k->MatchAt(text, m_matchCase) != 0) return k.get();
-    return nullptr;
+CKeyword* CKeywordSet::FindKeyword(QStringView text) const { return m_enabled ? lookup(text) : nullptr; }
+
+CKeyword* CKeywordSet::FindAny(QStringView text) const { return lookup(text); }
+
+CKeyword* CKeywordSet::lookup(QStringView text) const {
+    CKeyword* found = nullptr;
+    if (!m_index.empty()) {
+        // A plain name matches only the whole word at the start of the text.
+        qsizetype w = 0;
+        while (w < text.size() && chars::isWordChar(text[w])) ++w;
+        if (w > 0) {
+            const QStringView word = text.left(w);
+            bool ascii = true;
+            constexpr qsizetype kShort = 64;
+            char16_t buffer[kShort];
+            if (w <= kShort) {
+                for (qsizetype i = 0; i < w && ascii; ++i) {
+                    const char16_t u = word[i].unicode();
+                    ascii = u < 128;
+                    buffer[i] = u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
+                }
+            }
+            const auto it = w <= kShort && ascii ? m_index.find(QStringView(buffer, w)) : m_index.find(foldedKey(word));
+            if (it != m_index.end())
+                for (CKeyword* k : it->second)
+                    if (k->MatchAt(text, m_matchCase) != 0) {
+                        found = k;
+                        break;
+                    }
+        }
+    }
+    for (CKeyword* k : m_oddNames) {
+        if (found && k->order() > found->order()) break;
+        if (k->MatchAt(text, m_matchCase) != 0) return earlier(found, k);
+    }
+    return found;
 }
 
 CKeyword* CKeywordSet::FindKeywordById(int id) const {
-    for (const auto& k : m_keywords)
-        if (k->id() == id) return k.get();
-    return nullptr;
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<CKeyword> CKeywordSet::AddKeywordEntry(const QString& name) {
     auto k = std::make_shared<CKeyword>(name, this);
     if (m_constraint)
         if (const auto span = m_owner.lock()) k->setId(span->NextKeywordId());
+    k->setOrder(m_nextOrder++);
     m_keywords.push_back(k);
+    indexAdd(k.get());
     return k;
 }
 
@@ -199,7 +319,11 @@ int CKeywordSet::SplitSuffix(QString& text) const {
 }
 
 void CKeywordSet::renumber(int& counter) {
-    for (const auto& k : m_keywords) k->setId(++counter);
+    m_byId.clear();
+    for (const auto& k : m_keywords) {
+        k->setId(++counter);
+        m_byId.emplace(k->id(), k.get());
+    }
 }
 
 automation::Variant CKeywordSet::invoke(std::int32_t id, automation::Invoke kind, std::vector<automation::Variant>& a) {

@@ -3,10 +3,12 @@
 // IKeywordSet). Owned by a span, or bound to a keyword; changes are told to the owner span.
 #include "platform/automation/IDispatchById.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace quilltext {
@@ -57,8 +59,11 @@ public:
     void ReadFromFile(const QString& fileName, const CKeywordSet& templateSet);
     void ReadFromFileEx(const QString& fileName, const CKeywordSet& template1, const CKeywordSet& template2);
 
-    // The first keyword whose name starts the text as a whole word; none when disabled.
+    // The first keyword, in set order, whose name starts the text as a whole word; none when
+    // disabled. Found through the index, not by comparing every keyword.
     CKeyword* FindKeyword(QStringView text) const;
+    // The same rule whatever Enabled says.
+    CKeyword* FindAny(QStringView text) const;
     CKeyword* FindKeywordById(int id) const;
     std::shared_ptr<CKeyword> AddKeywordEntry(const QString& name);
     std::shared_ptr<CKeyword> AddPairEntry(const QString& name1, const QString& name2);
@@ -73,12 +78,41 @@ public:
     std::shared_ptr<CSpan> ownerSpan() const { return m_owner.lock(); }
     // Gives every keyword the next id of the counter (constraint sets).
     void renumber(int& counter);
+    // A keyword of the set was renamed: the index follows, and the lines that show either
+    // name are coloured again.
+    void renamed(CKeyword& keyword, const QString& oldName);
+    // A name made only of word characters: such a keyword can stand only for the whole word
+    // that starts the text, and its lookup is one probe of the index.
+    static bool isPlainName(QStringView name);
 
     automation::Variant invoke(std::int32_t id, automation::Invoke kind, std::vector<automation::Variant>& args) override;
 
 private:
+    struct ViewHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView v) const { return qHash(v); }
+    };
+    struct ViewEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+
     void notify() const;
+    // Tells the owner span that keywords of these names came or went; a change that can move
+    // span bounds (a constraint set, a name that is not a plain word) relexes everything.
+    void notifyNames(std::initializer_list<const QString*> names) const;
     void release(const std::shared_ptr<CKeyword>& keyword);
+    void indexAdd(CKeyword* keyword);
+    void indexRemove(CKeyword* keyword, const QString& name);
+    void erase(CKeyword* keyword);
+    CKeyword* lookup(QStringView text) const;
+
+    // The index: case-folded plain name to its keywords in set order; every other name in a
+    // short list of its own, also in set order.
+    std::unordered_map<QString, std::vector<CKeyword*>, ViewHash, ViewEqual> m_index;
+    std::vector<CKeyword*> m_oddNames;
+    std::unordered_map<int, CKeyword*> m_byId;
+    std::uint64_t m_nextOrder = 0;
 
     std::weak_ptr<CSpan> m_owner;
     bool m_constraint;

@@ -210,6 +210,11 @@ void CQuilltextCtrl::UseSpansFrom(CQuilltextCtrl* other) {
 
 void CQuilltextCtrl::SpanChanged(CSpan&) { RelexAllLater(); }
 
+void CQuilltextCtrl::KeywordChanged(CSpan&, const QString& name) {
+    m_styles.keywordChanged(name);
+    viewport()->update();
+}
+
 void CQuilltextCtrl::ShowPropertyPage() {
     CQuilltextPropPage page(this);
     page.showModal();
@@ -325,10 +330,8 @@ void CQuilltextCtrl::InvalidateLines(int a, int b) {
 }
 
 void CQuilltextCtrl::RelexAllLater() {
-    if (m_relexAll) return;
-    m_relexAll = true;
-    // Marks may point at keywords that are going away: nothing reads them before the relex.
-    m_buffer.MarkFollowing(m_buffer.first());
+    // Marks may point at keywords that are going away: no line is read before it is lexed again.
+    m_styles.relexAll();
     viewport()->update();
 }
 
@@ -541,10 +544,6 @@ void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
         m_visibleColumns = m_clientWidth / m_charWidth;
         UpdateScrollRanges();
         m_sizeChanged = false;
-    }
-    if (m_relexAll) {
-        m_buffer.MarkFollowing(m_buffer.first());
-        m_relexAll = false;
     }
 
     const QRect bounds = viewport()->rect();

@@ -211,6 +211,7 @@ protected:
 
 private:
     void SpanChanged(CSpan& span) override;
+    void KeywordChanged(CSpan& span, const QString& name) override;
     void ComputeMetrics();
     void applyBackground();
     void applyLoadedProperties();
@@ -286,7 +287,6 @@ private:
     int m_completionDelay = 0;
     bool m_metricsDirty = true;
     bool m_sizeChanged = true;
-    bool m_relexAll = false;
     bool m_modified = false;
 
     std::int16_t m_hScrollRange = 0;

@@ -198,6 +198,11 @@ void CSpan::NotifyChange() {
     for (ISpanChangeReceiver* r : receivers) r->SpanChanged(*this);
 }
 
+void CSpan::NotifyKeywordChange(const QString& name) {
+    const auto receivers = m_receivers;
+    for (ISpanChangeReceiver* r : receivers) r->KeywordChanged(*this, name);
+}
+
 void CSpan::RenumberKeywordIds() {
     m_nextKeywordId = 0;
     for (const auto& set : m_constraintSets) set->renumber(m_nextKeywordId);

@@ -67,6 +67,8 @@ public:
     void AddChangeReceiver(ISpanChangeReceiver* receiver);
     void RemoveChangeReceiver(ISpanChangeReceiver* receiver);
     void NotifyChange();
+    // Keywords of this name came or went in one of its keyword sets; span bounds stay.
+    void NotifyKeywordChange(const QString& name);
     void RenumberKeywordIds();
     // The id for a new constraint keyword.
     int NextKeywordId();

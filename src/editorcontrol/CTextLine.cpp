@@ -226,6 +226,17 @@ QString CTextLine::GetClosingTextAt(int offset) {
     return m_styles->spanAt(spanIndexOf(top))->GetClosingText(keywordIdOf(top));
 }
 
+bool CTextLine::lexed() const {
+    if (!m_lexed || m_keywordEpoch != CKeyword::destroyedCount() || m_lexEpoch != m_styles->relexEpoch()) {
+        return false;
+    }
+    const std::uint32_t now = m_styles->keywordEpoch();
+    if (m_wordEpoch == now) return true;
+    if (m_styles->keywordsTouch(m_wordEpoch, m_text)) return false;
+    m_wordEpoch = now;
+    return true;
+}
+
 bool CTextLine::Lex() { return LineLexer::Lex(*this); }
 
 bool CTextLine::Paint(QPainter& painter, const QRect& lineRect, int x0, LineRange selection, LineRange highlight) {

@@ -2,6 +2,7 @@
 // One line of the text: its characters after the leading tabs, the number of those tabs,
 // the span stack in force where it begins, and, once lexed, the marks of its spans and
 // keywords. Lines form the control's doubly linked list.
+#include "editorcontrol/CEditorStyles.h"
 #include "editorcontrol/CKeyword.h"
 #include "editorcontrol/SpanStack.h"
 
@@ -97,10 +98,16 @@ public:
     int length() const { return static_cast<int>(m_text.size()); }
     // The marks match the text and the entry state, and every keyword they show still exists
     // (a keyword of a set that tells nobody may go without a relex being asked for).
-    bool lexed() const { return m_lexed && m_keywordEpoch == CKeyword::destroyedCount(); }
+    // Keywords that came or went since the line was lexed count only when the line holds
+    // their names.
+    bool lexed() const;
     void clearLexed() { m_lexed = false; }
-    bool entryStateValid() const { return m_entryValid; }
-    void setEntryStateValid(bool valid) { m_entryValid = valid; }
+    // Both flags count only since the styles last asked for every line to be lexed again.
+    bool entryStateValid() const { return m_entryValid && m_entryEpoch == m_styles->relexEpoch(); }
+    void setEntryStateValid(bool valid) {
+        m_entryValid = valid;
+        m_entryEpoch = m_styles->relexEpoch();
+    }
     const SpanStack& entryStack() const { return *m_entry; }
     const std::vector<CSpanMarker>& markers() const { return m_markers; }
     CEditorStyles& styles() const { return *m_styles; }
@@ -121,6 +128,9 @@ private:
     bool m_entryValid = false;
     bool m_lexed = false;
     std::uint32_t m_keywordEpoch = 0;
+    mutable std::uint32_t m_wordEpoch = 0;
+    std::uint32_t m_lexEpoch = 0;
+    std::uint32_t m_entryEpoch = 0;
     CEditorStyles* m_styles;
     static const SpanStack kEmptyStack;
     const SpanStack* m_entry = &kEmptyStack;  // shared through the styles

@@ -7,6 +7,8 @@ class CSpan;
 class ISpanChangeReceiver {
 public:
     virtual void SpanChanged(CSpan& span) = 0;
+    // Only keywords of this name came or went: the lines that hold it need lexing again.
+    virtual void KeywordChanged(CSpan& span, const QString& name) = 0;
 
 protected:
     ~ISpanChangeReceiver() = default;

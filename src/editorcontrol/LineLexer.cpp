@@ -17,6 +17,8 @@ bool LineLexer::Lex(CTextLine& line) {
     SpanStack stack = *line.m_entry;
     line.m_lexed = true;
     line.m_keywordEpoch = CKeyword::destroyedCount();
+    line.m_wordEpoch = styles.keywordEpoch();
+    line.m_lexEpoch = styles.relexEpoch();
     const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
     const CKeywordSet* bound = nullptr;
 

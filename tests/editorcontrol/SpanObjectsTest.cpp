@@ -13,7 +13,12 @@ namespace {
 
 struct CountingReceiver : ISpanChangeReceiver {
     int calls = 0;
+    QStringList names;  // the keyword names told, each also a call
     void SpanChanged(CSpan&) override { ++calls; }
+    void KeywordChanged(CSpan&, const QString& name) override {
+        ++calls;
+        names << name;
+    }
 };
 
 Variant call(automation::IDispatchById& o, int id, std::vector<Variant> args = {}, Invoke kind = Invoke::Method) {
@@ -131,12 +136,17 @@ TEST(SpanObjects, EveryReceiverIsTold) {
     span->InheritTextColor();
     set->setCompletion(false);
     set->setIconID(3);
-    set->AddKeyword(QStringLiteral("y"))->setName(QStringLiteral("z"));
-    EXPECT_EQ(receivers[0].calls, before + 3);
+    EXPECT_EQ(receivers[0].calls, before + 2);
+    // A plain keyword coming, going or renamed is told by its names alone.
+    auto y = set->AddKeyword(QStringLiteral("y"));
+    y->setName(QStringLiteral("z"));
+    set->RemoveKeyword(QStringLiteral("Z"));
+    EXPECT_EQ(receivers[0].names, (QStringList{"x", "y", "y", "z", "z"}));
+    EXPECT_EQ(receivers[0].calls, before + 6);
     span->RemoveChangeReceiver(&receivers[0]);
     span->setTextItalic(true);
-    EXPECT_EQ(receivers[0].calls, before + 3);
-    EXPECT_EQ(receivers[1].calls, before + 4);
+    EXPECT_EQ(receivers[0].calls, before + 6);
+    EXPECT_EQ(receivers[1].calls, before + 7);
 }
 
 TEST(SpanObjects, ConstraintIdsAreRenumberedAtTheLimit) {

@@ -10,6 +10,7 @@ namespace {
 struct Receiver : ISpanChangeReceiver {
     int calls = 0;
     void SpanChanged(CSpan&) override { ++calls; }
+    void KeywordChanged(CSpan&, const QString&) override { ++calls; }
 };
 
 std::vector<CSpan*> allowed(const CSpan& s) { return s.allowedSpans(); }
