@@ -1,8 +1,12 @@
 #pragma once
 // What the main window asks of the object panes: releasing the object in use (saving it),
-// locking the edit pane, taking the selected object into use and the parameter list's
-// commands. The panes subsystem implements it; until it is there no object is ever brought
+// locking the edit pane, taking the selected object into use, the parameter list's commands
+// and the commands of the File, Edit, Insert and Format menus that act on the object in the
+// edit pane. The panes subsystem implements it; until it is there no object is ever brought
 // into use.
+#include "mainwindow/ISeam.h"
+
+#include <QString>
 #include <memory>
 
 namespace dao {
@@ -11,9 +15,16 @@ class Recordset;
 
 namespace mainwindow {
 
-class IObjectPanes {
+class IObjectPanes : public ISeam {
 public:
-    virtual ~IObjectPanes() = default;
+    static const QStringList& CommandKeys() {
+        static const QStringList keys = {
+            "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject", "mnuFileReleaseCurrent", "mnuFileReleaseAll",
+            "mnuEditUnlockEditPane", "mnuEditResetResourceHeightAndWidth", "mnuEditParameterProperties",
+            "mnuEditDeleteParameter", "mnuInsertParameter", "mnuFormatBold", "mnuFormatItalic",
+            "mnuFormatUnderline"};
+        return keys;
+    }
 
     // Saves (bSave) and releases the object in use; bKeepOpen keeps it in use after saving.
     // False when the object could not be saved (the panes have told the user why).
@@ -32,6 +43,19 @@ public:
     virtual void EditPasteParameter() = 0;
     virtual void EditDeleteParameter(const std::shared_ptr<dao::Recordset>& objTable) = 0;
     virtual void EditParameterProperties(const std::shared_ptr<dao::Recordset>& objTable) = 0;
+    virtual void EditAddParameter(const std::shared_ptr<dao::Recordset>& /*objTable*/) {}
+
+    // The commands, called only for keys the panes serve.
+    virtual void FileReleaseWithoutSave() {}
+    virtual void FileReleaseCurrent() {}
+    virtual void FileReleaseAll() {}
+    virtual void EditUnlockEditPane() {}
+    virtual void ResetResourceSize() {}
+    // sFormat "bold", "italic" or "underline", by the checked state of its tool.
+    virtual void FormatComments(const QString& /*sFormat*/) {}
+    // A key for the template comments box (bResourceComments False) or the resource
+    // comments box, as its own key-down handler takes it (Ctrl+B: bold).
+    virtual void CommentsKeyDown(bool /*bResourceComments*/, int /*keyCode*/, int /*shift*/) {}
 };
 
 }  // namespace mainwindow

@@ -1,20 +1,37 @@
 #pragma once
 // What the main window asks of the project tree: building it for a project, its stored
-// folder state, the selection, the object clipboard's copy, paste and delete, properties and
-// the object history. The tree subsystem implements it; until it is there the main window
-// skips these steps and keeps the tree's tools disabled.
+// folder state, the selection, the object clipboard's copy, paste and delete, properties,
+// the object operations of the menus and the object history. The tree subsystem implements
+// it; until it is there the main window skips these steps and keeps the tree's tools
+// disabled.
+#include "mainwindow/ISeam.h"
+
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
+namespace platform::toolbars {
+class ToolBarManager;
+}
 namespace tree {
 class classLumivardeClipboard;
 }
 
 namespace mainwindow {
 
-class IProjectTree {
+class IProjectTree : public ISeam {
 public:
-    virtual ~IProjectTree() = default;
+    // Every command key of the tree. "mnuViewPrevious" and "mnuViewNext" also stand for
+    // their history pop-ups (FillHistoryButtonMenu, GoToHistoryEntry).
+    static const QStringList& CommandKeys() {
+        static const QStringList keys = {
+            "mnuFileExportResource", "mnuFileEmptyRecycleBin", "mnuFileEmptyAllRecycleBins", "mnuEditSaveAsComponent",
+            "mnuEditSetMultipleTemplateProperties", "mnuEditSetMultipleComponentProperties",
+            "mnuEditSetMultipleResourceProperties", "mnuEditProperties", "mnuEditRename", "mnuViewPrevious",
+            "mnuViewNext", "mnuInsertFolder", "mnuInsertTemplate", "mnuInsertPublicationScript",
+            "mnuInsertComponent", "mnuInsertResource", "mnuRestore"};
+        return keys;
+    }
 
     // Clears and rebuilds the whole tree; with bShowGauge every object node adds 1 to
     // lGaugeValue and moves the loading gauge. False after the tree has shown its message.
@@ -29,6 +46,10 @@ public:
     virtual void EnsureSelectedVisible() = 0;
     // The kind code of the selected node (SubSpace).
     virtual int SubSpace() const = 0;
+    // The text (the object's name) of the selected node.
+    virtual QString SelectedText() const { return {}; }
+    // The keys of the selected items of the object list (lvwRoot).
+    virtual QStringList ListSelectedKeys() const { return {}; }
 
     // Empties the clipboard and fills it from the selection of the tree or of the object list.
     virtual void FillClipboard(bool bFromObjectList, tree::classLumivardeClipboard& objClipboard) = 0;
@@ -46,6 +67,38 @@ public:
     // One step back or forward in the object history.
     virtual void Back() = 0;
     virtual void Forward() = 0;
+
+    // The commands of the menus, called only for keys the tree serves.
+    virtual void FileExportResource() {}
+    virtual void EmptyRecycleBin() {}
+    virtual void EmptyAllRecycleBins() {}
+    virtual void EditSaveAsComponent() {}
+    virtual void EditSetMultipleTemplateProperties() {}
+    virtual void EditSetMultipleComponentProperties() {}
+    virtual void EditSetMultipleResourceProperties() {}
+    virtual void EditRename() {}
+    virtual void InsertFolder() {}
+    virtual void InsertTemplate(bool /*bScript*/) {}
+    virtual void InsertComponent() {}
+    virtual void AddResource() {}
+    virtual void RestoreSelection() {}
+
+    // The object history. A new project starts with an empty one (NewHistory); the dumps
+    // are entries "key<TAB>name<TAB>index" joined by NUL characters.
+    virtual void NewHistory() {}
+    virtual QString GetBackDump(bool /*bIncludeCurrent*/) const { return {}; }
+    virtual QString GetNextDump() const { return {}; }
+    // Replaces the entries of the pop-up tool popupKey by one tool per dump entry whose key
+    // is in the tree (key: sMenuPrefix + the entry's position); True when it added one.
+    virtual bool FillHistoryButtonMenu(platform::toolbars::ToolBarManager& /*tools*/, const QString& /*popupKey*/,
+                                       const QString& /*sList*/, const QString& /*sMenuPrefix*/,
+                                       bool /*bWithFolders*/) {
+        return false;
+    }
+    // Opens the node of a history entry and makes that entry current.
+    virtual void GoToHistoryEntry(const QString& /*sText*/) {}
+    // The per-object editor state is emptied for the new project.
+    virtual void ClearTreeInfo() {}
 };
 
 }  // namespace mainwindow

@@ -1,16 +1,37 @@
 #pragma once
-// What the main window asks of the project wizards. The wizards subsystem implements it;
-// until it is there the New option and the commands that need a wizard are not offered.
+// What the main window asks of the project wizards: the new-project wizard, the import
+// wizard with its list of renamed objects, the frameset wizard and the window that
+// synchronises the project database with the external objects. The wizards subsystem
+// implements it; until it is there the New option and the commands that need a wizard are
+// not offered, and closing a project does not synchronise.
+#include "mainwindow/ISeam.h"
+
 #include <QString>
 
 namespace mainwindow {
 
-class IProjectWizards {
+class IProjectWizards : public ISeam {
 public:
-    virtual ~IProjectWizards() = default;
+    // "mnuFileNewProject" also stands for the New option of the open, new or recent dialog;
+    // "mnuProjectSynchronize" for the synchronisation when a project closes.
+    static const QStringList& CommandKeys() {
+        static const QStringList keys = {"mnuFileNewProject", "mnuFileImport", "mnuProjectSynchronize",
+                                         "mnuWizardFrameset"};
+        return keys;
+    }
 
     // Runs the new-project wizard; the path of the new project database, "" when cancelled.
     virtual QString MakeNewProject(bool bModal) = 0;
+
+    // The synchronise-objects window, modal.
+    virtual void ShowSynchronizeObjects() {}
+    // The import wizard, modal: the objects that received new names (empty when none); the
+    // renamed-objects window shows such a list without blocking and is unloaded when loaded.
+    virtual QString StartImport() { return {}; }
+    virtual void ShowRenamedObjects(const QString& /*sList*/) {}
+    virtual void UnloadRenamedObjects() {}
+    // The frameset wizard, modal.
+    virtual void ShowFramesetWizard() {}
 };
 
 }  // namespace mainwindow

@@ -1,15 +1,28 @@
 #pragma once
 // What the main window asks of the publishing subsystem: publishing an object by its key,
-// the profile combo, the publish target's FTP connection and the two project settings
-// dialogs. The publishing subsystem implements it; until it is there the settings commands
-// are disabled and no hot key publishes.
+// the profile combo, the publish target's FTP connection, the two project settings dialogs,
+// the info pane's views and logs, the publish history and the commands of the View, Debug
+// and Publish menus. The publishing subsystem implements it; until it is there the settings
+// commands are disabled and no hot key publishes.
+#include "mainwindow/ISeam.h"
+
 #include <QString>
+#include <cstdint>
 
 namespace mainwindow {
 
-class IPublishing {
+class IPublishing : public ISeam {
 public:
-    virtual ~IPublishing() = default;
+    // "mnuPublishPublish" also stands for its publish-history pop-up.
+    static const QStringList& CommandKeys() {
+        static const QStringList keys = {
+            "mnuViewInfoPane", "mnuViewShowInLumivarde", "mnuViewShowInBrowser", "mnuViewExplore", "mnuViewLaunch",
+            "mnuDebugStepInto", "mnuDebugStepOver", "mnuDebugBreakpoint", "mnuDebugClearBreakpoints",
+            "mnuDebugGoToLastError", "mnuPublishPublish", "mnuPublishPublishAgain", "mnuPublishPublishAndShow",
+            "mnuPublishPause", "mnuPublishStop", "mnuPublishProfiles", "mnuPubTreeDeleteAll",
+            "mnuPubTreeDeleteCurrent", "mnuFileGeneralProjectSettings", "mnuFileProfiles"};
+        return keys;
+    }
 
     // Publishes the object or folder of sKey (bForceKey) or of the selected node.
     virtual void ProcessStartEngine(int eRunMode, bool bForceKey, const QString& sKey, bool bShowInBrowser) = 0;
@@ -23,6 +36,43 @@ public:
     // profiles dialog opens sIdentifierToEdit for editing and empties it.
     virtual bool StartProjectSettings(int& exitMode) = 0;
     virtual bool StartProjectProfiles(int& exitMode, QString& sIdentifierToEdit) = 0;
+
+    // True while FillProfiles refills the profile combo: its change events switch nothing.
+    virtual bool bFillingProfiles() const { return false; }
+    // Opening a project: the publication-log combo, and an empty publish history.
+    virtual std::int32_t FillPublishLogs(bool /*bSelectLast*/, bool /*bSuspendClickEvent*/) { return 0; }
+    virtual void NewPublishHistory() {}
+    // The publish history: its number of keys, and its entries from the current one back.
+    virtual int PublishHistoryCount() const { return 0; }
+    virtual QString PublishHistoryBackDump() const { return {}; }
+    // Empties the document view, the identifiers and the call stack, and with
+    // bNetworkSearch the relationship and search-result views too.
+    virtual void ClearDebugInfo(bool /*bNetworkSearch*/) {}
+    // Reloads the document view after a setting changed.
+    virtual void UpdateDocumentContent() {}
+
+    // The commands, called only for keys the subsystem serves.
+    virtual void ViewInfoPane() {}
+    virtual void ViewShowInLumivarde() {}
+    virtual void ViewShowInBrowser() {}
+    virtual void ViewExplore() {}
+    virtual void ViewLaunch() {}
+    // The logged object of the publication-log tree ("mnuViewGoToDefinition" while the log
+    // tree has the focus).
+    virtual void GoToLogObjectDefinition() {}
+    virtual void DebugStepInto() {}
+    virtual void DebugStepOver() {}
+    virtual void DebugBreakpoint() {}
+    virtual void DebugClearBreakpoints() {}
+    virtual void GoToPublicationError() {}
+    virtual void PublishPublish(bool /*bShowInBrowser*/) {}
+    virtual void PublishAgain() {}
+    virtual void PublishPause() {}
+    virtual void PublishStop() {}
+    // Makes the named profile the current one (the profile combo's choice).
+    virtual void PublishProfiles(const QString& /*sProfile*/) {}
+    virtual void PubTreeDeleteAll() {}
+    virtual void PubTreeDeleteCurrent() {}
 };
 
 }  // namespace mainwindow

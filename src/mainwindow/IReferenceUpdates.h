@@ -1,20 +1,43 @@
 #pragma once
-// What the main window asks of the reference maintenance: whether references are adjusted
-// (by the user's setting, asking when it says so) and rewriting them across the project.
-// The relationships subsystem implements it; until it is there no reference is rewritten.
+// What the main window asks of the relationships subsystem: whether references are adjusted
+// (by the user's setting, asking when it says so), rewriting them across the project, the
+// relationship view and the relations drawn in the delete confirmation. Until it is there no
+// reference is rewritten and no relation is shown.
+#include "mainwindow/ISeam.h"
+
 #include <QString>
+
+class QWidget;
 
 namespace mainwindow {
 
-class IReferenceUpdates {
+class IReferenceUpdates : public ISeam {
 public:
-    virtual ~IReferenceUpdates() = default;
+    // "butRelationships" is the delete confirmation's Show Relationships button.
+    static const QStringList& CommandKeys() {
+        static const QStringList keys = {"mnuViewRelationships", "butRelationships"};
+        return keys;
+    }
 
     virtual bool AskUpdateReferences(const QString& sQuestion) = 0;
     // Kind 8 renames the project identifiers from their previous names, old and new name
     // then being empty.
     virtual bool UpdateReferencesInProject(const QString& sOldName, const QString& sNewName, int eKind,
                                            const QString& sExtra) = 0;
+
+    // View > Relationships for the selected object.
+    virtual void ViewRelationships() {}
+    // Draws, in the diagram NetWork1 (emptied first), what the object of the tree node uses
+    // and what uses it; nodeType is the diagram's kind of the centre node (0 template, 1
+    // template with server script, 2 component, 3 publication script, 4 resource, 5
+    // database). Failures are raised to the caller.
+    virtual void ShowObjectRelations(QWidget* /*NetWork1*/, const QString& /*nodeKey*/, const QString& /*nodeText*/,
+                                     int /*subSpace*/, int /*nodeType*/) {}
+    // The drawn diagram's width and height in twips.
+    virtual int DiagramWidth(QWidget* /*NetWork1*/) const { return 0; }
+    virtual int DiagramHeight(QWidget* /*NetWork1*/) const { return 0; }
+    // The update-information window is unloaded when it is loaded.
+    virtual void UnloadUpdateInfo() {}
 };
 
 }  // namespace mainwindow

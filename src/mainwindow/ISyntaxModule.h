@@ -1,13 +1,50 @@
 #pragma once
-// What the main window asks of the syntax module when a project opens and closes. The code
-// editor subsystem implements it; until it is there the code views keep no product keywords.
+// What the main window asks of the syntax module and the code editor: loading the syntax
+// groups at start-up, the product keyword sets and delimiters of an opened project, the
+// spans and colours of the editors, and the commands of the code editor, its wizards and its
+// completion and drop pop-ups. The code editor subsystem implements it; until it is there
+// the code views keep no product keywords and those commands stay disabled.
+#include "mainwindow/ISeam.h"
+
 #include <QString>
+#include <cstdint>
+
+class QLabel;
+class QWidget;
+namespace commoncontrols {
+class ImageList;
+}
 
 namespace mainwindow {
 
-class ISyntaxModule {
+// What the drop pop-ups of the code editor leave for the drop that showed them; the main
+// window's dispatcher fills them from the entry clicked. An empty text: nothing was chosen.
+struct DropTexts {
+    QString sDropResourceText;
+    QString sDropTableText;
+    QString sDropComponentText;
+    QString sDropLinkText;
+    bool bDropTextHasPlaceholder = false;
+    std::int32_t lDropLinkNamePos = 0;
+    bool bDropShowParameters = false;
+    // The tree key of the node being dropped (a component's "cId=..." for "mnuInsertCode").
+    QString sDropNodeKey;
+};
+
+class ISyntaxModule : public ISeam {
 public:
-    virtual ~ISyntaxModule() = default;
+    static const QStringList& CommandKeys() {
+        static const QStringList keys = {
+            "mnuSyntaxColoring", "mnuEditCompleteCode", "mnuEditIndent", "mnuEditOutdent", "mnuViewGoToDefinition",
+            "mnuViewSyntaxColoring", "mnuWizardColor", "mnuWizardFont", "mnuWizardFormElement", "mnuWizardTable",
+            "mnuWizardDatabaseLookup", "mnuWizardDatabaseTable", "mnuWizardPublicationScript", "mnuWizardSQLQuery",
+            "mnuWizardStyleTrans", "mnuIfCompletion1", "mnuIfCompletion2", "mnuIfCompletion3", "mnuIfEmpty1",
+            "mnuIfEmpty2", "mnuIfEmpty3", "mnuSet1", "mnuSet2", "mnuSet3", "mnuSaveData1", "mnuSaveData2",
+            "mnuResource1", "mnuResource2", "mnuResource3", "mnuResource4", "mnuResource5", "mnuInsertComponentRef",
+            "mnuInsertCode", "mnuInsertComment", "mnuLink1", "mnuLink2", "mnuLink3", "mnuTable1", "mnuTable2",
+            "mnuTable3"};
+        return keys;
+    }
 
     // Creates the product's keyword sets afresh for the project.
     virtual void InitLumivardeKeysets() = 0;
@@ -19,6 +56,49 @@ public:
     virtual void SyncProfileIdentifiers() = 0;
     // Unloads every other loaded window but the main window.
     virtual void ReleaseZoomDocuments() = 0;
+
+    // The main window's load: the group files of sDir with the code editor and the editor
+    // pictures, every group activated (progress in objStatusLabel when given), their stored
+    // states, the linked editors, and the system identifiers in the syntax pop-ups.
+    virtual void InitGroups(const QString& /*sDir*/, QWidget* /*reQuilltext*/, commoncontrols::ImageList* /*imlImages*/) {}
+    virtual void ActivateAll(QLabel* /*objStatusLabel*/) {}
+    virtual void SetGroupStates() {}
+    virtual void AddLinkedEditor(QWidget* /*editor*/) {}
+    virtual void EnableSystemIdentifiers() {}
+    virtual void DisableSystemIdentifiers() {}
+
+    // Opening a project: a view colours its text with the code editor's spans; an editor's
+    // background colour while it is locked (an OLE colour).
+    virtual void UseSpansFrom(QWidget* /*view*/, QWidget* /*codeEditor*/) {}
+    virtual void SetLockColor(QWidget* /*editor*/, std::uint32_t /*color*/) {}
+
+    // The commands, called only for keys the module serves.
+    virtual void FileSyntaxColoring() {}
+    virtual void EditCompleteCode() {}
+    virtual void EditIndentOutdent(bool /*bIndent*/) {}
+    virtual void GoToCodeDefinition() {}
+    // The syntax tool window: shown, and unloaded when it is loaded.
+    virtual void ViewSyntaxColoring() {}
+    virtual void UnloadSyntaxWindow() {}
+    virtual void WizardPublicationScript() {}
+    // The code wizards, each inserting its result into objTextbox (the code editor).
+    virtual void InsertColor(QWidget* /*objTextbox*/) {}
+    virtual void InsertFont(QWidget* /*objTextbox*/) {}
+    virtual void InsertFormElement(QWidget* /*objTextbox*/) {}
+    virtual void InsertTable(QWidget* /*objTextbox*/) {}
+    virtual void InsertGetField(QWidget* /*objTextbox*/) {}
+    virtual void InsertForEachRecord(QWidget* /*objTextbox*/) {}
+    virtual void InsertSQL(QWidget* /*objTextbox*/) {}
+    virtual void InsertStyleTrans(QWidget* /*objTextbox*/) {}
+    // The completion pop-ups' variants (1 to 3; save-data 1 to 2).
+    virtual void IfCompletion(int /*n*/) {}
+    virtual void IfEmptyCompletion(int /*n*/) {}
+    virtual void GetSetCompletionAttributes(int /*n*/) {}
+    virtual void GetSaveDataCompletionAttributes(int /*n*/) {}
+    // The drop pop-ups' texts, which the dispatcher fills; null while none is kept.
+    virtual DropTexts* PendingDropTexts() { return nullptr; }
+    // An HTML word in the case the HTML keyword set asks for.
+    virtual QString ApplyHTMLKeywordCase(const QString& sWord) const { return sWord; }
 };
 
 }  // namespace mainwindow

@@ -1,11 +1,19 @@
 #pragma once
-// What the main window's Delete key asks of the table view: its grid's selected rows and the
-// recordset of its data control. The content-database subsystem implements it.
+// What the main window asks of the content databases: the table view's grid for the Delete
+// key (its selected rows and the recordset of its data control), adding a content database
+// and the search-and-replace-table wizard. The content-database subsystem implements it.
+#include "mainwindow/ISeam.h"
+
+#include <QString>
+
 namespace mainwindow {
 
-class ITableView {
+class ITableView : public ISeam {
 public:
-    virtual ~ITableView() = default;
+    static const QStringList& CommandKeys() {
+        static const QStringList keys = {"mnuInsertDatabase", "mnuWizardSearchReplaceTable"};
+        return keys;
+    }
 
     virtual bool HasSelectedRows() const = 0;
     virtual bool Updatable() const = 0;
@@ -15,6 +23,10 @@ public:
     // 0 none, 1 editing, 2 adding a record.
     virtual int EditMode() const = 0;
     virtual void CancelUpdate() = 0;
+
+    // The commands, called only for keys the subsystem serves.
+    virtual void AddDatabase(const QString& /*sNewName*/, bool /*bProperties*/, const QString& /*sFileName*/) {}
+    virtual void ShowSearchReplaceTableWizard() {}
 };
 
 }  // namespace mainwindow

@@ -10,8 +10,8 @@ namespace mainwindow {
 
 // The main window's controls whose focus decides the text-editing tools and where the Edit
 // commands act: the code editor, the template and resource comments, the description, the
-// parameter list, the project tree, the object list, the info pane's line-number box and the
-// table view's grid.
+// parameter list, the project tree, the object list, the info pane's line-number box, the
+// table view's grid and the publication-log tree.
 enum class ActiveControl {
     Other,
     CodeEditor,
@@ -22,7 +22,8 @@ enum class ActiveControl {
     ProjectTree,
     ObjectList,
     LineNumber,
-    TableGrid
+    TableGrid,
+    PublicationLog
 };
 
 class IToolStateContext {

@@ -45,7 +45,9 @@ MenuState::MenuState(platform::toolbars::ToolBarManager& tools, const commoncont
                      IToolStateContext& context)
     : m_tools(tools), m_imlMain(imlMain), m_context(context) {}
 
-void MenuState::EnableMenu(const QString& sId, bool bState) { m_tools.Tools(sId).setEnabled(bState); }
+void MenuState::EnableMenu(const QString& sId, bool bState) {
+    m_tools.Tools(sId).setEnabled(bState && !IsPending(sId));
+}
 
 void MenuState::DisableMenu(const QString& sId) { EnableMenu(sId, false); }
 

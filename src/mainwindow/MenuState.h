@@ -5,6 +5,7 @@
 #include "mainwindow/IToolStateContext.h"
 
 #include <QString>
+#include <functional>
 
 namespace commoncontrols {
 class ImageList;
@@ -23,7 +24,12 @@ public:
     MenuState(platform::toolbars::ToolBarManager& tools, const commoncontrols::ImageList& imlMain,
               IToolStateContext& context);
 
-    // Single tools; an unknown key fails with the manager's 35601.
+    // A key that no hosted subsystem serves yet is never enabled (the dispatcher's answer).
+    void setPendingRule(std::function<bool(const QString&)> isPending) { m_isPending = std::move(isPending); }
+    bool IsPending(const QString& sId) const { return m_isPending && m_isPending(sId); }
+
+    // Single tools; an unknown key fails with the manager's 35601. Enabling a pending key
+    // leaves it disabled.
     void EnableMenu(const QString& sId, bool bState);
     void DisableMenu(const QString& sId);
     bool MenuEnabled(const QString& sId) const;
@@ -74,6 +80,7 @@ private:
     const commoncontrols::ImageList& m_imlMain;
     IToolStateContext& m_context;
     bool m_settingToolState = false;
+    std::function<bool(const QString&)> m_isPending;
 };
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 #include "mainwindow/ProjectClosing.h"
 
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/IProjectWizards.h"
 #include "mainwindow/ProjectBackup.h"
 #include "mainwindow/ProjectSettingsLock.h"
 #include "platform/dao/Constants.h"
@@ -9,6 +10,8 @@
 #include "store/LookupLists.h"
 #include "store/ProjectTables.h"
 #include "store/classApplicationSettings.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/modShared.h"
 
 bool bObjectInUse = false;
@@ -60,7 +63,21 @@ std::int32_t CountExternalObjects() {
            GlobalRoutines::CountRecords(project, QStringLiteral("Resources where IsExternal=True"));
 }
 
-void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::EngineTemplates>& objTemplates) {
+void SynchronizeAtClose(int synchronizeMode, mainwindow::IProjectWizards* wizards) {
+    // Asking and then doing nothing would pretend: the step waits for the window.
+    if (!wizards || !wizards->Serves(QStringLiteral("mnuProjectSynchronize"))) return;
+    if (synchronizeMode == 1) {
+        wizards->ShowSynchronizeObjects();
+    } else if (synchronizeMode == 2 && CountExternalObjects() > 0) {
+        if (platform::ui::MsgBox(QStringLiteral("Do you want to synchronize the Project Database with external objects?"),
+                                 platform::ui::mb::YesNo | platform::ui::mb::Question,
+                                 platform::ui::ProductTitle()) == platform::ui::Yes)
+            wizards->ShowSynchronizeObjects();
+    }
+}
+
+void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::EngineTemplates>& objTemplates,
+                  mainwindow::IProjectWizards* wizards) {
     bool released = false;
     try {
         objApplicationSettings->WriteSettings();
@@ -70,6 +87,7 @@ void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::Engi
         auto& project = *GlobalRoutines::objProject();
         if (project.CompactContentDatabases()) GlobalRoutines::CompactContentDatabases();
         objTemplates.reset();
+        SynchronizeAtClose(project.SynchronizeMode(), wizards);
         project.CloseProject();
         GlobalRoutines::CompactDatabase(project.ProjectFile(), GlobalRoutines::ProjectDatabasePassword(), false);
         if (objApplicationSettings->bBackupAtExit) BackupProject(false);

@@ -1,5 +1,6 @@
 #include "mainwindow/StartupScreens.h"
 
+#include "mainwindow/frmGauge.h"
 #include "mainwindow/frmStartUp.h"
 #include "platform/vellumkit/VellumUtility.h"
 
@@ -15,6 +16,7 @@ void CloseStartupScreens() {
         frmStartUp::Unload();
         bStartupScreenShown = false;
     }
+    if (bGaugeShown && frmGauge::loaded()) frmGauge::loaded()->CloseGauge();
 }
 
 }  // namespace GlobalRoutines

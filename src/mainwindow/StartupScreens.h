@@ -11,7 +11,8 @@ extern bool bNewProjectWizardShown;
 
 namespace GlobalRoutines {
 
-// Busy cursor off (every time); unloads the start-up window while it is shown.
+// Busy cursor off (every time); unloads the start-up window while it is shown and closes the
+// loading gauge window while it is shown.
 void CloseStartupScreens();
 
 }  // namespace GlobalRoutines

@@ -1,6 +1,7 @@
 #include "mainwindow/frmApplicationSettings.h"
 
 #include "controls/ucUpdateInfo.h"
+#include "mainwindow/ISyntaxModule.h"
 #include "platform/automation/PropertyBag.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ftp/FtpFirewall.h"
@@ -407,6 +408,10 @@ void frmApplicationSettings::butOK_Click() {
     classApplicationSettings& s = *objApplicationSettings;
     try {
         s.bShowSystemIdentifiers = chkShowSystemIdentifiers->isChecked();
+        if (m_host.syntax) {
+            if (s.bShowSystemIdentifiers) m_host.syntax->EnableSystemIdentifiers();
+            else m_host.syntax->DisableSystemIdentifiers();
+        }
         s.bBreakAtTextCodeElements = chkBreakAtTextCodeElements->isChecked();
         if (txtUserName->text() != s.sUsername) {
             if (m_host.project && m_host.project->IsOpen())

@@ -23,15 +23,20 @@ class ucUpdateInfo;
 namespace lvengine {
 class EngineProject;
 }
+namespace mainwindow {
+class ISyntaxModule;
+}
 
 class frmApplicationSettings : public platform::ui::Form {
     Q_OBJECT
 public:
-    // What the dialog needs of its host: the open project (null when none) and the
-    // main window's reload of its document view after the settings were stored.
+    // What the dialog needs of its host: the open project (null when none), the main
+    // window's reload of its document view after the settings were stored, and the syntax
+    // module that shows the system identifiers in its pop-ups (null when none).
     struct Host {
         lvengine::EngineProject* project = nullptr;
         std::function<void()> UpdateDocumentContent;
+        mainwindow::ISyntaxModule* syntax = nullptr;
     };
 
     explicit frmApplicationSettings(QWidget* parent = nullptr);

@@ -7,6 +7,8 @@
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IProjectWizards.h"
 #include "mainwindow/IPublishing.h"
+#include "mainwindow/IReferenceUpdates.h"
+#include "mainwindow/ITableView.h"
 #include "mainwindow/ISearchReplace.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MainImages.h"
@@ -34,6 +36,7 @@
 #include "platform/system/Help.h"
 #include "platform/system/Paths.h"
 #include "platform/toolbars/ToolBarManager.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
@@ -95,42 +98,6 @@ QFrame* splitterBar(QWidget* parent, const char* name, Qt::CursorShape cursor) {
 void place(QWidget* w, const Rect& r) {
     if (r.width < 0 || r.height < 0) return;  // a control that does not fit keeps its place
     Twips::setGeometryTwips(w, r.left, r.top, r.width, r.height);
-}
-
-// The commands of subsystems that are not part of the program yet.
-const QStringList& pendingCommands() {
-    static const QStringList keys = {
-        // project tree and object operations
-        "mnuFileExportResource", "mnuFileEmptyRecycleBin", "mnuFileEmptyAllRecycleBins", "mnuEditSaveAsComponent",
-        "mnuEditSetMultipleTemplateProperties", "mnuEditSetMultipleComponentProperties",
-        "mnuEditSetMultipleResourceProperties", "mnuEditProperties", "mnuEditRename", "mnuViewPrevious",
-        "mnuViewNext", "mnuInsertFolder", "mnuInsertTemplate", "mnuInsertPublicationScript", "mnuInsertComponent",
-        "mnuInsertResource", "mnuRestore",
-        // object panes and parameters
-        "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject", "mnuFileReleaseCurrent", "mnuFileReleaseAll",
-        "mnuEditUnlockEditPane", "mnuEditResetResourceHeightAndWidth", "mnuEditParameterProperties",
-        "mnuEditDeleteParameter", "mnuInsertParameter", "mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline",
-        // code editor and syntax colouring
-        "mnuSyntaxColoring", "mnuEditCompleteCode", "mnuEditIndent", "mnuEditOutdent", "mnuViewGoToDefinition",
-        "mnuViewSyntaxColoring", "mnuWizardColor", "mnuWizardFont", "mnuWizardFormElement", "mnuWizardTable",
-        "mnuWizardDatabaseLookup", "mnuWizardDatabaseTable", "mnuWizardPublicationScript", "mnuWizardSQLQuery",
-        "mnuWizardStyleTrans", "mnuIfCompletion1", "mnuIfCompletion2", "mnuIfCompletion3", "mnuIfEmpty1",
-        "mnuIfEmpty2", "mnuIfEmpty3", "mnuSet1", "mnuSet2", "mnuSet3", "mnuSaveData1", "mnuSaveData2",
-        "mnuResource1", "mnuResource2", "mnuResource3", "mnuResource4", "mnuResource5", "mnuInsertComponentRef",
-        "mnuInsertCode", "mnuInsertComment", "mnuLink1", "mnuLink2", "mnuLink3", "mnuTable1", "mnuTable2",
-        "mnuTable3",
-        // publishing, profiles and debugging
-        "mnuViewInfoPane", "mnuViewShowInLumivarde", "mnuViewShowInBrowser", "mnuViewExplore", "mnuViewLaunch",
-        "mnuDebugStepInto", "mnuDebugStepOver", "mnuDebugBreakpoint", "mnuDebugClearBreakpoints",
-        "mnuDebugGoToLastError", "mnuPublishPublish", "mnuPublishPublishAgain", "mnuPublishPublishAndShow",
-        "mnuPublishPause", "mnuPublishStop", "mnuPublishProfiles", "mnuPubTreeDeleteAll", "mnuPubTreeDeleteCurrent",
-        // relationships, find and replace, content databases
-        "mnuViewRelationships", "mnuEditUndoReplaceAll", "mnuEditFind", "mnuEditFindNext", "mnuEditReplace",
-        "mnuInsertDatabase", "mnuWizardSearchReplaceTable",
-        // project wizards and import
-        "mnuFileImport", "mnuProjectSynchronize", "mnuWizardFrameset",
-    };
-    return keys;
 }
 
 }  // namespace
@@ -199,7 +166,14 @@ frmMain::frmMain(QWidget* parent)
 
     connect(MainToolbars, &platform::toolbars::ToolBarManager::ToolClick, this,
             [this](platform::toolbars::Tool& tool) { m_dispatcher.ToolClick(tool); });
+    connect(MainToolbars, &platform::toolbars::ToolBarManager::ComboChange, this,
+            [this](platform::toolbars::Tool& tool) { platform::tryStep([&] { MainToolbars_ComboChange(tool); }); });
+    connect(MainToolbars, &platform::toolbars::ToolBarManager::ToolDropDown, this,
+            [this](platform::toolbars::Tool& tool, float x, float y) {
+                platform::tryStep([&] { MainToolbars_ToolDropDown(tool, x, y); });
+            });
     buildDispatchTable();
+    m_menuState->setPendingRule([this](const QString& key) { return m_dispatcher.IsPending(key); });
     // The window previews every key before the focused control.
     qApp->installEventFilter(this);
 }
@@ -237,7 +211,7 @@ mainwindow::ActiveControl controlByName(const QString& name) {
         {"txtDescription", ActiveControl::Description}, {"lvwParameters", ActiveControl::Parameters},
         {"tvwProject", ActiveControl::ProjectTree},     {"lvwRoot", ActiveControl::ObjectList},
         {"txtLineNumber", ActiveControl::LineNumber},   {"dbTable", ActiveControl::TableGrid},
-        {"picTable", ActiveControl::TableGrid},
+        {"picTable", ActiveControl::TableGrid},         {"tvwPublicationLog", ActiveControl::PublicationLog},
     };
     return names.value(name, ActiveControl::Other);
 }
@@ -263,84 +237,16 @@ tree::classLumivardeClipboard& frmMain::copyClipboard() {
 bool frmMain::clipboardEmpty() const { return !m_copyClipboard || m_copyClipboard->IsEmpty(); }
 int frmMain::clipboardKind() const { return m_copyClipboard ? m_copyClipboard->eType : 0; }
 int frmMain::subSpace() const { return m_tree ? m_tree->SubSpace() : -1; }
+bool frmMain::searchInitialized() const { return m_search && m_search->Initialized(); }
+QStringList frmMain::listSelectedKeys() const { return m_tree ? m_tree->ListSelectedKeys() : QStringList(); }
+int frmMain::publishHistoryCount() const { return m_publishing ? m_publishing->PublishHistoryCount() : 0; }
+
+QWidget* frmMain::hostedControl(const QString& name) const {
+    return name.isEmpty() ? nullptr : findChild<QWidget*>(name);
+}
 
 void frmMain::selectTreeNode(const QString& key) {
     if (m_tree) m_tree->ClickSelectedNode(key, false, false);
-}
-
-void frmMain::buildDispatchTable() {
-    using platform::toolbars::Tool;
-    m_dispatcher.Add("mnuFileNewProject", [this](Tool&) { FileNewProject(); });
-    m_dispatcher.Add("mnuFileOpenProject", [this](Tool&) { FileOpenProject(); });
-    m_dispatcher.Add("mnuFileSaveProjectAs", [this](Tool&) { FileSaveProjectAs(); });
-    m_dispatcher.Add("mnuFileBackupProject", [this](Tool&) { FileBackupProject(); });
-    m_dispatcher.Add("mnuFileExit", [this](Tool&) { FileExit(); });
-    for (int n = 1; n <= 5; ++n)
-        m_dispatcher.Add(QStringLiteral("mnuFile%1").arg(n), [this](Tool& tool) {
-            FileOpenRecentProject(tool.ID().right(1).toInt());
-        });
-    m_dispatcher.Add("mnuProjectSetPassword", [](Tool&) { GlobalRoutines::objProject()->SetPassword(); });
-    m_dispatcher.Add("mnuViewMaximizeEditPane", [this](Tool&) { ToggleEditPane(); });
-    // The document view that the settings would refresh comes with the object panes.
-    m_dispatcher.Add("mnuFileApplicationSettings", [](Tool&) {
-        frmApplicationSettings::ShowSettings({GlobalRoutines::objProject().get(), nullptr});
-    });
-    m_dispatcher.Add("mnuHelpAboutLumivarde", [](Tool&) { frmAbout::ShowAbout(); });
-    m_dispatcher.Add("mnuHelpUpdateInformation", [this](Tool&) { HelpCheckForUpdate(); });
-    m_dispatcher.Add("mnuEditCut", [this](Tool&) { EditCut(); });
-    m_dispatcher.Add("mnuEditCopy", [this](Tool&) { EditCopy(); });
-    m_dispatcher.Add("mnuEditPaste", [this](Tool&) { EditPaste(); });
-    m_dispatcher.Add("mnuEditDelete", [this](Tool&) { EditDelete(); });
-    m_dispatcher.Add("mnuEditSelectAll", [this](Tool&) { EditSelectAll(); });
-    m_dispatcher.Add("mnuEditRefresh", [this](Tool&) { EditRefresh(); });
-    m_dispatcher.Add("mnuFileGeneralProjectSettings", [this](Tool&) {
-        int mode = 1;
-        FileProjectSettings(mode, QString());
-    });
-    m_dispatcher.Add("mnuFileProfiles", [this](Tool&) {
-        int mode = -1;
-        FileProjectSettings(mode, QString());
-    });
-    m_dispatcher.Add("mnuWizardObjectBrowser", [this](Tool&) { WizardObjectBrowser(); });
-    struct HelpKey {
-        const char* key;
-        const char* file;
-        int command;
-        int context;
-    };
-    for (const HelpKey& h : {HelpKey{"mnuHelpContentsandIndex", "/lumivarde.hlp", platform::Help::kFinder, 0},
-                             HelpKey{"mnuHelpLumivardeTagsIndex", "/lumivarde.hlp", platform::Help::kContext, 175},
-                             HelpKey{"mnuHelpGettingStarted", "/lumivarde.hlp", platform::Help::kContext, 167},
-                             HelpKey{"mnuHelpUser'sGuide", "/lumivarde.hlp", platform::Help::kContext, 190},
-                             HelpKey{"mnuHelpKeyboardShortcuts", "/lumivarde.hlp", platform::Help::kContext, 63},
-                             HelpKey{"mnuHelpHTMLHelpIndex", "/htmlhelp2.hlp", platform::Help::kFinder, 0}})
-        m_dispatcher.Add(QString::fromLatin1(h.key), [this, h](Tool&) {
-            VellumUtility::ShowHelpFile(h.context, platform::Paths::ProgramFolder() + QString::fromLatin1(h.file), this,
-                                        h.command, QString());
-        });
-    m_dispatcher.Add("mnuHelpLumivardeOnTheWebLumivardeHomepage", [this](Tool&) {
-        VellumUtility::OpenURL(frmAbout::WebSite(), this);
-    });
-    m_dispatcher.Add("mnuHelpLumivardeOnTheWebLumivardeSupportPages", [this](Tool&) {
-        VellumUtility::OpenURL(frmAbout::WebSite() + QStringLiteral("/support/"), this);
-    });
-    m_dispatcher.AddPending(pendingCommands());
-}
-
-void frmMain::DisablePendingCommands() {
-    for (const QString& key : m_dispatcher.PendingKeys())
-        if (MainToolbars->hasTool(key)) m_menuState->DisableMenu(key);
-    if (!m_wizards) m_menuState->DisableMenu(QStringLiteral("mnuFileNewProject"));
-    // The settings dialogs come with the publishing subsystem, the object browser with the
-    // code wizards.
-    if (!m_publishing)
-        for (const char* key : {"mnuFileGeneralProjectSettings", "mnuFileProfiles"})
-            m_menuState->DisableMenu(QString::fromLatin1(key));
-    if (!m_codeWizards) m_menuState->DisableMenu(QStringLiteral("mnuWizardObjectBrowser"));
-    // The controls the Edit commands work on come with the tree, the panes and the editor.
-    if (!m_tree && !m_panes && !m_codeEditor)
-        for (const char* key : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", "mnuEditSelectAll"})
-            m_menuState->DisableMenu(QString::fromLatin1(key));
 }
 
 // ---- load and activation -------------------------------------------------------------------
@@ -400,7 +306,38 @@ void frmMain::Form_Load() {
     });
     step([&] { MainToolbars->setActive(true); });
     step([&] { m_updateCheck->InitCheckInfo(); });
+    step([&] {
+        if (m_syntax)
+            m_syntax->InitGroups(platform::Paths::ProgramFolder() + QStringLiteral("/syntax"),
+                                 hostedControl(QStringLiteral("txtCode")),
+                                 findChild<commoncontrols::ImageList*>(QStringLiteral("imlRE")));
+    });
+    step([&] {
+        if (!m_syntax) return;
+        frmStartUp* startUp = bStartupScreenShown ? frmStartUp::instance() : nullptr;
+        m_syntax->ActivateAll(startUp ? startUp->labSyntax : nullptr);
+    });
     step([&] { objApplicationSettings->lStartupCount += 1; });
+    step([&] {
+        if (m_syntax) m_syntax->SetGroupStates();
+    });
+    step([&] {
+        if (!m_syntax) return;
+        for (const char* name : {"txtDocumentContent", "txtPreprocessedCode", "txtOutputSoFar"})
+            if (QWidget* editor = hostedControl(QString::fromLatin1(name))) m_syntax->AddLinkedEditor(editor);
+    });
+    step([&] {
+        // The editors leave the Tab key to the window's own use of it.
+        for (const char* name : {"txtCode", "txtDocumentContent", "txtPreprocessedCode", "txtOutputSoFar"})
+            if (QWidget* editor = hostedControl(QString::fromLatin1(name));
+                editor && editor->metaObject()->indexOfProperty("TabArrows") >= 0)
+                editor->setProperty("TabArrows", false);
+    });
+    step([&] {
+        if (!m_syntax) return;
+        if (objApplicationSettings->bShowSystemIdentifiers) m_syntax->EnableSystemIdentifiers();
+        else m_syntax->DisableSystemIdentifiers();
+    });
     step([&] {
         bool opened = false;
         const QString commandLine = CommandLine();
@@ -529,12 +466,17 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
         if (!objFilename) settings.objProjectFile->setPath(QStringLiteral("'"));
         else settings.objProjectFile = objFilename;
         VellumUtility::HourglassOn();
+        const int busyLevel = platform::ui::hourglassLevel();
         setEnabled(false);
         auto engine = std::make_shared<lvengine::EngineTemplates>();
-        if (!GlobalRoutines::StartProject(settings.objProjectFile, *engine, m_wizards, this)) {
+        mainwindow::IProjectWizards* newProject =
+            m_wizards && m_wizards->Serves(QStringLiteral("mnuFileNewProject")) ? m_wizards : nullptr;
+        if (!GlobalRoutines::StartProject(settings.objProjectFile, *engine, newProject, this)) {
             restore();
             return false;
         }
+        // The chooser and its messages switched the busy cursor off; the load goes on busy.
+        while (platform::ui::hourglassLevel() < busyLevel) VellumUtility::HourglassOn();
         objTemplates = engine;
         auto& project = *GlobalRoutines::objProject();
         if (settings.bBackupAtStartup) {
@@ -542,7 +484,6 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
             MiscInterfaceFunctions::BackupProject(false);
             reopenProjects();
         }
-        copyClipboard().Reset();
         settings.AddFile(project.ProjectFile().FullPath());
         settings.objProjectFile->setPath(project.ProjectFile().FullPath());
 
@@ -555,24 +496,53 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
         const auto q = static_cast<std::int32_t>(std::nearbyint(f / 4.0));
         InitLoadingGauge(n + f, settings.objProjectFile->ShortenedPath(30));
         QApplication::processEvents();
-        if (m_syntax) m_syntax->InitLumivardeKeysets();
+        QWidget* txtCode = hostedControl(QStringLiteral("txtCode"));
+        if (m_syntax) {
+            for (const char* view : {"txtDocumentContent", "txtOutputSoFar", "txtPreprocessedCode"})
+                if (QWidget* w = hostedControl(QString::fromLatin1(view)); w && txtCode) m_syntax->UseSpansFrom(w, txtCode);
+            m_syntax->InitLumivardeKeysets();
+        }
 
         std::int32_t lGaugeValue = 0;
         if (m_tree && !m_tree->InitTreeProject(true, lGaugeValue, true)) {
             restore();
             return false;
         }
-        for (int quarter = 0; quarter < 3; ++quarter) {
-            lGaugeValue += q;
-            SetLoadingGauge(lGaugeValue);
+        lGaugeValue += q;
+        SetLoadingGauge(lGaugeValue);
+        if (m_syntax) {
+            constexpr std::uint32_t kButtonFace = 0x8000000Fu, kWhite = 0xFFFFFFu;
+            for (const auto& [name, color] : {std::pair{"txtPreprocessedCode", kButtonFace}, std::pair{"txtCode", kButtonFace},
+                                              std::pair{"txtDocumentContent", kWhite}, std::pair{"txtOutputSoFar", kWhite}})
+                if (QWidget* w = hostedControl(QString::fromLatin1(name))) m_syntax->SetLockColor(w, color);
         }
+
+        lGaugeValue += q;
+        SetLoadingGauge(lGaugeValue);
+        if (m_syntax) {
+            m_syntax->SyncDestinations();
+            m_syntax->SyncProfileIdentifiers();
+        }
+        if (m_publishing) m_publishing->FillProfiles();
+        if (m_search) m_search->InitDatabases(project);
+
+        lGaugeValue += q;
+        SetLoadingGauge(lGaugeValue);
         ResetInterfaceForProject(bWithVisuals);
         UpdateFileMenu();
         m_menuState->DisableMenu(QStringLiteral("mnuPublishPublishAgain"));
+        if (m_tree) m_tree->NewHistory();
+        if (m_publishing) m_publishing->NewPublishHistory();
+        if (m_tree) m_tree->ClearTreeInfo();
         settings.WriteSettings();
         QString profile, lastKey;
         if (!project.ReadUserState(settings.sUsername, &profile, &lastKey)) project.AddUser(settings.sUsername, QString());
-        if (!profile.isEmpty()) project.setCurrentProfile(profile);
+        if (!profile.isEmpty()) {
+            project.setCurrentProfile(profile);
+            if (m_publishing) m_publishing->FillProfiles();
+        }
+        if (m_publishing) m_publishing->FillPublishLogs(false, false);
+        copyClipboard().Reset();
 
         lGaugeValue += q;
         SetLoadingGauge(lGaugeValue);
@@ -582,8 +552,9 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
                 m_tree->ClickSelectedNode(lastKey, false, false);
             else
                 m_tree->ClickSelectedNode(QString(), false, true);
-            m_tree->EnsureSelectedVisible();
+            if (!m_tree->SelectedKey().isEmpty()) m_tree->EnsureSelectedVisible();
         }
+        if (m_publishing) m_publishing->FTPDisconnect();
         restore();
         return true;
     } catch (const std::exception&) {
@@ -614,8 +585,13 @@ void frmMain::ResetInterfaceForProject(bool bWithVisuals) {
     if (m_panes) m_panes->LockInput();
     if (m_tree) m_tree->ClickSelectedNode(QString(), false, true);
     HideDebugPane();
+    if (m_publishing) m_publishing->ClearDebugInfo(true);
     tabDebugInfo->setTabVisible(1, false);
     setWindowTitle(GlobalRoutines::objProject()->ProjectFile().ShortenedPath(40) + QStringLiteral(" - ") + kTitle);
+    DisablePendingCommands();
+    // A pending key stays disabled (MenuState never enables one).
+    m_menuState->EnableMenu(QStringLiteral("mnuInsertTemplate"), true);
+    m_menuState->EnableMenu(QStringLiteral("mnuEditDelete"), true);
     DisablePendingCommands();
 }
 
@@ -806,7 +782,7 @@ void frmMain::runProjectCommand(const QString& sentence, const std::function<voi
 
 void frmMain::replaceProject(const std::shared_ptr<VellumFileName>& file) {
     StoreUserInfo();
-    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates);
+    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards);
     if (m_syntax) m_syntax->ReleaseZoomDocuments();
     if (StartOpenProject(file, false)) CloseLoadingGauge();
     else TerminateApplication();
@@ -841,7 +817,7 @@ void frmMain::FileOpenRecentProject(std::int32_t n) {
         const QString path = MainToolbars->Tools(QStringLiteral("mnuFile%1").arg(n)).Tag();
         if (VellumUtility::FileExists(path)) {
             StoreUserInfo();
-            MiscInterfaceFunctions::CloseProject(m_tree, objTemplates);
+            MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards);
             if (m_syntax) m_syntax->ReleaseZoomDocuments();
             if (!StartOpenProject(std::make_shared<VellumFileName>(path), false)) {
                 TerminateApplication();
@@ -868,16 +844,28 @@ void frmMain::reopenProjects() {
 }
 
 void frmMain::FileBackupProject() {
+    // In a comments box the key is that box's Ctrl+B (bold).
+    const mainwindow::ActiveControl active = activeControl();
+    if (active == mainwindow::ActiveControl::Comments || active == mainwindow::ActiveControl::ResourceComments) {
+        if (m_panes) m_panes->CommentsKeyDown(active == mainwindow::ActiveControl::ResourceComments, 66, 2);
+        return;
+    }
+    QString profile;
+    bool closing = false;
     try {
         releaseObjectInUse();
         if (m_tree) m_tree->SaveTreeState();
         StoreUserInfo();
+        profile = GlobalRoutines::objProject()->CurrentProfile();
+        closing = true;
         closeProjects();
         MiscInterfaceFunctions::BackupProject(true);
-        reopenProjects();
     } catch (const std::exception&) {
         modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
     }
+    // Both project objects come back as Edit > Refresh brings them back, which never leaves
+    // the program without a project.
+    if (closing) reloadProject(profile);
 }
 
 void frmMain::FileSaveProjectAs() {
@@ -921,6 +909,16 @@ void frmMain::FileSaveProjectAs() {
     }
 }
 
+void frmMain::FileImport() {
+    if (!m_wizards) return;
+    m_wizards->UnloadRenamedObjects();
+    if (m_references) m_references->UnloadUpdateInfo();
+    const bool goOn = !bObjectInUse || !m_panes || m_panes->ReleaseCurrentObject(false, true);
+    const QString renamed = goOn ? m_wizards->StartImport() : QString();
+    EditRefresh();
+    if (!renamed.isEmpty()) m_wizards->ShowRenamedObjects(renamed);
+}
+
 // ---- edit refresh and the settings commands -----------------------------------------------
 
 void frmMain::EditRefresh() {
@@ -928,11 +926,20 @@ void frmMain::EditRefresh() {
     releaseObjectInUse();
     if (m_tree) m_tree->SaveTreeState();
     StoreUserInfo();
-    auto& project = *GlobalRoutines::objProject();
     // The profile in use stays the current one, whatever the stored settings say.
-    const QString profile = project.CurrentProfile();
+    const QString profile = GlobalRoutines::objProject()->CurrentProfile();
     try {
         closeProjects();
+    } catch (const std::exception&) {
+        reopenOrEnd(platform::errorFromException(std::current_exception()).description());
+        return;
+    }
+    reloadProject(profile);
+}
+
+void frmMain::reloadProject(const QString& profile) {
+    auto& project = *GlobalRoutines::objProject();
+    try {
         reopenProjects();
     } catch (const std::exception&) {
         reopenOrEnd(platform::errorFromException(std::current_exception()).description());
@@ -1003,7 +1010,7 @@ void frmMain::FileExit() {
     releaseObjectInUse();
     StoreUserInfo();
     objApplicationSettings->WriteSettings();
-    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates);
+    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards);
     TerminateApplication();
 }
 
@@ -1027,6 +1034,11 @@ void frmMain::closeEvent(QCloseEvent* e) {
     }
     if (isLoaded() && objApplicationSettings) {
         tryStep([&] { StoreWindowPosition(); });
+        tryStep([&] {
+            if (MainToolbars->Tools(QStringLiteral("mnuViewSyntaxColoring")).State() != 1) return;
+            if (m_syntax) m_syntax->UnloadSyntaxWindow();
+            m_menuState->SetMenuState(QStringLiteral("mnuViewSyntaxColoring"), 0);
+        });
         tryStep([&] { mainwindow::MenuLayoutFile::Save(*MainToolbars); });
         tryStep([&] {
             hide();
@@ -1036,13 +1048,19 @@ void frmMain::closeEvent(QCloseEvent* e) {
             tryStep([&] { releaseObjectInUse(); });
             tryStep([&] { StoreUserInfo(); });
             tryStep([&] { objApplicationSettings->WriteSettings(); });
-            tryStep([&] { MiscInterfaceFunctions::CloseProject(m_tree, objTemplates); });
+            tryStep([&] { MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards); });
         }
         tryStep([&] {
             if (m_syntax) m_syntax->ReleaseZoomDocuments();
         });
+        tryStep([&] {
+            if (m_search) m_search->EndFind();
+        });
     }
     tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, destroying ftp object")); });
+    tryStep([&] {
+        if (m_publishing) m_publishing->FTPDisconnect();
+    });
     tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, end")); });
     tryStep([] { GlobalRoutines::CloseLogFile(); });
     m_terminated = true;

@@ -27,6 +27,9 @@ class ucUpdateInfo;
 namespace commoncontrols {
 class ImageList;
 }
+namespace dao {
+class Recordset;
+}
 namespace lvengine {
 class EngineTemplates;
 }
@@ -64,16 +67,21 @@ public:
     static QString CommandLine();
     static void setCommandLineForTests(const QString& commandLine);
 
-    // The subsystems the window hosts; none is required.
-    void setProjectTree(mainwindow::IProjectTree* tree) { m_tree = tree; }
-    void setObjectPanes(mainwindow::IObjectPanes* panes) { m_panes = panes; }
-    void setProjectWizards(mainwindow::IProjectWizards* wizards) { m_wizards = wizards; }
-    void setSyntaxModule(mainwindow::ISyntaxModule* syntax) { m_syntax = syntax; }
-    void setPublishing(mainwindow::IPublishing* publishing) { m_publishing = publishing; }
-    void setReferenceUpdates(mainwindow::IReferenceUpdates* references) { m_references = references; }
-    void setSearchReplace(mainwindow::ISearchReplace* search) { m_search = search; }
-    void setTableView(mainwindow::ITableView* table) { m_table = table; }
-    void setCodeWizards(mainwindow::ICodeWizards* wizards) { m_codeWizards = wizards; }
+    // The subsystems the window hosts; none is required. A key of a subsystem runs and can be
+    // enabled only while the subsystem is set and serves it.
+    void setProjectTree(mainwindow::IProjectTree* tree) { setSeam(m_tree, tree); }
+    void setObjectPanes(mainwindow::IObjectPanes* panes) { setSeam(m_panes, panes); }
+    void setProjectWizards(mainwindow::IProjectWizards* wizards) { setSeam(m_wizards, wizards); }
+    void setSyntaxModule(mainwindow::ISyntaxModule* syntax) { setSeam(m_syntax, syntax); }
+    void setPublishing(mainwindow::IPublishing* publishing) { setSeam(m_publishing, publishing); }
+    void setReferenceUpdates(mainwindow::IReferenceUpdates* references) { setSeam(m_references, references); }
+    void setSearchReplace(mainwindow::ISearchReplace* search) { setSeam(m_search, search); }
+    void setTableView(mainwindow::ITableView* table) { setSeam(m_table, table); }
+    void setCodeWizards(mainwindow::ICodeWizards* wizards) { setSeam(m_codeWizards, wizards); }
+    mainwindow::IReferenceUpdates* referenceUpdates() const { return m_references; }
+    // A control the window holds under its design name (object name); null while the
+    // subsystem that creates it is not there.
+    QWidget* hostedControl(const QString& name) const;
     // The automation interface of the code editor txtCode.
     void setCodeEditor(std::shared_ptr<automation::IDispatchById> editor) { m_codeEditor = std::move(editor); }
 
@@ -97,6 +105,7 @@ public:
     void FileOpenRecentProject(std::int32_t n);
     void FileBackupProject();
     void FileSaveProjectAs();
+    void FileImport();
     void FileExit();
     void StoreUserInfo();
     void TerminateApplication();
@@ -127,6 +136,10 @@ public:
     // The update check over the update notice control.
     void HelpCheckForUpdate();
     UpdateCheck& updateCheck() { return *m_updateCheck; }
+
+    // The tool-bar manager's combo and drop-down events.
+    void MainToolbars_ComboChange(platform::toolbars::Tool& tool);
+    void MainToolbars_ToolDropDown(platform::toolbars::Tool& tool, float x, float y);
 
     // The layout of the window (its Resize handler).
     void Form_Resize();
@@ -164,13 +177,13 @@ private:
     bool engineExists() const override;
     bool engineRunning() const override;
     mainwindow::ActiveControl activeControl() const override;
-    bool searchInitialized() const override { return false; }
+    bool searchInitialized() const override;
     bool clipboardEmpty() const override;
     int clipboardKind() const override;
     int subSpace() const override;
-    QStringList listSelectedKeys() const override { return {}; }
+    QStringList listSelectedKeys() const override;
     void selectTreeNode(const QString& key) override;
-    int publishHistoryCount() const override { return 0; }
+    int publishHistoryCount() const override;
 
     // IEditHost.
     QWidget* activeWidget() const override;
@@ -186,7 +199,19 @@ private:
     mainwindow::ProjectSettingsCommands settingsCommands();
     // The project could not be reopened: the user chooses one, or the program ends.
     void reopenOrEnd(const QString& description);
+    // Both project objects open the project again and the window is rebuilt on it, the
+    // profile in use kept current.
+    void reloadProject(const QString& profile);
     void buildDispatchTable();
+    void addSeamKey(const QString& key, mainwindow::CommandDispatcher::Served served,
+                    std::function<void(platform::toolbars::Tool&)> run);
+    std::shared_ptr<dao::Recordset> parameterTable() const;
+    void applyDropKey(mainwindow::ISyntaxModule& syntax, platform::toolbars::Tool& tool);
+    template <class Seam>
+    void setSeam(Seam*& member, Seam* seam) {
+        member = seam;
+        if (isLoaded()) DisablePendingCommands();
+    }
     void DisablePendingCommands();
     void CheckXML();
     void applyStoredGeometry();

@@ -1,6 +1,8 @@
 #include "mainwindow/frmApplicationSettings.h"
 
 #include "controls/ucUpdateInfo.h"
+#include "mainwindow/ISyntaxModule.h"
+#include "platform/system/Paths.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/system/Shell.h"
@@ -238,4 +240,48 @@ TEST_F(SettingsDialog, TestAgainstAnUnreachableServerShowsTheControlsText) {
         EXPECT_EQ(d.ucUpdateInfo1->FilePrefix, "\\updateinfo\\lumivarde4");
         d.butCancel->click();
     }));
+}
+
+// What the OK button tells the syntax module, and the server the connection test reaches.
+struct SyntaxRecorder : mainwindow::ISyntaxModule {
+    QStringList log;
+    QStringList ServedKeys() const override { return {}; }
+    void InitLumivardeKeysets() override {}
+    void SetLumivardeTagDelimiters(const QString&, const QString&) override {}
+    void SyncDestinations() override {}
+    void SyncProfileIdentifiers() override {}
+    void ReleaseZoomDocuments() override {}
+    void EnableSystemIdentifiers() override { log << "Enable"; }
+    void DisableSystemIdentifiers() override { log << "Disable"; }
+};
+
+TEST_F(SettingsDialog, OkSwitchesTheSystemIdentifiersOfTheSyntaxPopups) {
+    for (const bool shown : {true, false}) {
+        SyntaxRecorder syntax;
+        frmApplicationSettings::Host host;
+        host.syntax = &syntax;
+        EXPECT_TRUE(run(
+            [&](frmApplicationSettings& d) {
+                d.chkShowSystemIdentifiers->setChecked(shown);
+                d.butOK->click();
+            },
+            host));
+        EXPECT_EQ(syntax.log, QStringList{shown ? "Enable" : "Disable"});
+        EXPECT_EQ(objApplicationSettings->bShowSystemIdentifiers, shown);
+    }
+}
+
+TEST_F(SettingsDialog, TheConnectionTestUsesTheMachineWideUpdateServer) {
+    QDir().mkpath(QFileInfo(platform::Paths::MachineConfigFile()).absolutePath());
+    QFile machine(platform::Paths::MachineConfigFile());
+    ASSERT_TRUE(machine.open(QIODevice::WriteOnly));
+    machine.write("[SOFTWARE]\nLumivarde\\Lumivarde\\4.0\\UpdateServer=updates.example.test\n");
+    machine.close();
+    QString server;
+    run([&](frmApplicationSettings& d) {
+        server = d.ucUpdateInfo1->Server;
+        d.butCancel->click();
+    });
+    QFile::remove(platform::Paths::MachineConfigFile());
+    EXPECT_EQ(server, "updates.example.test");
 }

@@ -116,7 +116,7 @@ TEST_F(Closing, AFailingStepEndsTheSequenceWithItsMessageAndStillReleasesThisRun
     QFile::remove(settingsFile);
     ASSERT_TRUE(QDir().mkpath(settingsFile + "/blocked"));
     seam->expectMessage("An error occurred while closing the databases.\r\n");
-    MiscInterfaceFunctions::CloseProject(nullptr, w->objTemplates);
+    MiscInterfaceFunctions::CloseProject(nullptr, w->objTemplates, nullptr);
     EXPECT_TRUE(GlobalRoutines::objProject()->IsOpen());  // the steps after the failure did not run
     EXPECT_NE(w->objTemplates, nullptr);
     GlobalRoutines::objProject()->CloseProject();

@@ -68,17 +68,15 @@ TEST(CommandDispatcher, RunsTheKeysHandlerThenThePrefixRulesAndDropsFailures) {
 
 using Commands = ProjectFixture;
 
-TEST_F(Commands, EveryKeyReachesItsHandlerOrIsPendingAndDisabled) {
+TEST_F(Commands, EveryKeyHasItsHandlerAndAPendingOneIsDisabled) {
     lvtest::ScopedInteraction seam;
     frmMain* w = start(project);
     ASSERT_NE(w, nullptr);
     for (const QString& key : kDispatchedKeys) {
         SCOPED_TRACE(key.toStdString());
         ASSERT_TRUE(w->MainToolbars->hasTool(key));
-        const bool handled = w->dispatcher().HasHandler(key);
-        const bool pending = w->dispatcher().IsPending(key);
-        EXPECT_NE(handled, pending);
-        if (pending) {
+        EXPECT_TRUE(w->dispatcher().HasHandler(key));
+        if (w->dispatcher().IsPending(key)) {
             EXPECT_FALSE(w->MainToolbars->Tools(key).Enabled());
         }
     }

@@ -1,4 +1,5 @@
 #include "mainwindow/StartupScreens.h"
+#include "mainwindow/frmGauge.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmStartUp.h"
 #include "platform/settings/SettingsStore.h"
@@ -141,6 +142,15 @@ TEST_F(StartUp, ClosingTheStartupScreensWhenNoneIsShownOnlyResetsTheCursor) {
     GlobalRoutines::CloseStartupScreens();
     EXPECT_EQ(platform::ui::hourglassLevel(), 0);
     EXPECT_FALSE(bStartupScreenShown);
+}
+
+TEST_F(StartUp, ClosingTheStartupScreensClosesTheLoadingGaugeWhenItIsShown) {
+    frmGauge::instance().InitGauge(10, nullptr, "Site.lmd");
+    ASSERT_TRUE(bGaugeShown);
+    GlobalRoutines::CloseStartupScreens();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(bGaugeShown);
+    EXPECT_EQ(frmGauge::loaded(), nullptr);
 }
 
 TEST_F(StartUp, CancellingTheChooserAtStartUnloadsBothWindows) {
