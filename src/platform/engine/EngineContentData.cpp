@@ -1,14 +1,20 @@
 #include "platform/engine/EngineContentData.h"
 
+#include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Workspace.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineOdbcSource.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineSqliteSource.h"
+#include "platform/odbc/OdbcStatement.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 namespace lvengine {
 namespace {
@@ -58,29 +64,37 @@ QString EngineContentData::text(const QVariant& value) {
     }
 }
 
-EngineContentData::Connection& EngineContentData::open(const QString& database) {
-    const QString key = database.toLower();
-    if (auto it = m_connections.find(key); it != m_connections.end()) return it->second;
+EngineContentData::Row EngineContentData::row(const QString& database) {
     const auto rs = m_project.DatabasesLookup();
     rs->setIndex(QStringLiteral("IndexName"));
     rs->Seek(QStringLiteral("="), {database});
     if (rs->NoMatch())
         throw platform::Error(platform::err::ElementNotFound, kSource, QStringLiteral("There is no database called %1").arg(database));
+    Row r;
+    r.type = rs->Fields(QStringLiteral("Type")).Value().toInt();
+    r.dsn = rs->Fields(QStringLiteral("DSN")).Value().toString();
+    r.uid = rs->Fields(QStringLiteral("UID")).Value().toString();
+    r.password = rs->Fields(QStringLiteral("Password")).Value().toString();
+    r.filename = rs->Fields(QStringLiteral("Filename")).Value().toString();
+    return r;
+}
+
+EngineContentData::Connection& EngineContentData::open(const QString& database) {
+    const QString key = database.toLower();
+    if (auto it = m_connections.find(key); it != m_connections.end()) return it->second;
+    const Row r = row(database);
     Connection c;
-    c.password = rs->Fields(QStringLiteral("Password")).Value().toString();
+    c.password = r.password;
     try {
-        if (rs->Fields(QStringLiteral("Type")).Value().toInt() != 0)
-            c.source = std::make_unique<EngineOdbcSource>(rs->Fields(QStringLiteral("DSN")).Value().toString(),
-                                                          rs->Fields(QStringLiteral("UID")).Value().toString(), c.password);
-        else
-            c.source = openFile(database, rs->Fields(QStringLiteral("Filename")).Value().toString());
+        if (r.type != 0) c.source = std::make_unique<EngineOdbcSource>(r.dsn, r.uid, r.password);
+        else c.source = openFile(database, r.filename);
     } catch (...) {
         fail(c.password, database, std::current_exception());
     }
     return m_connections.emplace(key, std::move(c)).first->second;
 }
 
-std::unique_ptr<EngineContentSource> EngineContentData::openFile(const QString& database, QString file) {
+QString EngineContentData::fileOf(const QString& database, QString file) const {
     file.replace(u'\\', u'/');
     if (!QDir::isAbsolutePath(file)) file = m_project.ProjectFolder() + file;
     QFile f(file);
@@ -93,7 +107,61 @@ std::unique_ptr<EngineContentSource> EngineContentData::openFile(const QString& 
                                   QStringLiteral("The database %1 is an Access file; convert it to SQLite or reach it through an ODBC data source.").arg(database));
         throw platform::Error(platform::err::InvalidFileFormat, kSource, QStringLiteral("The file of the database %1 is not an SQLite database.").arg(database));
     }
-    return std::make_unique<EngineSqliteSource>(dao::DBEngine::instance().OpenDatabase(file, false, true));
+    return file;
+}
+
+std::unique_ptr<EngineContentSource> EngineContentData::openFile(const QString& database, QString file) {
+    return std::make_unique<EngineSqliteSource>(dao::DBEngine::instance().OpenDatabase(fileOf(database, file), false, true));
+}
+
+std::size_t EngineContentData::count(const QString& database, const QString& table) { return rows(database, table)->values.size(); }
+
+std::vector<std::pair<QString, QString>> EngineContentData::replacements(const QString& database, const QString& table) {
+    Connection& c = open(database);
+    try {
+        const EngineContentSource::Result r = c.source->select(
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                .arg(c.source->quoted(QStringLiteral("Target")), c.source->quoted(QStringLiteral("Replacement")), from(c, table),
+                     c.source->quoted(QStringLiteral("Id"))),
+            {}, -1);
+        std::vector<std::pair<QString, QString>> out;
+        for (const QVariantList& row : r.rows)
+            if (const QString target = text(row.value(0)); !target.isEmpty()) out.emplace_back(target, text(row.value(1)));
+        return out;
+    } catch (...) {
+        fail(c.password, database, std::current_exception());
+    }
+}
+
+void EngineContentData::execute(const QString& database, const QString& sql) {
+    const Row r = row(database);
+    try {
+        if (r.type != 0) {
+            odbc::ConnectString connect;
+            connect.Set(QStringLiteral("DSN"), r.dsn);
+            connect.Set(QStringLiteral("UID"), r.uid);
+            connect.Set(QStringLiteral("PWD"), r.password);
+            odbc::OdbcConnection connection;
+            connection.Open(connect, odbc::OdbcConnection::Access::ReadWrite);
+            odbc::OdbcStatement statement(connection);
+            statement.Prepare(sql);
+            statement.Execute();
+        } else {
+            const QString file = fileOf(database, r.filename);
+            if (QFileInfo(file).canonicalFilePath() == QFileInfo(m_project.ProjectFile().FullPath()).canonicalFilePath())
+                throw platform::Error(platform::err::PathFileAccess, kSource,
+                                      QStringLiteral("The database %1 is the project database, which a publication does not change.").arg(database));
+            // A workspace of its own: the run's log transaction on the default one never holds this write.
+            const auto workspace = dao::DBEngine::instance().CreateWorkspace(QStringLiteral("SQLExecute"));
+            const auto db = workspace->OpenDatabase(file, false, false);
+            const auto close = qScopeGuard([&] { platform::tryStep([&] { db->Close(); }); });
+            db->Execute(sql, dao::dbSQLPassThrough);
+        }
+    } catch (...) {
+        fail(r.password, database, std::current_exception());
+    }
+    const QString key = database.toLower();
+    std::erase_if(m_rows, [&](const auto& entry) { return entry.first.first == key; });
 }
 
 void EngineContentData::fail(const QString& password, const QString& database, const std::exception_ptr& e) const {

@@ -49,6 +49,16 @@ public:
     std::optional<QVariant> ordered(const QString& database, const QString& table, const QString& field,
                                     const QString& keyField, const QString& keyValue, Order order);
 
+    // The number of rows of a table, view, stored query or select text.
+    std::size_t count(const QString& database, const QString& table);
+    // The Target and Replacement texts of a search-and-replace table (Id, Target,
+    // Replacement), in Id order; empty Targets left out.
+    std::vector<std::pair<QString, QString>> replacements(const QString& database, const QString& table);
+    // Runs the author's statement on a read-write connection opened for this call alone and
+    // closed at once; the rows of that database read so far are read again when next used.
+    // The project database itself is never written.
+    void execute(const QString& database, const QString& sql);
+
     // A field value as publishing writes it: Null "", numbers invariant, dates
     // "yyyy-MM-dd[ HH:mm:ss]".
     static QString text(const QVariant& value);
@@ -62,6 +72,13 @@ private:
         // The default key of each table looked up so far.
         std::map<QString, QString> keys;
     };
+    // The Databases row of that name, as it opens.
+    struct Row {
+        int type = 0;
+        QString dsn, uid, password, filename;
+    };
+    Row row(const QString& database);
+    QString fileOf(const QString& database, QString file) const;
     Connection& open(const QString& database);
     std::unique_ptr<EngineContentSource> openFile(const QString& database, QString file);
     QString from(const Connection& c, const QString& table) const;

@@ -63,11 +63,7 @@ EngineOutput::Result EngineFtpOutput::write(const QString& path, const QByteArra
     for (const QString& segment : remote.split(u'/', Qt::SkipEmptyParts))
         if (segment.startsWith(u'~'))
             return failed(path, QStringLiteral("a name beginning with \"~\" can stand for another folder on the server."));
-    if (m_failure.isEmpty() && m_client.ConnectionState() == 0) {
-        const Step step = run([&] { m_client.Connect(); });
-        if (step == Step::Cancelled) return {Outcome::Cancelled, {}};
-        if (step == Step::Failed) m_failure = m_lastError;
-    }
+    if (connected() == Step::Cancelled) return {Outcome::Cancelled, {}};
     if (!m_failure.isEmpty()) return failed(path, m_failure);
     const QString folder = remote.left(remote.lastIndexOf(u'/'));
     if (!m_onDemand && !folder.isEmpty() && !m_madeFolders.contains(folder)) {
@@ -85,6 +81,26 @@ EngineOutput::Result EngineFtpOutput::write(const QString& path, const QByteArra
     discard(temporary, step);
     if (step == Step::Cancelled) return {Outcome::Cancelled, {}};
     return failed(path, reason);
+}
+
+EngineFtpOutput::Step EngineFtpOutput::connected() {
+    if (!m_failure.isEmpty()) return Step::Failed;
+    if (m_client.ConnectionState() != 0) return Step::Done;
+    const Step step = run([&] { m_client.Connect(); });
+    if (step == Step::Failed) m_failure = m_lastError;
+    return step;
+}
+
+EngineOutput::Result EngineFtpOutput::remove(const QString& path) {
+    const Step connect = connected();
+    if (connect == Step::Cancelled) return {Outcome::Cancelled, {}};
+    const QString reason = connect == Step::Failed ? m_failure : QString();
+    if (connect == Step::Done) {
+        const Step step = run([&] { m_client.DeleteFile(path.mid(4)); });
+        if (step == Step::Cancelled) return {Outcome::Cancelled, {}};
+        if (step == Step::Done) return {};
+    }
+    return {Outcome::Failed, scrubbed(QStringLiteral("The file %1 cannot be deleted: %2").arg(path, reason.isEmpty() ? m_lastError : reason))};
 }
 
 void EngineFtpOutput::cancel() {

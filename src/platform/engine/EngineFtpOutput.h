@@ -28,6 +28,7 @@ public:
     QString refusal() const;
 
     Result write(const QString& path, const QByteArray& bytes) override;
+    Result remove(const QString& path) override;
     void cancel() override;
     void setTrace(Trace trace) override;
 
@@ -39,6 +40,8 @@ private:
     // Removes what an upload left under the temporary name, when the server can be asked.
     void discard(const QString& temporary, Step how);
     Result failed(const QString& path, const QString& reason) const;
+    // Connects when no connection is open; Done when there is one.
+    Step connected();
     QString scrubbed(QString text) const;
 
     platform::ftp::FtpClient m_client;

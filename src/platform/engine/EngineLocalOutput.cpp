@@ -1,28 +1,132 @@
 #include "platform/engine/EngineLocalOutput.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <filesystem>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lvengine {
+namespace {
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+bool inside(const QString& realRoot, const QString& realPath) {
+    return realPath == realRoot || realPath.startsWith(realRoot == u"/" ? realRoot : realRoot + u'/');
+}
+
+// Whether a path names something, a dangling link included.
+bool present(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+}  // namespace
+
+EngineLocalOutput::EngineLocalOutput(QString root) : m_root(std::move(root)) {}
+
+int EngineLocalOutput::openFolder(const QString& folder, bool make, QString& reason) {
+    if (make && !present(m_root) && !QDir().mkpath(m_root)) {
+        reason = QStringLiteral("the server location cannot be made.");
+        return -1;
+    }
+    const QString realRoot = QFileInfo(m_root).canonicalFilePath();
+    if (realRoot.isEmpty()) {
+        reason = QStringLiteral("the server location does not exist.");
+        return -1;
+    }
+    const QString clean = QDir::cleanPath(folder);
+    // The deepest folder that is there already decides where the new ones would go.
+    QString existing = clean;
+    while (!present(existing) && existing.size() > 1) existing = QFileInfo(existing).path();
+    const QString realExisting = QFileInfo(existing).canonicalFilePath();
+    if (realExisting.isEmpty() || !inside(realRoot, realExisting)) {
+        reason = QStringLiteral("its folder leads out of the server location through a link.");
+        return -1;
+    }
+    if (existing != clean) {
+        if (!make) {
+            reason = QStringLiteral("its folder does not exist.");
+            return -1;
+        }
+        if (!QDir().mkpath(clean)) {
+            reason = QStringLiteral("its folder cannot be made.");
+            return -1;
+        }
+    }
+    const QString real = QFileInfo(clean).canonicalFilePath();
+    if (real.isEmpty() || !inside(realRoot, real)) {
+        reason = QStringLiteral("its folder leads out of the server location through a link.");
+        return -1;
+    }
+    const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) reason = systemError(errno);
+    return fd;
+}
 
 EngineOutput::Result EngineLocalOutput::write(const QString& path, const QByteArray& bytes) {
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    // The folders are made when the file cannot be made without them.
-    const QString temporary = path + QStringLiteral(".lvtmp");
-    QFile file(temporary);
-    const bool opened = file.open(QIODevice::WriteOnly) ||
-                        (QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly));
-    const bool written = opened && file.write(bytes) == bytes.size() && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    std::error_code ec;
-    if (written) std::filesystem::rename(temporary.toStdString(), path.toStdString(), ec);
-    if (written && !ec) return {};
-    QFile::remove(temporary);
-    return {Outcome::Failed,
-            QStringLiteral("The file %1 cannot be written: %2").arg(path, written ? QString::fromStdString(ec.message()) : reason)};
+    const auto failed = [&](const QString& why) {
+        return Result{Outcome::Failed, QStringLiteral("The file %1 cannot be written: %2").arg(path, why)};
+    };
+    const QFileInfo target(path);
+    QString reason;
+    const int folder = openFolder(target.path(), true, reason);
+    if (folder < 0) return failed(reason);
+    const QByteArray name = QFile::encodeName(target.fileName());
+    // Created here and now, so a file or link planted under the temporary name is never used.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = attempt == 0 ? name + ".lvtmp"
+                                 : name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".lvtmp";
+        fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int code = errno;
+        ::close(folder);
+        return failed(systemError(code));
+    }
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    int code = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            code = n < 0 ? errno : EIO;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && code == 0) code = errno;
+    // The rename replaces a link of the target's name itself, never what it points to.
+    if (code == 0 && ::renameat(folder, temporary.constData(), folder, name.constData()) != 0) code = errno;
+    if (code != 0) ::unlinkat(folder, temporary.constData(), 0);
+    ::close(folder);
+    if (code != 0) return failed(systemError(code));
+    return {};
+}
+
+EngineOutput::Result EngineLocalOutput::remove(const QString& path) {
+    const QFileInfo target(path);
+    QString reason;
+    const int folder = openFolder(target.path(), false, reason);
+    int code = 0;
+    if (folder >= 0) {
+        // Removes a link itself, never what it points to.
+        if (::unlinkat(folder, QFile::encodeName(target.fileName()).constData(), 0) != 0) code = errno;
+        ::close(folder);
+        if (code != 0) reason = systemError(code);
+    }
+    if (folder < 0 || code != 0)
+        return {Outcome::Failed, QStringLiteral("The file %1 cannot be deleted: %2").arg(path, reason)};
+    return {};
 }
 
 }  // namespace lvengine

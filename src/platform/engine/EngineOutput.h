@@ -23,6 +23,8 @@ public:
     // Writes the bytes as the file at path (folders made as needed), so that a failed or
     // cancelled write leaves an older file of that name as it was.
     virtual Result write(const QString& path, const QByteArray& bytes) = 0;
+    // Deletes the file at path (a link of that name itself, never what it points to).
+    virtual Result remove(const QString& path) = 0;
     // The user stopped the run: a write in progress ends and returns Cancelled.
     virtual void cancel() {}
     // Receives each protocol line of an output that speaks to a server ("PASS ****" for the

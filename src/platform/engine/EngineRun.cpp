@@ -10,6 +10,8 @@
 #include "platform/engine/EnginePaths.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineTemplates.h"
+#include "platform/engine/EngineValues.h"
+#include "platform/engine/EngineXslt.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "platform/ui/Events.h"
 
@@ -19,9 +21,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace lvengine {
@@ -34,14 +40,27 @@ constexpr int kEventInterval = 30;
 constexpr int kElementsPerClockRead = 16;
 
 enum Cmd {
-    Set = 1, GetField = 2, SetFirst = 3, SetLast = 6, IfFirst = 7, IfLast = 16, IfEmpty = 13, IfNotEmpty = 14,
-    IfTrue = 15, IfFalse = 16, Else = 17, EndIf = 18, ForEachRecord = 19, EndForEach = 20, Field = 21,
-    Resource = 26, ResourceWidth = 27, ResourceHeight = 28, ResourceTooltip = 29, Print = 30, DebugTag = 31,
-    Increase = 32, Return = 33, AutomationFirst = 74, AutomationLast = 82
+    Set = 1, GetField = 2, SetFirst = 3, SetLast = 6, IfFirst = 7, IfEqual = 7, IfDifferent = 12, IfLast = 16, IfEmpty = 13,
+    IfNotEmpty = 14, IfTrue = 15, IfFalse = 16, Else = 17, EndIf = 18, ForEachRecord = 19, EndForEach = 20, Field = 21,
+    For = 22, EndFor = 23, Resource = 26, ResourceWidth = 27, ResourceHeight = 28, ResourceTooltip = 29, Print = 30,
+    DebugTag = 31, Increase = 32, Return = 33, SearchReplace = 35, FileCopy = 36, Resolve = 37, StringLeft = 38,
+    StringRight = 39, StringMid = 40, StringChr = 41, StringFormat = 42, StringLength = 43, StringSearch = 44,
+    StringReplace = 45, LTrim = 46, RTrim = 47, Trim = 48, Multiply = 49, Divide = 50, NumRecords = 51, SaveData = 52,
+    RunFile = 53, FileDelete = 54, GetFile = 55, FileExists = 56, ForEachFile = 57, FileTag = 58, ProcessXML = 59,
+    Select = 60, Case = 61, CaseElse = 62, EndSelect = 63, WhileFirst = 64, WhileEqual = 64, WhileDifferent = 65,
+    WhileIsNothing = 66, WhileNotIsNothing = 67, WhileLast = 67, LoopEnd = 68, ExitLoop = 69, IfIsNothing = 70,
+    IfNotIsNothing = 71, SQLExecute = 72, Rnd = 73, AutomationFirst = 74, AutomationLast = 82, SetObject = 83,
+    DestroyObject = 84
 };
+
+// More passes of a While loop end it with an error.
+constexpr int kMaxWhilePasses = 100000;
 
 // Ends the run from any depth; never a platform::Error, so no element swallows it.
 struct StopRun {};
+
+// ExitLoop: leaves the innermost loop of the running object.
+struct LeaveLoop {};
 
 // An error of one element: becomes a message, and the run goes on.
 struct ElementError {
@@ -50,8 +69,20 @@ struct ElementError {
 
 [[noreturn]] void fail(const QString& text) { throw ElementError{text}; }
 
-bool isIf(int c) { return c >= IfFirst && c <= IfLast; }
-bool isTierOne(int c) { return (c >= 0 && c <= Field) || (c >= commands::Publish && c <= commands::ComponentCall); }
+bool isIf(int c) { return (c >= IfFirst && c <= IfLast) || c == IfIsNothing || c == IfNotIsNothing; }
+bool isWhile(int c) { return c >= WhileFirst && c <= WhileLast; }
+
+// The tag that closes a block opened by the command; 0 for a command that opens none.
+int closerOf(int opener) {
+    if (isIf(opener)) return EndIf;
+    if (opener == ForEachRecord || opener == ForEachFile) return EndForEach;
+    if (opener == For) return EndFor;
+    if (isWhile(opener)) return LoopEnd;
+    if (opener == Select) return EndSelect;
+    return 0;
+}
+
+bool isCloser(int c) { return c == EndIf || c == EndForEach || c == EndFor || c == LoopEnd || c == EndSelect; }
 
 // A column name without a copy of its text.
 template <qsizetype N>
@@ -160,6 +191,12 @@ struct EngineRun::Target {
     QString fileName;
 };
 
+// A SearchReplace tag: where the output stood at it, and its pairs in Id order.
+struct EngineRun::Replacement {
+    std::size_t mark;
+    std::vector<std::pair<QString, QString>> pairs;
+};
+
 struct EngineRun::Document {
     std::shared_ptr<ObjectCode> object;
     Values params;
@@ -170,6 +207,8 @@ struct EngineRun::Document {
     std::u16string out;
     QStringList links, resources, files;
     platform::richtext::RtfDocument report;
+    // The SearchReplace tags run, in order.
+    std::vector<Replacement> replacements;
     bool hasReport = false;
     bool hadErrors = false;
 };
@@ -182,6 +221,8 @@ struct EngineRun::Frame {
     QString returnValue;
     bool returned = false;
     std::shared_ptr<EngineParseElement> current;
+    // The loops running in this object, innermost last: the attribute nesting each began at.
+    std::vector<int> loops;
     bool visible() const { return object->visible; }
 };
 
@@ -394,6 +435,7 @@ bool EngineRun::pause() {
 
 void EngineRun::stop() {
     m_stop = true;
+    if (m_process) m_process->kill();
     if (m_output) m_output->cancel();
     if (m_paused) resume(Resume::Stop);
 }
@@ -497,7 +539,21 @@ bool EngineRun::publish(int id, const ParameterDictionary* values) {
         location.replace(QStringLiteral("%(") + idf->Name() + u')', idf->Value(), Qt::CaseInsensitive);
         location.replace(QStringLiteral("&(") + idf->Name() + u')', idf->Value(), Qt::CaseInsensitive);
     }
+    // A relative location lies in the project folder; an empty one, the root folder and a
+    // location that is no folder of this system are refused for the whole run.
+    location = location.trimmed();
+    location.replace(u'\\', u'/');
+    if (!location.isEmpty() && !EnginePaths::isAbsolute(location) && !location.startsWith(u'~') &&
+        !(location.size() >= 2 && location[1] == u':'))
+        location = m_project->ProjectFolder() + location;
     m_root = EnginePaths::serverRoot(location).value_or(QString());
+    if (m_root.isEmpty() || m_root == u"/" || (!EnginePaths::isFtpPath(m_root) && QFileInfo(m_root).canonicalFilePath() == u"/")) {
+        runLevelMessage(EngineMessage::Error,
+                        QStringLiteral("The server location of the profile %1 is empty, the root folder or no folder of this "
+                                       "system; nothing is published.")
+                            .arg(m_profile->Name()));
+        return true;
+    }
     if (!m_cache->output || m_cache->outputRoot != m_root) {
         m_cache->output.reset();
         if (EnginePaths::isFtpPath(m_root)) {
@@ -508,7 +564,7 @@ bool EngineRun::publish(int id, const ParameterDictionary* values) {
             }
             m_cache->output = std::move(ftp);
         } else {
-            m_cache->output = std::make_unique<EngineLocalOutput>();
+            m_cache->output = std::make_unique<EngineLocalOutput>(m_root);
         }
         m_cache->outputRoot = m_root;
     }
@@ -529,6 +585,24 @@ bool EngineRun::publish(int id, const ParameterDictionary* values) {
     }
     return true;
 }
+
+namespace {
+// The output with each SearchReplace tag's pairs applied to what followed the tag: the text
+// between two tags gets the pairs of every tag before it, in the tags' order.
+std::u16string replaced(const std::u16string& out, const std::vector<EngineRun::Replacement>& list) {
+    std::vector<std::size_t> marks;
+    for (const auto& r : list) marks.push_back(std::clamp(r.mark, marks.empty() ? 0 : marks.back(), out.size()));
+    QString result = QString::fromUtf16(out.data(), qsizetype(marks.front()));
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        const std::size_t end = j + 1 < list.size() ? marks[j + 1] : out.size();
+        QString piece = QString::fromUtf16(out.data() + marks[j], qsizetype(end - marks[j]));
+        for (std::size_t e = 0; e <= j; ++e)
+            for (const auto& [target, replacement] : list[e].pairs) piece.replace(target, replacement, Qt::CaseSensitive);
+        result += piece;
+    }
+    return result.toStdU16String();
+}
+}  // namespace
 
 void EngineRun::publishDocument(int id, const Values& handed, Frame* caller) {
     const auto object = templateById(id);
@@ -581,6 +655,7 @@ void EngineRun::publishDocument(int id, const Values& handed, Frame* caller) {
     runObject(frame);
     raise([&] { emit m_engine.CodeCompleted(1, id); });
     if (!script) {
+        if (!doc.replacements.empty()) doc.out = replaced(doc.out, doc.replacements);
         const QByteArray bytes = m_profile->UnixLinefeeds() ? unixLinefeeds(QString::fromStdU16String(doc.out)).toUtf8()
                                                             : QStringView(doc.out).toUtf8();
         try {
@@ -695,9 +770,15 @@ void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetyp
         try {
             if (isIf(c)) {
                 runBlockIf(f, els, i, to);
-            } else if (c == ForEachRecord) {
+            } else if (c == ForEachRecord || c == ForEachFile) {
                 runBlockLoop(f, els, i, to);
-            } else if (c == Else || c == EndIf || c == EndForEach) {
+            } else if (c == For) {
+                runFor(f, els, i, to);
+            } else if (isWhile(c)) {
+                runWhile(f, els, i, to);
+            } else if (c == Select) {
+                runSelect(f, els, i, to);
+            } else if (isCloser(c) || c == Else || c == Case || c == CaseElse) {
                 fail(QStringLiteral("The tag %1 has no matching opening tag.").arg(el->Tag()->Keyword()));
             } else {
                 runTag(f, els, i);
@@ -711,30 +792,43 @@ void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetyp
 }
 
 namespace {
-// The index of the tag closing the block opened at `open`, and its Else (or -1).
-std::pair<qsizetype, qsizetype> blockEnd(const QList<std::shared_ptr<EngineParseElement>>& els, qsizetype open,
-                                         qsizetype to, bool ifBlock) {
+// Where the block opened at `open` ends, and its inner tags at its own level: the first Else
+// of an If, every Case and CaseElse of a Select. Blocks of the same kind nest.
+struct Block {
+    qsizetype end = -1;
+    QVarLengthArray<qsizetype, 8> inner;
+};
+
+Block blockOf(const QList<std::shared_ptr<EngineParseElement>>& els, qsizetype open, qsizetype to) {
+    const int opener = els[open]->Tag()->Command();
+    const int closer = closerOf(opener);
+    Block block;
     int depth = 0;
-    qsizetype elseAt = -1;
     for (qsizetype j = open + 1; j < to; ++j) {
         if (els[j]->Kind() != EngineParseElement::TagElement) continue;
         const int c = els[j]->Tag()->Command();
-        if (ifBlock ? isIf(c) : c == ForEachRecord) ++depth;
-        else if (c == (ifBlock ? EndIf : EndForEach)) {
-            if (depth == 0) return {j, elseAt};
+        if (c == closer) {
+            if (depth == 0) {
+                block.end = j;
+                return block;
+            }
             --depth;
-        } else if (ifBlock && c == Else && depth == 0 && elseAt < 0) {
-            elseAt = j;
+        } else if (closerOf(c) == closer) {
+            ++depth;
+        } else if (depth == 0 && ((closer == EndIf && c == Else && block.inner.isEmpty()) ||
+                                  (closer == EndSelect && (c == Case || c == CaseElse)))) {
+            block.inner.push_back(j);
         }
     }
-    return {-1, -1};
+    return block;
 }
 }  // namespace
 
 void EngineRun::runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
-    const auto [end, elseAt] = blockEnd(els, i, to, true);
+    const Block block = blockOf(els, i, to);
     const EngineTag& tag = *els[i]->Tag();
-    if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndIf.").arg(tag.Keyword()));
+    if (block.end < 0) fail(QStringLiteral("The tag %1 has no matching EndIf.").arg(tag.Keyword()));
+    const qsizetype end = block.end, elseAt = block.inner.isEmpty() ? -1 : block.inner.front();
     const qsizetype open = i;
     i = end;
     bool yes = false;
@@ -749,23 +843,145 @@ void EngineRun::runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetyp
     else if (elseAt >= 0) runRange(f, els, elseAt + 1, end);
 }
 
+bool EngineRun::runPass(Frame& f, const Elements& els, qsizetype open, qsizetype end) {
+    try {
+        runRange(f, els, open + 1, end);
+    } catch (const LeaveLoop&) {
+        return false;
+    }
+    if (f.returned) return false;
+    // The end tag is breakable at every pass, so a step from it goes into the next pass.
+    checkpoint(f, els[end]);
+    return true;
+}
+
 void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
-    const auto [end, unused] = blockEnd(els, i, to, false);
+    const qsizetype end = blockOf(els, i, to).end;
     const EngineTag& tag = *els[i]->Tag();
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndForEach.").arg(tag.Keyword()));
     const qsizetype open = i;
     i = end;
     const auto read = attributesOf(f, els, open);
     const Values& attrs = *read;
+    if (tag.Command() == ForEachFile) {
+        const QString* mask = find(attrs, QLatin1String("Mask"));
+        if (!mask || mask->isEmpty()) fail(QStringLiteral("The tag ForEachFile needs the attribute Mask."));
+        const QFileInfo where(sourcePath(*mask));
+        QStringList paths;
+        for (const QFileInfo& file : QDir(where.path()).entryInfoList({where.fileName()}, QDir::Files | QDir::Hidden, QDir::Name))
+            paths << file.absoluteFilePath();
+        f.loops.push_back(m_nested);
+        const auto leave = qScopeGuard([&] {
+            f.loops.pop_back();
+            m_files.pop_back();
+        });
+        m_files.emplace_back();
+        for (const QString& path : paths) {
+            m_files.back() = path;
+            if (!runPass(f, els, open, end)) break;
+        }
+        return;
+    }
     const QString* database = find(attrs, QStringLiteral("Database"));
     const QString* table = find(attrs, QStringLiteral("Table"));
     if (!database || !table) fail(QStringLiteral("The tag ForEachRecord needs the attributes Database and Table."));
     const auto rows = m_data.rows(*database, *table);
     m_loops.push_back({rows, 0, {}});
-    const auto leave = qScopeGuard([&] { m_loops.pop_back(); });
-    for (std::size_t r = 0; r < rows->values.size() && !f.returned; ++r) {
+    f.loops.push_back(m_nested);
+    const auto leave = qScopeGuard([&] {
+        m_loops.pop_back();
+        f.loops.pop_back();
+    });
+    for (std::size_t r = 0; r < rows->values.size(); ++r) {
         m_loops.back().row = r;
-        runRange(f, els, open + 1, end);
+        if (!runPass(f, els, open, end)) break;
+    }
+}
+
+namespace {
+// A whole number of the tag's attribute; an error when it is missing or no whole number.
+qint64 wholeAttribute(const std::vector<std::pair<QString, QString>>& attrs, const char* name, const QString& keyword) {
+    const QString* v = find(attrs, QLatin1String(name));
+    const auto n = v ? EngineValues::wholeNumber(*v) : std::nullopt;
+    if (!n) fail(QStringLiteral("The tag %1 needs a whole number in its attribute %2.").arg(keyword, QLatin1String(name)));
+    return *n;
+}
+
+double numberAttribute(const std::vector<std::pair<QString, QString>>& attrs, const char* name, const QString& keyword) {
+    const QString* v = find(attrs, QLatin1String(name));
+    const auto n = v ? EngineValues::number(*v) : std::nullopt;
+    if (!n) fail(QStringLiteral("The tag %1 needs a number in its attribute %2.").arg(keyword, QLatin1String(name)));
+    return *n;
+}
+}  // namespace
+
+void EngineRun::runFor(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
+    const qsizetype end = blockOf(els, i, to).end;
+    const EngineTag& tag = *els[i]->Tag();
+    if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndFor.").arg(tag.Keyword()));
+    const qsizetype open = i;
+    i = end;
+    const auto read = attributesOf(f, els, open);
+    const qint64 first = wholeAttribute(*read, "From", tag.Keyword());
+    const qint64 last = wholeAttribute(*read, "To", tag.Keyword());
+    const QString* name = find(*read, QLatin1String("Varname"));
+    f.loops.push_back(m_nested);
+    const auto leave = qScopeGuard([&] { f.loops.pop_back(); });
+    for (qint64 n = first; n <= last; ++n) {
+        if (name && !name->isEmpty()) setVariable(f, *name, QString::number(n), false);
+        if (!runPass(f, els, open, end) || n == std::numeric_limits<qint64>::max()) break;
+    }
+}
+
+void EngineRun::runWhile(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
+    const qsizetype end = blockOf(els, i, to).end;
+    const EngineTag& tag = *els[i]->Tag();
+    if (end < 0) fail(QStringLiteral("The tag %1 has no matching Loop.").arg(tag.Keyword()));
+    const qsizetype open = i;
+    i = end;
+    const int c = tag.Command();
+    f.loops.push_back(m_nested);
+    const auto leave = qScopeGuard([&] { f.loops.pop_back(); });
+    for (int pass = 0;; ++pass) {
+        // Object identifiers are always nothing here.
+        bool holds = c == WhileIsNothing;
+        if (c == WhileEqual || c == WhileDifferent)
+            holds = condition(f, c == WhileEqual ? IfEqual : IfDifferent, *attributesOf(f, els, open));
+        if (!holds) return;
+        if (pass == kMaxWhilePasses)
+            fail(QStringLiteral("The loop %1 ran more than %2 passes; it is ended.").arg(tag.Keyword()).arg(kMaxWhilePasses));
+        if (!runPass(f, els, open, end)) return;
+    }
+}
+
+void EngineRun::runSelect(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
+    const Block block = blockOf(els, i, to);
+    const EngineTag& tag = *els[i]->Tag();
+    if (block.end < 0) fail(QStringLiteral("The tag %1 has no matching EndSelect.").arg(tag.Keyword()));
+    const qsizetype open = i;
+    i = block.end;
+    const auto read = attributesOf(f, els, open);
+    const QString value = operand(f, *read, QStringLiteral("Value"));
+    const QString* mc = find(*read, QLatin1String("MatchCase"));
+    const bool matchCase = m_project->MatchCaseInIf() || (mc && isTrueText(*mc));
+    qsizetype otherwise = -1;
+    // What follows a Case up to the next Case, CaseElse or EndSelect is its block.
+    const auto blockEnd = [&](qsizetype k) { return k + 1 < block.inner.size() ? block.inner[k + 1] : block.end; };
+    for (qsizetype k = 0; k < block.inner.size(); ++k) {
+        const qsizetype at = block.inner[k];
+        if (els[at]->Tag()->Command() == CaseElse) {
+            if (otherwise < 0) otherwise = k;
+            continue;
+        }
+        checkpoint(f, els[at]);
+        if (EngineValues::compare(value, operand(f, *attributesOf(f, els, at), QStringLiteral("Value")), matchCase) == 0) {
+            runRange(f, els, at + 1, blockEnd(k));
+            return;
+        }
+    }
+    if (otherwise >= 0) {
+        checkpoint(f, els[block.inner[otherwise]]);
+        runRange(f, els, block.inner[otherwise] + 1, blockEnd(otherwise));
     }
 }
 
@@ -859,6 +1075,10 @@ void EngineRun::setVariable(Frame& f, const QString& name, const QString& value,
     else put(f.locals, name, value);
 }
 
+void EngineRun::storeResult(Frame& f, const QString& name, const QString& value, bool global) {
+    setVariable(f, name, value, global || (!find(f.locals, name) && find(m_globals, name)));
+}
+
 std::optional<QString> EngineRun::lookup(Frame& f, QChar sigil, const QString& name) {
     const auto identifier = [&]() -> std::optional<QString> {
         const auto ids = m_profile->Identifiers();
@@ -927,14 +1147,19 @@ QString EngineRun::fieldOutput(const QString& value) const {
     return out;
 }
 
-QString EngineRun::loopField(const QString& name) {
+int EngineRun::loopColumn(const QString& name) {
     if (m_loops.empty()) fail(QStringLiteral("The tag Field lies outside a ForEachRecord loop."));
     Loop& loop = m_loops.back();
     const auto known = std::find_if(loop.columns.begin(), loop.columns.end(), [&](const auto& c) { return c.first == name; });
     const int column = known != loop.columns.end() ? known->second : loop.rows->column(name);
     if (column < 0) fail(QStringLiteral("There is no field called %1").arg(name));
     if (known == loop.columns.end()) loop.columns.emplace_back(name, column);
-    return loop.rows->text(loop.row, column);
+    return column;
+}
+
+QString EngineRun::loopField(const QString& name) {
+    const int column = loopColumn(name);
+    return m_loops.back().rows->text(m_loops.back().row, column);
 }
 
 QString EngineRun::databaseValue(Frame& f, const Values& attrs, int command) {
@@ -963,6 +1188,9 @@ QString EngineRun::operand(Frame& f, const Values& attrs, const QString& valueNa
 }
 
 bool EngineRun::condition(Frame& f, int command, const Values& attrs) {
+    // Object identifiers are always nothing here.
+    if (command == IfIsNothing) return true;
+    if (command == IfNotIsNothing) return false;
     const QString* value = find(attrs, QStringLiteral("Value"));
     if (command >= IfEmpty) {
         const QString v = operand(f, attrs, QStringLiteral("Value"));
@@ -977,10 +1205,7 @@ bool EngineRun::condition(Frame& f, int command, const Values& attrs) {
     const QString b = operand(f, attrs, QStringLiteral("Value2"));
     const QString* mc = find(attrs, QStringLiteral("MatchCase"));
     const bool matchCase = m_project->MatchCaseInIf() || (mc && isTrueText(*mc));
-    bool na = false, nb = false;
-    const double da = a.trimmed().toDouble(&na), db = b.trimmed().toDouble(&nb);
-    const int cmp = (na && nb) ? (da < db ? -1 : da > db ? 1 : 0)
-                               : a.compare(b, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const int cmp = EngineValues::compare(a, b, matchCase);
     switch (command - IfFirst) {
         case 0: return cmp == 0;
         case 1: return cmp < 0;
@@ -1000,8 +1225,6 @@ void EngineRun::runTag(Frame& f, const Elements& els, qsizetype index) {
     if (c >= AutomationFirst && c <= AutomationLast)
         fail(QStringLiteral("The command %1 needs Windows automation, which this system does not have. The tag produces no output.")
                  .arg(tag.Keyword()));
-    if (!isTierOne(c))
-        fail(QStringLiteral("The command %1 is not supported by this version of the engine. The tag produces no output.").arg(tag.Keyword()));
     const auto read = attributesOf(f, els, index);
     const Values& attrs = *read;
     const auto attr = [&](const char* n) {
@@ -1035,8 +1258,7 @@ void EngineRun::runTag(Frame& f, const Elements& els, qsizetype index) {
             return;
         case Increase: {
             const QString name = attr("Varname");
-            const bool isLocal = find(f.locals, name) || !find(m_globals, name);
-            setVariable(f, name, QString::number(variable(f, name).value_or(QString()).toLongLong() + 1), !isLocal);
+            storeResult(f, name, QString::number(variable(f, name).value_or(QString()).toLongLong() + 1), false);
             return;
         }
         case Return:
@@ -1044,6 +1266,174 @@ void EngineRun::runTag(Frame& f, const Elements& els, qsizetype index) {
             f.returned = true;
             return;
         case commands::ComponentCall: callComponent(f, tag, attrs); return;
+        case NumRecords:
+            storeResult(f, attr("Varname"), QString::number(m_data.count(attr("Database"), attr("Table"))), global());
+            return;
+        case SQLExecute: m_data.execute(attr("Database"), attr("SQL")); return;
+        case SearchReplace:
+            if (f.doc) f.doc->replacements.push_back({f.doc->out.size(), m_data.replacements(attr("Database"), attr("Table"))});
+            return;
+        case SaveData: saveData(f, attrs); return;
+        case FileCopy: {
+            const QString source = sourcePath(attr("Source"));
+            QFile file(source);
+            if (attr("Source").isEmpty() || !file.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("The file %1 cannot be read; it is not copied.").arg(attr("Source")));
+            const auto folder = folderBelowRoot(f, attr("Destination"));
+            if (!folder)
+                fail(QStringLiteral("The location %1 lies outside the server location; %2 is not copied.").arg(attr("Destination"), attr("Source")));
+            const QString name = QFileInfo(source).fileName();
+            const QString to = QDir::cleanPath(*folder + u'/' + name);
+            writeFile(to, file.readAll());
+            if (f.doc) f.doc->files << QStringList{name, *folder, source, to}.join(QChar(5));
+            return;
+        }
+        case FileDelete: {
+            QString target = attr("File");
+            target.replace(u'\\', u'/');
+            const auto path = EnginePaths::isAbsolute(target)
+                                  ? (EnginePaths::isBelow(m_root, target) ? std::optional(QDir::cleanPath(target)) : std::nullopt)
+                                  : EnginePaths::below(m_root, target);
+            if (target.isEmpty() || !path || *path + u'/' == m_root)
+                fail(QStringLiteral("The file %1 lies outside the server location; it is not deleted.").arg(attr("File")));
+            const EngineOutput::Result result = m_output->remove(*path);
+            if (result.outcome == EngineOutput::Outcome::Cancelled) throw StopRun{};
+            if (result.outcome == EngineOutput::Outcome::Failed) fail(result.error);
+            return;
+        }
+        case GetFile: {
+            QFile file(sourcePath(attr("File")));
+            if (attr("File").isEmpty() || !file.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("The file %1 cannot be read.").arg(attr("File")));
+            emitText(f, QString::fromUtf8(file.readAll()));
+            return;
+        }
+        case FileExists: {
+            const QFileInfo file(sourcePath(attr("File")));
+            const bool exists = !attr("File").isEmpty() && file.exists() && file.isFile();
+            storeResult(f, attr("Varname"), exists ? QStringLiteral("True") : QStringLiteral("False"), global());
+            return;
+        }
+        case Resolve: {
+            if (m_resolving >= int(kMaxDepth)) fail(QStringLiteral("The tag Resolve goes deeper than %1 levels.").arg(kMaxDepth));
+            EngineParser parser;
+            parser.SetCode(attr("Value"), m_tagStart, m_tagEnd);
+            parser.Parse();
+            if (!parser.Succeeded())
+                fail(QStringLiteral("The Value of the tag Resolve is no template code: %1").arg(parser.ErrorText()));
+            Elements code;
+            for (qsizetype i = 1; i <= parser.ElementCount(); ++i) code << parser.Element(i);
+            // The code is no part of the object's own, so the debugger does not stop in it.
+            ++m_nested;
+            ++m_resolving;
+            const auto leave = qScopeGuard([&] {
+                --m_nested;
+                --m_resolving;
+            });
+            runRange(f, code, 0, code.size());
+            return;
+        }
+        case ProcessXML: processXml(f, attr("XMLData"), attr("XSLData")); return;
+        case RunFile: runFile(f, attr("File")); return;
+        case FileTag:
+            if (m_files.empty()) fail(QStringLiteral("The tag File lies outside a ForEachFile loop."));
+            emitText(f, m_files.back());
+            return;
+        case ExitLoop:
+            if (f.loops.empty() || f.loops.back() != m_nested) fail(QStringLiteral("The tag ExitLoop lies outside a loop."));
+            throw LeaveLoop{};
+        case SetObject:
+        case DestroyObject: return;  // object identifiers are always nothing here
+        case StringLeft:
+        case StringRight: {
+            const QString s = attr("String");
+            const qint64 n = wholeAttribute(attrs, "Length", tag.Keyword());
+            if (n < 0) fail(QStringLiteral("The tag %1 needs a length of 0 or more.").arg(tag.Keyword()));
+            const qsizetype size = EngineValues::length(s);
+            emitText(f, c == StringLeft ? EngineValues::mid(s, 0, qsizetype(qMin<qint64>(n, size)))
+                                        : EngineValues::mid(s, size - qsizetype(qMin<qint64>(n, size))));
+            return;
+        }
+        case StringMid: {
+            const qint64 start = wholeAttribute(attrs, "StartPosition", tag.Keyword());
+            if (start < 1) fail(QStringLiteral("The tag StringMid counts its StartPosition from 1."));
+            qint64 n = -1;
+            if (find(attrs, QLatin1String("Length"))) {
+                n = wholeAttribute(attrs, "Length", tag.Keyword());
+                if (n < 0) fail(QStringLiteral("The tag StringMid needs a length of 0 or more."));
+            }
+            const QString s = attr("String");
+            const qsizetype size = EngineValues::length(s);
+            if (start > size) return;
+            emitText(f, EngineValues::mid(s, qsizetype(start - 1), n < 0 ? -1 : qsizetype(qMin<qint64>(n, size))));
+            return;
+        }
+        case StringChr: {
+            const qint64 code = wholeAttribute(attrs, "Value", tag.Keyword());
+            if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                fail(QStringLiteral("The tag StringChr needs a character code from 0 to 1114111 that is no surrogate."));
+            const char32_t ch = char32_t(code);
+            emitText(f, QString::fromUcs4(&ch, 1));
+            return;
+        }
+        case StringFormat: {
+            const auto out = EngineValues::format(attr("Expression"), attr("Format"));
+            if (!out)
+                fail(QStringLiteral("The Expression %1 of the tag StringFormat does not fit its Format %2.").arg(attr("Expression"), attr("Format")));
+            emitText(f, *out);
+            return;
+        }
+        case StringLength:
+            storeResult(f, attr("Varname"), QString::number(EngineValues::length(attr("String"))), global());
+            return;
+        case StringSearch:
+            storeResult(f, attr("Varname"), QString::number(EngineValues::search(attr("String"), attr("Target"))), global());
+            return;
+        case StringReplace: {
+            QString s = attr("String");
+            const QString target = attr("Target");
+            if (!target.isEmpty()) s.replace(target, attr("Replacement"), Qt::CaseSensitive);
+            emitText(f, s);
+            return;
+        }
+        case LTrim:
+        case RTrim:
+        case Trim: {
+            const QString s = attr("String");
+            qsizetype from = 0, to = s.size();
+            if (c != RTrim) while (from < to && s[from].isSpace()) ++from;
+            if (c != LTrim) while (to > from && s[to - 1].isSpace()) --to;
+            emitText(f, s.mid(from, to - from));
+            return;
+        }
+        case Multiply:
+        case Divide: {
+            const double a = numberAttribute(attrs, "Value", tag.Keyword());
+            const double b = numberAttribute(attrs, "Value2", tag.Keyword());
+            if (c == Divide && b == 0) fail(QStringLiteral("The tag Divide divides by zero; %1 is left as it was.").arg(attr("Varname")));
+            // Whole numbers stay exact as long as they fit.
+            const auto wa = EngineValues::wholeNumber(attr("Value")), wb = EngineValues::wholeNumber(attr("Value2"));
+            qint64 product = 0;
+            QString result;
+            if (c == Multiply && wa && wb && !__builtin_mul_overflow(*wa, *wb, &product)) result = QString::number(product);
+            else if (c == Divide && wa && wb && *wb != -1 && *wa % *wb == 0) result = QString::number(*wa / *wb);
+            else result = EngineValues::numberText(c == Multiply ? a * b : a / b);
+            storeResult(f, attr("Varname"), result, global());
+            return;
+        }
+        case Rnd: {
+            qint64 low = wholeAttribute(attrs, "From", tag.Keyword());
+            qint64 high = wholeAttribute(attrs, "To", tag.Keyword());
+            if (low > high) std::swap(low, high);
+            const quint64 span = quint64(high) - quint64(low);
+            auto& random = *QRandomGenerator::global();
+            const qint64 n = qint64(quint64(low) + (span == std::numeric_limits<quint64>::max() ? random.generate64()
+                                                                                                 : random.bounded(span + 1)));
+            if (const QString* name = find(attrs, QLatin1String("Rnd")); name && !name->isEmpty())
+                storeResult(f, *name, QString::number(n), global());
+            else emitText(f, QString::number(n));
+            return;
+        }
         default:
             if (c >= SetFirst && c <= SetLast) setVariable(f, attr("Varname"), databaseValue(f, attrs, c), global());
             return;
@@ -1141,6 +1531,108 @@ void EngineRun::writeFile(const QString& path, const QByteArray& bytes) {
     if (result.outcome == EngineOutput::Outcome::Failed) fail(result.error);
 }
 
+void EngineRun::processXml(Frame& f, const QString& xml, const QString& xsl) {
+    const EngineXslt::Result result = EngineXslt::transform(xml, xsl, m_project->ProjectFolder());
+    if (result.parse) {
+        const EngineXslt::ParseFailure& p = *result.parse;
+        const QString& text = p.inStylesheet ? xsl : xml;
+        bool go = true;
+        raise([&] {
+            emit m_engine.XMLParseError(p.reason, text, p.line, p.column, 1, EngineXslt::offsetOf(text, p.line, p.column), &go);
+        });
+        if (!go) {
+            m_stop = true;
+            throw StopRun{};
+        }
+        fail(QStringLiteral("The %1 of the tag ProcessXML cannot be parsed: %2 (line %3, column %4)")
+                 .arg(p.inStylesheet ? QStringLiteral("XSLData") : QStringLiteral("XMLData"), p.reason)
+                 .arg(p.line)
+                 .arg(p.column));
+    }
+    if (!result.output) fail(QStringLiteral("The transformation of the tag ProcessXML failed: %1").arg(result.error));
+    emitText(f, *result.output);
+}
+
+void EngineRun::runFile(Frame& f, const QString& command) {
+    QStringList args = QProcess::splitCommand(command);
+    if (args.isEmpty()) fail(QStringLiteral("The tag RunFile needs a File to run."));
+    QString program = args.takeFirst();
+    // A path without a folder is looked up in the search path; a relative one lies in the project.
+    if (program.contains(u'/') && !QDir::isAbsolutePath(program)) program = m_project->ProjectFolder() + program;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setWorkingDirectory(m_project->ProjectFolder());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop loop;
+    bool failedToStart = false;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            failedToStart = true;
+            loop.quit();
+        }
+    });
+    process.start();
+    m_process = &process;
+    const auto detach = qScopeGuard([&] { m_process = nullptr; });
+    // The interface is served while the program runs; Stop ends it.
+    if (!m_stop && !failedToStart && process.state() != QProcess::NotRunning) loop.exec();
+    if (m_stop) {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+        throw StopRun{};
+    }
+    m_sinceEvents.restart();
+    if (failedToStart)
+        message(&f, EngineMessage::Warning, QStringLiteral("The program %1 cannot be started: %2").arg(program, process.errorString()));
+    else if (process.exitStatus() != QProcess::NormalExit)
+        message(&f, EngineMessage::Warning, QStringLiteral("The program %1 ended abnormally.").arg(program));
+    else if (process.exitCode() != 0)
+        message(&f, EngineMessage::Warning, QStringLiteral("The program %1 ended with the exit status %2.").arg(program).arg(process.exitCode()));
+}
+
+QString EngineRun::sourcePath(QString path) const {
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'~')) path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : m_project->ProjectFolder() + path);
+}
+
+std::optional<QString> EngineRun::folderBelowRoot(Frame& f, QString location) {
+    if (location.isEmpty()) location = QStringLiteral("%(_ServerPath)");
+    location = resolve(f, location, false);
+    location.replace(u'\\', u'/');
+    if (!EnginePaths::isAbsolute(location)) return EnginePaths::below(m_root, location);
+    if (!EnginePaths::isBelow(m_root, location)) return std::nullopt;
+    return QDir::cleanPath(location);
+}
+
+void EngineRun::saveData(Frame& f, const Values& attrs) {
+    const auto attr = [&](const char* n) {
+        const QString* v = find(attrs, QLatin1String(n));
+        return v ? *v : QString();
+    };
+    QVariant value;
+    if (find(attrs, QLatin1String("Database"))) {
+        value = m_data.lookup(attr("Database"), attr("Table"), attr("Field"), attr("KeyField"), attr("KeyValue")).value_or(QVariant());
+    } else if (find(attrs, QLatin1String("Field"))) {
+        const int column = loopColumn(attr("Field"));
+        value = m_loops.back().rows->values[m_loops.back().row][column];
+    } else {
+        fail(QStringLiteral("The tag SaveData needs a Database with its Table and Field, or the Field of a ForEachRecord loop."));
+    }
+    if (attr("Filename").isEmpty()) fail(QStringLiteral("The tag SaveData needs a Filename."));
+    const auto folder = folderBelowRoot(f, attr("Destination"));
+    const auto path = folder ? EnginePaths::below(*folder + u'/', attr("Filename")) : std::nullopt;
+    if (!path || !EnginePaths::isBelow(m_root, *path))
+        fail(QStringLiteral("The file %1 lies outside the server location; it is not written.").arg(attr("Filename")));
+    writeFile(*path, value.typeId() == QMetaType::QByteArray ? value.toByteArray() : EngineContentData::text(value).toUtf8());
+}
+
 QString EngineRun::publishResource(Frame& f, int resourceId, const QString& folder) {
     const auto rs = m_project->ResourcesLookup();
     if (!seek(*rs, QStringLiteral("IndexId"), resourceId)) fail(QStringLiteral("The resource with id %1 no longer exists.").arg(resourceId));
@@ -1204,13 +1696,8 @@ void EngineRun::copyResources(Frame& f, const QString& entries) {
     for (const QString& entry : entries.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype bar = entry.indexOf(u'|');
         const QString source = (bar < 0 ? entry : entry.left(bar)).trimmed();
-        QString location = bar < 0 ? QString() : entry.mid(bar + 1).trimmed();
-        if (location.isEmpty()) location = QStringLiteral("%(_ServerPath)");
-        location = resolve(f, location, false);
-        location.replace(u'\\', u'/');
-        const std::optional<QString> folder =
-            EnginePaths::isAbsolute(location) ? (EnginePaths::isBelow(m_root, location) ? std::optional(QDir::cleanPath(location)) : std::nullopt)
-                                           : EnginePaths::below(m_root, location);
+        const QString location = bar < 0 ? QString() : entry.mid(bar + 1).trimmed();
+        const std::optional<QString> folder = folderBelowRoot(f, location);
         try {
             if (!folder) fail(QStringLiteral("The location %1 lies outside the server location; %2 is not copied.").arg(location, source));
             const auto rs = m_project->ResourcesLookup();

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QEventLoop;
+class QProcess;
 
 namespace lvengine {
 
@@ -85,9 +86,11 @@ public:
     void stop();
     bool stopped() const { return m_stop; }
 
+    struct Document;
+    struct Replacement;
+
 private:
     using ObjectCode = EngineObjectCode;
-    struct Document;
     struct Frame;
     struct Loop;
     struct Target;
@@ -111,6 +114,15 @@ private:
     void runTag(Frame& f, const Elements& els, qsizetype index);
     void runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
     void runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
+    void runFor(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
+    void runWhile(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
+    void runSelect(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
+    // One pass of the loop whose tags stand at open and end; false when the loop ends
+    // early (ExitLoop, Return).
+    bool runPass(Frame& f, const Elements& els, qsizetype open, qsizetype end);
+    // Stores a command's result: in the local variable, or the global one when the tag says
+    // Global="True" or only a global variable of that name exists.
+    void storeResult(Frame& f, const QString& name, const QString& value, bool global);
     void callComponent(Frame& f, const EngineTag& tag, const Values& attrs);
     void publishTag(Frame& f, const Values& attrs);
     QString linkTag(Frame& f, const Values& attrs);
@@ -134,7 +146,18 @@ private:
     bool condition(Frame& f, int command, const Values& attrs);
     QString operand(Frame& f, const Values& attrs, const QString& valueName);
     QString databaseValue(Frame& f, const Values& attrs, int command);
+    int loopColumn(const QString& name);
     QString loopField(const QString& name);
+    void saveData(Frame& f, const Values& attrs);
+    // A folder a tag names: below the server location, or absolute inside it; "" names the
+    // document's folder. Nothing when it lies outside.
+    std::optional<QString> folderBelowRoot(Frame& f, QString location);
+    // A file a tag reads: absolute, or relative to the project folder.
+    QString sourcePath(QString path) const;
+    void processXml(Frame& f, const QString& xml, const QString& xsl);
+    // Runs the program of the command text, split into arguments without a shell, and waits
+    // for it with the event loop served.
+    void runFile(Frame& f, const QString& command);
     QString capture(Frame& f, const std::function<void()>& body);
     void emitText(Frame& f, const QString& text);
 
@@ -165,6 +188,7 @@ private:
 
     std::vector<Frame*> m_frames;
     std::vector<Loop> m_loops;
+    std::vector<QString> m_files;  // the current file of each ForEachFile loop
     QSet<int> m_openDocuments;
     std::vector<std::pair<QString, QString>> m_globals;
     EngineCallStack m_callStack;
@@ -181,6 +205,8 @@ private:
     std::size_t m_stepLevel = 0;
     Resume m_resume = Resume::None;
     QEventLoop* m_loop = nullptr;
+    QProcess* m_process = nullptr;  // the program RunFile waits for
+    int m_resolving = 0;            // Resolve tags inside each other
     std::shared_ptr<EngineBreakInfo> m_breakInfo;
     QElapsedTimer m_sinceEvents;
     int m_elementsSinceClock = 0;

@@ -32,7 +32,11 @@ protected:
             "INSERT INTO \"Order \"\"Lines\"\"\" VALUES (1, 1, 24.5, 3), (2, 3, 39, 1);"
             "CREATE TABLE Codes (Code VARCHAR(10), Label VARCHAR(50));"
             "INSERT INTO Codes VALUES ('A', 'Ant'), ('B', 'Bee');"
-            "CREATE VIEW Cheap AS SELECT Id, Name FROM Products WHERE Price < 10;";
+            "CREATE VIEW Cheap AS SELECT Id, Name FROM Products WHERE Price < 10;"
+            "CREATE TABLE Swap (Id INTEGER PRIMARY KEY AUTOINCREMENT, Target VARCHAR(255), Replacement VARCHAR(255));"
+            "INSERT INTO Swap VALUES (2, 'b', 'c'), (1, 'a', 'b'), (3, 'é', '&eacute;'), (4, '', 'never');"
+            "CREATE TABLE Blobs (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Data BLOB);"
+            "INSERT INTO Blobs VALUES (1, 'one', x'00FF41'), (2, 'two', x'0A0D');";
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         ASSERT_TRUE(QFile::copy(file, odbc.databasePath()));
@@ -132,6 +136,88 @@ TEST_F(EngineContentDataTest, SqliteFileAndOdbcSourceGiveTheSameOutput) {
         EXPECT_EQ(outputs[0], QString::fromUtf8(c.output));
         EXPECT_EQ(outputs[0].toUtf8(), outputs[1].toUtf8());
     }
+}
+
+TEST_F(EngineContentDataTest, CountsReplacementsSavedDataAndStatementsOverBothKinds) {
+    struct Case {
+        const char* name;
+        const char* code;  // "@DB" stands for the database
+        const char* output;
+    } cases[] = {
+        {"Count",
+         "{{NumRecords Varname='n' Database='@DB' Table='Products'}}&(n)|"
+         "{{NumRecords Varname='n' Database='@DB' Table='select * from Products where Price > 20'}}&(n)",
+         "4|2"},
+        {"SelectByLookup",
+         "{{Select Database='@DB' Table='Codes' Field='Label' KeyValue='A'}}{{Case Value='Ant'}}ant{{CaseElse}}x{{EndSelect}}", "ant"},
+        {"CaseByField",
+         "{{ForEachRecord Database='@DB' Table='Codes'}}{{Select Value='B'}}{{Case Field='Code'}}[{{Field Name='Label'}}]"
+         "{{EndSelect}}{{EndForEach}}",
+         "[Bee]"},
+        {"ExitLoopLeavesTheRecords",
+         "{{ForEachRecord Database='@DB' Table='Products'}}{{Field Name='Id'}}{{IfEqual Value='2' Field='Id'}}{{ExitLoop}}{{EndIf}}"
+         "{{EndForEach}}",
+         "12"},
+        {"ReplacedAfterTheTagInIdOrder", "a \xc3\xa9 {{SearchReplace Database='@DB' Table='Swap'}}a \xc3\xa9 b", "a \xc3\xa9 c &eacute; c"},
+        {"StatementRunsAndLaterTagsSeeIt",
+         "{{NumRecords Varname='n' Database='@DB' Table='Codes'}}&(n)"
+         "{{SQLExecute Database='@DB' SQL=\"INSERT INTO Codes VALUES ('C', 'Cat')\"}}"
+         "{{NumRecords Varname='n' Database='@DB' Table='Codes'}}&(n)"
+         "[{{GetField Database='@DB' Table='Codes' Field='Label' KeyValue='C'}}]",
+         "23[Cat]"},
+        {"SavedBytes",
+         "{{SaveData Filename='@DB.bin' Database='@DB' Table='Blobs' Field='Data' KeyValue='1'}}"
+         "{{ForEachRecord Database='@DB' Table='Blobs'}}{{SaveData Filename=\"{{Field Name='Name'}}.bin\" Field='Data' "
+         "Destination='files/@DB'}}{{EndForEach}}",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* database : {"Local", "Remote"}) {
+            const QString code = QString::fromUtf8(c.code).replace("@DB", database);
+            EXPECT_EQ(publish(QString::fromLatin1(c.name) + database, code), QString::fromUtf8(c.output)) << database;
+            EXPECT_TRUE(rec.messages.empty()) << database << ": " << rec.events.join("\n").toStdString();
+        }
+    }
+    for (const char* database : {"Local", "Remote"}) {
+        EXPECT_EQ(s.read(QString(database) + ".bin"), QByteArray("\x00\xff\x41", 3)) << database;
+        EXPECT_EQ(s.read(QString("files/") + database + "/one.bin"), QByteArray("\x00\xff\x41", 3)) << database;
+        EXPECT_EQ(s.read(QString("files/") + database + "/two.bin"), QByteArray("\n\r")) << database;
+        // The statement's row stays: it was committed at once, not with the run's log rows.
+        sqlite3* db = nullptr;
+        const QString file = QString(database) == "Local" ? s.dir.filePath("shop.db") : odbc.databasePath();
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Codes", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 3) << database;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+}
+
+TEST_F(EngineContentDataTest, SavedDataStaysInsideTheSiteAndTheProjectIsNeverWritten) {
+    addDatabase("Project", 0, QString(), s.engine.Project()->ProjectFile().FileName());
+    struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"{{SaveData Filename='x.bin' Database='Local' Table='Blobs' Field='Data' KeyValue='1' Destination='../out'}}",
+         "lies outside the server location"},
+        {"{{SaveData Filename='../x.bin' Database='Local' Table='Blobs' Field='Data' KeyValue='1'}}", "lies outside the server location"},
+        {"{{SaveData Filename='/tmp/x.bin' Database='Local' Table='Blobs' Field='Data' KeyValue='1'}}", "lies outside the server location"},
+        {"{{SaveData Database='Local' Table='Blobs' Field='Data' KeyValue='1'}}", "needs a Filename"},
+        {"{{SQLExecute Database='Project' SQL='DELETE FROM Templates'}}", "is the project database"},
+        {"{{SQLExecute Database='Local' SQL='DELETE FROM NoSuchTable'}}", "NoSuchTable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(publish("Refused", c.code), "");
+        ASSERT_EQ(rec.messages.size(), 1u) << rec.events.join("\n").toStdString();
+        EXPECT_TRUE(rec.messages[0]->Message().contains(c.message)) << rec.messages[0]->Message().toStdString();
+    }
+    EXPECT_EQ(lvtest::filesBelow(s.dir.path()).filter(".bin"), QStringList());
+    EXPECT_GT(s.id("Refused"), 0);
 }
 
 TEST_F(EngineContentDataTest, FailuresGiveMessagesWithoutThePassword) {

@@ -4,6 +4,7 @@
 #include "EngineRunFixture.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace lvengine;
 using lvtest::EngineRecorder;
@@ -159,4 +160,33 @@ TEST_F(Debugging, ASyntaxErrorInAComponentBreaksOnceInsideIt) {
     EXPECT_EQ(seen[0].kind, 1);
     EXPECT_EQ(seen[0].stack, (QStringList{"UsesBad", "Bad"}));
     EXPECT_EQ(s.read("UsesBad.html"), "ab");
+}
+
+TEST_F(Debugging, StepOverAtALoopsEndTagGoesToTheNextPass) {
+    const int id = lvtest::addTemplate(s.engine, "Loop", "{{For Varname='i' From='1' To='2'}}{{Print Value='&(i)'}}{{EndFor}}end");
+    script.assign(8, [&] { return s.engine.StepOver(); });
+    s.engine.StartStepping(id, "tester", true, nullptr);
+    EXPECT_EQ(elements(), (QStringList{"{{For Varname='i' From='1' To='2'}}", "{{Print Value='&(i)'}}", "{{EndFor}}",
+                                       "{{Print Value='&(i)'}}", "{{EndFor}}"}));
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_TRUE(seen[1].identifiers.contains("i=1")) << seen[1].identifiers.join(",").toStdString();
+    EXPECT_TRUE(seen[3].identifiers.contains("i=2"));
+    EXPECT_EQ(s.read("Loop.html"), "12end");
+}
+
+TEST_F(Debugging, PauseAndStopReachALongLoop) {
+    const int id = lvtest::addTemplate(s.engine, "Long", "{{For Varname='i' From='1' To='2000000000'}}{{EndFor}}never");
+    // Pause from a timer breaks inside the loop; Stop there ends the run.
+    QTimer::singleShot(20, [&] { EXPECT_TRUE(s.engine.PausePublication()); });
+    script = {[&] { return s.engine.StopPublication(); }};
+    s.engine.PublishObject(id, -1, "tester", true, nullptr, true, true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].element, "{{EndFor}}");
+    EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.");
+    // Stop from a timer in a plain run.
+    const int w = lvtest::addTemplate(s.engine, "LongPlain", "{{For Varname='i' From='1' To='2000000000'}}{{Print Value='x'}}{{EndFor}}");
+    QTimer::singleShot(20, [&] { EXPECT_TRUE(s.engine.StopPublication()); });
+    s.engine.PublishTemplate(w, 0, nullptr);
+    EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.");
+    EXPECT_FALSE(QFileInfo::exists(s.site + "/LongPlain.html"));
 }

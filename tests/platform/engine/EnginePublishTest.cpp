@@ -109,7 +109,7 @@ TEST(EnginePublish, AFailingTagGivesOneMessageAndTheRunGoesOn) {
         const char* message;
     } cases[] = {
         {"a{{CreateObject Class='x'}}b", "The command CreateObject needs Windows automation"},
-        {"a{{StringLeft String='abc' Length='1'}}b", "The command StringLeft is not supported"},
+        {"a{{GetWordDoc File='x'}}b", "The command GetWordDoc needs Windows automation"},
         {"a{{NoSuchPart}}b", "There is no component called NoSuchPart"},
         {"a{{Field Name='x'}}b", "outside a ForEachRecord loop"},
         {"a{{IfEmpty Value=''}}x b", "has no matching EndIf"},
