@@ -1,6 +1,5 @@
 #include "store/GlobalRoutines.h"
 
-#include "platform/settings/SettingsStore.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Sound.h"
 #include "platform/ui/Colors.h"
@@ -13,8 +12,6 @@ namespace GlobalRoutines {
 
 namespace {
 
-const QString kApp = QStringLiteral("Lumivarde 4.0");
-const QString kSyntaxSection = QStringLiteral("Syntax");
 
 bool g_logOpen = false;
 
@@ -74,13 +71,5 @@ QString MaskText(const QString& sText) { return QString(sText.size(), QLatin1Cha
 void LockTextControl(QWidget* objControl) { setTextControlState(objControl, 0x8000000Fu, true); }
 
 void UnlockTextControl(QWidget* objControl) { setTextControlState(objControl, 0x80000005u, false); }
-
-QString GetSyntaxSetting(const QString& sKey, const QString& sDefault) {
-    return platform::settings::SettingsStore::GetSetting(kApp, kSyntaxSection, sKey, sDefault);
-}
-
-void SaveSyntaxSetting(const QString& sKey, const QString& sValue) {
-    platform::settings::SettingsStore::SaveSetting(kApp, kSyntaxSection, sKey, sValue);
-}
 
 }  // namespace GlobalRoutines

@@ -1,60 +1,21 @@
 #include "store/ObjectFiles.h"
 
-#include "platform/system/AnsiText.h"
+#include "codeeditor/syntax/FileFields.h"
 #include "platform/ui/Error.h"
 #include "store/modShared.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <QtEndian>
 
 namespace GlobalRoutines {
 
 namespace {
 
-platform::Error cannotReadString() {
-    return platform::Error(kCannotReadString, QString(), QStringLiteral("Cannot read string"));
-}
-
-platform::Error invalidFormat() {
-    return platform::Error(platform::err::InvalidFileFormat, QString(), QStringLiteral("Invalid file format"));
-}
-
-// Exactly n bytes, or the error: a field is never read in part.
-QByteArray readExact(QIODevice& file, qint64 n, platform::Error (*failure)()) {
-    if (n > file.bytesAvailable()) throw failure();
-    QByteArray bytes = file.read(n);
-    if (bytes.size() != n) throw failure();
-    return bytes;
-}
-
-void writeExact(QIODevice& file, const QByteArray& bytes) {
-    if (file.write(bytes) != bytes.size())
-        throw platform::Error(platform::err::PathFileAccess, QString(), file.errorString());
-}
-
-void writeInt32(QIODevice& file, std::int32_t value) {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    writeExact(file, QByteArray(bytes, 4));
-}
-
-void writeBool16(QIODevice& file, bool value) { writeExact(file, QByteArray(2, value ? '\xFF' : '\0')); }
-
-std::int32_t readInt32(QIODevice& file) {
-    return qFromLittleEndian<std::int32_t>(readExact(file, 4, invalidFormat).constData());
-}
-
-bool readBool16(QIODevice& file) { return qFromLittleEndian<std::int16_t>(readExact(file, 2, invalidFormat).constData()) != 0; }
-
-QString decodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? platform::AnsiText::FromWindows1252(bytes) : text;
-}
+using filefields::ReadBool16;
+using filefields::ReadInt32;
+using filefields::WriteBool16;
+using filefields::WriteInt32;
 
 // The header decides before anything else is read: a first count of another length cannot
 // be the header, so the file is not ours and nothing is reported.
@@ -68,25 +29,6 @@ bool readHeader(QIODevice& file, const QString& expected, QString& header) {
 
 // The optional last field of an object file: absent in a component file.
 bool atEnd(QIODevice& file) { return file.bytesAvailable() == 0; }
-
-template <typename Write>
-bool replaceFile(const vellumkit::VellumFileName& objFile, Write write) {
-    const QString path = objFile.FullPath();
-    if (path.isEmpty()) return false;
-    const QFileInfo info(path);
-    // A file that exists must be a writable regular file, as opening it for writing requires.
-    if (info.exists() && (!info.isFile() || !info.isWritable())) return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    try {
-        write(file);
-    } catch (const platform::Error&) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 template <typename Record, typename Read>
 Record readFile(const vellumkit::VellumFileName& objFile, Read read) {
@@ -107,20 +49,13 @@ Record readFile(const vellumkit::VellumFileName& objFile, Read read) {
 
 }  // namespace
 
-void WriteFileString(QIODevice& file, const QByteArray& bytes) {
-    writeInt32(file, static_cast<std::int32_t>(bytes.size()));
-    writeExact(file, bytes);
-}
+void WriteFileString(QIODevice& file, const QByteArray& bytes) { filefields::WriteText(file, bytes); }
 
-void WriteFileString(QIODevice& file, const QString& sText) { WriteFileString(file, sText.toUtf8()); }
+void WriteFileString(QIODevice& file, const QString& sText) { filefields::WriteText(file, sText); }
 
-QByteArray ReadFileStringBytes(QIODevice& file) {
-    const std::int32_t count = qFromLittleEndian<std::int32_t>(readExact(file, 4, cannotReadString).constData());
-    if (count <= 0) return QByteArray();
-    return readExact(file, count, cannotReadString);
-}
+QByteArray ReadFileStringBytes(QIODevice& file) { return filefields::ReadTextBytes(file); }
 
-QString ReadFileString(QIODevice& file) { return decodeText(ReadFileStringBytes(file)); }
+QString ReadFileString(QIODevice& file) { return filefields::ReadText(file); }
 
 void WriteObjectFileTo(QIODevice& file, const ObjectFileRecord& r, bool bComponent) {
     WriteFileString(file, kObjectFileHeader);
@@ -128,14 +63,14 @@ void WriteObjectFileTo(QIODevice& file, const ObjectFileRecord& r, bool bCompone
     WriteFileString(file, r.Code);
     WriteFileString(file, r.Comment);
     WriteFileString(file, r.CommentRTF);
-    writeInt32(file, r.Type);
+    WriteInt32(file, r.Type);
     WriteFileString(file, r.Parameters);
-    writeBool16(file, r.RemoveTabCrLf);
+    WriteBool16(file, r.RemoveTabCrLf);
     WriteFileString(file, r.Description);
     WriteFileString(file, r.Resources);
     WriteFileString(file, bComponent ? QString() : r.CustomProperties);
-    writeInt32(file, r.DefaultSyntax);
-    if (!bComponent) writeBool16(file, r.IsSecure);
+    WriteInt32(file, r.DefaultSyntax);
+    if (!bComponent) WriteBool16(file, r.IsSecure);
 }
 
 void ReadObjectFileFrom(QIODevice& file, ObjectFileRecord& r, bool bComponent) {
@@ -148,15 +83,15 @@ void ReadObjectFileFrom(QIODevice& file, ObjectFileRecord& r, bool bComponent) {
     r.Code = ReadFileString(file);
     r.Comment = ReadFileString(file);
     r.CommentRTF = ReadFileString(file);
-    r.Type = readInt32(file);
+    r.Type = ReadInt32(file);
     r.Parameters = ReadFileString(file);
-    r.RemoveTabCrLf = readBool16(file);
+    r.RemoveTabCrLf = ReadBool16(file);
     r.Description = ReadFileString(file);
     r.Resources = ReadFileString(file);
     const QString customProperties = ReadFileString(file);
     if (!bComponent) r.CustomProperties = customProperties;
-    r.DefaultSyntax = readInt32(file);
-    r.IsSecure = atEnd(file) ? false : readBool16(file);
+    r.DefaultSyntax = ReadInt32(file);
+    r.IsSecure = atEnd(file) ? false : ReadBool16(file);
 }
 
 void WriteResourceFileTo(QIODevice& file, const ResourceFileRecord& r) {
@@ -164,12 +99,12 @@ void WriteResourceFileTo(QIODevice& file, const ResourceFileRecord& r) {
     WriteFileString(file, r.Name);
     WriteFileString(file, r.Comment);
     WriteFileString(file, r.CommentRTF);
-    writeInt32(file, r.Width);
-    writeInt32(file, r.Height);
+    WriteInt32(file, r.Width);
+    WriteInt32(file, r.Height);
     WriteFileString(file, r.Tooltip);
     WriteFileString(file, r.Location);
     WriteFileString(file, r.Type);
-    writeInt32(file, r.ImageIsExternal ? -1 : 0);
+    WriteInt32(file, r.ImageIsExternal ? -1 : 0);
     WriteFileString(file, r.Blob);
 }
 
@@ -182,21 +117,21 @@ void ReadResourceFileFrom(QIODevice& file, ResourceFileRecord& r) {
     r.Name = ReadFileString(file);
     r.Comment = ReadFileString(file);
     r.CommentRTF = ReadFileString(file);
-    r.Width = readInt32(file);
-    r.Height = readInt32(file);
+    r.Width = ReadInt32(file);
+    r.Height = ReadInt32(file);
     r.Tooltip = ReadFileString(file);
     r.Location = ReadFileString(file);
     r.Type = ReadFileString(file);
-    r.ImageIsExternal = readInt32(file) != 0;
+    r.ImageIsExternal = ReadInt32(file) != 0;
     r.Blob = ReadFileStringBytes(file);
 }
 
 bool WriteObjectFileRecord(const vellumkit::VellumFileName& objFile, const ObjectFileRecord& record, bool bComponent) {
-    return replaceFile(objFile, [&](QIODevice& file) { WriteObjectFileTo(file, record, bComponent); });
+    return filefields::ReplaceFile(objFile.FullPath(), [&](QIODevice& file) { WriteObjectFileTo(file, record, bComponent); });
 }
 
 bool WriteResourceFileRecord(const vellumkit::VellumFileName& objFile, const ResourceFileRecord& record) {
-    return replaceFile(objFile, [&](QIODevice& file) { WriteResourceFileTo(file, record); });
+    return filefields::ReplaceFile(objFile.FullPath(), [&](QIODevice& file) { WriteResourceFileTo(file, record); });
 }
 
 ObjectFileRecord ReadObjectFile(const vellumkit::VellumFileName& objFile, bool bComponent) {

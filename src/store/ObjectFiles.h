@@ -5,6 +5,7 @@
 // A string field is a signed 32-bit count followed by that many bytes of UTF-8 text (a count
 // of 0 or less is the empty text). Counts are bytes, so any text survives the round trip; a
 // text that is not valid UTF-8 (a file from an 8-bit system) reads as Windows-1252.
+#include "codeeditor/syntax/FileFields.h"
 #include "store/ObjectFileRecord.h"
 #include "store/ResourceFileRecord.h"
 #include "platform/vellumkit/VellumFileName.h"
@@ -16,7 +17,7 @@ class QIODevice;
 
 namespace GlobalRoutines {
 
-inline constexpr int kCannotReadString = 64223;
+inline constexpr int kCannotReadString = filefields::kCannotReadString;
 inline const QString kObjectFileHeader = QStringLiteral("Lumivarde object");
 inline const QString kResourceFileHeader = QStringLiteral("Lumivarde resource object");
 

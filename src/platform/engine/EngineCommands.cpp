@@ -58,6 +58,12 @@ int commandOf(QStringView keyword) {
     return keywordTable().value(QString::fromRawData(folded.constData(), folded.size()), ComponentCall);
 }
 
+QStringList Keywords() {
+    QStringList out;
+    for (const auto& k : keywords) out << QString::fromUtf16(k.text);
+    return out;
+}
+
 bool isDatabaseCommand(int command) {
     switch (command) {
     case 1: case 2: case 3: case 4: case 5: case 6:
