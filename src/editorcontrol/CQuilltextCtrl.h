@@ -225,7 +225,7 @@ private:
     void beep() const;
     bool shiftHeld() const { return m_liveModifiers & Qt::ShiftModifier; }
     bool ctrlHeld() const { return m_liveModifiers & Qt::ControlModifier; }
-    // The line at an index, walked to from the cursor's line; positions are clamped to the text.
+    // The line at an index, clamped to the lines there are; positions are clamped to the text.
     CTextLine* lineNear(int index) const;
     TextPosition clamped(const TextPosition& position) const;
     TextPosition positionArg(std::optional<int> offset) const;

@@ -8,6 +8,7 @@
 #include "editorcontrol/CSpan.h"
 #include "editorcontrol/LineLexer.h"
 #include "editorcontrol/LinePainter.h"
+#include "editorcontrol/TextBuffer.h"
 
 #include <algorithm>
 
@@ -34,6 +35,16 @@ CTextLine::CTextLine(const QString& text, CEditorStyles* styles) : m_styles(styl
     m_text = n ? text.mid(n) : text;
 }
 
+void CTextLine::changed(int sizeBefore) {
+    if (m_owner) m_owner->lineChanged(*this, size() - sizeBefore);
+}
+
+void CTextLine::setTabCount(int n) {
+    const int before = size();
+    m_tabCount = n;
+    changed(before);
+}
+
 void CTextLine::takeLeadingTabs() {
     qsizetype n = 0;
     while (n < m_text.size() && m_text[n] == kTab) ++n;
@@ -53,26 +64,33 @@ QString CTextLine::GetRangeText(int start, int end, int omitTabs) const {
 }
 
 void CTextLine::AppendText(const QString& text) {
+    const int before = size();
     m_text += text;
     m_lexed = false;
+    changed(before);
 }
 
 void CTextLine::InsertAt(int offset, const QString& text) {
+    const int before = size();
     if (offset >= length()) m_text += text;
     else m_text.insert(std::max(offset, 0), text);
     m_lexed = false;
+    changed(before);
 }
 
 CTextLine* CTextLine::Split(int offset) {
+    const int before = size();
     offset = std::max(offset, 0);
     auto* tail = new CTextLine(offset < length() ? m_text.mid(offset) : QString(), m_styles);
     tail->m_tabCount = m_tabCount;
     if (offset < length()) m_text.truncate(offset);
     m_lexed = false;
+    changed(before);
     return tail;
 }
 
 void CTextLine::Join(const CTextLine& other) {
+    const int before = size();
     if (!m_text.isEmpty()) {
         m_text += other.m_text;
     } else {
@@ -80,21 +98,26 @@ void CTextLine::Join(const CTextLine& other) {
         m_text = other.m_text;
     }
     m_lexed = false;
+    changed(before);
 }
 
 void CTextLine::DeleteChar(int offset) {
     if (offset < 0 || offset >= length()) return;
+    const int before = size();
     m_text.remove(offset, 1);
     if (offset == 0) takeLeadingTabs();
     m_lexed = false;
+    changed(before);
 }
 
 void CTextLine::DeleteRange(int start, int end) {
+    const int before = size();
     const int from = std::max(start, 0);
     const int to = std::max(std::min(end, length()), from);
     m_text.remove(from, to - from);
     if (start == 0) takeLeadingTabs();
     m_lexed = false;
+    changed(before);
 }
 
 int CTextLine::charWidthAt(int x, QChar c) const {

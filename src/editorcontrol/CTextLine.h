@@ -17,6 +17,7 @@ namespace quilltext {
 
 class CCompletionList;
 class CEditorStyles;
+class TextBuffer;
 
 // A mark in a line: a span start or end, or a keyword. Kept in 16 bytes: every lexed
 // line holds its marks.
@@ -94,7 +95,7 @@ public:
 
     const QString& text() const { return m_text; }
     int tabCount() const { return m_tabCount; }
-    void setTabCount(int n) { m_tabCount = n; }
+    void setTabCount(int n);
     int length() const { return static_cast<int>(m_text.size()); }
     // The marks match the text and the entry state, and every keyword they show still exists
     // (a keyword of a set that tells nobody may go without a relex being asked for).
@@ -117,6 +118,10 @@ public:
 
 private:
     friend class LineLexer;
+    friend class TextBuffer;
+    // Tells the buffer that holds the line how much longer it got.
+    void changed(int sizeBefore);
+    int size() const { return m_tabCount + length(); }
     void ensureLexed() {
         if (!lexed()) Lex();
     }
@@ -124,6 +129,8 @@ private:
     void takeLeadingTabs();
     int charWidthAt(int x, QChar c) const;
 
+    TextBuffer* m_owner = nullptr;
+    int m_index = 0;  // its number in the owner's index while that is up to date
     int m_tabCount = 0;
     bool m_entryValid = false;
     bool m_lexed = false;

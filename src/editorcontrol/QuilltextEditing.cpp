@@ -51,24 +51,7 @@ bool samePlace(const TextPosition& a, const TextPosition& b) { return a.line == 
 void CQuilltextCtrl::beep() const { QApplication::beep(); }
 
 CTextLine* CQuilltextCtrl::lineNear(int index) const {
-    // Walk from the nearest line known to exist: the cursor's, the first visible or the first.
-    CTextLine* line = m_buffer.first();
-    int at = 0;
-    for (const TextPosition& known : {m_cursor, m_firstVisible}) {
-        if (known.textLine && std::abs(index - known.line) < std::abs(index - at)) {
-            line = known.textLine;
-            at = known.line;
-        }
-    }
-    while (at < index && line->next) {
-        line = line->next;
-        ++at;
-    }
-    while (at > index && line->previous) {
-        line = line->previous;
-        --at;
-    }
-    return line;
+    return m_buffer.lineAt(std::clamp(index, 0, m_buffer.count() - 1));
 }
 
 TextPosition CQuilltextCtrl::clamped(const TextPosition& position) const {

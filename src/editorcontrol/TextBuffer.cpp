@@ -16,6 +16,7 @@ void TextBuffer::clear() {
     }
     m_first = m_last = nullptr;
     m_count = 0;
+    structureChanged();
 }
 
 void TextBuffer::append(CTextLine* line) {
@@ -23,7 +24,9 @@ void TextBuffer::append(CTextLine* line) {
     else {
         m_first = m_last = line;
         line->next = line->previous = nullptr;
+        line->m_owner = this;
         m_count = 1;
+        structureChanged();
     }
 }
 
@@ -33,7 +36,9 @@ void TextBuffer::insertAfter(CTextLine* line, CTextLine* newLine) {
     if (line->next) line->next->previous = newLine;
     else m_last = newLine;
     line->next = newLine;
+    newLine->m_owner = this;
     ++m_count;
+    structureChanged();
 }
 
 void TextBuffer::unlink(CTextLine* line) {
@@ -42,10 +47,50 @@ void TextBuffer::unlink(CTextLine* line) {
     if (line->next) line->next->previous = line->previous;
     else m_last = line->previous;
     line->next = line->previous = nullptr;
+    line->m_owner = nullptr;
     --m_count;
+    structureChanged();
+}
+
+void TextBuffer::ensureIndex() const {
+    if (m_indexValid) return;
+    m_lines.clear();
+    m_lines.reserve(static_cast<std::size_t>(m_count));
+    m_starts.clear();
+    m_starts.reserve(static_cast<std::size_t>(m_count) + 1);
+    std::int64_t at = 0;
+    int index = 0;
+    for (CTextLine* line = m_first; line; line = line->next) {
+        line->m_index = index++;
+        m_lines.push_back(line);
+        m_starts.push_back(at);
+        at += line->tabCount() + line->length() + 2;
+    }
+    m_starts.push_back(at);
+    m_stepLine = 0;
+    m_stepDelta = 0;
+    m_indexValid = true;
+}
+
+void TextBuffer::lineChanged(const CTextLine& line, int sizeDelta) {
+    m_textValid = false;
+    if (!m_indexValid || sizeDelta == 0) return;
+    // Every start after the line moves by the delta: those up to the line that changes stay
+    // exact, the ones past it share one pending delta.
+    const int k = line.m_index;
+    if (m_stepDelta == 0) {
+        m_stepLine = k;
+    } else if (k >= m_stepLine) {
+        for (int i = m_stepLine + 1; i <= k; ++i) m_starts[static_cast<std::size_t>(i)] += m_stepDelta;
+        m_stepLine = k;
+    } else {
+        for (int i = k + 1; i <= m_stepLine; ++i) m_starts[static_cast<std::size_t>(i)] += sizeDelta;
+    }
+    m_stepDelta += sizeDelta;
 }
 
 QString TextBuffer::Text() const {
+    if (m_textValid) return m_text;
     qsizetype size = 0;
     for (const CTextLine* line = m_first; line; line = line->next) size += line->tabCount() + line->length() + 2;
     QString out;
@@ -55,7 +100,9 @@ QString TextBuffer::Text() const {
         out += QString(line->tabCount(), QLatin1Char('\t'));
         out += line->text();
     }
-    return out;
+    m_text = out;
+    m_textValid = true;
+    return m_text;
 }
 
 void TextBuffer::SetText(const QString& text) {
@@ -73,40 +120,33 @@ void TextBuffer::SetText(const QString& text) {
 }
 
 CTextLine* TextBuffer::lineAt(int index) const {
-    if (index < 0) return nullptr;
-    CTextLine* line = m_first;
-    while (line && index-- > 0) line = line->next;
-    return line;
+    if (index < 0 || index >= m_count) return nullptr;
+    ensureIndex();
+    return m_lines[static_cast<std::size_t>(index)];
 }
 
 int TextBuffer::DocumentOffset(const TextPosition& position) const {
-    int offset = 0;
-    const CTextLine* line = m_first;
-    for (int i = 0; i < position.line; ++i) {
-        if (!line) return -1;
-        offset += line->tabCount() + line->length() + 2;
-        line = line->next;
-    }
-    if (!line) return -1;
-    return offset + line->tabCount() + position.offset;
+    if (position.line < 0 || position.line >= m_count) return -1;
+    ensureIndex();
+    const CTextLine* line = m_lines[static_cast<std::size_t>(position.line)];
+    return static_cast<int>(startOf(position.line) + line->tabCount() + position.offset);
 }
 
 TextPosition TextBuffer::PositionFromOffset(int offset) const {
-    TextPosition p{0, 0, m_first};
-    int r = offset;
-    while (r > 0) {
-        r -= p.textLine->tabCount();
-        if (r <= p.textLine->length()) break;
-        if (!p.textLine->next) {
-            r = p.textLine->length();
-            break;
-        }
-        r -= p.textLine->length() + 2;
-        p.textLine = p.textLine->next;
-        ++p.line;
+    // The first line whose end (where its CR stands) is not before the offset; the line feed
+    // belongs to the line after it, a place inside leading tabs to the first character.
+    ensureIndex();
+    int lo = 0;
+    int hi = m_count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (startOf(mid + 1) - 2 >= offset) hi = mid;
+        else lo = mid + 1;
     }
-    p.offset = r < 0 ? 0 : r;
-    return p;
+    if (lo >= m_count) return TextPosition{m_count - 1, m_last->length(), m_last};
+    CTextLine* line = m_lines[static_cast<std::size_t>(lo)];
+    const std::int64_t r = offset - startOf(lo) - line->tabCount();
+    return TextPosition{lo, r < 0 ? 0 : static_cast<int>(r), line};
 }
 
 int TextBuffer::GetLinePosition(int lineIndex) const {

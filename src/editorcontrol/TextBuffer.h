@@ -1,9 +1,14 @@
 #pragma once
 // The control's text as a doubly linked list of lines, with the position model of the
-// automation interface and the lazy relexing that stops where nothing changes.
+// automation interface and the lazy relexing that stops where nothing changes. An index of
+// the lines and of where each begins in the document answers positions in O(log n): a
+// change of one line's length moves the starts after it lazily, a new or removed line has
+// the index rebuilt when it is next asked.
 #include "editorcontrol/TextPosition.h"
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 namespace quilltext {
 
@@ -17,7 +22,7 @@ public:
     TextBuffer(const TextBuffer&) = delete;
     TextBuffer& operator=(const TextBuffer&) = delete;
 
-    // Every line as its leading tabs and text, joined by CR LF.
+    // Every line as its leading tabs and text, joined by CR LF; built once per change.
     QString Text() const;
     // Replaces every line. A piece of the text ends at CR LF, a lone CR or a lone LF;
     // an empty text leaves one empty line.
@@ -26,7 +31,7 @@ public:
     CTextLine* first() const { return m_first; }
     CTextLine* last() const { return m_last; }
     int count() const { return m_count; }
-    // The line at an index, walking from the first line; none past the last.
+    // The line at an index; none past the last.
     CTextLine* lineAt(int index) const;
     void insertAfter(CTextLine* line, CTextLine* newLine);
     void unlink(CTextLine* line);
@@ -42,14 +47,36 @@ public:
     // Lexes forward from the nearest line whose entry state is valid up to the line.
     void EnsureEntryState(CTextLine* line);
 
+    // Told by a line of this buffer whenever its text or tab count changed.
+    void lineChanged(const CTextLine& line, int sizeDelta);
+
 private:
     void clear();
     void append(CTextLine* line);
+    void structureChanged() {
+        m_indexValid = false;
+        m_textValid = false;
+    }
+    void ensureIndex() const;
+    // The document offset where line i's leading tabs begin; i may be the line count.
+    std::int64_t startOf(int i) const {
+        return m_starts[static_cast<std::size_t>(i)] + (i > m_stepLine ? m_stepDelta : 0);
+    }
 
     CEditorStyles& m_styles;
     CTextLine* m_first = nullptr;
     CTextLine* m_last = nullptr;
     int m_count = 0;
+
+    // The index: lines by number and their starts. Starts after the step line are short of
+    // the step delta, which is carried forward as lines change.
+    mutable bool m_indexValid = false;
+    mutable std::vector<CTextLine*> m_lines;
+    mutable std::vector<std::int64_t> m_starts;
+    mutable int m_stepLine = 0;
+    mutable std::int64_t m_stepDelta = 0;
+    mutable bool m_textValid = false;
+    mutable QString m_text;
 };
 
 }  // namespace quilltext

@@ -4,6 +4,7 @@
 
 #include "editorcontrol/CKeywordSet.h"
 #include "editorcontrol/CSpan.h"
+#include "editorcontrol/TextBuffer.h"
 #include "platform/ui/Error.h"
 
 #include <QApplication>
@@ -271,6 +272,69 @@ TEST_F(Editor, ColoursFollowEditsInAndBeyondTheView) {
 
 namespace {
 
+// The document offsets of the line starts by a walk over the lines, and the position of an
+// offset by the walk that counts each line's tabs, text and line break in turn.
+struct Walk {
+    explicit Walk(const quilltext::TextBuffer& buffer) {
+        long at = 0;
+        for (const quilltext::CTextLine* l = buffer.first(); l; l = l->next) {
+            lines.push_back(l);
+            starts.push_back(at);
+            at += l->tabCount() + l->length() + 2;
+        }
+    }
+    long offsetOf(int line, int offset) const {
+        return starts[static_cast<std::size_t>(line)] + lines[static_cast<std::size_t>(line)]->tabCount() + offset;
+    }
+    std::pair<int, int> positionOf(long offset) const {
+        long r = offset;
+        std::size_t i = 0;
+        while (r > 0) {
+            r -= lines[i]->tabCount();
+            if (r <= lines[i]->length()) break;
+            if (i + 1 == lines.size()) {
+                r = lines[i]->length();
+                break;
+            }
+            r -= lines[i]->length() + 2;
+            ++i;
+        }
+        return {static_cast<int>(i), r < 0 ? 0 : static_cast<int>(r)};
+    }
+    QString text() const {
+        QStringList out;
+        for (const auto* l : lines) out << l->GetFullText();
+        return out.join(QStringLiteral("\r\n"));
+    }
+    std::vector<const quilltext::CTextLine*> lines;
+    std::vector<long> starts;
+};
+
+// The control's positions, read as its host reads them, against the walk.
+void expectPositionsAsWalked(quilltext::CQuilltextCtrl& ctrl, std::uint32_t probe, bool withText) {
+    const Walk walk(ctrl.buffer());
+    const auto at = [&](const quilltext::TextPosition& p) { return walk.offsetOf(p.line, p.offset); };
+    const long start = ctrl.hasSelection() ? at(ctrl.selectionStart()) : at(ctrl.cursor());
+    ASSERT_EQ(ctrl.SelStart(), start);
+    ASSERT_EQ(ctrl.SelLength(), ctrl.hasSelection() ? at(ctrl.selectionEnd()) - start : 0);
+    const long total = walk.offsetOf(static_cast<int>(walk.lines.size()) - 1, walk.lines.back()->length());
+    // The walk to an offset is slow on a long text: fewer of them there.
+    const int probes = walk.lines.size() > 10000 ? 2 : 8;
+    for (int i = 0; i < probes; ++i) {
+        probe = probe * 1103515245u + 12345u;
+        const long offset = static_cast<long>((probe >> 8) % static_cast<std::uint32_t>(total + 8)) - 3;
+        const quilltext::TextPosition p = ctrl.buffer().PositionFromOffset(static_cast<int>(offset));
+        ASSERT_EQ(std::make_pair(p.line, p.offset), walk.positionOf(offset)) << "offset " << offset;
+        ASSERT_EQ(p.textLine, walk.lines[static_cast<std::size_t>(p.line)]);
+        const int line = static_cast<int>((probe >> 4) % walk.lines.size());
+        ASSERT_EQ(ctrl.GetLinePosition(line + 1), walk.offsetOf(line, 0));
+        ASSERT_EQ(ctrl.buffer().lineAt(line), walk.lines[static_cast<std::size_t>(line)]);
+    }
+    if (withText) {
+        ASSERT_EQ(ctrl.Text(), walk.text());
+    }
+}
+
 // Random keystrokes, clicks and clipboard use never leave the lines, the cursor or the
 // selection pointing anywhere but into the text.
 TEST_F(Editor, RandomEditingKeepsTheTextConsistent) {
@@ -310,7 +374,42 @@ TEST_F(Editor, RandomEditingKeepsTheTextConsistent) {
             ASSERT_LT(ctrl.selectionEnd().line, ctrl.buffer().count()) << "step " << i;
             ASSERT_FALSE(ctrl.selectionEnd().line < ctrl.selectionStart().line) << "step " << i;
         }
+        ASSERT_NO_FATAL_FAILURE(expectPositionsAsWalked(ctrl, seed, true)) << "step " << i;
     }
+    }
+}
+
+// The same at 2,000 and 200,000 lines, with the host's reads and writes of positions between
+// the keys: the index answers what a walk over every line answers.
+TEST_F(Editor, PositionsAtScaleMatchAWalk) {
+    const std::vector<Step> keys = {
+        T(s("a")), T(s("<b")), K(Qt::Key_Return), K(Qt::Key_Tab), K(Qt::Key_Backspace), K(Qt::Key_Delete),
+        K(Qt::Key_Down), K(Qt::Key_Up, Shift), K(Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_Z, Ctrl),
+        K(Qt::Key_X, Ctrl), K(Qt::Key_V, Ctrl), K(Qt::Key_Tab, Shift),
+    };
+    for (const int count : {2000, 200000}) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i) lines << QString(i % 3, QLatin1Char('\t')) + QStringLiteral("line %1").arg(i);
+        start(lines.join(CRLF), 0, 0);
+        std::uint32_t seed = static_cast<std::uint32_t>(count);
+        const auto next = [&seed](std::uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        for (int i = 0; i < 150; ++i) {
+            const quilltext::TextBuffer& b = ctrl.buffer();
+            const int total = b.DocumentOffset(quilltext::TextPosition{b.count() - 1, b.last()->length(), b.last()});
+            switch (next(4)) {
+                case 0: ctrl.setSelStart(static_cast<int>(next(static_cast<std::uint32_t>(total + 1)))); break;
+                case 1: ctrl.setSelLength(static_cast<int>(next(40))); break;
+                case 2:
+                    ctrl.InsertText(next(2) ? s("x\r\n\ty") : s("zz"),
+                                    static_cast<int>(next(static_cast<std::uint32_t>(total + 1))));
+                    break;
+                default: run({keys[next(static_cast<std::uint32_t>(keys.size()))]});
+            }
+            ASSERT_NO_FATAL_FAILURE(expectPositionsAsWalked(ctrl, seed, i % 50 == 0)) << count << " step " << i;
+        }
     }
 }
 
