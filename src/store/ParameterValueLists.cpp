@@ -13,17 +13,19 @@ namespace MiscInterfaceFunctions {
 
 namespace {
 
-// Walks the cursor from its first row; keep decides by the row's Type (tables without kinds
-// pass every row).
+// Walks the cursor from its first row; keep decides by the row's Type field (null for tables
+// without kinds, whose rows all count). The fields are looked up once for the walk.
 template <typename Keep>
-QString joinNames(dao::Recordset& rs, const QString& separator, Keep keep) {
+QString joinNames(dao::Recordset& rs, const QString& separator, bool withType, Keep keep) {
     QString list;
     bool first = true;
     if (modShared::IsRecordsetEmpty(rs)) return list;
+    dao::Field& name = rs.Fields(QStringLiteral("Name"));
+    dao::Field* type = withType ? &rs.Fields(QStringLiteral("Type")) : nullptr;
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (!keep(rs)) continue;
+        if (type && !keep(type->AsLong())) continue;
         if (!first) list += separator;
-        list += rs.Fields(QStringLiteral("Name")).AsText();
+        list += name.AsText();
         first = false;
     }
     return list;
@@ -32,7 +34,7 @@ QString joinNames(dao::Recordset& rs, const QString& separator, Keep keep) {
 QString tableNames(std::shared_ptr<dao::Recordset> (lvengine::EngineProject::*cursor)(), const QString& separator) {
     try {
         const auto rs = (GlobalRoutines::objProject().get()->*cursor)();
-        return joinNames(*rs, separator, [](dao::Recordset&) { return true; });
+        return joinNames(*rs, separator, false, [](int) { return true; });
     } catch (...) {
         return {};
     }
@@ -46,8 +48,8 @@ QString ListTemplateNames(const QString& separator, bool bIncludeScripts, bool b
     try {
         rs = GlobalRoutines::objProject()->TemplatesLookup();
         rs->setIndex(QStringLiteral("IndexName"));
-        list = joinNames(*rs, separator, [&](dao::Recordset& row) {
-            const bool script = row.Fields(QStringLiteral("Type")).AsLong() == 1;
+        list = joinNames(*rs, separator, true, [&](int kind) {
+            const bool script = kind == 1;
             if (bOnlyScripts) return script;
             return bIncludeScripts || !script;
         });

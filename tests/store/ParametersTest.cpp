@@ -2,6 +2,7 @@
 // test, the predefined value lists on a real project, and the text routines at the caret.
 #include "ProjectFixture.h"
 
+#include "store/ParameterDumps.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "store/ParameterCaret.h"
 #include "store/ParameterList.h"
@@ -16,16 +17,9 @@ namespace {
 
 QString def(const QString& name, int optional, const QString& defaultValue = {}, int sublist = 0,
             const QString& values = {}, const QString& description = {}) {
-    lvengine::ParameterDefinition d;
-    d.setName(name);
-    d.setOptional(optional);
-    d.setDefaultValue(defaultValue);
-    d.setSublistType(sublist);
-    d.setValueList(values);
-    d.setDescription(description);
-    return d.Dump();
+    return lvtest::parameterDump(name, optional, defaultValue, sublist, values, description);
 }
-QString joined(const QStringList& dumps) { return dumps.join(QChar(0)); }
+QString joined(const QStringList& dumps) { return lvtest::parametersText(dumps); }
 
 QStringList tagsOf(const std::vector<ParameterListItem>& items) {
     QStringList tags;

@@ -1,0 +1,71 @@
+#pragma once
+// What the object panes' logic reads and changes around it: the tree's selection, the engine,
+// the tools and the status bar, and the fields of the two panes. The main window's panes
+// implement it over their widgets; a program without a window implements it in memory.
+#include <QString>
+
+namespace lvengine {
+class EngineTemplates;
+}
+
+namespace panes {
+
+class IPaneHost {
+public:
+    virtual ~IPaneHost() = default;
+
+    // The project tree.
+    virtual QString SelectedKey() const = 0;
+    // 0 template, 1 publication script, 2 resource, 3 component, anything else another node.
+    virtual int SubSpace() const = 0;
+    virtual bool NodeExists(const QString& key) const = 0;
+    virtual void RemoveNode(const QString& key) = 0;
+    // Opens the tree's selection again (the project root when none), focus to the code.
+    virtual void ClickSelectedNode() = 0;
+
+    // The engine, or null while no project is bound.
+    virtual lvengine::EngineTemplates* Engine() const = 0;
+
+    // Tools and the status bar.
+    virtual void SetMenuState(const QString& key, int state) = 0;
+    virtual int MenuState(const QString& key) const = 0;
+    virtual void SetMenuName(const QString& key, const QString& caption) = 0;
+    virtual void EnableMenu(const QString& key, bool enabled) = 0;
+    virtual void SetMenuPictures(const QString& key, const QString& normalImage, const QString& downImage) = 0;
+    virtual void EnableTemplateTextButtons() = 0;
+    virtual void SetUserPanel(const QString& text) = 0;
+
+    // The template and component pane: code, comment box, description. The code's tag is the
+    // key of the object the editor holds.
+    virtual QString CodeText() const = 0;
+    virtual void setCodeText(const QString& text) = 0;
+    virtual int CodeCaret() const = 0;
+    virtual void setCodeCaret(int position) = 0;
+    virtual QString CodeTag() const = 0;
+    virtual QString CommentsRTF() const = 0;
+    virtual QString CommentsText() const = 0;
+    virtual void setCommentsRTF(const QString& rtf) = 0;
+    virtual QString Description() const = 0;
+    virtual void setDescription(const QString& text) = 0;
+    virtual void setTemplateInputLocked(bool locked) = 0;
+
+    // The resource pane. Its tag is the key of the resource shown.
+    virtual QString ResourceWidth() const = 0;
+    virtual QString ResourceHeight() const = 0;
+    virtual QString ResourceTooltip() const = 0;
+    virtual void setResourceFields(const QString& width, const QString& height, const QString& tooltip) = 0;
+    virtual QString ResourceCommentsRTF() const = 0;
+    virtual QString ResourceCommentsText() const = 0;
+    virtual void setResourceCommentsRTF(const QString& rtf) = 0;
+    virtual QString ResourceTag() const = 0;
+    virtual void setResourceInputLocked(bool locked) = 0;
+
+    // The focus goes to the code editor.
+    virtual void FocusCode() = 0;
+
+    // A saved component's entry of the code completion.
+    virtual void ModifyComponent(const QString& name, bool external, const QString& parameters,
+                                 const QString& description, int id) = 0;
+};
+
+}  // namespace panes

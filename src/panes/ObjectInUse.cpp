@@ -1,0 +1,303 @@
+#include "panes/ObjectInUse.h"
+
+#include "mainwindow/ProjectClosing.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Interaction.h"
+#include "store/EditLocks.h"
+#include "store/ExternalFiles.h"
+#include "store/MemoFields.h"
+#include "store/MiscInterfaceFunctions.h"
+#include "store/ObjectContent.h"
+#include "store/ObjectFileRecord.h"
+#include "store/ProjectTables.h"
+#include "store/Synchronisation.h"
+
+namespace panes {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString kUnlockTool = QStringLiteral("mnuEditUnlockEditPane");
+
+void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Exclamation, kTitle); }
+void inform(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Information, kTitle); }
+
+// The full path of the row's external file, as the refusals show it.
+QString externalPath(dao::Recordset& rs) {
+    QString path;
+    try {
+        const vellumkit::VellumFileName stored(rs.Fields(QStringLiteral("ExternalFilename")).AsText());
+        MiscInterfaceFunctions::ResolveProjectPath(GlobalRoutines::objProject().get(), &stored, path);
+    } catch (...) {
+    }
+    return path;
+}
+
+void explainRefusal(int state, dao::Recordset& rs, bool objectText) {
+    const QString path = externalPath(rs);
+    switch (state) {
+        case ssFileNotFound:
+            inform(QStringLiteral("The external object \r\n") + path +
+                   QStringLiteral("\r\ncannot be found, the cached information in the project database is displayed instead") +
+                   (objectText ? QStringLiteral(".") : QString()));
+            break;
+        case ssNoWriteAccess:
+            inform(QStringLiteral("You cannot edit this field because you have no write access to the external object \r\n") +
+                   path);
+            break;
+        case ssNoReadAccess:
+            inform(QStringLiteral("The external object \r\n") + path +
+                   QStringLiteral("\r\ncannot be read because you have no read access, the cached information in the "
+                                  "project database is displayed instead."));
+            break;
+        case ssInvalidFormat:
+            inform(QStringLiteral("The external object \r\n") + path +
+                   QStringLiteral("\r\ncannot be opened because it has an invalid format, the cached information in the "
+                                  "project database is displayed instead."));
+            break;
+        default:
+            break;
+    }
+}
+
+QString text(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).AsText(); }
+QString memo(dao::Recordset& rs, const char* field) { return GlobalRoutines::ReadMemoField(rs.Fields(QLatin1String(field))); }
+
+// Frees this run's lock again after a failure past taking it; errors are ignored.
+void freeOwnLock(dao::Recordset& rs) {
+    using namespace MiscInterfaceFunctions;
+    try {
+        if (!GlobalRoutines::IsObjectLocked(rs, false, true)) return;
+        if (EditRecord(rs, true, 2, true, false) != LockRetryDone) return;
+        rs.Fields(QStringLiteral("UserProcessId")).setValue(QString());
+        rs.Fields(QStringLiteral("UserName")).setValue(QString());
+        if (UpdateRecord(rs, true, 2, false, false) != LockRetryDone) CancelRecordEdit(rs);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<dao::Recordset> MainCursorOfKey(const QString& key) {
+    auto& project = GlobalRoutines::objProject();
+    if (!project) return nullptr;
+    if (key.startsWith(QLatin1String("tId="))) return project->Templates();
+    if (key.startsWith(QLatin1String("cId="))) return project->Components();
+    if (key.startsWith(QLatin1String("pId="))) return project->Resources();
+    return nullptr;
+}
+
+int IdOfKey(const QString& key) { return key.mid(4).toInt(); }
+
+bool ObjectInUse::UseSelectedObject(int eUnlockObject) {
+    switch (m_host.SubSpace()) {
+        case 0:
+        case 1: return UseSelectedTemplate(eUnlockObject);
+        case 2: return UseSelectedResource(eUnlockObject);
+        case 3: return UseSelectedComponent(eUnlockObject);
+        default: return false;
+    }
+}
+
+bool ObjectInUse::UseSelectedTemplate(int eUnlockObject) { return useSelected(eUnlockObject, false); }
+bool ObjectInUse::UseSelectedComponent(int eUnlockObject) { return useSelected(eUnlockObject, false); }
+bool ObjectInUse::UseSelectedResource(int eUnlockObject) { return useSelected(eUnlockObject, true); }
+
+bool ObjectInUse::useSelected(int eUnlockObject, bool resource) {
+    const QString key = m_host.SelectedKey();
+    const auto rs = MainCursorOfKey(key);
+    if (!rs) return false;
+    // The row is sought by the node's id: the main cursor may stand elsewhere by now.
+    if (!MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(key), false))
+        return resource ? IsInResourcesTable() : key.startsWith(QLatin1String("cId=")) ? IsInComponentsTable()
+                                                                                      : IsInTemplatesTable();
+    SyncState state = ssNotSynchronised;
+    const bool allowed = resource ? MiscInterfaceFunctions::CanUseResource(eUnlockObject, *rs, state)
+                                  : MiscInterfaceFunctions::CanUseObject(eUnlockObject, *rs, state);
+    if (!allowed) {
+        explainRefusal(state, *rs, !resource && key.startsWith(QLatin1String("tId=")));
+        return false;
+    }
+    if (auto* engine = m_host.Engine(); engine && engine->IsRunning()) return false;
+    // Already in use holds for the same object only.
+    if (bObjectInUse) return sObjectInUseKey == key;
+    const bool exists = resource ? IsInResourcesTable()
+                                 : key.startsWith(QLatin1String("cId=")) ? IsInComponentsTable() : IsInTemplatesTable();
+    if (!exists) return false;
+    if (!MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(key), false)) return false;
+    if (GlobalRoutines::IsObjectLocked(*rs, true, false)) return false;
+    BringInToUse();
+    return bObjectInUse;
+}
+
+bool ObjectInUse::IsInTemplatesTable() {
+    const QString key = m_host.SelectedKey();
+    const auto rs = GlobalRoutines::objProject()->TemplatesScan();
+    if (MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(key), true)) return true;
+    return dropStaleNode(0);
+}
+
+bool ObjectInUse::IsInComponentsTable() {
+    const auto rs = GlobalRoutines::objProject()->Components();
+    if (MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(m_host.SelectedKey()), true)) return true;
+    return dropStaleNode(1);
+}
+
+bool ObjectInUse::IsInResourcesTable() {
+    const auto rs = GlobalRoutines::objProject()->Resources();
+    if (MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(m_host.SelectedKey()), true)) return true;
+    return dropStaleNode(-1);
+}
+
+bool ObjectInUse::NodeIsInTable(dao::Recordset& rs, int idPos) {
+    const QString key = m_host.SelectedKey();
+    if (MiscInterfaceFunctions::SeekExistingRecord(rs, key.mid(idPos - 1).toInt(), true)) return true;
+    return dropStaleNode(-1);
+}
+
+bool ObjectInUse::dropStaleNode(int breakpointKind) {
+    const QString key = m_host.SelectedKey();
+    m_host.RemoveNode(key);
+    m_host.ClickSelectedNode();
+    if (auto* engine = m_host.Engine(); engine && breakpointKind >= 0) {
+        if (engine->Breakpoints().Exists(breakpointKind, IdOfKey(key)))
+            engine->Breakpoints().Remove(breakpointKind, IdOfKey(key));
+    }
+    return false;
+}
+
+void ObjectInUse::BringInToUse() {
+    using namespace MiscInterfaceFunctions;
+    const QString key = m_host.SelectedKey();
+    const bool resource = key.startsWith(QLatin1String("pId="));
+    const auto rs = MainCursorOfKey(key);
+    if (!rs) return;
+    bool locked = false;
+    try {
+        if (!SeekExistingRecord(*rs, IdOfKey(key), true)) {
+            CancelUnlock(false);
+            return;
+        }
+        if (GlobalRoutines::IsObjectLocked(*rs, true, false)) {
+            CancelUnlock(false);
+            return;
+        }
+        switch (TakeEditLock(*rs)) {
+            case LockRetryDone: break;
+            case LockRetryDeletedOrChanged:
+                CancelUnlock(true);
+                warn(QStringLiteral("This object is deleted by another process."));
+                m_host.ClickSelectedNode();
+                return;
+            case LockRetryLocked:
+                // Another run took the lock first: its user is named.
+                if (SeekExistingRecord(*rs, IdOfKey(key), false) && GlobalRoutines::IsObjectLocked(*rs, true, false))
+                    CancelUnlock(false);
+                else
+                    CancelUnlock(true);
+                return;
+            default: CancelUnlock(true); return;
+        }
+        locked = true;
+        if (!GlobalRoutines::IsObjectLocked(*rs, true, true)) {
+            if (resource)
+                CancelResourceUnlock(true);
+            else
+                CancelUnlock(true);
+            return;
+        }
+        m_host.SetMenuState(kUnlockTool, 1);
+        SetBringIntoUseImage();
+        m_host.EnableMenu(QStringLiteral("mnuFileReleaseWithoutSave"), true);
+        m_host.EnableMenu(QStringLiteral("mnuFileSaveCurrentObject"), true);
+        bObjectInUse = true;
+        sObjectInUseKey = key;
+
+        SyncState state = ssNotSynchronised;
+        TakenFields taken;
+        taken.key = key;
+        taken.name = text(*rs, "Name");
+        if (resource) {
+            const bool editable = SyncResourceFromFile(*rs, true, state) == srDone;
+            // Every field shows the stored version it is taken with.
+            taken.width = text(*rs, "Width");
+            taken.height = text(*rs, "Height");
+            taken.tooltip = text(*rs, "Tooltip");
+            taken.commentRTF = memo(*rs, "CommentRTF");
+            m_host.setResourceFields(taken.width, taken.height, taken.tooltip);
+            if (m_host.ResourceCommentsRTF() != taken.commentRTF) m_host.setResourceCommentsRTF(taken.commentRTF);
+            if (editable) m_host.setResourceInputLocked(false);
+        } else {
+            const bool editable = SyncObjectFromFile(*rs, true, state) == srDone;
+            ObjectFileRecord record;
+            int access = 0;
+            taken.code = GlobalRoutines::GetObjectCode(*rs, record, true, false, nullptr, access);
+            if (!SeekExistingRecord(*rs, IdOfKey(key), false)) throw platform::Error(3167, QStringLiteral("BringInToUse"),
+                                                                                      QStringLiteral("Record is deleted."));
+            taken.commentRTF = memo(*rs, "CommentRTF");
+            taken.description = text(*rs, "Description");
+            if (m_host.CodeText() != taken.code) {
+                const int caret = m_host.CodeCaret();
+                m_host.setCodeText(taken.code);
+                m_host.setCodeCaret(std::min<int>(caret, int(taken.code.size())));
+            }
+            if (m_host.CommentsRTF() != taken.commentRTF) m_host.setCommentsRTF(taken.commentRTF);
+            if (m_host.Description() != taken.description) m_host.setDescription(taken.description);
+            if (editable) m_host.setTemplateInputLocked(false);
+            m_host.EnableTemplateTextButtons();
+        }
+        m_taken = std::move(taken);
+        m_host.SetUserPanel(QStringLiteral("Edited by ") + text(*rs, "UserName") + QLatin1Char(' '));
+    } catch (const std::exception&) {
+        const QString description = platform::errorFromException(std::current_exception()).description();
+        warn(QStringLiteral("An error occured while unlocking the object."));
+        // The object is not in use after all: its lock goes again and the pane stays read-only.
+        if (locked) {
+            if (SeekExistingRecord(*rs, IdOfKey(key), false)) freeOwnLock(*rs);
+            bObjectInUse = false;
+            sObjectInUseKey.clear();
+            m_taken = {};
+            if (resource)
+                LockResourceInput();
+            else
+                LockInput();
+        }
+        CancelUnlock(true);
+        (void)description;
+    }
+}
+
+void ObjectInUse::resetTool() {
+    m_host.SetMenuState(kUnlockTool, 0);
+    m_host.SetMenuName(kUnlockTool, QStringLiteral("Unlock Edit Pane"));
+    SetBringIntoUseImage();
+}
+
+void ObjectInUse::LockInput() {
+    resetTool();
+    m_host.setTemplateInputLocked(true);
+}
+
+void ObjectInUse::LockResourceInput() {
+    resetTool();
+    m_host.setResourceInputLocked(true);
+}
+
+void ObjectInUse::CancelUnlock(bool bPrompt) {
+    resetTool();
+    if (bPrompt) warn(QStringLiteral("The current object cannot be unlocked."));
+}
+
+void ObjectInUse::CancelResourceUnlock(bool bPrompt) { CancelUnlock(bPrompt); }
+
+void ObjectInUse::SetBringIntoUseImage() {
+    m_host.SetMenuPictures(kUnlockTool, QStringLiteral("locked"), QStringLiteral("unlocked"));
+    m_host.SetMenuName(kUnlockTool, m_host.MenuState(kUnlockTool) == 1 ? QStringLiteral("Lock Edit Pane")
+                                                                         : QStringLiteral("Unlock Edit Pane"));
+}
+
+}  // namespace panes

@@ -1,0 +1,105 @@
+#pragma once
+// The parameter commands of the object in use: add, change and delete through the definition
+// dialog, and cut, copy and paste through a clipboard that outlives objects and projects.
+// Each writes the object's Parameters field at once in a transaction of its own, the row
+// sought by the object's key; the pane's list, the completion keywords and the values
+// remembered for the next publication follow.
+#include "panes/ObjectInUse.h"
+#include "store/ParameterList.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lvengine {
+class ParameterDefinition;
+}
+
+namespace panes {
+
+// The pane's parameter list: its items in order and the selected one (-1 for none).
+struct ParameterListModel {
+    std::vector<MiscInterfaceFunctions::ParameterListItem> items;
+    int selected = -1;
+
+    void Fill(const QString& parameters);
+    QStringList Tags() const;
+    int IndexOfKey(const QString& key) const;
+};
+
+// What the commands use around them besides the pane.
+class IParameterHost {
+public:
+    virtual ~IParameterHost() = default;
+    // The list widget shows the model again.
+    virtual void ShowList() = 0;
+    // The definition dialog on param; False when it was cancelled (param then unchanged).
+    virtual bool EditParameter(lvengine::ParameterDefinition& param, const QString& fullList, bool bNew) = 0;
+    // After an addition: the code editor, or the comment box when the comments tab shows.
+    virtual void FocusAfterAdd() = 0;
+    virtual void FocusList() = 0;
+    virtual void ShowParametersPopup() = 0;
+
+    // The code completion's parameter keywords.
+    virtual void AddParameterKeyword(const lvengine::ParameterDefinition& param) = 0;
+    virtual void ModifyParameterKeyword(const QString& oldName, const lvengine::ParameterDefinition& param) = 0;
+    virtual void RemoveParameterKeyword(const QString& name) = 0;
+    // Forgets the values remembered for the next publication of the tree's selected node.
+    virtual void RemoveRememberedValues() = 0;
+
+    // Reference maintenance: the question by the user's setting, the project's code, and the
+    // shown object's own code (calls of the object and "&(name)"/"%(name)" references).
+    virtual bool AskUpdateReferences(const QString& question) = 0;
+    virtual void UpdateReferencesInProject(const QString& oldName, const QString& newName, int kind,
+                                           const QString& owner) = 0;
+    virtual QString RenameParameterInCode(const QString& code, const QString& oldName, const QString& newName,
+                                          bool bComponent, const QString& owner) = 0;
+    virtual QString RemoveParameterFromCode(const QString& code, const QString& name, bool bComponent,
+                                            const QString& owner) = 0;
+};
+
+class ParameterCommands {
+public:
+    ParameterCommands(ObjectInUse& inUse, IParameterHost& host, ParameterListModel& list)
+        : m_inUse(inUse), m_pane(inUse.host()), m_host(host), m_list(list) {}
+
+    // The working operations, on the object in use; False after a failure (told to the user).
+    bool AddParameter();
+    bool ParameterProperties();
+    bool RemoveParameter();
+    // Take the object into use for its parameters first, then refresh a component's entry.
+    void EditAddParameter();
+    void EditParameterProperties();
+    void EditDeleteParameter();
+
+    // The clipboard: a copy without a selected parameter leaves it as it was.
+    void CopyParameter();
+    bool CutParameter();
+    bool PasteParameter();
+    void EditCutParameter();
+    void EditPasteParameter();
+    static QString GetUniqueParameterName(const QString& sParameter, const QString& sParameterList);
+    // The program's parameter clipboard (null until the first copy or cut).
+    static std::shared_ptr<lvengine::ParameterDefinition>& Clipboard();
+
+    // The list's tools after a mouse button went up on item (-1: on no item).
+    void ProcessParameterMouseUp(int item, bool bShowPopup);
+
+private:
+    enum class Action { Add, Edit, Remove, Cut, Paste };
+    std::shared_ptr<dao::Recordset> objectRow(int& result);
+    bool writeParameters(Action action, const std::function<QString(const QString& stored)>& newText);
+    bool fail(Action action, int result, const QString& description, bool afterOpen);
+    void refill();
+    void rewriteReferences(Action action, const QString& oldName, const QString& newName);
+    void refreshComponent();
+    bool component() const;
+    bool useForParameters();
+
+    ObjectInUse& m_inUse;
+    IPaneHost& m_pane;
+    IParameterHost& m_host;
+    ParameterListModel& m_list;
+};
+
+}  // namespace panes
