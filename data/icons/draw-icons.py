@@ -274,6 +274,15 @@ ICONS = {
     "resourceexternallinked": RESOURCE + '<rect x="0.5" y="9" width="8.5" height="6" fill="#fff"/>'
                               + '<g transform="scale(0.55) translate(0 13)">%s</g>' % chain() + external_arrow(),
     "open": open_folder(),
+    "goup": folder() + '<path d="M8 12.5V6.5M5.5 9l2.5-2.5 2.5 2.5" fill="none" stroke="%s" stroke-width="1.6"/>' % GREEN,
+    "list": ''.join('<rect x="1.5" y="%.1f" width="2" height="2" fill="%s"/><path d="M5.5 %.1fh8" stroke="%s"/>'
+                    % (y, BLUE, y + 1, DARK) for y in (2, 6, 10)),
+    "details": ('<rect x="1.5" y="2.5" width="13" height="11" fill="#fff" stroke="%s"/>'
+                '<path d="M1.5 5.5h13M7 2.5v11" stroke="%s"/>' % (DARK, BLUE)
+                + ''.join('<path d="M3 %dh3M8.5 %dh4.5" stroke="%s"/>' % (y, y, GREY) for y in (8, 10.5))),
+    "stretch": ('<rect x="1.5" y="1.5" width="13" height="13" fill="#dff0ff" stroke="%s"/>'
+                '<path d="M4 12L12 4M4 12h3M4 12V9M12 4H9M12 4v3" fill="none" stroke="%s" stroke-width="1.4"/>'
+                % (DARK, BLUE)),
     "syntax": ''.join('<path d="M2 %dh%d" stroke="%s" stroke-width="2"/>' % (y, w, c)
                       for y, w, c in ((3, 9, BLUE), (7, 12, RED), (11, 6, GREEN), (14.5, 10, PURPLE))),
     "publishagain": triangle() + '<g transform="translate(7 7) scale(0.55)">%s</g>' % circular_arrow(BLUE),
@@ -289,6 +298,12 @@ ICONS = {
     "deletedcomponents": bin_(COMPONENT),
 }
 
+# Resource files of the libraries that carry their own pictures: file -> (prefix, keys).
+LIBRARY_SETS = {
+    "browser.qrc": ("/browser", ["goup", "list", "details"]),
+    "picturefield.qrc": ("/picturefield", ["open", "remove", "zoom", "stretch"]),
+}
+
 
 def main():
     for key, body in ICONS.items():
@@ -300,6 +315,13 @@ def main():
         for key in ICONS:
             f.write('  <file>%s.svg</file>\n' % key)
         f.write('</qresource>\n</RCC>\n')
+    # Libraries outside the main window compile in only the pictures they use.
+    for qrc, (prefix, keys) in LIBRARY_SETS.items():
+        with open(os.path.join(HERE, qrc), "w") as f:
+            f.write('<!DOCTYPE RCC>\n<RCC version="1.0">\n<qresource prefix="%s">\n' % prefix)
+            for key in keys:
+                f.write('  <file>%s.svg</file>\n' % key)
+            f.write('</qresource>\n</RCC>\n')
 
 
 if __name__ == "__main__":

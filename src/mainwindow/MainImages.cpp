@@ -3,10 +3,6 @@
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/ui/Error.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
-
 // The resource's initialiser must be named outside every namespace.
 static void initIconResources() { Q_INIT_RESOURCE(icons); }
 
@@ -35,18 +31,7 @@ void Fill(commoncontrols::ImageList& imlMain) {
     initIconResources();
     imlMain.setImageWidth(kSize);
     imlMain.setImageHeight(kSize);
-    for (const QString& key : Keys()) {
-        QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(key));
-        if (!svg.isValid())
-            throw platform::Error(platform::err::FileNotFound, QStringLiteral("MainImages.Fill"),
-                                  QStringLiteral("The picture \"%1\" is missing.").arg(key));
-        QPixmap picture(kSize, kSize);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        svg.render(&painter);
-        painter.end();
-        imlMain.Add(key, picture);
-    }
+    for (const QString& key : Keys()) imlMain.AddFromFile(key, QStringLiteral(":/icons/%1.svg").arg(key));
 }
 
 }  // namespace mainwindow::MainImages

@@ -3,6 +3,7 @@
 #include "platform/ui/Error.h"
 
 #include <functional>
+#include <optional>
 
 namespace lvtest {
 
@@ -13,6 +14,16 @@ inline int errorOf(const std::function<void()>& step) {
         return e.number();
     }
     return 0;
+}
+
+// The error a step raises, none when it runs through.
+inline std::optional<platform::Error> errorObjectOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 }  // namespace lvtest

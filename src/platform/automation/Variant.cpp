@@ -54,6 +54,13 @@ double toDouble(const Variant& v) {
 std::int16_t toInt16(const Variant& v) { return toInteger<std::int16_t>(v); }
 std::int32_t toInt32(const Variant& v) { return toInteger<std::int32_t>(v); }
 
+QByteArray toBytes(const Variant& v) {
+    if (const auto* b = std::get_if<QByteArray>(&v)) return *b;
+    if (const auto* s = std::get_if<QString>(&v)) return s->toLatin1();
+    if (isEmpty(v)) return QByteArray();
+    mismatch();
+}
+
 bool toBool(const Variant& v) {
     if (const auto* b = std::get_if<bool>(&v)) return *b;
     if (const auto* s = std::get_if<QString>(&v)) {

@@ -1,5 +1,6 @@
 #pragma once
 // Values of late-bound calls, and their conversions as automation performs them.
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -12,7 +13,7 @@ namespace automation {
 struct IDispatchById;
 
 using Variant = std::variant<std::monostate, bool, std::int16_t, std::int32_t, double, QString, QDateTime, QImage,
-                             std::shared_ptr<IDispatchById>>;
+                             std::shared_ptr<IDispatchById>, QByteArray /*byte arrays*/>;
 
 bool isEmpty(const Variant& v);
 
@@ -25,5 +26,7 @@ double toDouble(const Variant& v);
 QString toString(const Variant& v);
 QImage toImage(const Variant& v);
 std::shared_ptr<IDispatchById> toObject(const Variant& v);
+// A byte array as it is, a text as its Latin-1 bytes; an empty value gives no bytes.
+QByteArray toBytes(const Variant& v);
 
 }  // namespace automation

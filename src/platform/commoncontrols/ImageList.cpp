@@ -2,6 +2,8 @@
 
 #include "platform/ui/Error.h"
 
+#include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 
 namespace commoncontrols {
@@ -20,6 +22,25 @@ void ImageList::Add(const QString& key, const QPixmap& picture) {
         m_height = picture.height();
     }
     m_images.push_back({key, picture});
+}
+
+void ImageList::AddFromFile(const QString& key, const QString& path) {
+    QPixmap picture;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer svg(path);
+        if (svg.isValid()) {
+            picture = QPixmap(m_width > 0 ? m_width : 16, m_height > 0 ? m_height : 16);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            svg.render(&painter);
+        }
+    } else {
+        picture.load(path);
+    }
+    if (picture.isNull())
+        throw platform::Error(platform::err::FileNotFound, kSource,
+                              QStringLiteral("The picture \"%1\" is missing.").arg(key));
+    Add(key, picture);
 }
 
 QString ImageList::Key(int index) const {

@@ -23,6 +23,9 @@ public:
     // Picture(key) (35601 for a missing key).
     int Count() const { return static_cast<int>(m_images.size()); }
     void Add(const QString& key, const QPixmap& picture);
+    // Adds the picture of a file or resource: an SVG drawn at the list's image size (16 x 16
+    // while none is set), any other picture as it is. A missing or unreadable one raises 53.
+    void AddFromFile(const QString& key, const QString& path);
     QString Key(int index) const;
     QPixmap Picture(const QString& key) const;
     bool contains(const QString& key) const;

@@ -50,6 +50,10 @@ QString Paths::UserStateFolder() {
     return baseFolder("XDG_STATE_HOME", QStringLiteral("state"), QStringLiteral(".local/state")) + kOrganisation;
 }
 
+QString Paths::UserCacheFolder() {
+    return baseFolder("XDG_CACHE_HOME", QStringLiteral("cache"), QStringLiteral(".cache")) + kOrganisation;
+}
+
 QString Paths::MachineConfigFile() {
     if (!homeOverride().isEmpty()) return homeOverride() + QStringLiteral("/system/machine.ini");
     QString first = qEnvironmentVariable("XDG_CONFIG_DIRS").section(QLatin1Char(':'), 0, 0);

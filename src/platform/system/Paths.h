@@ -15,6 +15,8 @@ public:
     static QString UserDataFolder();
     // $XDG_STATE_HOME/Lumivarde: the program log.
     static QString UserStateFolder();
+    // $XDG_CACHE_HOME/Lumivarde: temporary files that may be lost at any time.
+    static QString UserCacheFolder();
     // The machine-wide settings file (never written by the program).
     static QString MachineConfigFile();
 
@@ -22,7 +24,7 @@ public:
     // that it can be written; returns the copy's path (where it would be when nothing was shipped).
     static QString UserCopyOf(const QString& relativePath);
 
-    // Everything writable and the machine file under one folder (config/, data/, state/,
+    // Everything writable and the machine file under one folder (config/, data/, state/, cache/,
     // system/machine.ini), as LUMIVARDE_HOME does; an empty folder returns to the environment.
     static void SetHomeForTests(const QString& home);
     static void SetProgramFolderForTests(const QString& folder);

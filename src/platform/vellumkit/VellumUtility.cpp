@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
 #include <QUrl>
 #include <QWidget>
@@ -58,6 +59,13 @@ int VellumUtility::FieldCount(const QString& text, const QString& sep) {
 }
 
 bool VellumUtility::FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(localPath(path)).isFile(); }
+
+void VellumUtility::WriteBinaryFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(localPath(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw platform::Error(platform::err::PathFileAccess, QStringLiteral("VellumUtility.WriteBinaryFile"),
+                              QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()));
+}
 
 bool VellumUtility::FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(localPath(path)).isDir(); }
 

@@ -17,6 +17,8 @@ public:
     static int FieldCount(const QString& text, const QString& sep);
 
     static bool FileExists(const QString& path);
+    // Writes the bytes as the whole file, replacing it; failure 75 with the system's reason.
+    static void WriteBinaryFile(const QString& path, const QByteArray& bytes);
     static bool FolderExists(const QString& path);
     // The folder exists and files can be created in it.
     static bool FolderUsable(const QString& path);
