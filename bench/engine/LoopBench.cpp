@@ -1,17 +1,19 @@
 // A template with a For loop of 100,000 passes, each running one StringMid and one IfEqual,
-// published into a local folder; against Hugo running range (seq 100000) with substr and eq
-// in one template, in the same run. The ratio of the two means is printed at the end.
+// published into a local folder; against Hugo running 100,000 passes of range over seq with
+// substr and eq in one template, in the same run. The ratio of the two means is printed at
+// the end.
+#include "HugoRun.h"
+
 #include "platform/engine/EngineTemplates.h"
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -66,28 +68,16 @@ void BM_EngineLoop(benchmark::State& state) {
 }
 
 void BM_HugoLoop(benchmark::State& state) {
-    const QString hugo = QStandardPaths::findExecutable("hugo");
-    if (hugo.isEmpty()) {
-        state.SkipWithError("hugo is not installed (scripts/bootstrap installs it)");
-        return;
-    }
     const QString site = workDir().filePath("hugo");
     writeText(site + "/hugo.toml",
               "baseURL = 'http://localhost/'\ndisableKinds = ['taxonomy', 'term', 'RSS', 'sitemap', 'robotsTXT', '404', 'section']\n");
+    // Hugo's seq gives at most 2,000 numbers: 50 x 2,000 passes, one substr and one eq each
+    // (the outer eq runs 50 times), writing the same page.
     writeText(site + "/layouts/index.html",
-              QStringLiteral("{{ range (seq %1) }}{{ substr \"abcdefghij\" 2 4 }}{{ if eq . 50000 }}half{{ end }}{{ end }}").arg(kPasses));
-    double total = 0;
-    for (auto _ : state) {
-        QDir(site + "/public").removeRecursively();
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.start(hugo, {"--quiet", "--source", site, "--destination", site + "/public"});
-        p.waitForFinished(-1);
-        total += t.nsecsElapsed() / 1e9;
-        if (p.exitCode() != 0) state.SkipWithError(p.readAllStandardError().constData());
-    }
-    g_hugoSeconds = total / state.iterations();
+              QStringLiteral("{{ range $o := seq %1 }}{{ range $i := seq 2000 }}{{ substr \"abcdefghij\" 2 4 }}"
+                             "{{ if eq $i 2000 }}{{ if eq $o 25 }}half{{ end }}{{ end }}{{ end }}{{ end }}")
+                  .arg(kPasses / 2000));
+    g_hugoSeconds = lvbench::hugoBuild(state, site);
     QFile out(site + "/public/index.html");
     if (out.open(QIODevice::ReadOnly)) g_hugoOutput = out.readAll();
 }

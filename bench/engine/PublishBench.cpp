@@ -2,6 +2,8 @@
 // running one ForEachRecord over a 50-row content table, into a local folder; against the
 // same site built by Hugo (1,000 pages, 5 partials each, a 50-row data file) in the same run.
 // The ratio of the two means is printed at the end.
+#include "HugoRun.h"
+
 #include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
@@ -12,8 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -118,25 +118,9 @@ void BM_EnginePublish(benchmark::State& state) {
 }
 
 void BM_HugoBuild(benchmark::State& state) {
-    const QString hugo = QStandardPaths::findExecutable("hugo");
-    if (hugo.isEmpty()) {
-        state.SkipWithError("hugo is not installed (scripts/bootstrap installs it)");
-        return;
-    }
     const QString site = makeHugoSite();
-    double total = 0;
-    for (auto _ : state) {
-        QDir(site + "/public").removeRecursively();
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.start(hugo, {"--quiet", "--source", site, "--destination", site + "/public"});
-        p.waitForFinished(-1);
-        total += t.nsecsElapsed() / 1e9;
-        if (p.exitCode() != 0) state.SkipWithError(p.readAllStandardError().constData());
-    }
-    g_hugoSeconds = total / state.iterations();
-    if (QDir(site + "/public/pages").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() != kPages)
+    g_hugoSeconds = lvbench::hugoBuild(state, site);
+    if (g_hugoSeconds > 0 && QDir(site + "/public/pages").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() != kPages)
         state.SkipWithError("hugo did not write every page");
 }
 

@@ -29,16 +29,40 @@ bool present(const QString& path) {
 
 EngineLocalOutput::EngineLocalOutput(QString root) : m_root(std::move(root)) {}
 
+EngineLocalOutput::~EngineLocalOutput() {
+    for (const int fd : std::as_const(m_folders)) ::close(fd);
+}
+
+int EngineLocalOutput::folder(const QString& path, bool make, QString& reason) {
+    const QString key = QDir::cleanPath(path);
+    if (const auto it = m_folders.constFind(key); it != m_folders.constEnd()) return *it;
+    const int fd = openFolder(key, make, reason);
+    if (fd < 0) return fd;
+    if (m_folders.size() >= 256) {
+        for (const int open : std::as_const(m_folders)) ::close(open);
+        m_folders.clear();
+    }
+    m_folders.insert(key, fd);
+    return fd;
+}
+
+void EngineLocalOutput::forget(const QString& path) {
+    if (const int fd = m_folders.take(QDir::cleanPath(path)); fd > 0) ::close(fd);
+}
+
 int EngineLocalOutput::openFolder(const QString& folder, bool make, QString& reason) {
-    if (make && !present(m_root) && !QDir().mkpath(m_root)) {
-        reason = QStringLiteral("the server location cannot be made.");
-        return -1;
+    if (m_realRoot.isEmpty()) {
+        if (make && !present(m_root) && !QDir().mkpath(m_root)) {
+            reason = QStringLiteral("the server location cannot be made.");
+            return -1;
+        }
+        m_realRoot = QFileInfo(m_root).canonicalFilePath();
+        if (m_realRoot.isEmpty()) {
+            reason = QStringLiteral("the server location does not exist.");
+            return -1;
+        }
     }
-    const QString realRoot = QFileInfo(m_root).canonicalFilePath();
-    if (realRoot.isEmpty()) {
-        reason = QStringLiteral("the server location does not exist.");
-        return -1;
-    }
+    const QString& realRoot = m_realRoot;
     const QString clean = QDir::cleanPath(folder);
     // The deepest folder that is there already decides where the new ones would go.
     QString existing = clean;
@@ -73,24 +97,35 @@ EngineOutput::Result EngineLocalOutput::write(const QString& path, const QByteAr
         return Result{Outcome::Failed, QStringLiteral("The file %1 cannot be written: %2").arg(path, why)};
     };
     const QFileInfo target(path);
-    QString reason;
-    const int folder = openFolder(target.path(), true, reason);
-    if (folder < 0) return failed(reason);
     const QByteArray name = QFile::encodeName(target.fileName());
-    // Created here and now, so a file or link planted under the temporary name is never used.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    QString reason;
+    int dir = -1, fd = -1;
+    bool replacing = false;
     QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = attempt == 0 ? name + ".lvtmp"
-                                 : name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".lvtmp";
-        fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+    for (int round = 0; round < 2 && fd < 0; ++round) {
+        dir = folder(target.path(), true, reason);
+        if (dir < 0) return failed(reason);
+        // A new file is made under its own name; nothing older needs keeping.
+        fd = ::openat(dir, name.constData(), flags, 0666);
+        if (fd >= 0) break;
+        if (errno == ENOENT) {
+            // The folder went since it was checked: it is checked and made again.
+            forget(target.path());
+            continue;
+        }
+        if (errno != EEXIST) return failed(systemError(errno));
+        // Created here and now, so a file or link planted under the temporary name is never used.
+        replacing = true;
+        for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+            temporary = attempt == 0 ? name + ".lvtmp"
+                                     : name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".lvtmp";
+            fd = ::openat(dir, temporary.constData(), flags, 0666);
+            if (fd < 0 && errno != EEXIST) return failed(systemError(errno));
+        }
+        if (fd < 0) return failed(systemError(EEXIST));
     }
-    if (fd < 0) {
-        const int code = errno;
-        ::close(folder);
-        return failed(systemError(code));
-    }
+    if (fd < 0) return failed(systemError(ENOENT));
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     int code = 0;
@@ -106,9 +141,8 @@ EngineOutput::Result EngineLocalOutput::write(const QString& path, const QByteAr
     }
     if (::close(fd) != 0 && code == 0) code = errno;
     // The rename replaces a link of the target's name itself, never what it points to.
-    if (code == 0 && ::renameat(folder, temporary.constData(), folder, name.constData()) != 0) code = errno;
-    if (code != 0) ::unlinkat(folder, temporary.constData(), 0);
-    ::close(folder);
+    if (replacing && code == 0 && ::renameat(dir, temporary.constData(), dir, name.constData()) != 0) code = errno;
+    if (code != 0) ::unlinkat(dir, replacing ? temporary.constData() : name.constData(), 0);
     if (code != 0) return failed(systemError(code));
     return {};
 }
@@ -116,15 +150,10 @@ EngineOutput::Result EngineLocalOutput::write(const QString& path, const QByteAr
 EngineOutput::Result EngineLocalOutput::remove(const QString& path) {
     const QFileInfo target(path);
     QString reason;
-    const int folder = openFolder(target.path(), false, reason);
-    int code = 0;
-    if (folder >= 0) {
-        // Removes a link itself, never what it points to.
-        if (::unlinkat(folder, QFile::encodeName(target.fileName()).constData(), 0) != 0) code = errno;
-        ::close(folder);
-        if (code != 0) reason = systemError(code);
-    }
-    if (folder < 0 || code != 0)
+    const int dir = folder(target.path(), false, reason);
+    // Removes a link itself, never what it points to.
+    if (dir >= 0 && ::unlinkat(dir, QFile::encodeName(target.fileName()).constData(), 0) != 0) reason = systemError(errno);
+    if (dir < 0 || !reason.isEmpty())
         return {Outcome::Failed, QStringLiteral("The file %1 cannot be deleted: %2").arg(path, reason)};
     return {};
 }

@@ -157,12 +157,8 @@ QString withoutTabCrLf(QString s) {
 
 }  // namespace
 
-struct EngineObjectCode {
-    bool component = false;
-    int id = 0;
-    QString name;
-    int type = 0;
-    QString code;
+// The parsed form of a code text, shared by the objects of a run whose code is the same.
+struct EngineParsedCode {
     QList<std::shared_ptr<EngineParseElement>> elements;
     // By element, for the run: a text element without "(" holds no reference and is written
     // as it stands; a tag keeps its attributes as written once they are read.
@@ -174,6 +170,15 @@ struct EngineObjectCode {
     bool syntaxOk = true;
     qsizetype errorPosition = 0;
     QString errorText;
+};
+
+struct EngineObjectCode {
+    bool component = false;
+    int id = 0;
+    QString name;
+    int type = 0;
+    QString code;
+    std::shared_ptr<EngineParsedCode> parsed;
     bool visible = true;
     bool removeTabCrLf = false;
     std::vector<std::shared_ptr<ParameterDefinition>> parameters;
@@ -467,17 +472,24 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
     if (flag(*rs, u"IsExternal") && !m_profile->SuspendCacheWarnings())
         message(m_frames.empty() ? nullptr : m_frames.back(), EngineMessage::Warning,
                 QStringLiteral("The external file of %1 cannot be read; the copy in the project is published.").arg(o->name));
-    EngineParser parser;
-    parser.SetCode(o->code, m_tagStart, m_tagEnd);
-    parser.Parse();
-    o->syntaxOk = parser.Succeeded();
-    o->errorPosition = parser.ErrorPosition();
-    o->errorText = parser.ErrorText();
-    for (qsizetype i = 1; i <= parser.ElementCount(); ++i) o->elements << parser.Element(i);
-    o->notes.resize(size_t(o->elements.size()));
-    for (qsizetype i = 0; i < o->elements.size(); ++i)
-        o->notes[size_t(i)].plainText =
-            o->elements[i]->Kind() == EngineParseElement::TextElement && !o->elements[i]->Text().contains(u'(');
+    // Objects of the same code (generated pages, copies) share one parse for the run.
+    auto& parsed = m_cache->parsed[o->code];
+    if (!parsed) {
+        parsed = std::make_shared<EngineParsedCode>();
+        EngineParser parser;
+        parser.SetCode(o->code, m_tagStart, m_tagEnd);
+        parser.Parse();
+        parsed->syntaxOk = parser.Succeeded();
+        parsed->errorPosition = parser.ErrorPosition();
+        parsed->errorText = parser.ErrorText();
+        parsed->elements.reserve(parser.ElementCount());
+        for (qsizetype i = 1; i <= parser.ElementCount(); ++i) parsed->elements << parser.Element(i);
+        parsed->notes.resize(size_t(parsed->elements.size()));
+        for (qsizetype i = 0; i < parsed->elements.size(); ++i)
+            parsed->notes[size_t(i)].plainText =
+                parsed->elements[i]->Kind() == EngineParseElement::TextElement && !parsed->elements[i]->Text().contains(u'(');
+    }
+    o->parsed = parsed;
     return o;
 }
 
@@ -717,23 +729,24 @@ void EngineRun::runObject(Frame& frame) {
         m_frames.pop_back();
         m_callStack.pop();
     });
-    if (!o.syntaxOk) {
+    const EngineParsedCode& code = *o.parsed;
+    if (!code.syntaxOk) {
         // The break stands at the error in this object's code, not at the calling tag.
         m_syntaxError = true;
         const auto msg = message(&frame, EngineMessage::Error,
-                                 QStringLiteral("Syntax error in %1 at character %2: %3").arg(o.name).arg(o.errorPosition + 1).arg(o.errorText));
+                                 QStringLiteral("Syntax error in %1 at character %2: %3").arg(o.name).arg(code.errorPosition + 1).arg(code.errorText));
         m_syntaxError = false;
-        if (m_call.debug && o.visible && !m_paused) breakAt(frame, nullptr, msg, o.errorPosition);
+        if (m_call.debug && o.visible && !m_paused) breakAt(frame, nullptr, msg, code.errorPosition);
         return;
     }
     if (m_call.debug && o.visible && m_engine.Breakpoints().Exists(o.component ? 1 : 0, o.id)) {
         // A breakpoint breaks on entry, before the first element, even in code without tags.
-        const auto first = o.elements.isEmpty() ? nullptr : o.elements.front();
+        const auto first = code.elements.isEmpty() ? nullptr : code.elements.front();
         frame.current = first;
         breakAt(frame, first, nullptr);
         m_brokenAt = first.get();
     }
-    runRange(frame, o.elements, 0, o.elements.size());
+    runRange(frame, code.elements, 0, code.elements.size());
 }
 
 void EngineRun::emitText(Frame& f, const QString& text) {
@@ -753,7 +766,8 @@ QString EngineRun::capture(Frame& f, const std::function<void()>& body) {
 }
 
 void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetype to) {
-    const ObjectCode::ElementNotes* notes = &els == &f.object->elements ? f.object->notes.data() : nullptr;
+    EngineParsedCode& own = *f.object->parsed;
+    const EngineParsedCode::ElementNotes* notes = &els == &own.elements ? own.notes.data() : nullptr;
     for (qsizetype i = from; i < to && !f.returned; ++i) {
         const auto& el = els[i];
         switch (el->Kind()) {
@@ -1010,7 +1024,8 @@ std::shared_ptr<const EngineRun::Values> EngineRun::attributesOf(Frame& f, const
     // A tag of the object's own code keeps them in the object's notes, which saves finding
     // them by the text; the tags inside an attribute value are found by their text.
     const EngineTag& tag = *els[index]->Tag();
-    EngineRunCache::TagAttributes* kept = &els == &f.object->elements ? &f.object->notes[size_t(index)].attributes : nullptr;
+    EngineParsedCode& own = *f.object->parsed;
+    EngineRunCache::TagAttributes* kept = &els == &own.elements ? &own.notes[size_t(index)].attributes : nullptr;
     if (kept && !kept->values) *kept = writtenAttributes(tag);
     const EngineRunCache::TagAttributes known = kept ? *kept : writtenAttributes(tag);
     if (known.literal) return known.values;

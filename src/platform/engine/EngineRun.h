@@ -29,6 +29,7 @@ class ProjectProfile;
 class ParameterDefinition;
 
 struct EngineObjectCode;
+struct EngineParsedCode;
 
 // What the items of one list publication share, from its first item to its last: the
 // content connections and rows read, the objects read and the resources written.
@@ -38,6 +39,7 @@ public:
     EngineContentData data;
     QHash<int, std::shared_ptr<EngineObjectCode>> templates;
     QHash<QString, std::shared_ptr<EngineObjectCode>> components;
+    QHash<QString, std::shared_ptr<EngineParsedCode>> parsed;  // by code text
     QSet<QString> writtenResources;
     // The attributes as written of the tags run, by the tag's text between the delimiters;
     // literal when no value holds a tag or a reference, so they are used as they stand.

@@ -126,6 +126,7 @@ TEST_F(Files, NothingIsWrittenCopiedOrDeletedOutsideTheServerLocation) {
 
 TEST_F(Files, LinksInsideTheSiteNeverLeadWritesOut) {
     ASSERT_TRUE(QFile::link(outside, s.site + "/linked"));
+    writeText(s.site + "/T2.html", "old");  // replaced through a temporary file
     ASSERT_TRUE(QFile::link(outside + "/precious.txt", s.site + "/T2.html.lvtmp"));  // planted for the second page
     ASSERT_TRUE(QFile::link(outside + "/precious.txt", s.site + "/T3.html"));        // the target itself a link
     // A document in a linked folder, a copy and a deletion through it.
