@@ -33,6 +33,8 @@ int ParamsDragTop(int splitterTop, int Y, int grabY, int templatePaneHeight) {
     return y;
 }
 
+ParamsRelease ReleaseParams(int dragBarTop) { return {dragBarTop + kParamsReleaseOffset, true}; }
+
 QString HorSplitterTagAt(int H, int splitterTop) { return QString::number(H - splitterTop); }
 
 SplitterEdges ResetSplitters(int codeTabTop, bool infoPaneOpen, int debugPaneBarTop, int templatePaneLeft) {
@@ -173,6 +175,61 @@ Result Layout(const Input& in) {
 
     r.horSplitterWidth = W - 2 * kHorSplitterLeft;
     return r;
+}
+
+std::vector<Placement> Placements(const Result& r) {
+    std::vector<Placement> p;
+    if (!r.laidOut) return p;
+    const auto add = [&](const char* name, const Rect& rect, unsigned fields, int index = -1) {
+        p.push_back({name, index, rect, fields});
+    };
+    add("aniAnimation", {0, r.animationTop, 0, 0}, kTop);
+    add("imgSplitterHorizontal", {kHorSplitterLeft, r.horSplitterTop, r.horSplitterWidth, kHorSplitterHeight}, kTop | kWidth);
+    add("imgSplitterVertical", r.verSplitter, kTop | kHeight);
+    for (const char* title : {"labTableTitle", "labTemplateTitle", "labResource"}) add(title, {0, 0, r.titleWidth, 0}, kWidth);
+    for (int i = 0; i < 2; ++i) {
+        add("labExternalFilename", {r.externalFilenameLeft[i], 0, 0, 0}, kLeft, i);
+        add("labExternalFileRights", {r.externalFileRightsLeft[i], 0, 0, 0}, kLeft, i);
+    }
+    add("tvwProject", r.tree, kAll);
+    add("tlbGoto", {kGotoLeft, r.gotoTop, 0, 0}, kTop);
+    if (r.info) {
+        const InfoPane& i = *r.info;
+        add("tlbDebugPane", i.debugPaneBar, kLeft | kTop);
+        add("cmbPublishLogs", i.publishLogsCombo, kLeft | kTop | kWidth);
+        add("tlbPublishLogs", i.publishLogsBar, kLeft | kTop);
+        add("tvwPublicationLog", i.publicationLog, kAll);
+        add("tabDebugInfo", i.debugInfo, kAll);
+        add("NetWork1", i.network, kAll);
+        add("tvwSearchResult", i.network, kAll);
+    }
+    add("fraResource", r.resourcePane, kAll);
+    add("tabResource", r.resourceTab, kTop | kWidth | kHeight);
+    add("contTables", r.tablePane, kAll);
+    add("tabTable", r.tableTab, kTop | kWidth | kHeight);
+    add("picTable", {0, 0, r.tableFrameWidth, r.tableFrameHeight}, kWidth | kHeight);
+    add("dvwTable", r.tableForm, kTop | kWidth | kHeight);
+    add("dbTable", r.tableGrid, kAll);
+    for (const char* nav : {"tlbTableNav", "tlbTableNav2", "DataNav1"}) add(nav, {0, r.tableNavTop, 0, 0}, kTop);
+    add("lvwRoot", r.objectList, kAll);
+    add("picResource", r.resourcePicture, kAll);
+    add("scResource", {0, 0, r.resourceScrollWidth, r.resourceScrollHeight}, kWidth | kHeight);
+    add("rtxtResourceComments", r.resourceComments, kTop | kWidth | kHeight);
+    add("txtTooltip", {0, 0, r.tooltipWidth, 0}, kWidth);
+    add("contTemplateComponent", r.templatePane, kAll);
+    add("imgSplitterHorizontalParams", r.paramsSplitter, kLeft | kTop | kWidth);
+    add("lvwParameters", r.parameters, kWidth | kHeight);
+    add("tabCode", r.codeTab, kAll);
+    add("txtCode", r.code, kTop | kWidth | kHeight);
+    add("txtPreprocessedCode", r.code, kTop | kWidth | kHeight);
+    add("rtxtComments", r.comments, kTop | kWidth | kHeight);
+    add("txtDescription", {0, 0, r.descriptionWidth, 0}, kWidth);
+    add("rtxtMessages", r.messages, kWidth | kHeight);
+    add("txtOutputSoFar", {0, 0, r.outputSoFarWidth, r.outputSoFarHeight}, kWidth | kHeight);
+    add("txtDocumentContent", r.documentContent, kTop | kWidth | kHeight);
+    add("lvwIdentifiers", r.messages, kWidth | kHeight);
+    add("lvwCallStack", r.messages, kWidth | kHeight);
+    return p;
 }
 
 }  // namespace mainwindow::MainLayout

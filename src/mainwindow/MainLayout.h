@@ -5,6 +5,7 @@
 // The window applies the results to its controls.
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace mainwindow::MainLayout {
 
@@ -117,6 +118,22 @@ struct Result {
 // The layout pass of the window's Resize handler.
 Result Layout(const Input& in);
 
+// Which of a control's Left, Top, Width and Height a layout pass sets; the others stay the
+// control's own.
+enum Field : unsigned { kLeft = 1, kTop = 2, kWidth = 4, kHeight = 8, kAll = 15 };
+
+// One control placed by the layout, by its design name (index -1 outside control arrays).
+struct Placement {
+    const char* name;
+    int index;
+    Rect rect;
+    unsigned fields;
+};
+
+// Every control the layout pass places, in the order of the pass. The window applies each to
+// the control it holds under that name and skips a control it does not hold (yet).
+std::vector<Placement> Placements(const Result& r);
+
 // The number a splitter's Tag starts with; 0 when it starts with none.
 int TagNumber(const QString& tag);
 
@@ -132,6 +149,14 @@ int VerticalDragLeft(int splitterLeft, int X, int grabX, int windowOuterWidth);
 // - 800; at the release the splitter lands kParamsReleaseOffset below the bar.
 inline constexpr int kParamsReleaseOffset = 30;
 int ParamsDragTop(int splitterTop, int Y, int grabY, int templatePaneHeight);
+
+// The release of the parameters splitter: the splitter lands kParamsReleaseOffset below its
+// drag bar, its top is stored and written, and bHorBarMoved becomes True.
+struct ParamsRelease {
+    int splitterTop = 0;
+    bool horBarMoved = true;
+};
+ParamsRelease ReleaseParams(int dragBarTop);
 
 // The info pane's height kept in the splitter's Tag at its release.
 QString HorSplitterTagAt(int H, int splitterTop);

@@ -19,6 +19,7 @@
 #include "mainwindow/ProjectClosing.h"
 #include "mainwindow/ProjectOpening.h"
 #include "mainwindow/ProjectSettingsLock.h"
+#include "mainwindow/SplitterDrag.h"
 #include "mainwindow/StartupScreens.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/frmAbout.h"
@@ -60,7 +61,6 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
-using mainwindow::MainLayout::Rect;
 using platform::ui::Twips;
 using vellumkit::VellumFileName;
 using vellumkit::VellumUtility;
@@ -95,10 +95,6 @@ QFrame* splitterBar(QWidget* parent, const char* name, Qt::CursorShape cursor) {
     return bar;
 }
 
-void place(QWidget* w, const Rect& r) {
-    if (r.width < 0 || r.height < 0) return;  // a control that does not fit keeps its place
-    Twips::setGeometryTwips(w, r.left, r.top, r.width, r.height);
-}
 
 }  // namespace
 
@@ -138,21 +134,30 @@ frmMain::frmMain(QWidget* parent)
     for (const char* caption : {"Messages", "Browser", " Document Content", "Identifiers", "Output So Far", "Call Stack"})
         tabDebugInfo->addTab(new QWidget(tabDebugInfo), QString::fromLatin1(caption));
     tabDebugInfo->setVisible(false);
-    for (QFrame* bar : {imgSplitterVertical, imgSplitterHorizontal, imgSplitterHorizontalParams})
-        bar->installEventFilter(this);
     Twips::setGeometryTwips(imgSplitterVertical, mainwindow::MainLayout::kDefaultVerSplitbarPos, 0, 90, 4000);
     Twips::setGeometryTwips(imgSplitterHorizontalParams, 0, mainwindow::MainLayout::kDefaultParamSplitbarPos, 4000,
                             mainwindow::MainLayout::kParamsSplitterHeight);
     Twips::setGeometryTwips(tabDebugInfo, 30, mainwindow::MainLayout::kDefaultHorSplitbarPos, 4000, 1500);
 
+    m_splitters = new mainwindow::SplitterDrag(
+        {this, imgSplitterVertical, imgSplitterHorizontal, imgSplitterHorizontalParams, contTemplateComponent,
+         [this] { return clientHeightTwips(); }, [this] { Form_Resize(); }, [this] { m_editPane.horBarMoved = true; },
+         [this] { return m_lastLayout.codeTab.top; },
+         [this] { return m_lastLayout.info ? m_lastLayout.info->debugPaneBar.top : 0; },
+         [this] { return MainToolbars->Tools(QStringLiteral("mnuViewInfoPane")).State() != 0; }},
+        this);
+
+    // The status bar's five panels, by their keys; the subsystems fill, show and hide them.
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
-    panLocation = new QLabel(status);
-    panLocation->setObjectName(QStringLiteral("location"));
-    panUser = new QLabel(QStringLiteral("Not edited"), status);
-    panUser->setObjectName(QStringLiteral("user"));
-    status->addWidget(panLocation, 1);
-    status->addPermanentWidget(panUser);
+    for (const char* key : {"user", "published", "location", "anim", "inprogress"}) {
+        auto* panel = new QLabel(status);
+        panel->setObjectName(QString::fromLatin1(key));
+        status->addWidget(panel, QLatin1String(key) == QLatin1String("location") ? 1 : 0);
+    }
+    panLocation = status->findChild<QLabel*>(QStringLiteral("location"));
+    panUser = status->findChild<QLabel*>(QStringLiteral("user"));
+    panUser->setText(QStringLiteral("Not edited"));
     setStatusBar(status);
 
     ucUpdateInfo1 = new ucUpdateInfo(client);
@@ -241,9 +246,6 @@ bool frmMain::searchInitialized() const { return m_search && m_search->Initializ
 QStringList frmMain::listSelectedKeys() const { return m_tree ? m_tree->ListSelectedKeys() : QStringList(); }
 int frmMain::publishHistoryCount() const { return m_publishing ? m_publishing->PublishHistoryCount() : 0; }
 
-QWidget* frmMain::hostedControl(const QString& name) const {
-    return name.isEmpty() ? nullptr : findChild<QWidget*>(name);
-}
 
 void frmMain::selectTreeNode(const QString& key) {
     if (m_tree) m_tree->ClickSelectedNode(key, false, false);
@@ -289,20 +291,13 @@ void frmMain::Form_Load() {
     step([&] { MainToolbars->setActive(false); });
     step([&] { RestoreWindowPosition(); });
     step([&] {
-        const int H = clientHeightTwips();
-        if (objApplicationSettings->lHorSplitbarPos > 0) {
-            const int top = mainwindow::MainLayout::SetHorSplitter(
-                objApplicationSettings->lHorSplitbarPos, 60, Twips::top(imgSplitterHorizontalParams), H);
-            objApplicationSettings->lHorSplitbarPos = top;
-            Twips::setGeometryTwips(imgSplitterHorizontal, 15, top, Twips::width(imgSplitterHorizontal), 45);
-            RestoreMenus();
-            m_horSplitterTag = QString::number(H - top);
-        } else {
-            const int top = static_cast<int>(Twips::top(tabDebugInfo)) - 60;
-            Twips::setGeometryTwips(imgSplitterHorizontal, 15, top, Twips::width(imgSplitterHorizontal), 45);
-            m_horSplitterTag = QString::number(H - static_cast<int>(Twips::top(tabDebugInfo)) - 60);
-            RestoreMenus();
-        }
+        // The info-pane splitter takes its stored place once the window has its real size
+        // (restoreInfoPaneSplitter, at the first show); the layout leaves it alone until then.
+        if (objApplicationSettings->lHorSplitbarPos > 0)
+            Twips::setGeometryTwips(imgSplitterHorizontal, mainwindow::MainLayout::kHorSplitterLeft,
+                                    objApplicationSettings->lHorSplitbarPos, Twips::width(imgSplitterHorizontal),
+                                    mainwindow::MainLayout::kHorSplitterHeight);
+        RestoreMenus();
     });
     step([&] { MainToolbars->setActive(true); });
     step([&] { m_updateCheck->InitCheckInfo(); });
@@ -368,9 +363,8 @@ void frmMain::setVisible(bool visible) {
     // A window that unloaded itself during its load is never shown.
     if (visible && m_terminated) return;
     FormMainWindow::setVisible(visible);
-    if (visible && m_reapplyGeometry && objApplicationSettings) {
-        m_reapplyGeometry = false;
-        applyStoredGeometry();
+    if (visible && objApplicationSettings && m_geometry.Shown(*objApplicationSettings)) {
+        restoreInfoPaneSplitter();
         Form_Resize();
     }
 }
@@ -395,58 +389,6 @@ void frmMain::CheckXML() {
     QXmlStreamReader reader(QStringLiteral("<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?>"
                                            "<catalog><cd><title>Sample</title></cd></catalog>"));
     while (!reader.atEnd()) reader.readNext();
-}
-
-void frmMain::RestoreWindowPosition() {
-    auto& s = *objApplicationSettings;
-    if (s.lWindowHeight != 0) {
-        applyStoredGeometry();
-        // The frame is known once the window is shown; the outer size is applied again then.
-        m_reapplyGeometry = !isVisible();
-    } else {
-        StoreWindowPosition();
-        VellumUtility::PrepareForm(this);
-    }
-    if (s.lHorSplitbarPos > 0)
-        Twips::setGeometryTwips(imgSplitterHorizontal, 15, s.lHorSplitbarPos, Twips::width(imgSplitterHorizontal), 45);
-    if (s.lVerSplitbarPos > 0)
-        Twips::setGeometryTwips(imgSplitterVertical, s.lVerSplitbarPos, 0, 90, Twips::height(imgSplitterVertical));
-    if (s.lParamSplitbarPos > 0)
-        Twips::setGeometryTwips(imgSplitterHorizontalParams, 0, s.lParamSplitbarPos,
-                                Twips::width(imgSplitterHorizontalParams), mainwindow::MainLayout::kParamsSplitterHeight);
-    Form_Resize();
-}
-
-void frmMain::applyStoredGeometry() {
-    const auto& s = *objApplicationSettings;
-    bApplyingWindowPosition = true;
-    move(Twips::toPxX(s.lWindowLeft, this), Twips::toPxY(s.lWindowTop, this));
-    resize(Twips::toPxX(s.lWindowWidth, this) - (frameGeometry().width() - width()),
-           Twips::toPxY(s.lWindowHeight, this) - (frameGeometry().height() - height()));
-    setWindowState(s.lWindowState == 2 ? Qt::WindowMaximized
-                                       : s.lWindowState == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
-    bApplyingWindowPosition = false;
-}
-
-void frmMain::StoreWindowPosition() {
-    using mainwindow::MainLayout::WindowShow;
-    const QRect outer = frameGeometry();
-    const WindowShow show = isMinimized() ? WindowShow::Minimized : isMaximized() ? WindowShow::Maximized
-                                                                                  : WindowShow::Normal;
-    const auto stored = mainwindow::MainLayout::StoreWindowPosition(
-        show, {static_cast<int>(std::lround(Twips::fromPxX(outer.x(), this))),
-               static_cast<int>(std::lround(Twips::fromPxY(outer.y(), this))),
-               static_cast<int>(std::lround(Twips::fromPxX(outer.width(), this))),
-               static_cast<int>(std::lround(Twips::fromPxY(outer.height(), this)))});
-    auto& s = *objApplicationSettings;
-    if (show != WindowShow::Minimized) s.lWindowState = stored.lWindowState;
-    if (stored.normal) {
-        s.lWindowLeft = stored.normal->left;
-        s.lWindowTop = stored.normal->top;
-        s.lWindowWidth = stored.normal->width;
-        s.lWindowHeight = stored.normal->height;
-    }
-    if (stored.writeNow) s.WriteSettings();
 }
 
 void frmMain::RestoreMenus() {
@@ -595,70 +537,6 @@ void frmMain::ResetInterfaceForProject(bool bWithVisuals) {
     DisablePendingCommands();
 }
 
-void frmMain::HideDebugPane() {
-    m_menuState->SetMenuState(QStringLiteral("mnuViewInfoPane"), 0);
-    tabDebugInfo->setVisible(false);
-    objApplicationSettings->lHorSplitbarPos = static_cast<int>(Twips::top(imgSplitterHorizontal));
-    const int statusTop = clientHeightTwips() - mainwindow::MainLayout::kStatusBarHeight;
-    Twips::setGeometryTwips(imgSplitterHorizontal, 15, statusTop - 30, Twips::width(imgSplitterHorizontal), 45);
-    imgSplitterHorizontal->setVisible(false);
-    Form_Resize();
-}
-
-// ---- layout and splitters ------------------------------------------------------------------
-
-int frmMain::clientWidthTwips() const { return static_cast<int>(std::lround(Twips::fromPxX(centralWidget()->width(), this))); }
-
-int frmMain::clientHeightTwips() const {
-    const int px = centralWidget()->height() + (statusBar() ? statusBar()->height() : 0);
-    return static_cast<int>(std::lround(Twips::fromPxY(px, this)));
-}
-
-mainwindow::MainLayout::Input frmMain::layoutInput() const {
-    mainwindow::MainLayout::Input in;
-    in.W = clientWidthTwips();
-    in.H = clientHeightTwips();
-    in.applyingWindowPosition = bApplyingWindowPosition;
-    in.infoPaneOpen = MainToolbars->Tools(QStringLiteral("mnuViewInfoPane")).State() != 0;
-    in.editPaneExploded = m_editPane.exploded;
-    in.horBarMoved = m_editPane.horBarMoved;
-    in.horSplitterTag = m_horSplitterTag;
-    in.verSplitterLeft = static_cast<int>(Twips::left(imgSplitterVertical));
-    in.paramsSplitterTop = static_cast<int>(Twips::top(imgSplitterHorizontalParams));
-    in.templatePaneTop = static_cast<int>(Twips::top(contTemplateComponent));
-    in.treeWidth = static_cast<int>(Twips::width(tvwProject));
-    in.debugInfoWidth = static_cast<int>(Twips::width(tabDebugInfo));
-    in.debugInfoHeight = static_cast<int>(Twips::height(tabDebugInfo));
-    return in;
-}
-
-void frmMain::Form_Resize() {
-    if (!MainToolbars) return;
-    const auto r = mainwindow::MainLayout::Layout(layoutInput());
-    if (!r.laidOut) return;
-    objApplicationSettings->lHorSplitbarPos = r.lHorSplitbarPos;
-    if (r.lVerSplitbarPos) objApplicationSettings->lVerSplitbarPos = *r.lVerSplitbarPos;
-    if (r.lParamSplitbarPos) {
-        objApplicationSettings->lParamSplitbarPos = *r.lParamSplitbarPos;
-        platform::tryStep([] { objApplicationSettings->WriteSettings(); });
-    }
-    place(imgSplitterVertical, r.verSplitter);
-    tvwProject->setVisible(r.treeVisible);
-    if (r.treeVisible) place(tvwProject, r.tree);
-    place(contTemplateComponent, r.templatePane);
-    place(imgSplitterHorizontalParams, r.paramsSplitter);
-    place(imgSplitterHorizontal, {mainwindow::MainLayout::kHorSplitterLeft, r.horSplitterTop, r.horSplitterWidth,
-                                  mainwindow::MainLayout::kHorSplitterHeight});
-    imgSplitterHorizontal->setVisible(r.info.has_value());
-    tabDebugInfo->setVisible(r.info.has_value());
-    if (r.info) place(tabDebugInfo, r.info->network);
-}
-
-void frmMain::resizeEvent(QResizeEvent* e) {
-    FormMainWindow::resizeEvent(e);
-    if (isLoaded()) Form_Resize();
-}
-
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: a key for this window reaches Form_KeyDown once, before its focused
     // control (a key the control leaves goes on to its parents without a second preview).
@@ -674,72 +552,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    auto* bar = qobject_cast<QFrame*>(watched);
-    if (bar && (bar == imgSplitterVertical || bar == imgSplitterHorizontal || bar == imgSplitterHorizontalParams)) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            m_dragStart = mouse->position().toPoint();
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-            finishSplitterDrag(bar, mouse->position().toPoint());
-            return true;
-        }
-    }
     return FormMainWindow::eventFilter(watched, event);
-}
-
-void frmMain::finishSplitterDrag(QFrame* splitter, const QPoint& localPos) {
-    namespace L = mainwindow::MainLayout;
-    auto& s = *objApplicationSettings;
-    const int H = clientHeightTwips();
-    if (splitter == imgSplitterVertical) {
-        if (m_editPane.exploded) return;
-        const int outer = static_cast<int>(std::lround(Twips::fromPxX(frameGeometry().width(), this)));
-        const int left = L::VerticalDragLeft(static_cast<int>(Twips::left(splitter)),
-                                             static_cast<int>(Twips::fromPxX(localPos.x(), this)),
-                                             static_cast<int>(Twips::fromPxX(m_dragStart.x(), this)), outer);
-        Twips::setGeometryTwips(splitter, left, 0, L::kVerSplitterWidth, Twips::height(splitter));
-        s.lVerSplitbarPos = left;
-    } else if (splitter == imgSplitterHorizontalParams) {
-        const int top = L::ParamsDragTop(static_cast<int>(Twips::top(splitter)),
-                                         static_cast<int>(Twips::fromPxY(localPos.y(), this)),
-                                         static_cast<int>(Twips::fromPxY(m_dragStart.y(), this)),
-                                         static_cast<int>(Twips::height(contTemplateComponent))) +
-                        L::kParamsReleaseOffset;
-        Twips::setGeometryTwips(splitter, 0, top, Twips::width(splitter), L::kParamsSplitterHeight);
-        if (m_editPane.exploded) m_editPane.horBarMoved = true;
-        else s.lParamSplitbarPos = top;
-    } else {
-        const int wanted = static_cast<int>(Twips::top(splitter) + Twips::fromPxY(localPos.y() - m_dragStart.y(), this));
-        const int top = L::SetHorSplitter(wanted, static_cast<int>(Twips::top(contTemplateComponent)),
-                                          static_cast<int>(Twips::top(imgSplitterHorizontalParams)), H);
-        m_horSplitterTag = L::HorSplitterTagAt(H, top);
-        s.lHorSplitbarPos = top;
-    }
-    platform::tryStep([&] { s.WriteSettings(); });
-    Form_Resize();
-}
-
-void frmMain::ToggleEditPane() {
-    namespace L = mainwindow::MainLayout;
-    m_editPane.verSplitterLeft = static_cast<int>(Twips::left(imgSplitterVertical));
-    m_editPane.paramsSplitterTop = static_cast<int>(Twips::top(imgSplitterHorizontalParams));
-    if (!m_editPane.exploded) {
-        m_editPane = L::ExplodeEditPane(m_editPane);
-        HideDebugPane();
-        m_menuState->SetMenuState(QStringLiteral("mnuViewMaximizeEditPane"), 1);
-    } else {
-        m_editPane = L::ImplodeEditPane(m_editPane, objApplicationSettings->lVerSplitbarPos,
-                                        objApplicationSettings->lParamSplitbarPos);
-        m_menuState->SetMenuState(QStringLiteral("mnuViewMaximizeEditPane"), 0);
-    }
-    Twips::setGeometryTwips(imgSplitterVertical, m_editPane.verSplitterLeft, 0, L::kVerSplitterWidth,
-                            Twips::height(imgSplitterVertical));
-    imgSplitterVertical->setEnabled(m_editPane.verSplitterEnabled);
-    Twips::setGeometryTwips(imgSplitterHorizontalParams, 0, m_editPane.paramsSplitterTop,
-                            Twips::width(imgSplitterHorizontalParams), L::kParamsSplitterHeight);
-    Form_Resize();
 }
 
 // ---- project commands ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "mainwindow/IToolStateContext.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/MainWindowGeometry.h"
 #include "mainwindow/ProjectSettingsCommands.h"
 #include "platform/ui/Form.h"
 #include "platform/vellumkit/VellumFileName.h"
@@ -48,6 +49,7 @@ class ISearchReplace;
 class ISyntaxModule;
 class ITableView;
 class MenuState;
+class SplitterDrag;
 }  // namespace mainwindow
 namespace tree {
 class classLumivardeClipboard;
@@ -81,7 +83,7 @@ public:
     mainwindow::IReferenceUpdates* referenceUpdates() const { return m_references; }
     // A control the window holds under its design name (object name); null while the
     // subsystem that creates it is not there.
-    QWidget* hostedControl(const QString& name) const;
+    QWidget* hostedControl(const QString& name, int index = -1) const;
     // The automation interface of the code editor txtCode.
     void setCodeEditor(std::shared_ptr<automation::IDispatchById> editor) { m_codeEditor = std::move(editor); }
 
@@ -109,7 +111,6 @@ public:
     void FileExit();
     void StoreUserInfo();
     void TerminateApplication();
-    void ToggleEditPane();
     void HideDebugPane();
 
     // The Edit commands on the focused control, and the window's own keys (previewed
@@ -141,8 +142,22 @@ public:
     void MainToolbars_ComboChange(platform::toolbars::Tool& tool);
     void MainToolbars_ToolDropDown(platform::toolbars::Tool& tool, float x, float y);
 
-    // The layout of the window (its Resize handler).
+    // The layout of the window (its Resize handler), the info pane's splitter, the edit
+    // pane's two modes, the splitters put back at the panes' edges, the location panel.
     void Form_Resize();
+    void SetHorSplitter(int lDesiredPos, bool bStore, bool bIndrag);
+    void ExplodeEditPane();
+    void ImplodeEditPane();
+    void ToggleEditPane();
+    void ResetSplitters();
+    void SetLocationInStatusbar();
+    // The drag bars picSplitter(1) to (3), and whether one of the splitters is being dragged.
+    QFrame* picSplitter(int index) const;
+    bool bSplitterDragging() const;
+    // The status bar's panels: "user", "published", "location", "anim" and "inprogress".
+    QLabel* statusPanel(const QString& key) const;
+    // What the last layout pass computed.
+    const mainwindow::MainLayout::Result& lastLayout() const { return m_lastLayout; }
 
     std::shared_ptr<lvengine::EngineTemplates> objTemplates;
     platform::toolbars::ToolBarManager* MainToolbars;
@@ -214,7 +229,8 @@ private:
     }
     void DisablePendingCommands();
     void CheckXML();
-    void applyStoredGeometry();
+    void restoreInfoPaneSplitter();
+    void applyEditPane();
     bool engineIsRunningMessage();
     void releaseObjectInUse();
     // Both project objects close the project (the engine's first), and open it again (the
@@ -224,7 +240,6 @@ private:
     // The current project closed and the new file opened; the program ends when that fails.
     void replaceProject(const std::shared_ptr<vellumkit::VellumFileName>& file);
     void runProjectCommand(const QString& sentence, const std::function<void()>& command);
-    void finishSplitterDrag(QFrame* splitter, const QPoint& localPos);
     mainwindow::MainLayout::Input layoutInput() const;
     int clientWidthTwips() const;
     int clientHeightTwips() const;
@@ -246,11 +261,10 @@ private:
     mainwindow::KeyboardShortcuts m_keys;
     UpdateCheck* m_updateCheck = nullptr;
     mainwindow::MainLayout::EditPane m_editPane;
-    QString m_horSplitterTag;
-    bool bApplyingWindowPosition = false;
+    mainwindow::MainLayout::Result m_lastLayout;
+    mainwindow::MainWindowGeometry m_geometry{*this};
+    mainwindow::SplitterDrag* m_splitters = nullptr;
     // Set by TerminateApplication: nothing more runs on this window.
     bool m_terminated = false;
     bool m_unloadFromCode = false;
-    bool m_reapplyGeometry = false;
-    QPoint m_dragStart;
 };
