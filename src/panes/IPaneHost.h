@@ -63,6 +63,40 @@ public:
     // The focus goes to the code editor.
     virtual void FocusCode() = 0;
 
+    // Filling a pane from a selection.
+    virtual void ShowTemplateSection() = 0;
+    virtual void ShowResourceSection() = 0;
+    virtual void setCodeTag(const QString& key) = 0;
+    // The tree information cache: the caret kept per node key.
+    virtual void RememberCaret(const QString& key, int caret) = 0;
+    virtual bool RememberedCaret(const QString& key, int& caret) const = 0;
+    // The objects history.
+    virtual void AddHistory(const QString& key, const QString& name) = 0;
+    // The image of the tree's selected node (the title shows the same picture).
+    virtual QString SelectedImage() const = 0;
+    // The title bar of the template pane (resource false) or the resource pane.
+    virtual void setTitle(bool resource, const QString& caption, const QString& imageKey) = 0;
+    // The external-file labels: hidden, or the file's shortened path and its access state
+    // (emphasised: bold and black).
+    virtual void setExternalLabels(bool resource, bool visible, const QString& name, const QString& rights,
+                                   bool emphasised) = 0;
+    virtual void SetPublishedPanel(const QString& text) = 0;
+    // The syntax module: the shown object's parameters and its default syntax.
+    virtual void SetSyntaxParameters(const QString& parameters) = 0;
+    virtual void ApplyDefaultSyntax(int syntax) = 0;
+    // The parameter list shows the Parameters text.
+    virtual void FillParameterList(const QString& parameters) = 0;
+    // The comments tab's picture.
+    virtual void setCommentsPicture(bool resource, bool hasComment) = 0;
+    // The running-code tab: the break mark kept in a node's Tag; the engine's break in the
+    // shown object (mark written, execution node and image, tag highlighted, tab shown as
+    // "Running Code"); an older mark shown lightly ("Last Error" when bLastError); hidden.
+    virtual QString NodeBreakMark(const QString& key) const = 0;
+    virtual void ShowExecution(const QString& key, const QString& code, const QString& mark) = 0;
+    virtual void ShowBreakMark(const QString& mark, bool bLastError) = 0;
+    virtual void HideRunningTab() = 0;
+    virtual void RemovePreprocessedHighlight() = 0;
+
     // A saved component's entry of the code completion.
     virtual void ModifyComponent(const QString& name, bool external, const QString& parameters,
                                  const QString& description, int id) = 0;

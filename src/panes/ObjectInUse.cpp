@@ -110,7 +110,7 @@ bool ObjectInUse::UseSelectedResource(int eUnlockObject) { return useSelected(eU
 bool ObjectInUse::useSelected(int eUnlockObject, bool resource) {
     const QString key = m_host.SelectedKey();
     const auto rs = MainCursorOfKey(key);
-    if (!rs) return false;
+    if (!rs || (!m_unusableKey.isEmpty() && m_unusableKey == key)) return false;
     // The row is sought by the node's id: the main cursor may stand elsewhere by now.
     if (!MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(key), false))
         return resource ? IsInResourcesTable() : key.startsWith(QLatin1String("cId=")) ? IsInComponentsTable()

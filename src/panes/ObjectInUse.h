@@ -72,6 +72,8 @@ public:
     void clearTaken() { m_taken = {}; }
 
     IPaneHost& host() { return m_host; }
+    // The pane of this key was not filled whole: it is not taken into use until filled again.
+    void setUnusable(const QString& key) { m_unusableKey = key; }
 
 private:
     bool useSelected(int eUnlockObject, bool resource);
@@ -80,6 +82,7 @@ private:
 
     IPaneHost& m_host;
     TakenFields m_taken;
+    QString m_unusableKey;
 };
 
 }  // namespace panes

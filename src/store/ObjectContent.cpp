@@ -89,6 +89,8 @@ QString GetObjectCode(dao::Recordset& rs, ObjectFileRecord& record, bool bRefres
             throw platform::Error(platform::err::Internal, QStringLiteral("GlobalRoutines.GetObjectCode"),
                                   QStringLiteral("The code could not be stored."));
         }
+        // The file was not read: callers take the row's fields.
+        record.bValid = false;
         if (!bQuiet) {
             if (state == eaFileNotFound)
                 frmMsgBoxExternal::ShowMessage(QStringLiteral("notfound"));
@@ -102,6 +104,7 @@ QString GetObjectCode(dao::Recordset& rs, ObjectFileRecord& record, bool bRefres
         }
         return cached();
     } catch (const platform::Error& e) {
+        record.bValid = false;
         if (e.number() == vellumkit::err::FileNotFound) {
             if (!bQuiet)
                 warn(QStringLiteral("The file ") + path +

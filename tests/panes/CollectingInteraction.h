@@ -2,6 +2,7 @@
 // Message boxes answered from a queue and kept for the caller: questions take the next answer
 // (No when none is queued), Retry/Cancel boxes Cancel, other boxes OK. Used where two runs race
 // and the boxes' order is not fixed.
+#include "platform/ui/Form.h"
 #include "platform/ui/Interaction.h"
 
 #include <QStringList>
@@ -26,7 +27,11 @@ public:
         if (buttons == platform::ui::mb::RetryCancel || buttons == platform::ui::mb::OKCancel) return platform::ui::Cancel;
         return platform::ui::OK;
     }
-    int runModal(platform::ui::Form&) override { return 0; }
+    QStringList modals;
+    int runModal(platform::ui::Form& form) override {
+        modals << form.objectName();
+        return 0;
+    }
     QAction* popup(QMenu&, QPoint) override { return nullptr; }
     std::optional<QStringList> fileDialog(const platform::ui::FileRequest&) override { return std::nullopt; }
     std::optional<QColor> colorDialog(QWidget*, QColor, int) override { return std::nullopt; }

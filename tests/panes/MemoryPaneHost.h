@@ -111,6 +111,53 @@ public:
     QString ResourceTag() const override { return resourceTag; }
     void setResourceInputLocked(bool locked) override { resourceLocked = locked; }
     void FocusCode() override {}
+    // The fill.
+    QString section, title, titleImage, selectedImage = QStringLiteral("template"), published, syntaxParameters;
+    int defaultSyntax = -1;
+    QString parameterList;
+    bool labelsVisible = false, labelsEmphasised = false, hasComment = false;
+    QString labelName, labelRights;
+    QMap<QString, int> carets;
+    QStringList history;
+    QMap<QString, QString> breakMarks;
+    QString runningTab;  // "hidden", "execution", "mark", "last error"
+    bool throwOnParameterList = false;
+    void ShowTemplateSection() override { section = QStringLiteral("template"); }
+    void ShowResourceSection() override { section = QStringLiteral("resource"); }
+    void setCodeTag(const QString& key) override { codeTag = key; }
+    void RememberCaret(const QString& key, int c) override { carets[key] = c; }
+    bool RememberedCaret(const QString& key, int& c) const override {
+        if (!carets.contains(key)) return false;
+        c = carets.value(key);
+        return true;
+    }
+    void AddHistory(const QString& key, const QString& name) override { history << key + QLatin1Char(' ') + name; }
+    QString SelectedImage() const override { return selectedImage; }
+    void setTitle(bool, const QString& caption, const QString& image) override {
+        title = caption;
+        titleImage = image;
+    }
+    void setExternalLabels(bool, bool visible, const QString& name, const QString& rights, bool emphasised) override {
+        labelsVisible = visible;
+        labelName = name;
+        labelRights = rights;
+        labelsEmphasised = emphasised;
+    }
+    void SetPublishedPanel(const QString& t) override { published = t; }
+    void SetSyntaxParameters(const QString& p) override { syntaxParameters = p; }
+    void ApplyDefaultSyntax(int s) override { defaultSyntax = s; }
+    void FillParameterList(const QString& p) override {
+        if (throwOnParameterList) throw std::runtime_error("The list is broken.");
+        parameterList = p;
+    }
+    void setCommentsPicture(bool, bool has) override { hasComment = has; }
+    QString NodeBreakMark(const QString& key) const override { return breakMarks.value(key); }
+    void ShowExecution(const QString&, const QString&, const QString&) override { runningTab = QStringLiteral("execution"); }
+    void ShowBreakMark(const QString&, bool lastError) override {
+        runningTab = lastError ? QStringLiteral("last error") : QStringLiteral("mark");
+    }
+    void HideRunningTab() override { runningTab = QStringLiteral("hidden"); }
+    void RemovePreprocessedHighlight() override {}
     void ModifyComponent(const QString&, bool, const QString&, const QString&, int) override { ++componentUpdates; }
 };
 
