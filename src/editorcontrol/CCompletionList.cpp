@@ -12,6 +12,17 @@
 
 namespace quilltext {
 
+namespace {
+// Rows sort by name without regard to case, as the list view of the keyword list does.
+class Item : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int c = text(0).compare(other.text(0), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : text(0) < other.text(0);
+    }
+};
+}  // namespace
+
 CCompletionList::CCompletionList(QWidget* owner, int maxRows) : QTreeWidget(owner), m_owner(owner), m_maxRows(maxRows) {
     setObjectName(QStringLiteral("CompletionList"));
     hide();
@@ -25,6 +36,9 @@ CCompletionList::CCompletionList(QWidget* owner, int maxRows) : QTreeWidget(owne
     setIconSize(QSize(16, 16));
     setFocusPolicy(Qt::NoFocus);
     header()->setSectionResizeMode(QHeaderView::Fixed);
+    // A description column of width 0 takes no room.
+    header()->setMinimumSectionSize(0);
+    header()->setStretchLastSection(false);
     setColumnWidth(0, 0);
     setColumnWidth(1, 0);
     setSortingEnabled(true);
@@ -45,7 +59,7 @@ void CCompletionList::ClearList() {
 void CCompletionList::AddItem(const QString& name, const QString& description,
                               const std::shared_ptr<CKeyword>& keyword, int image) {
     if (!m_foldedNames.insert(name.toCaseFolded()).second) return;
-    auto* item = new QTreeWidgetItem;
+    auto* item = new Item;
     item->setText(0, name);
     item->setText(1, description);
     item->setSizeHint(0, QSize(0, kRowHeight));
@@ -74,7 +88,7 @@ QRect CCompletionList::Placement(QPoint point, const QRect& clientRect, int line
     const int right = clientRect.left() + clientRect.width();
     const int top = clientRect.top();
     const int bottom = clientRect.top() + clientRect.height();
-    int w = m_descriptions ? m_widestName + m_widestDescription + 56 : m_widestName + 44;
+    int w = std::max(m_descriptions ? m_widestName + m_widestDescription + 56 : m_widestName + 44, neededWidth());
     int h = kRowHeight * std::min(m_count, m_maxRows);
     int x = point.x();
     if (x + w > right) {
@@ -97,6 +111,13 @@ QRect CCompletionList::Placement(QPoint point, const QRect& clientRect, int line
         }
     }
     return QRect(x, y, w, h);
+}
+
+int CCompletionList::neededWidth() const {
+    // The columns, the frame and, past the visible rows, the vertical scroll bar.
+    int w = m_widestName + 28 + (m_descriptions ? m_widestDescription + 12 : 0) + 2 * frameWidth();
+    if (m_count > m_maxRows) w += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return w;
 }
 
 void CCompletionList::Place(QPoint point, const QRect& clientRect, int lineHeight) {
@@ -158,8 +179,7 @@ void CCompletionList::keyPressEvent(QKeyEvent* event) {
 
 void CCompletionList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_owner) return;
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(m_owner, &enter);
+    emit CharToOwner(13);  // a character, not a key: the owner raises no KeyDown for it
 }
 
 }  // namespace quilltext

@@ -35,6 +35,8 @@ public:
     void SelectPrefix(const QString& prefix);
     void SelectFirst();
     std::shared_ptr<CKeyword> GetSelected(QString& name) const;
+    // The least width at which the columns fit without a horizontal scroll bar.
+    int neededWidth() const;
 
     bool listVisible() const { return m_visible; }
     bool descriptionColumn() const { return m_descriptions; }
@@ -42,6 +44,10 @@ public:
     int itemCount() const { return m_count; }
     int widestName() const { return m_widestName; }
     int widestDescription() const { return m_widestDescription; }
+
+signals:
+    // A character for the owner window: the Enter key's 13 at a double-click.
+    void CharToOwner(int keyAscii);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

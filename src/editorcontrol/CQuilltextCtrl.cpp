@@ -38,6 +38,10 @@ CQuilltextCtrl::CQuilltextCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
+    // Moves without a button reach the control, so that Ctrl shows the hand over a hyperlink.
+    viewport()->setMouseTracking(true);
+    // A double-click in the list reaches the control as the character of the Enter key.
+    connect(m_completion, &CCompletionList::CharToOwner, this, [this](int keyAscii) { typeChar(keyAscii); });
     m_styles.SetOwner(this);
     m_buffer.SetText(defaultText());
     m_cursor = TextPosition{0, 0, m_buffer.first()};

@@ -282,6 +282,14 @@ private:
     QString m_undoText;
     TextPosition m_undoStart;
     TextPosition m_undoEnd;
+    // The tabs of an empty upper line that Delete joined with the line below it, for the undo
+    // record of that join alone.
+    struct UndoTabs {
+        QString text;
+        TextPosition at;
+        int upperTabs;
+    };
+    std::optional<UndoTabs> m_undoTabs;
     int m_hiddenEntryCounter = kHiddenEntryPresses;
     Qt::KeyboardModifiers m_liveModifiers;
     int m_completionDelay = 0;

@@ -86,7 +86,9 @@ int CQuilltextCtrl::AcceptCompletion(bool addBlank) {
         if (set && set->isConstraint() && (!bound || bound->keywords().empty()))
             extra = line->GetClosingTextAt(m_cursor.offset - 1);
         if (suffix.isEmpty() && addBlank) extra += QLatin1Char(' ');
-        if (!extra.isEmpty()) InsertTextAt(extra, m_cursor, InsertMode::OneLine);
+        // A closing tag on a line of its own goes in as lines: no stored line holds a break.
+        const bool lines = extra.contains(QLatin1Char('\r')) || extra.contains(QLatin1Char('\n'));
+        if (!extra.isEmpty()) InsertTextAt(extra, m_cursor, lines ? InsertMode::ManyLines : InsertMode::OneLine);
     }
     EnsureVisible(m_cursor, kHorizontal);
     RelexLine();

@@ -155,7 +155,7 @@ const automation::DispatchTable<T>& table() {
             c.UseSpansFrom(other ? other->control() : nullptr);
             return none();
         });
-        d.method(36, 0, 0, [](T&, Args&) { return none(); });
+        d.method(36, 0, 0, [](T&, Args&) { return Variant(std::shared_ptr<automation::IDispatchById>()); });
         return d;
     }();
     return t;

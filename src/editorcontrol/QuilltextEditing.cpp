@@ -196,7 +196,8 @@ void CQuilltextCtrl::SplitLine() {
     }
     m_cursor = TextPosition{m_cursor.line + 1, 0, made};
     m_undoEnd = m_cursor;
-    if (!EnsureVisible(m_cursor, kHorizontal | kVertical)) invalidateBelow(m_caret.y() - 2 * m_lineHeight);
+    // Only sideways here: a new line below the view scrolls one line, not half a page.
+    if (!EnsureVisible(m_cursor, kHorizontal)) invalidateBelow(m_caret.y() - m_lineHeight);
     if (m_cursor.line - m_firstVisible.line >= m_visibleLines) VScroll(ScrollCode::LineDown);
     UpdateScrollRanges();
 }
@@ -346,12 +347,16 @@ void CQuilltextCtrl::Undo() {
     }
     if (t.isEmpty() && samePlace(m_undoStart, m_undoEnd)) return;
     if (m_selection) ClearSelection();
+    const std::optional<UndoTabs> tabs = m_undoTabs;
     m_selEnd = clamped(m_undoEnd);
     m_cursor = clamped(m_undoStart);
     m_selStart = m_anchor = m_cursor;
     m_selection = true;
     DeleteSelection();
+    const TextPosition at = m_cursor;
     insertAbsolute(t, m_cursor);
+    // An empty line joined by Delete gave its place to the lower line: it gets its own tabs back.
+    if (tabs && tabs->text == t && samePlace(tabs->at, at) && at.textLine) at.textLine->setTabCount(tabs->upperTabs);
     m_undoEnd = m_cursor;
     PlaceCaret(m_cursor);
     viewport()->update();

@@ -107,15 +107,17 @@ void CQuilltextCtrl::KeyDownHandler(int keyCode, int shift) {
                 DeleteCharAtCursor();
             } else {
                 const CTextLine* lower = m_cursor.textLine->next;
-                // The lower line's tabs go with the line break, so that undo gives them back.
-                const QString lowerTabs = lower && !m_cursor.textLine->text().isEmpty()
-                                              ? QString(lower->tabCount(), QLatin1Char('\t'))
-                                              : QString();
+                // The lower line's tabs go with the line break, so that undo gives them back;
+                // an empty upper line takes the lower line's tabs, and gets its own back.
+                const int lowerTabs = lower ? lower->tabCount() : 0;
+                const int upperTabs = m_cursor.textLine->tabCount();
+                const bool emptyUpper = m_cursor.textLine->text().isEmpty();
                 const bool joins = !m_locked && lower;
                 JoinLines(m_cursor, true);
                 if (joins) {
-                    m_undoText = QStringLiteral("\r\n") + lowerTabs;
+                    m_undoText = QStringLiteral("\r\n") + QString(lowerTabs, QLatin1Char('\t'));
                     m_undoStart = m_undoEnd = m_cursor;
+                    if (emptyUpper) m_undoTabs = UndoTabs{m_undoText, m_cursor, upperTabs};
                 }
             }
             emit Change();

@@ -119,12 +119,14 @@ void CQuilltextCtrl::setSelStart(int offset) {
     if (m_selection) ClearSelection();
     m_cursor = p;
     EnsureVisible(m_cursor, kHorizontal | kVertical);
+    m_modified = true;
 }
 
 void CQuilltextCtrl::setSelLength(int length) {
     HideCompletion();
     if (length < 0)
         throw platform::Error(7, QStringLiteral("QuilltextCtrl.SelLength"), QStringLiteral("Invalid length"));
+    m_modified = true;
     if (length == 0) {
         if (m_selection) ClearSelection();
         return;

@@ -86,7 +86,9 @@ TEST_F(Completion, ItemsImagesAndDescriptions) {
 TEST_F(Completion, Placement) {
     const QRect client(0, 0, 400, 300);
     for (int i = 0; i < 12; ++i) list.AddItem(QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')), QString(), nullptr, -1);
-    const int w = list.widestName() + 44;
+    // Past eight rows the vertical scroll bar takes room the columns keep.
+    const int w = std::max(list.widestName() + 44, list.neededWidth());
+    EXPECT_GT(list.neededWidth(), list.widestName() + 28);
     EXPECT_EQ(list.Placement(QPoint(10, 20), client, 16), QRect(10, 36, w, 136));  // 8 rows at most
     EXPECT_EQ(list.Placement(QPoint(395, 20), client, 16), QRect(400 - w, 36, w, 136));
     EXPECT_EQ(list.Placement(QPoint(10, 250), client, 16), QRect(10, 114, w, 136));  // above the line

@@ -85,6 +85,7 @@ TEST_F(Control, PropertiesAndTheirEffects) {
     const Case cases[] = {
         {1, std::int16_t(200)}, {2, true}, {3, std::int32_t(0x00FF00)}, {4, std::int16_t(8)}, {5, false},
         {6, std::int16_t(15)}, {7, false}, {-501, std::int32_t(0x00FFFF)}, {-513, std::int32_t(0x0000FF)}, {-514, false},
+        {8, std::int32_t(3)}, {9, std::int32_t(2)},
     };
     auto d = ctrl.dispatch();
     for (const auto& c : cases) {
@@ -153,7 +154,9 @@ TEST_F(Control, DispatchMethods) {
     EXPECT_EQ(automation::toInt16(out[0]), 0);
     EXPECT_EQ(automation::toInt16(out[1]), 0);
     EXPECT_EQ(automation::toInt16(call(*d, 31)), ctrl.visibleColumns());
-    EXPECT_TRUE(automation::isEmpty(call(*d, 36)));
+    const Variant internal = call(*d, 36);  // Nothing
+    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<automation::IDispatchById>>(internal));
+    EXPECT_EQ(automation::toObject(internal), nullptr);
     call(*d, 25);
     call(*d, -550);
     call(*d, 18);
