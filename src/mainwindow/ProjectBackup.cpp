@@ -31,8 +31,12 @@ bool replaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+const QString kCompactBackup = QStringLiteral(".CompactBackup");
+const QString kCompacting = QStringLiteral(".compacting");
+const QString kRestoring = QStringLiteral(".restoring");
+
 bool restoreFrom(const QString& copy, const QString& path) {
-    const QString temporary = path + QStringLiteral(".restoring");
+    const QString temporary = path + kRestoring;
     QFile::remove(temporary);
     return QFile::copy(copy, temporary) && replaceFile(temporary, path);
 }
@@ -46,20 +50,31 @@ QString ProjectDatabasePassword() {
                                                          QStringLiteral("ProjectDatabasePassword"), QStringLiteral("kvez"));
 }
 
+void RemoveCompactionLeftovers(const QString& path) {
+    QFile::remove(path + kCompacting);
+    QFile::remove(path + kRestoring);
+    dao::DBEngine::RemoveStaleTemporaries(path + kCompactBackup);
+    dao::DBEngine::RemoveStaleTemporaries(path + kCompacting);
+}
+
 bool CompactDatabase(const vellumkit::VellumFileName& file, const QString& password, bool bRepair) {
     VellumUtility::HourglassOn();
     const auto cursorOff = qScopeGuard([] { VellumUtility::HourglassOff(); });
     frmCompacting notice;
     notice.Start(file.FullPath());
     const QString path = file.FullPath();
-    const QString copy = path + QStringLiteral(".CompactBackup");
-    const QString compacted = path + QStringLiteral(".compacting");
+    const QString copy = path + kCompactBackup;
+    const QString compacted = path + kCompacting;
     bool replaced = false;
+    std::unique_ptr<dao::DBEngine::ExclusiveGuard> exclusive;
     try {
+        // Nobody else may have the file open until the compacted file has taken its place:
+        // another run's commits would go to the file that is replaced. Open elsewhere: not compacted.
+        exclusive = dao::Engine().LockFileExclusive(path, true);
+        RemoveCompactionLeftovers(path);
         if (QFileInfo::exists(copy) && !QFile::remove(copy))
             throw platform::Error(platform::err::PathFileAccess, QStringLiteral("GlobalRoutines.CompactDatabase"), copy);
         if (!dao::Engine().CopyDatabase(path, copy) || !QFileInfo(copy).isFile()) return false;
-        QFile::remove(compacted);
         dao::Engine().CompactDatabase(copy, compacted, QString(), 0,
                                       password.isEmpty() ? QString() : QStringLiteral(";pwd=") + password);
         // The compacted file must open before it replaces the original.
@@ -70,6 +85,7 @@ bool CompactDatabase(const vellumkit::VellumFileName& file, const QString& passw
         if (bRepair) dao::Engine().RepairDatabase(path);
         return true;
     } catch (const std::exception&) {
+        if (!exclusive) return false;  // another run has it: nothing here is ours to touch
         QFile::remove(compacted);
         if (replaced || !QFileInfo(path).isFile())
             if (QFileInfo(copy).isFile()) restoreFrom(copy, path);

@@ -13,10 +13,16 @@ namespace GlobalRoutines {
 // "ProjectDatabasePassword", "kvez" when it is not set.
 QString ProjectDatabasePassword();
 
-// Compacts the database in place. The original is replaced only after the compacted file is
-// complete and opens; every failure leaves it as it was (or puts the pre-compaction copy,
+// Compacts the database in place, holding it exclusively throughout, so a database that
+// another run has open is left alone. The original is replaced only after the compacted file
+// is complete and opens; every failure leaves it as it was (or puts the pre-compaction copy,
 // full path + ".CompactBackup", back). Nothing is reported; True when compacted.
 bool CompactDatabase(const vellumkit::VellumFileName& file, const QString& password, bool bRepair);
+
+// Removes what a compaction of the file that was killed part-way left beside it (never the
+// ".CompactBackup" copy itself). Only while no other run can be compacting it: under the
+// exclusive lock, or once the file is open.
+void RemoveCompactionLeftovers(const QString& path);
 
 // Compacts every Access-type content database of the open project but the project database.
 void CompactContentDatabases();

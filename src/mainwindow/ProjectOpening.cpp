@@ -1,6 +1,7 @@
 #include "mainwindow/ProjectOpening.h"
 
 #include "mainwindow/IProjectWizards.h"
+#include "mainwindow/ProjectBackup.h"
 #include "mainwindow/StartupScreens.h"
 #include "mainwindow/frmNewExistingRecent.h"
 #include "platform/engine/EngineTemplates.h"
@@ -30,6 +31,8 @@ bool OpenProjectDatabase(const vellumkit::VellumFileName& objProjectFile, QStrin
             sError = error.isEmpty() ? QStringLiteral("The project database could not be opened.") : error;
             return false;
         }
+        // Open here, so no other run is compacting it: what a killed compaction left can go.
+        RemoveCompactionLeftovers(project->ProjectFile().FullPath());
         return true;
     } catch (const std::exception&) {
         sError = platform::errorFromException(std::current_exception()).description();

@@ -1,10 +1,15 @@
 // Compaction, dated backups and save-as against real project files, including a compaction
 // that fails half-way.
+#include "PeerProcess.h"
 #include "ProjectFixture.h"
 
 #include "mainwindow/ProjectBackup.h"
+#include "mainwindow/ProjectClosing.h"
+#include "mainwindow/ProjectOpening.h"
+#include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/engine/EngineTemplates.h"
 
 #include <QCryptographicHash>
@@ -59,6 +64,54 @@ TEST_F(Compaction, AFailureHalfWayLeavesTheOriginalAsItWas) {
     lvengine::EngineProject reopened;
     reopened.OpenProject(file);
     EXPECT_TRUE(reopened.IsOpen());
+}
+
+TEST_F(Compaction, AnotherRunsCommitsSurviveThisRunClosingAndCompacting) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    // The other run writes in a loop, each row its own commit, while this one closes the project.
+    lvtest::PeerProcess peer(project, true);
+    peer.send("loop 300 insert into UserLog ([User]) values ('peer %n')");
+    int acknowledged = 0;
+    QString line;
+    while ((line = peer.answer()).startsWith("ack ") && acknowledged < 20) ++acknowledged;
+    MiscInterfaceFunctions::CloseProject(nullptr, w->objTemplates);
+    EXPECT_FALSE(GlobalRoutines::objProject()->IsOpen());
+    EXPECT_FALSE(GlobalRoutines::CompactDatabase(vellumkit::VellumFileName(project), QString(), false));
+    for (; line.startsWith("ack "); line = peer.answer()) acknowledged = line.mid(4).toInt();
+    EXPECT_EQ(line, "ok 300");
+    EXPECT_EQ(acknowledged, 300);
+    EXPECT_EQ(peer.sql("insert into UserLog ([User]) values ('peer after')"), "ok 1");
+    peer.send("quit");
+    peer.kill();  // gone now in any case
+    auto db = dao::Engine().OpenDatabase(project);
+    const auto rows = db->OpenRecordset("select count(*) from UserLog where [User] like 'peer *'", dao::dbOpenSnapshot);
+    EXPECT_EQ(rows->Fields(0).AsLong(), 301);
+    db->Close();
+    // Once nobody else has it open, it is compacted.
+    EXPECT_TRUE(GlobalRoutines::CompactDatabase(vellumkit::VellumFileName(project), QString(), false));
+}
+
+TEST_F(Compaction, WhatAKilledCompactionLeftIsRemovedByTheNextCompactionOrOpening) {
+    const QStringList leftovers = {project + ".compacting", project + ".restoring",
+                                   project + ".CompactBackup.tmp-2147483646", project + ".compacting.tmp-2147483646"};
+    for (const bool byOpening : {false, true}) {
+        SCOPED_TRACE(byOpening ? "opening" : "compaction");
+        for (const QString& f : leftovers) {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        if (byOpening) {
+            QString error;
+            ASSERT_TRUE(GlobalRoutines::OpenProjectDatabase(vellumkit::VellumFileName(project), error, nullptr)) << error.toStdString();
+            GlobalRoutines::objProject()->CloseProject();
+        } else {
+            EXPECT_TRUE(GlobalRoutines::CompactDatabase(vellumkit::VellumFileName(project), QString(), false));
+        }
+        for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    }
 }
 
 TEST_F(Compaction, ThePasswordIsASettingWithItsDefault) {

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -126,18 +128,39 @@ std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& name, const QS
 
 DBEngine::ExclusiveGuard::~ExclusiveGuard() { std::erase(Engine().m_guards, this); }
 
-std::unique_ptr<DBEngine::ExclusiveGuard> DBEngine::LockFileExclusive(const QString& path) {
+std::unique_ptr<DBEngine::ExclusiveGuard> DBEngine::LockFileExclusive(const QString& path, bool holdDatabase) {
     const QString clean = cleanPath(path);
     if (!QFileInfo::exists(clean)) DaoError::raise(3024, kSource, clean);
     std::unique_ptr<ExclusiveGuard> guard(new ExclusiveGuard);
     if (guard->m_lock.acquire(clean, FileLock::Mode::Exclusive) != FileLock::Result::Taken)
         DaoError::raise(3045, kSource, clean);
+    if (holdDatabase) {
+        guard->m_database = Connection::open(clean, nullptr, true, false, false);
+        // Nothing is written: the lock only keeps every other connection out.
+        guard->m_database->exec(QStringLiteral("BEGIN EXCLUSIVE"), kSource, 3045);
+    }
     m_guards.push_back(guard.get());
     return guard;
 }
 
-bool DBEngine::guarded(const QString& path) const {
-    return std::any_of(m_guards.begin(), m_guards.end(), [&](const ExclusiveGuard* g) { return g->path() == path; });
+const DBEngine::ExclusiveGuard* DBEngine::guardOf(const QString& path) const {
+    const auto it =
+        std::find_if(m_guards.begin(), m_guards.end(), [&](const ExclusiveGuard* g) { return g->path() == path; });
+    return it == m_guards.end() ? nullptr : *it;
+}
+
+bool DBEngine::guarded(const QString& path) const { return guardOf(path) != nullptr; }
+
+void DBEngine::RemoveStaleTemporaries(const QString& destination) {
+    const QFileInfo target(cleanPath(destination));
+    const QString prefix = target.fileName() + QStringLiteral(".tmp-");
+    const QDir folder = target.dir();
+    for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) QFile::remove(folder.filePath(name));
+    }
 }
 
 std::unique_ptr<DBEngine::ExclusiveGuard> DBEngine::exclusiveFor(const QString& path, const QString&) {
@@ -153,6 +176,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     if (!QFileInfo::exists(src)) DaoError::raise(3024, kSource, src);
     const auto guard = exclusiveFor(src, kSource);
     auto connection = Connection::open(src, nullptr, true, false, false);
+    RemoveStaleTemporaries(dst);
     const QString temporary = temporaryName(dst);
     QFile::remove(temporary);
     const auto cleanup = qScopeGuard([&] { QFile::remove(temporary); });
@@ -177,10 +201,18 @@ void DBEngine::RepairDatabase(const QString& path) {
 
 bool DBEngine::CopyDatabase(const QString& source, const QString& destination) {
     const QString src = cleanPath(source), dst = cleanPath(destination);
+    RemoveStaleTemporaries(dst);
     const QString temporary = temporaryName(dst);
     try {
-        auto connection = Connection::open(src, nullptr, false, false, !guarded(src));
         QFile::remove(temporary);
+        const ExclusiveGuard* guard = guardOf(src);
+        if (guard && guard->holdsDatabase()) {
+            // Under SQLite's exclusive lock nobody writes and no journal is pending: the file is consistent.
+            if (!QFile::copy(src, temporary)) DaoError::raise(3051, kSource, temporary);
+            if (!putInPlace(temporary, dst)) DaoError::raise(3043, kSource);
+            return true;
+        }
+        auto connection = Connection::open(src, nullptr, false, false, !guard);
         sqlite3* target = openPlain(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!target) DaoError::raise(3051, kSource, temporary);
         auto closeTarget = qScopeGuard([target] { sqlite3_close_v2(target); });

@@ -13,6 +13,7 @@ namespace dao {
 
 class Workspace;
 class Database;
+class Connection;
 
 class DBEngine {
 public:
@@ -45,20 +46,29 @@ public:
     bool CopyDatabase(const QString& source, const QString& destination);
 
     // The exclusive side lock of a file, held while the guard lives; copy, compaction and
-    // repair of that path run under it.
+    // repair of that path run under it. With holdDatabase also SQLite's own exclusive lock
+    // (waiting up to the lock delay for a writer that takes no side lock), so that nobody
+    // reads or writes the file until the guard ends; a copy of the path is then a plain copy
+    // of the file. 3045 when another run has the file open.
     class ExclusiveGuard {
     public:
         ~ExclusiveGuard();
         ExclusiveGuard(const ExclusiveGuard&) = delete;
         ExclusiveGuard& operator=(const ExclusiveGuard&) = delete;
         const QString& path() const { return m_lock.databasePath(); }
+        bool holdsDatabase() const { return m_database != nullptr; }
 
     private:
         friend class DBEngine;
         ExclusiveGuard() = default;
         FileLock m_lock;
+        std::shared_ptr<Connection> m_database;  // ends before the side lock
     };
-    std::unique_ptr<ExclusiveGuard> LockFileExclusive(const QString& path);
+    std::unique_ptr<ExclusiveGuard> LockFileExclusive(const QString& path, bool holdDatabase = false);
+
+    // Removes the temporary copies (destination + ".tmp-" + process id) that runs which no
+    // longer exist left beside a destination.
+    static void RemoveStaleTemporaries(const QString& destination);
 
     // The absolute cleaned form of a local path ("\" turned into "/").
     static QString cleanPath(const QString& path);
@@ -66,6 +76,7 @@ public:
 private:
     DBEngine() = default;
     bool guarded(const QString& path) const;
+    const ExclusiveGuard* guardOf(const QString& path) const;
     // Takes the exclusive side lock for the operation unless a guard of this process holds it.
     std::unique_ptr<ExclusiveGuard> exclusiveFor(const QString& path, const QString& source);
 

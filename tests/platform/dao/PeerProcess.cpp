@@ -6,9 +6,9 @@
 
 namespace lvtest {
 
-PeerProcess::PeerProcess(const QString& databasePath) {
+PeerProcess::PeerProcess(const QString& databasePath, bool asProgram) {
     m_process.setProgram(QStringLiteral(LV_TEST_BIN_DIR "/lv_dao_peer"));
-    m_process.setArguments({databasePath});
+    m_process.setArguments(asProgram ? QStringList{QStringLiteral("--program"), databasePath} : QStringList{databasePath});
     m_process.start();
     if (!m_process.waitForStarted(10000)) throw std::runtime_error("lv_dao_peer did not start");
     if (!m_process.waitForReadyRead(10000) || m_process.readLine().trimmed() != "ready")

@@ -7,7 +7,9 @@ namespace lvtest {
 
 class PeerProcess {
 public:
-    explicit PeerProcess(const QString& databasePath);
+    // asProgram: the peer opens the file as the program does (side lock and all), else as a
+    // plain SQLite connection.
+    explicit PeerProcess(const QString& databasePath, bool asProgram = false);
     ~PeerProcess();
 
     // Runs one statement in the other process; returns its answer line ("ok 1", "error 5 ...").

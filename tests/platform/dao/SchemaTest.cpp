@@ -198,6 +198,64 @@ TEST_F(FileOperationsTest, CompactionWritesAWholeNewFileUnderTheExclusiveLock) {
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("guarded.lmd.tmp-%1").arg(QCoreApplication::applicationPid()))));
 }
 
+TEST_F(FileOperationsTest, AGuardHoldingTheDatabaseKeepsEveryWriterOutUntilItEnds) {
+    project.database()->Close();
+    lvtest::PeerProcess peer(project.path());  // takes no side lock: only SQLite's lock stops it
+    {
+        auto guard = Engine().LockFileExclusive(project.path(), true);
+        EXPECT_TRUE(peer.sql(QStringLiteral("UPDATE Templates SET Code = 'theirs' WHERE Id = 1")).startsWith("error 5 "));
+        // The copy is the file as it stands, which nobody can change meanwhile.
+        ASSERT_TRUE(Engine().CopyDatabase(project.path(), in(QStringLiteral("held copy.lmd"))));
+        EXPECT_EQ(rowsIn(in(QStringLiteral("held copy.lmd"))), 10);
+        EXPECT_NO_THROW(Engine().RepairDatabase(in(QStringLiteral("held copy.lmd"))));
+    }
+    EXPECT_EQ(peer.sql(QStringLiteral("UPDATE Templates SET Code = 'theirs' WHERE Id = 1")), "ok 1");
+
+    // A writer that holds SQLite's lock keeps the guard from being taken.
+    ASSERT_EQ(peer.sql(QStringLiteral("BEGIN IMMEDIATE")), "ok 0");
+    Engine().SetLockDelay(0);
+    EXPECT_EQ(errorOf([&] { Engine().LockFileExclusive(project.path(), true); }), 3045);
+    Engine().SetLockDelay(500);
+    ASSERT_EQ(peer.sql(QStringLiteral("COMMIT")), "ok 0");
+    EXPECT_NO_THROW(Engine().LockFileExclusive(project.path(), true));
+}
+
+TEST_F(FileOperationsTest, TemporaryCopiesOfRunsThatEndedAreRemoved) {
+    const QString target = in(QStringLiteral("target.lmd"));
+    const QString ended = target + QStringLiteral(".tmp-2147483646");  // no such process
+    const QString own = target + QStringLiteral(".tmp-%1").arg(QCoreApplication::applicationPid());
+    for (const QString& f : {ended, own}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DBEngine::RemoveStaleTemporaries(target);
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_TRUE(QFileInfo::exists(own));
+    // A copy to the target clears them too, its own leftover included.
+    QFile(ended).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(Engine().CopyDatabase(project.path(), target));
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_FALSE(QFileInfo::exists(own));
+}
+
+TEST_F(FileOperationsTest, TheLastRunThatClosesAFileRemovesItsSideFile) {
+    const QString side = FileLock::sideFileName(project.path());
+    ASSERT_TRUE(QFileInfo::exists(side));
+    {
+        lvtest::PeerProcess peer(project.path(), true);
+        project.database()->Close();
+        EXPECT_TRUE(QFileInfo::exists(side));  // the other run still holds it
+        EXPECT_EQ(errorOf([&] { Engine().LockFileExclusive(project.path()); }), 3045);
+    }
+    EXPECT_FALSE(QFileInfo::exists(side));
+    auto again = Engine().OpenDatabase(project.path());
+    EXPECT_TRUE(QFileInfo::exists(side));
+    again->Close();
+    EXPECT_FALSE(QFileInfo::exists(side));
+    Engine().LockFileExclusive(project.path()).reset();
+    EXPECT_FALSE(QFileInfo::exists(side));
+}
+
 TEST_F(FileOperationsTest, CopiesStayConsistentWhileAnotherProcessCommits) {
     lvtest::PeerProcess peer(project.path());
     ASSERT_EQ(peer.sql(QStringLiteral("PRAGMA busy_timeout = 5000")), "ok 0");
