@@ -76,7 +76,7 @@ TEST_F(Compaction, AnotherRunsCommitsSurviveThisRunClosingAndCompacting) {
     int acknowledged = 0;
     QString line;
     while ((line = peer.answer()).startsWith("ack ") && acknowledged < 20) ++acknowledged;
-    MiscInterfaceFunctions::CloseProject(nullptr, w->objTemplates);
+    MiscInterfaceFunctions::CloseProject(nullptr, w->objTemplates, nullptr);
     EXPECT_FALSE(GlobalRoutines::objProject()->IsOpen());
     EXPECT_FALSE(GlobalRoutines::CompactDatabase(vellumkit::VellumFileName(project), QString(), false));
     for (; line.startsWith("ack "); line = peer.answer()) acknowledged = line.mid(4).toInt();
