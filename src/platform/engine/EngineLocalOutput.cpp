@@ -51,13 +51,17 @@ void EngineLocalOutput::forget(const QString& path) {
 }
 
 int EngineLocalOutput::openFolder(const QString& folder, bool make, QString& reason) {
+    // The location may have gone since it was first made: it is made and resolved again.
+    if (!m_realRoot.isEmpty() && !present(m_root)) m_realRoot.clear();
     if (m_realRoot.isEmpty()) {
         if (make && !present(m_root) && !QDir().mkpath(m_root)) {
             reason = QStringLiteral("the server location cannot be made.");
             return -1;
         }
         m_realRoot = QFileInfo(m_root).canonicalFilePath();
-        if (m_realRoot.isEmpty()) {
+        // The location may have gone since it was first made: it is made and resolved again.
+    if (!m_realRoot.isEmpty() && !present(m_root)) m_realRoot.clear();
+    if (m_realRoot.isEmpty()) {
             reason = QStringLiteral("the server location does not exist.");
             return -1;
         }

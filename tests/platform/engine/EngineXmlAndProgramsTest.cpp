@@ -184,3 +184,16 @@ TEST_F(External, StopEndsAProgramThatRuns) {
     EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.");
     EXPECT_FALSE(QFileInfo::exists(s.site + QStringLiteral("/X%1.html").arg(serial)));
 }
+
+TEST_F(External, PauseWhileAProgramRunsBreaksAfterIt) {
+    const int id = lvtest::addTemplate(s.engine, "Paused", "{{RunFile File='sleep 0.5'}}{{Print Value='after'}}");
+    QTimer::singleShot(100, [&] { EXPECT_TRUE(s.engine.PausePublication()); });
+    QStringList breaks;
+    rec.onBreak = [&] {
+        breaks << s.engine.BreakInfo()->ParseElement()->Text();
+        s.engine.ContinuePublication();
+    };
+    s.engine.PublishObject(id, -1, "tester", true, nullptr, true, true);
+    EXPECT_EQ(breaks, QStringList{"{{Print Value='after'}}"});
+    EXPECT_EQ(s.read("Paused.html"), "after");
+}
