@@ -33,6 +33,7 @@ public:
     // database). Failures are raised to the caller.
     virtual void ShowObjectRelations(QWidget* /*NetWork1*/, const QString& /*nodeKey*/, const QString& /*nodeText*/,
                                      int /*subSpace*/, int /*nodeType*/) {}
+    virtual void ClearDiagram(QWidget* /*NetWork1*/) {}
     // The drawn diagram's width and height in twips.
     virtual int DiagramWidth(QWidget* /*NetWork1*/) const { return 0; }
     virtual int DiagramHeight(QWidget* /*NetWork1*/) const { return 0; }

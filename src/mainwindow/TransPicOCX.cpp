@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 using platform::ui::Twips;
 
@@ -24,10 +26,14 @@ TransPicOCX::TransPicOCX(QWidget* parent) : QWidget(parent) {
 }
 
 void TransPicOCX::applyFrame() {
-    if (m_borderStyle == 1)
-        Picture1->setFrameStyle(m_appearance == 1 ? (QFrame::Panel | QFrame::Sunken) : (QFrame::Box | QFrame::Plain));
-    else
+    if (m_borderStyle == 1) {
+        // The border fills the allowance of SizeToPicture: half of it on each side.
+        Picture1->setFrameStyle(QFrame::Panel | (m_appearance == 1 ? QFrame::Sunken : QFrame::Plain));
+        const double perSide = BorderAllowance() / 2.0 / Twips::twipsPerPixelX(this);
+        Picture1->setLineWidth(std::max(1, static_cast<int>(std::lround(perSide))));
+    } else {
         Picture1->setFrameStyle(QFrame::NoFrame);
+    }
     QPalette p = Picture1->palette();
     p.setColor(QPalette::Window, platform::ui::oleToQColor(m_backColor, p));
     Picture1->setPalette(p);
@@ -66,9 +72,13 @@ void TransPicOCX::setMaskColor(std::uint32_t color) {
     });
 }
 
+int TransPicOCX::BorderAllowance() const {
+    if (m_borderStyle != 1) return 0;
+    return m_appearance == 1 ? 60 : 30;
+}
+
 void TransPicOCX::SizeToPicture(int w, int h) {
-    int b = 0;
-    if (m_borderStyle == 1) b = m_appearance == 1 ? 60 : 30;
+    const int b = BorderAllowance();
     m_sizing = true;
     Twips::setGeometryTwips(Picture1, 0, 0, b + kTwipsPerPixel * w, b + kTwipsPerPixel * h);
     resize(Picture1->size());

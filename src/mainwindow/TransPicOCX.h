@@ -27,6 +27,8 @@ public:
     // 0 flat, 1 3D.
     int Appearance() const { return m_appearance; }
     void setAppearance(int appearance);
+    // The twips the border takes of the control's size: 60 for a 3D border, 30 for a flat one.
+    int BorderAllowance() const;
     std::uint32_t BackColor() const { return m_backColor; }
     void setBackColor(std::uint32_t color);
     // The picture last set; a null image when none is. Setting never raises.

@@ -1,15 +1,24 @@
 #include "mainwindow/frmConfirmDeleteObject.h"
 
+#include "mainwindow/IReferenceUpdates.h"
+#include "mainwindow/TransPicOCX.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "store/MiscInterfaceFunctions.h"
+#include "store/ProjectTables.h"
+#include "store/modShared.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 using platform::ui::Twips;
@@ -20,10 +29,10 @@ frmConfirmDeleteObject::frmConfirmDeleteObject(QWidget* parent) : Form(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPxX(5805, this), Twips::toPxY(4245, this));
 
-    TransPicOCX1 = new QLabel(this);
+    TransPicOCX1 = new TransPicOCX(this);
     TransPicOCX1->setObjectName(QStringLiteral("TransPicOCX1"));
-    TransPicOCX1->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
-    TransPicOCX1->setGeometry(Twips::toPxX(105, this), Twips::toPxY(120, this), 32, 32);
+    TransPicOCX1->move(Twips::toPxX(105, this), Twips::toPxY(120, this));
+    TransPicOCX1->setTransPicture(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32).toImage());
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Twips::setGeometryTwips(Frame1, 720, 60, 4980, 615);
@@ -54,13 +63,48 @@ frmConfirmDeleteObject::frmConfirmDeleteObject(QWidget* parent) : Form(parent) {
 
 frmConfirmDeleteObject::~frmConfirmDeleteObject() = default;
 
-bool frmConfirmDeleteObject::Delete(RelationsPainter showRelations) {
+bool frmConfirmDeleteObject::Delete(const Subject& subject, mainwindow::IReferenceUpdates* relations) {
     // Modal over the main window: it stays disabled until the user answered.
     frmConfirmDeleteObject dlg(platform::ui::activeOwner());
-    dlg.m_showRelations = std::move(showRelations);
+    dlg.m_subject = subject;
+    dlg.m_relations = relations;
+    dlg.butRelationships->setEnabled(relations && relations->Serves(QStringLiteral("butRelationships")));
     dlg.showModal();
     if (!dlg.bClosed) dlg.bCancelled = true;  // a run ended any other way counts as Cancel
     return !dlg.bCancelled;
+}
+
+bool frmConfirmDeleteObject::Delete() { return Delete(Subject(), nullptr); }
+
+int frmConfirmDeleteObject::CenterNodeType(int subSpace, int templateType) {
+    switch (subSpace) {
+        case 0: return templateType == 0 ? 0 : 1;
+        case 1: return 3;
+        case 2: return 4;
+        case 3: return 2;
+        case 5: return 5;
+        default: return -1;
+    }
+}
+
+frmConfirmDeleteObject::Sizes frmConfirmDeleteObject::FitSizes(int contentWidth, int contentHeight, int screenWidth,
+                                                               int screenHeight) {
+    int width = contentWidth + 400;
+    int height = contentHeight + 400;
+    if (height > screenHeight) height = screenHeight - 1000;
+    if (width > screenWidth) width = screenWidth - 200;
+    return {QSize(width, height), QSize(width + 200, height + 490)};
+}
+
+void frmConfirmDeleteObject::SetSize() {
+    if (!m_relations) return;
+    const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+    const Sizes s = FitSizes(m_relations->DiagramWidth(NetWork1), m_relations->DiagramHeight(NetWork1),
+                             static_cast<int>(Twips::fromPxX(screen.width(), this)),
+                             static_cast<int>(Twips::fromPxY(screen.height(), this)));
+    Twips::setGeometryTwips(NetWork1, Twips::left(NetWork1), Twips::top(NetWork1), s.diagram.width(),
+                            s.diagram.height());
+    setFixedSize(Twips::toPxX(s.window.width(), this), Twips::toPxY(s.window.height(), this));
 }
 
 void frmConfirmDeleteObject::Form_Load() { vellumkit::VellumUtility::PrepareForm(this); }
@@ -86,13 +130,27 @@ void frmConfirmDeleteObject::closeEvent(QCloseEvent* event) {
 }
 
 void frmConfirmDeleteObject::butRelationships_Click() {
+    if (!m_relations || !m_relations->Serves(QStringLiteral("butRelationships"))) return;
     setEnabled(false);
-    {
-        platform::ui::BusyCursor busy;
-        QApplication::processEvents();
-        platform::tryStep([&] {
-            if (m_showRelations) m_showRelations(NetWork1);
-        });
+    platform::ui::BusyCursor busy;
+    QApplication::processEvents();
+    try {
+        // A template drawn with the server-script symbol when its Type is not 0.
+        int templateType = 0;
+        if (m_subject.subSpace == 0) {
+            bool ok = false;
+            const int id = m_subject.key.mid(4).toInt(&ok);
+            const auto rs = GlobalRoutines::objProject() ? GlobalRoutines::objProject()->Templates() : nullptr;
+            if (ok && rs && MiscInterfaceFunctions::SeekExistingRecord(*rs, id, false))
+                templateType = rs->Fields(QStringLiteral("Type")).AsLong();
+        }
+        m_relations->ShowObjectRelations(NetWork1, m_subject.key, m_subject.text, m_subject.subSpace,
+                                         CenterNodeType(m_subject.subSpace, templateType));
+        setEnabled(true);
+    } catch (const std::exception&) {
+        setEnabled(true);
+        modShared::ShowOperationError(QStringLiteral("An error occurred while determining the relationships."),
+                                      platform::errorFromException(std::current_exception()).description());
+        platform::tryStep([&] { m_relations->ClearDiagram(NetWork1); });
     }
-    setEnabled(true);
 }

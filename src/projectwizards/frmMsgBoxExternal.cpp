@@ -1,5 +1,6 @@
 #include "projectwizards/frmMsgBoxExternal.h"
 
+#include "mainwindow/TransPicOCX.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
@@ -32,9 +33,9 @@ frmMsgBoxExternal::frmMsgBoxExternal(QWidget* owner) : Form(owner) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPxX(5790, this), Twips::toPxY(1935, this));
 
-    TransPicOCX1 = named(new QLabel(this), "TransPicOCX1");
-    TransPicOCX1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    TransPicOCX1->setGeometry(Twips::toPxX(120, this), Twips::toPxY(120, this), 32, 32);
+    TransPicOCX1 = named(new TransPicOCX(this), "TransPicOCX1");
+    TransPicOCX1->move(Twips::toPxX(120, this), Twips::toPxY(120, this));
+    TransPicOCX1->setTransPicture(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32).toImage());
 
     Frame1 = named(new QFrame(this), "Frame1");
     Twips::setGeometryTwips(Frame1, 720, 60, 4950, 1080);

@@ -8,6 +8,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class TransPicOCX;
 
 class frmMsgBoxExternal : public platform::ui::Form {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     static inline bool bDontShowNotFound = false;
     static inline bool bDontShowNoAccess = false;
 
-    QLabel* TransPicOCX1;
+    TransPicOCX* TransPicOCX1;
     QFrame* Frame1;
     QLabel* labNotFound;
     QLabel* labNoAccess;

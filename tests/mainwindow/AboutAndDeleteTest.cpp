@@ -1,5 +1,8 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfirmDeleteObject.h"
+#include "mainwindow/IReferenceUpdates.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Twips.h"
 
 #include "platform/system/Shell.h"
 #include "support/ScriptedInteraction.h"
@@ -112,20 +115,103 @@ TEST(DeleteConfirmation, OnlyDeleteAnswersTrue) {
     }
 }
 
-TEST(DeleteConfirmation, ShowRelationshipsHandsTheDiagramToTheHost) {
-    QWidget* painted = nullptr;
-    bool enabledWhilePainting = true;
+namespace {
+// The relationships subsystem as the dialog sees it.
+struct Relations : mainwindow::IReferenceUpdates {
+    QStringList served = CommandKeys();
+    QStringList log;
+    QWidget* drawnIn = nullptr;
+    bool windowEnabled = true;
+    bool fails = false;
+    QStringList ServedKeys() const override { return served; }
+    bool AskUpdateReferences(const QString&) override { return false; }
+    bool UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override { return false; }
+    void ShowObjectRelations(QWidget* diagram, const QString& key, const QString& text, int subSpace, int type) override {
+        drawnIn = diagram;
+        windowEnabled = diagram->window()->isEnabled();
+        log << QStringLiteral("%1 %2 %3 %4").arg(key, text).arg(subSpace).arg(type);
+        if (fails) throw platform::Error(5, "Relations", "no code");
+    }
+    void ClearDiagram(QWidget*) override { log << "cleared"; }
+    int DiagramWidth(QWidget*) const override { return 9000; }
+    int DiagramHeight(QWidget*) const override { return 3000; }
+};
+}  // namespace
+
+TEST(DeleteConfirmation, ShowRelationshipsDrawsTheSelectedObjectThroughTheRelationshipsSubsystem) {
+    Relations relations;
+    {
+        ScopedInteraction ui;
+        ui->expectModal("frmConfirmDeleteObject", [&](platform::ui::Form& f) {
+            auto& d = static_cast<frmConfirmDeleteObject&>(f);
+            EXPECT_TRUE(d.butRelationships->isEnabled());
+            d.butRelationships->click();
+            d.butRelationships->click();  // drawn again from scratch
+            EXPECT_EQ(relations.drawnIn, d.NetWork1);
+            EXPECT_TRUE(d.isEnabled());
+            d.butDelete->click();
+        });
+        EXPECT_TRUE(frmConfirmDeleteObject::Delete({"rId=4", "logo.gif", 2}, &relations));
+    }
+    EXPECT_FALSE(relations.windowEnabled);
+    EXPECT_EQ(relations.log, QStringList({"rId=4 logo.gif 2 4", "rId=4 logo.gif 2 4"}));
+    // A failure is told, the diagram emptied, and the dialog stays usable.
+    relations.fails = true;
+    relations.log.clear();
     ScopedInteraction ui;
     ui->expectModal("frmConfirmDeleteObject", [&](platform::ui::Form& f) {
         auto& d = static_cast<frmConfirmDeleteObject&>(f);
+        ui->expectMessage("An error occurred while determining the relationships.");
         d.butRelationships->click();
-        EXPECT_EQ(painted, d.NetWork1);
         EXPECT_TRUE(d.isEnabled());
-        d.butDelete->click();
+        d.butCancel->click();
     });
-    EXPECT_TRUE(frmConfirmDeleteObject::Delete([&](QWidget* diagram) {
-        painted = diagram;
-        enabledWhilePainting = diagram->window()->isEnabled();
-    }));
-    EXPECT_FALSE(enabledWhilePainting);
+    EXPECT_FALSE(frmConfirmDeleteObject::Delete({"cId=2", "Menu", 3}, &relations));
+    EXPECT_EQ(relations.log, QStringList({"cId=2 Menu 3 2", "cleared"}));
+}
+
+TEST(DeleteConfirmation, ShowRelationshipsIsOffUntilTheRelationshipsSubsystemServesIt) {
+    Relations relations;
+    relations.served.clear();
+    for (mainwindow::IReferenceUpdates* r : {static_cast<mainwindow::IReferenceUpdates*>(nullptr),
+                                             static_cast<mainwindow::IReferenceUpdates*>(&relations)}) {
+        ScopedInteraction ui;
+        ui->expectModal("frmConfirmDeleteObject", [&](platform::ui::Form& f) {
+            auto& d = static_cast<frmConfirmDeleteObject&>(f);
+            EXPECT_FALSE(d.butRelationships->isEnabled());
+            d.butCancel->click();
+        });
+        frmConfirmDeleteObject::Delete({"tId=1", "Home", 0}, r);
+    }
+    EXPECT_TRUE(relations.log.isEmpty());
+}
+
+TEST(DeleteConfirmation, TheCentreNodeKindAndTheFittedSizes) {
+    struct Kind {
+        int subSpace, templateType, nodeType;
+    };
+    for (const Kind k : {Kind{0, 0, 0}, Kind{0, 2, 1}, Kind{1, 0, 3}, Kind{2, 0, 4}, Kind{3, 0, 2}, Kind{5, 0, 5},
+                         Kind{-3, 0, -1}})
+        EXPECT_EQ(frmConfirmDeleteObject::CenterNodeType(k.subSpace, k.templateType), k.nodeType) << k.subSpace;
+    struct Fit {
+        int w, h, screenW, screenH;
+        QSize diagram, window;
+    };
+    for (const Fit f : {Fit{3000, 2000, 20000, 15000, {3400, 2400}, {3600, 2890}},
+                        Fit{30000, 20000, 20000, 15000, {19800, 14000}, {20000, 14490}}}) {
+        const auto s = frmConfirmDeleteObject::FitSizes(f.w, f.h, f.screenW, f.screenH);
+        EXPECT_EQ(s.diagram, f.diagram);
+        EXPECT_EQ(s.window, f.window);
+    }
+    // SetSize asks the relationships subsystem for the drawn size.
+    Relations relations;
+    ScopedInteraction ui;
+    ui->expectModal("frmConfirmDeleteObject", [&](platform::ui::Form& f) {
+        auto& d = static_cast<frmConfirmDeleteObject&>(f);
+        d.SetSize();
+        EXPECT_NEAR(platform::ui::Twips::width(d.NetWork1), 9400, 15);
+        EXPECT_NEAR(platform::ui::Twips::height(d.NetWork1), 3400, 15);
+        d.butCancel->click();
+    });
+    frmConfirmDeleteObject::Delete({"tId=1", "Home", 0}, &relations);
 }

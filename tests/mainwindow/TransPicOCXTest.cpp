@@ -40,6 +40,10 @@ TEST(TransPicOCX, SizesItselfToThePictureWithItsBorder) {
         control.setTransPicture(icon());
         EXPECT_NEAR(Twips::width(&control), c.twips, 15) << c.border << c.look;
         EXPECT_NEAR(Twips::height(control.Picture1), c.twips, 15) << c.border << c.look;
+        // The border takes exactly its allowance, and the picture sits inside it.
+        const int borderPx = Twips::toPxX(control.BorderAllowance(), &control);
+        EXPECT_EQ(2 * control.Picture1->frameWidth(), borderPx) << c.border << c.look;
+        EXPECT_EQ(control.Picture1->contentsRect().size(), QSize(16, 16)) << c.border << c.look;
     }
 }
 
