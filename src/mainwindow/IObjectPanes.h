@@ -5,6 +5,7 @@
 // edit pane. The panes subsystem implements it; until it is there no object is ever brought
 // into use.
 #include "mainwindow/ISeam.h"
+#include "platform/engine/EngineParameterList.h"
 
 #include <QString>
 #include <memory>
@@ -56,6 +57,20 @@ public:
     // A key for the template comments box (bResourceComments False) or the resource
     // comments box, as its own key-down handler takes it (Ctrl+B: bold).
     virtual void CommentsKeyDown(bool /*bResourceComments*/, int /*keyCode*/, int /*shift*/) {}
+
+    // Publishing and debugging.
+    // An object is in use (bObjectInUse).
+    virtual bool ObjectInUse() const { return false; }
+    // The picture of "mnuEditUnlockEditPane" follows the pane's lock.
+    virtual void SetBringIntoUseImage() {}
+    // The pane's title picture shows the imlMain image of the key.
+    virtual void SetTitlePicture(const QString& /*imageKey*/) {}
+    // The "Enter Parameters" dialog for a Parameters text, pre-filled with the remembered
+    // values: the values entered, or null when it was cancelled or closed.
+    virtual std::shared_ptr<lvengine::ParameterDictionary> GetParameters(
+        const QString& /*sParamList*/, const lvengine::ParameterDictionary* /*remembered*/) {
+        return {};
+    }
 };
 
 }  // namespace mainwindow

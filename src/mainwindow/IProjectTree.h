@@ -5,11 +5,16 @@
 // it; until it is there the main window skips these steps and keeps the tree's tools
 // disabled.
 #include "mainwindow/ISeam.h"
+#include "platform/engine/EngineParameterList.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
+namespace dao {
+class Recordset;
+}
 namespace platform::toolbars {
 class ToolBarManager;
 }
@@ -99,6 +104,37 @@ public:
     virtual void GoToHistoryEntry(const QString& /*sText*/) {}
     // The per-object editor state is emptied for the new project.
     virtual void ClearTreeInfo() {}
+
+    // Publishing and debugging.
+    // A node's text, Tag (a break mark) and image key, by node key; nothing for a missing node.
+    virtual QString NodeText(const QString& /*key*/) const { return {}; }
+    virtual QString NodeTag(const QString& /*key*/) const { return {}; }
+    virtual void SetNodeTag(const QString& /*key*/, const QString& /*tag*/) {}
+    virtual QString NodeImage(const QString& /*key*/) const { return {}; }
+    virtual void SetNodeImage(const QString& /*key*/, const QString& /*image*/) {}
+    // The keys of every node, in the order of the node collection.
+    virtual QStringList NodeKeys() const { return {}; }
+    // The section of a node (NodeType): 0 templates, 1 publication scripts, 2 resources,
+    // 3 components, 5 databases, 4 other, -1 the root.
+    virtual int NodeType(const QString& /*key*/) const { return 4; }
+    // The publication history (objPublishHistory): a run adds its key, Publish Again replays
+    // the last entry.
+    virtual void AddPublishHistory(const QString& /*key*/, const QString& /*name*/, bool /*bShowInBrowser*/) {}
+    virtual QString LastPublishKey() const { return {}; }
+    virtual bool LastPublishShowInBrowser() const { return false; }
+    virtual int PublishHistoryCount() const { return 0; }
+    // The parameter values the tree information cache remembers for a key (null when none),
+    // and remembering them (the caret position stays).
+    virtual std::shared_ptr<lvengine::ParameterDictionary> RememberedParameters(const QString& /*key*/) const {
+        return {};
+    }
+    virtual void RememberParameters(const QString& /*key*/, std::shared_ptr<lvengine::ParameterDictionary> /*values*/) {}
+    // The node at which the engine is paused (sExecutionKey), and the image keys of a
+    // template or component row (GetTemplateImageKey, GetComponentImageKey).
+    virtual QString ExecutionKey() const { return {}; }
+    virtual void SetExecutionKey(const QString& /*key*/) {}
+    virtual QString TemplateImageKey(dao::Recordset& /*row*/, bool /*bIgnoreBreakpoints*/) const { return {}; }
+    virtual QString ComponentImageKey(dao::Recordset& /*row*/, bool /*bIgnoreBreakpoints*/) const { return {}; }
 };
 
 }  // namespace mainwindow

@@ -73,6 +73,23 @@ public:
     virtual void PublishProfiles(const QString& /*sProfile*/) {}
     virtual void PubTreeDeleteAll() {}
     virtual void PubTreeDeleteCurrent() {}
+
+    // The engine's run state: 1 idle, 2 running, 3 paused at a break, 4 running in debug mode.
+    virtual int GetEngineState() const { return 1; }
+    // The publish and debug tools for a run state (0: ask the engine now); bDebug says
+    // whether the debug tools apply to the selection (the tree's node click).
+    virtual void SetRunningButtons(int /*eForcedState*/, bool /*bDebug*/) {}
+    // Publish mode of the tools while a publication runs, and leaving it.
+    virtual void PutInterfaceInPublishMode() {}
+    virtual void RestoreInterfaceFromPublishMode() {}
+    // The break display the object pane uses: the object at which the engine stopped, another
+    // object's break mark, and clearing the execution point.
+    virtual void HighlightTag() {}
+    virtual void HighlightTagLight(const QString& /*sPrevisitCode*/) {}
+    virtual void ResetExecutionNode() {}
+    // Opening and closing the info pane.
+    virtual void ShowDebugPane() {}
+    virtual void HideDebugPane() {}
 };
 
 }  // namespace mainwindow

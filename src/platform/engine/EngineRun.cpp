@@ -391,7 +391,7 @@ void EngineRun::breakAt(Frame& f, const std::shared_ptr<EngineParseElement>& el,
     info->setObjectId(f.object->id);
     info->setCode(f.object->code);
     info->setParseElement(el);
-    info->setHasPosition(true);
+    info->setHasPosition(position.has_value());
     info->setPosition(position ? *position : (el ? el->Start() - 1 : 0));
     info->setMessage(std::move(msg));
     if (!position) {

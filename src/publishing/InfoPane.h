@@ -1,0 +1,117 @@
+#pragma once
+// The info pane along the bottom of the main window: its tool bar, the switch between its
+// views, the tabs of the debug view with the message pane, the document view, the
+// identifiers, the output so far and the call stack. The main window creates the band's
+// controls and places them; the pane fills the tabs and drives the buttons. The splitter
+// and the layout stay the window's, reached through the hooks below.
+#include "publishing/DocumentRendering.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+
+namespace mainwindow {
+class MenuState;
+}
+namespace quilltext {
+class CQuilltextCtrl;
+}
+
+namespace publishing {
+
+class MessagePane;
+
+class InfoPane : public QObject {
+    Q_OBJECT
+public:
+    // The band's controls the window made (any but tabDebugInfo and tlbDebugPane may be null).
+    struct Controls {
+        QTabWidget* tabDebugInfo = nullptr;
+        QToolBar* tlbDebugPane = nullptr;
+        QComboBox* cmbPublishLogs = nullptr;
+        QToolBar* tlbPublishLogs = nullptr;
+        QWidget* tvwPublicationLog = nullptr;
+        QWidget* NetWork1 = nullptr;
+        QWidget* tvwSearchResult = nullptr;
+    };
+    // What the pane needs of the window: its inner height in twips, opening the pane's band
+    // (the splitter placed, the edit pane restored) and closing it, and laying it out.
+    struct Hooks {
+        std::function<int()> innerHeight;
+        std::function<void()> openBand;
+        std::function<void()> closeBand;
+        std::function<void()> layout;
+        // The code editor's WordWrap and zoom window; without them the view shows the text
+        // unwrapped and "zoom" does nothing.
+        DocumentRendering::Wrap wordWrap;
+        std::function<void(const QString& text, const QString& file)> zoomDocument;
+    };
+    static constexpr int kMinInnerHeight = 4600;
+
+    InfoPane(const Controls& controls, mainwindow::MenuState& menus, QObject* parent = nullptr);
+    ~InfoPane() override;
+
+    Hooks hooks;
+
+    // The tabs' controls, by their design names.
+    MessagePane* rtxtMessages;
+    QLabel* labLineNumber;
+    QLineEdit* txtLineNumber;
+    QToolBar* tlbZoom;
+    quilltext::CQuilltextCtrl* txtDocumentContent;
+    QTreeWidget* lvwIdentifiers;
+    quilltext::CQuilltextCtrl* txtOutputSoFar;
+    QTreeWidget* lvwCallStack;
+    const Controls& controls() const { return m_c; }
+
+    enum Tabs { MessagesTab = 0, BrowserTab = 1, DocumentTab = 2, IdentifiersTab = 3, OutputTab = 4, CallStackTab = 5 };
+
+    // The pane's buttons by key.
+    QAction* Button(const QString& key) const;
+    QAction* ZoomButton(const QString& key) const;
+
+    bool IsOpen() const;
+    // Opens the pane on its current view (the debug view when none was chosen); refused
+    // below 4600 twips of inner height. bRefreshLogs: the log bar's "refresh" may be used.
+    void ShowDebugPane(bool bRefreshLogs);
+    void HideDebugPane();
+    void ShowDebug();
+    // View > Info Pane, by the tool's state after the click.
+    void ViewInfoPane(bool bPressed, bool bRefreshLogs);
+    void ButtonClick(const QString& key);
+
+    // The document view: a new preview, rendering it again, the zoom bar.
+    void SetDocument(const QString& tag);
+    void UpdateDocumentContent();
+    void ZoomClick(const QString& key);
+    // The line-number box: digits, backspace and Enter; Enter goes to the line.
+    void LineNumberKeyPress(int& keyAscii);
+
+    // Empties the messages, the lists, the document and output views.
+    void Clear();
+    // Run preparation and end: the message tab in front, the log selector and its bar.
+    void BeginRun();
+    void EndRun();
+
+signals:
+    // "collapse", and the buttons whose commands belong to the log tree and the other views.
+    void ButtonClicked(const QString& key);
+
+private:
+    void press(const QString& key, bool pressed);
+    void showDebugView();
+
+    Controls m_c;
+    mainwindow::MenuState& m_menus;
+    DocumentRendering m_document;
+};
+
+}  // namespace publishing

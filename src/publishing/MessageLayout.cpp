@@ -1,0 +1,99 @@
+#include "publishing/MessageLayout.h"
+
+#include "platform/engine/EngineMessage.h"
+
+namespace publishing {
+
+using platform::richtext::RtfDocument;
+
+namespace {
+
+struct Writer {
+    RtfDocument doc;
+    std::optional<unsigned> color;
+    bool bold = false;
+
+    // Ends the current paragraph and writes the text into a new one.
+    void line(const QString& text) {
+        doc.paragraphs().append(RtfDocument::Paragraph{});
+        write(text);
+    }
+    void write(const QString& text) {
+        if (text.isEmpty()) return;
+        RtfDocument::Run run;
+        run.text = text;
+        run.bold = bold;
+        run.color = color;
+        doc.paragraphs().last().runs.append(run);
+    }
+};
+
+}  // namespace
+
+RtfDocument MessageLayout::MessageBlock(const lvengine::EngineMessage& m) {
+    Writer w;
+    w.line(QString());  // the blank line between messages
+    switch (m.Status()) {
+    case 0:
+        w.bold = true;
+        w.color = kRed;
+        w.line(QStringLiteral("Error"));
+        break;
+    case 1:
+        w.bold = true;
+        w.color = kBlue;
+        w.line(QStringLiteral("Warning"));
+        break;
+    case 2:
+        w.bold = true;
+        break;
+    case 3:
+        w.bold = true;
+        w.color = kBlue;
+        w.line(QStringLiteral("Message"));
+        break;
+    default: break;
+    }
+    w.line(m.Title());
+    w.bold = false;
+    w.line(QStringLiteral("\t") + m.Message());
+    if (!m.TemplateName().isEmpty()) w.line(QStringLiteral("\tTemplate: ") + m.TemplateName());
+    if (!m.TemplateParameters().isEmpty()) w.line(QStringLiteral("\tParameters: ") + m.TemplateParameters());
+    if (!m.ComponentName().isEmpty()) w.line(QStringLiteral("\tComponent: ") + m.ComponentName());
+    return w.doc;
+}
+
+RtfDocument MessageLayout::ProtocolLine(const QString& message, const QString& title) {
+    Writer w;
+    w.color = kDarkGreen;
+    if (!title.isEmpty()) {
+        w.bold = true;
+        w.line(title);
+        w.bold = false;
+        w.line(QStringLiteral("\t") + message);
+    } else {
+        w.line(message);
+    }
+    return w.doc;
+}
+
+std::optional<QString> MessageLayout::TraceLine(const QString& line) {
+    QString shown = line;
+    shown.remove(QStringLiteral("\r\n"));
+    const QString lower = shown.toLower();
+    if (lower == QStringLiteral("send") || lower.left(4) == QStringLiteral("pass")) return std::nullopt;
+    return shown;
+}
+
+std::optional<QString> MessageLayout::Trim(const QString& rtf, qsizetype plainLength, qsizetype limit) {
+    if (plainLength < limit) return std::nullopt;
+    const QString mark = QStringLiteral("\\par ");
+    const qsizetype bodyStart = rtf.indexOf(mark);
+    if (bodyStart < 0) return std::nullopt;
+    // The limit counts from 1 within the body.
+    const qsizetype cut = rtf.indexOf(mark, bodyStart + std::max<qsizetype>(limit - 1, 0));
+    if (cut < 0) return std::nullopt;
+    return rtf.left(bodyStart) + rtf.mid(cut);
+}
+
+}  // namespace publishing

@@ -1,0 +1,168 @@
+// The message pane: the blocks of the engine's messages with their colours, the protocol
+// lines and the trace filter, the trim at the limit, and a real run's messages.
+#include "PublishingFixture.h"
+
+#include "platform/engine/EngineMessage.h"
+#include "publishing/InfoPane.h"
+#include "publishing/MessageLayout.h"
+#include "publishing/MessagePane.h"
+
+#include <QTabWidget>
+#include <QToolBar>
+
+using namespace lvtest;
+using platform::richtext::RtfDocument;
+using publishing::MessageLayout;
+
+namespace {
+
+std::shared_ptr<lvengine::EngineMessage> message(int status, const QString& title, const QString& text,
+                                                 const QString& tpl = {}, const QString& params = {},
+                                                 const QString& component = {}) {
+    auto m = std::make_shared<lvengine::EngineMessage>();
+    m->setStatus(status);
+    m->setTitle(title);
+    m->setMessage(text);
+    m->setTemplateName(tpl);
+    m->setTemplateParameters(params);
+    m->setComponentName(component);
+    return m;
+}
+
+// Each paragraph's text with a mark for its format: "*" bold, then the colour.
+QStringList formatted(const RtfDocument& doc) {
+    QStringList out;
+    for (const auto& p : doc.paragraphs()) {
+        QString line;
+        for (const auto& r : p.runs)
+            line += (r.bold ? "*" : "") + (r.color ? QString::number(*r.color, 16) : QString("auto")) + ":" + r.text;
+        out << line;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(MessageLayout, EachStatusHasItsBlock) {
+    struct Case {
+        int status;
+        QStringList expected;
+    } cases[] = {
+        {0, {"", "", "*ff0000:Error", "*ff0000:Bad tag", "ff0000:\tIt failed", "ff0000:\tTemplate: Home",
+             "ff0000:\tParameters: a=\"1\"", "ff0000:\tComponent: Menu"}},
+        {1, {"", "", "*ff:Warning", "*ff:Bad tag", "ff:\tIt failed", "ff:\tTemplate: Home", "ff:\tParameters: a=\"1\"",
+             "ff:\tComponent: Menu"}},
+        {2, {"", "", "*auto:Bad tag", "auto:\tIt failed", "auto:\tTemplate: Home", "auto:\tParameters: a=\"1\"",
+             "auto:\tComponent: Menu"}},
+        {3, {"", "", "*ff:Message", "*ff:Bad tag", "ff:\tIt failed", "ff:\tTemplate: Home", "ff:\tParameters: a=\"1\"",
+             "ff:\tComponent: Menu"}},
+    };
+    for (const Case& c : cases) {
+        const auto m = message(c.status, "Bad tag", "It failed", "Home", "a=\"1\"", "Menu");
+        EXPECT_EQ(formatted(MessageLayout::MessageBlock(*m)), c.expected) << c.status;
+        EXPECT_EQ(MessageLayout::OpensInfoPane(c.status), c.status != 2);
+    }
+    // A warning naming a template and a component but no parameters; an empty title keeps its line.
+    EXPECT_EQ(MessageLayout::MessageBlock(*message(1, "", "m", "T", "", "C")).toPlainText(),
+              "\r\n\r\nWarning\r\n\r\n\tm\r\n\tTemplate: T\r\n\tComponent: C");
+    EXPECT_EQ(formatted(MessageLayout::ProtocolLine("220 ready", "")), (QStringList{"", "6400:220 ready"}));
+    EXPECT_EQ(formatted(MessageLayout::ProtocolLine("upload", "FTP")), (QStringList{"", "*6400:FTP", "6400:\tupload"}));
+}
+
+TEST(MessageLayout, TheTraceLeavesOutThePasswordCommand) {
+    struct Case {
+        const char* line;
+        const char* shown;  // null: not shown
+    } cases[] = {{"send", nullptr}, {"SEND", nullptr}, {"PASS secret\r\n", nullptr}, {"pass", nullptr},
+                 {"Pass x", nullptr}, {"USER anna\r\n", "USER anna"}, {"sending", "sending"}, {"pas", "pas"},
+                 {"230 ok\r\nmore", "230 okmore"}};
+    for (const Case& c : cases) {
+        const auto shown = MessageLayout::TraceLine(QString::fromLatin1(c.line));
+        if (c.shown) {
+            ASSERT_TRUE(shown) << c.line;
+            EXPECT_EQ(*shown, QString::fromLatin1(c.shown));
+        } else {
+            EXPECT_FALSE(shown) << c.line;
+        }
+    }
+}
+
+TEST(MessageLayout, TheTrimCutsAtAParagraphOnceTheLimitIsReached) {
+    const QString header = "{\\rtf1{\\fonttbl}";
+    const QString body = "\\par " + QString(3000, 'a') + "\\par " + "newest}";
+    const QString rtf = header + body;
+    EXPECT_FALSE(MessageLayout::Trim(rtf, 2999, 3000));
+    const auto trimmed = MessageLayout::Trim(rtf, 3000, 3000);
+    ASSERT_TRUE(trimmed);
+    EXPECT_EQ(*trimmed, header + "\\par newest}");
+    // No paragraph mark after the limit: the pane keeps everything, the newest message too.
+    EXPECT_FALSE(MessageLayout::Trim(header + "\\par " + QString(4000, 'b') + "}", 4000, 3000));
+    EXPECT_FALSE(MessageLayout::Trim("{\\rtf1 no paragraphs}", 5000, 3000));
+}
+
+TEST(MessagePane, ThePaneStaysBelowItsLimitAndKeepsTheNewestMessage) {
+    lvtest::TempHome home;
+    publishing::MessagePane pane;
+    // 2999 plain characters after the first message: nothing goes.
+    pane.Append(MessageLayout::MessageBlock(*message(2, "", QString(2992, 'x'))), true, 3000);
+    EXPECT_EQ(pane.PlainLength(), 2999);
+    EXPECT_EQ(pane.Text().size(), 2999);
+    const QString rtf = pane.Append(MessageLayout::MessageBlock(*message(0, "Stop", "newest")), true, 3000);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(pane.Text().endsWith("Error\r\nStop\r\n\tnewest")) << pane.Text().right(40).toStdString();
+    EXPECT_LT(pane.Text().size(), 3000);
+    EXPECT_FALSE(pane.Text().contains("xxxx"));
+    // The trim keeps the formatting of what stays.
+    pane.setSelStart(pane.Text().indexOf("newest"));
+    pane.setSelLength(6);
+    EXPECT_EQ(pane.SelColor(), QColor(255, 0, 0));
+    // One message longer than the limit stays whole.
+    publishing::MessagePane big;
+    big.Append(MessageLayout::MessageBlock(*message(1, "Big", QString(5000, 'y'))), true, 3000);
+    EXPECT_TRUE(big.Text().contains(QString(5000, 'y')));
+    // Without trimming the pane grows.
+    publishing::MessagePane all;
+    for (int i = 0; i < 3; ++i) all.Append(MessageLayout::MessageBlock(*message(2, "", QString(2000, 'z'))), false, 3000);
+    EXPECT_GT(all.Text().size(), 6000);
+}
+
+TEST(MessagePane, ARunShowsItsMessagesAndHandsBackTheirRtf) {
+    PublishingFixture f;
+    QTabWidget tabs;
+    QToolBar bar;
+    publishing::InfoPane info({&tabs, &bar}, f.menus);
+    f.hub.setInfoPane(&info);
+    f.addTemplate("Faulty", "a{{NoSuchPart}}b");
+    QString formattedBack;
+    QObject::connect(&f.sample.engine, &lvengine::EngineTemplates::MessageEx,
+                     [&](std::shared_ptr<lvengine::EngineMessage>, QString* rtf) { formattedBack = *rtf; });
+    f.tree.selected = f.tree.order.last();
+    // The error breaks the debug run: continue from the break.
+    QObject::connect(&f.sample.engine, &lvengine::EngineTemplates::Break, [&] { f.hub.PublishPublish(false); });
+    f.hub.ProcessStartEngine(-1, false, QString(), false);
+    const QString text = info.rtxtMessages->Text();
+    EXPECT_TRUE(text.contains("Error\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("There is no component called NoSuchPart"));
+    EXPECT_TRUE(text.contains("\tTemplate: Faulty"));
+    // The RTF handed back starts at the blank line before the message.
+    const RtfDocument back = RtfDocument::fromRtf(formattedBack);
+    EXPECT_TRUE(back.toPlainText().startsWith("\r\n\r\nError\r\n")) << back.toPlainText().toStdString();
+    // The error opened the pane.
+    EXPECT_EQ(f.tools->Tools("mnuViewInfoPane").State(), 1);
+    EXPECT_TRUE(info.IsOpen());
+
+    // Engine protocol lines in dark green; the window's FTP trace without the password.
+    f.hub.FTPMessage("250 stored", "Upload");
+    f.hub.FtpDebug("PASS secret\r\n");
+    f.hub.FtpDebug("QUIT\r\n");
+    EXPECT_TRUE(info.rtxtMessages->Text().endsWith("Upload\r\n\t250 stored\r\nQUIT"));
+    EXPECT_FALSE(info.rtxtMessages->Text().contains("secret"));
+
+    // A plain-text message does not open a closed pane.
+    info.HideDebugPane();
+    f.hub.ShowMessage(*message(2, "Note", "plain"));
+    EXPECT_FALSE(info.IsOpen());
+    // The next run empties the pane first.
+    f.hub.ProcessStartEngine(-1, false, QString(), false);
+    EXPECT_EQ(info.rtxtMessages->Text().count("NoSuchPart"), 1);
+}
