@@ -46,6 +46,7 @@ QTemporaryDir& workDir() {
 // The tree the hub publishes from: the folder node selected, nothing else.
 struct BenchTree : mainwindow::IProjectTree {
     QString selected;
+    QStringList ServedKeys() const override { return {}; }
     bool InitTreeProject(bool, std::int32_t&, bool) override { return true; }
     void SaveTreeState() override {}
     bool NodeExists(const QString& key) const override { return key == selected; }

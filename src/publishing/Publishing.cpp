@@ -112,10 +112,16 @@ lvengine::EngineTemplates& Publishing::engineOrRaise() const {
 void Publishing::redraw(bool on) { m_tools.setRedraw(on); }
 
 QStringList Publishing::ServedKeys() const {
-    // The publication logs, the profiles and the settings dialogs come later.
-    return {"mnuViewInfoPane",       "mnuDebugStepInto",      "mnuDebugStepOver",  "mnuDebugBreakpoint",
-            "mnuDebugClearBreakpoints", "mnuDebugGoToLastError", "mnuPublishPublish", "mnuPublishPublishAgain",
-            "mnuPublishPublishAndShow", "mnuPublishPause",       "mnuPublishStop"};
+    // A publication starts from the tree's selection, the info pane needs its controls; the
+    // publication logs, the profiles and the settings dialogs come later.
+    QStringList keys;
+    if (m_info) keys << QStringLiteral("mnuViewInfoPane");
+    if (m_tree && m_engine)
+        keys << QStringList{"mnuDebugStepInto",        "mnuDebugStepOver",      "mnuDebugBreakpoint",
+                            "mnuDebugClearBreakpoints", "mnuDebugGoToLastError", "mnuPublishPublish",
+                            "mnuPublishPublishAgain",   "mnuPublishPublishAndShow", "mnuPublishPause",
+                            "mnuPublishStop"};
+    return keys;
 }
 
 int Publishing::PublishHistoryCount() const { return m_tree ? m_tree->PublishHistoryCount() : 0; }

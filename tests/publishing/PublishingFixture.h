@@ -53,6 +53,7 @@ struct PubTree : mainwindow::IProjectTree {
         nodes[key] = {text, QString(), image, type};
     }
 
+    QStringList ServedKeys() const override { return {}; }
     bool InitTreeProject(bool, std::int32_t&, bool) override { return true; }
     void SaveTreeState() override {}
     bool NodeExists(const QString& key) const override { return nodes.contains(key); }
@@ -123,6 +124,7 @@ struct PubPanes : mainwindow::IObjectPanes {
     QString title;
     explicit PubPanes(QStringList& l) : log(l) {}
 
+    QStringList ServedKeys() const override { return {}; }
     bool ReleaseCurrentObject(bool keep, bool save) override {
         log << QStringLiteral("ReleaseCurrentObject %1 %2").arg(keep).arg(save);
         if (saves) inUse = false;

@@ -107,3 +107,12 @@ TEST(RunState, PublishAgainReplaysTheLastEntryWhileItsNodeExists) {
     f.hub.PublishAgain();
     EXPECT_EQ(f.rec.only("TemplatePublished").size(), 1);
 }
+
+TEST(RunState, TheCommandsAreServedOnceTheTreeAndTheEngineAreThere) {
+    PublishingFixture f;
+    EXPECT_TRUE(f.hub.Serves("mnuPublishPublish"));
+    EXPECT_FALSE(f.hub.Serves("mnuViewInfoPane"));  // no info pane
+    EXPECT_FALSE(f.hub.Serves("mnuFileProfiles"));
+    f.hub.setProjectTree(nullptr);
+    EXPECT_FALSE(f.hub.Serves("mnuPublishPublish"));
+}
