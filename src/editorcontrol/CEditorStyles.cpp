@@ -6,6 +6,7 @@
 #include "platform/ui/Colors.h"
 
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <vector>
 
@@ -101,6 +102,69 @@ void CEditorStyles::CreateFonts(int size) {
         m_fonts[n] = f;
     }
     m_selectedVariant = -1;
+}
+
+struct CEditorStyles::Layout {
+    QString text;
+    int tabWidth = 0;
+    QFont font;
+    QTextLayout layout;
+};
+
+const CEditorStyles::Layout& CEditorStyles::layoutOf(const QString& text) {
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+        const Layout& l = *m_layouts[i];
+        if (l.tabWidth == m_tabWidth && l.font == m_fonts[0] && l.text == text) {
+            if (i > 0) std::rotate(m_layouts.begin(), m_layouts.begin() + static_cast<std::ptrdiff_t>(i),
+                                   m_layouts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return *m_layouts.front();
+        }
+    }
+    auto made = std::make_shared<Layout>();
+    made->text = text;
+    made->tabWidth = m_tabWidth;
+    made->font = m_fonts[0];
+    made->layout.setText(text);
+    made->layout.setFont(m_fonts[0]);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(std::max(m_tabWidth, 1));
+    made->layout.setTextOption(option);
+    made->layout.beginLayout();
+    QTextLine line = made->layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e9);
+    made->layout.endLayout();
+    constexpr std::size_t kKept = 8;
+    if (m_layouts.size() >= kKept) m_layouts.pop_back();
+    m_layouts.insert(m_layouts.begin(), made);
+    return *made;
+}
+
+int CEditorStyles::MeasuredX(const QString& text, int offset) {
+    const QTextLine line = layoutOf(text).layout.lineAt(0);
+    return line.isValid() ? qRound(line.cursorToX(std::clamp(offset, 0, static_cast<int>(text.size())))) : 0;
+}
+
+int CEditorStyles::MeasuredOffset(const QString& text, int x) {
+    const QTextLayout& layout = layoutOf(text).layout;
+    const QTextLine line = layout.lineAt(0);
+    if (!line.isValid() || x <= 0) return 0;
+    // The last place at or left of x, then the nearer of it and the place after it; only
+    // places between whole characters count (not inside a pair or before a combining mark).
+    const int n = static_cast<int>(text.size());
+    int lo = 0;
+    int hi = n;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (line.cursorToX(mid) <= x) lo = mid;
+        else hi = mid - 1;
+    }
+    if (!layout.isValidCursorPosition(lo)) lo = layout.previousCursorPosition(lo);
+    if (lo >= n) return n;
+    const int next = layout.nextCursorPosition(lo);
+    const qreal left = line.cursorToX(lo);
+    const qreal right = line.cursorToX(next);
+    return x >= (left + right) / 2 ? next : lo;
 }
 
 void CEditorStyles::keywordChanged(const QString& name) {

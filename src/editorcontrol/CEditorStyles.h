@@ -64,6 +64,12 @@ public:
     bool tabArrows() const { return m_tabArrows; }
     void setTabArrows(bool on) { m_tabArrows = on; }
 
+    // Pixel x of an offset in a text that is not plain ASCII, and the offset nearest a pixel x,
+    // as the text is shaped in the text font (fallback fonts, combining marks, pairs beyond the
+    // basic plane); tabs reach to the next multiple of the tab width from the text's start.
+    int MeasuredX(const QString& text, int offset);
+    int MeasuredOffset(const QString& text, int x);
+
     // Every line is to be lexed again from the first on, each when it is next needed.
     void relexAll() { ++m_relexEpoch; }
     std::uint32_t relexEpoch() const { return m_relexEpoch; }
@@ -105,6 +111,10 @@ private:
     std::vector<QString> m_changedWords;
     std::uint32_t m_wordBase = 0;
     std::uint32_t m_relexEpoch = 0;
+    // The texts laid out last, newest first.
+    struct Layout;
+    const Layout& layoutOf(const QString& text);
+    std::vector<std::shared_ptr<Layout>> m_layouts;
 };
 
 }  // namespace quilltext

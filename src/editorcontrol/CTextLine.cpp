@@ -126,7 +126,14 @@ int CTextLine::charWidthAt(int x, QChar c) const {
     return t - x % t;
 }
 
+bool CTextLine::isPlain() const {
+    for (const QChar c : m_text)
+        if (c.unicode() >= 128) return false;
+    return true;
+}
+
 int CTextLine::XFromOffset(int n) const {
+    if (!isPlain()) return m_tabCount * m_styles->tabWidth() + m_styles->MeasuredX(m_text, std::min(n, length()));
     int x = m_tabCount * m_styles->tabWidth();
     const int count = std::min(n, length());
     for (int i = 0; i < count; ++i) x += charWidthAt(x, m_text[i]);
@@ -134,6 +141,7 @@ int CTextLine::XFromOffset(int n) const {
 }
 
 int CTextLine::OffsetFromX(int x) const {
+    if (!isPlain()) return m_styles->MeasuredOffset(m_text, x - m_tabCount * m_styles->tabWidth());
     const int w = m_styles->charWidth();
     int width = m_tabCount * m_styles->tabWidth();
     for (int i = 1; i <= length(); ++i) {

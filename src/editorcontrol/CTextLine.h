@@ -73,8 +73,11 @@ public:
     void DeleteRange(int start, int end);
     void ResetEntryState() { m_entry = &kEmptyStack; }
 
+    // A line of plain ASCII takes one character width a character; any other is measured as
+    // drawn.
     int XFromOffset(int n) const;
     int OffsetFromX(int x) const;
+    bool isPlain() const;
 
     int WordStartAt(int offset) const;
     int WordEndAt(int offset) const;

@@ -22,7 +22,8 @@ class Painter {
 public:
     Painter(const CTextLine& line, QPainter& p, const QRect& rect, int x0)
         : m_line(line), m_styles(line.styles()), m_p(p), m_rect(rect), m_x0(x0), m_stack(line.entryStack()),
-          m_baseline(rect.top() + QFontMetrics(m_styles.font(0)).ascent()), m_right(rect.left() + rect.width()) {}
+          m_baseline(rect.top() + QFontMetrics(m_styles.font(0)).ascent()), m_right(rect.left() + rect.width()),
+          m_plain(line.isPlain()) {}
 
     void run(LineRange highlight) {
         const QString& text = m_line.text();
@@ -59,7 +60,7 @@ public:
             }
             if (nextTab >= 0 && nextTab < i) nextTab = static_cast<int>(text.indexOf(QLatin1Char('\t'), i));
             if (i == nextTab) {
-                drawTab(t);
+                drawTab(t, i);
                 ++i;
                 continue;
             }
@@ -107,6 +108,18 @@ private:
     }
 
     void drawRun(int from, int to, int w, bool highlighting) {
+        if (!m_plain) {
+            // Placed where the measured text puts it, so that caret and selection agree.
+            m_x = m_x0 + m_line.XFromOffset(from);
+            const int end = m_x0 + m_line.XFromOffset(to);
+            if (to > from && m_x < m_right && end > m_rect.left()) {
+                if (highlighting)
+                    m_p.fillRect(QRect(m_x, m_rect.top(), end - m_x, m_rect.height()), rgbColor(m_styles.highlightColor()));
+                m_p.drawText(QPoint(m_x, m_baseline), m_line.text().mid(from, to - from));
+            }
+            m_x = end;
+            return;
+        }
         drawText(from, to - from, m_x, highlighting);
         m_x += (to - from) * w;
     }
@@ -122,9 +135,9 @@ private:
         return m.position + m.length();
     }
 
-    void drawTab(int t) {
-        const int a = m_x;
-        const int b = a + t - ((a - m_x0) % t + t) % t;
+    void drawTab(int t, int i) {
+        const int a = m_plain ? m_x : m_x0 + m_line.XFromOffset(i);
+        const int b = m_plain ? a + t - ((a - m_x0) % t + t) % t : m_x0 + m_line.XFromOffset(i + 1);
         if (m_rect.left() < b && a < m_right) {
             m_p.fillRect(QRect(a, m_rect.top(), b - a, m_rect.height()), m_styles.background());
             if (m_styles.tabArrows()) {
@@ -149,6 +162,7 @@ private:
     int m_baseline;
     int m_right;  // exclusive
     int m_x = 0;
+    bool m_plain;
     QColor m_color;
 };
 

@@ -169,3 +169,45 @@ TEST_F(ShownCompletion, APairedTagIsAcceptedAsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shown, LinesBeyondAsciiAreMeasuredAsDrawn) {
+    // A combining accent, a character beyond the basic plane, one from a fallback font, a tab.
+    const QString text = QStringLiteral("a\u00e9\u0301b") + QString::fromUcs4(U"\U0001D11E") + QStringLiteral("c\u6f22d\te");
+    start(QStringLiteral("\t") + text + QStringLiteral("\r\nplain"), 0, 0);
+    const quilltext::CTextLine& line = *ctrl.buffer().first();
+    const QFontMetrics fm(ctrl.styles().font(0));
+    const int t = ctrl.styles().tabWidth();
+    const int boundaries[] = {0, 1, 3, 4, 6, 7, 8, 9};
+    for (const int n : boundaries) {
+        EXPECT_NEAR(line.XFromOffset(n), t + fm.horizontalAdvance(text.left(n)), 1) << n;
+        QPoint p(line.XFromOffset(n), ctrl.lineHeight() / 2);
+        const quilltext::TextPosition at = ctrl.PositionFromPoint(p);
+        EXPECT_EQ(at.offset, n) << n;
+        EXPECT_EQ(p.x(), line.XFromOffset(n)) << n;
+    }
+    // The tab reaches to the next tab stop after the measured text.
+    const int beforeTab = line.XFromOffset(9);
+    EXPECT_EQ(line.XFromOffset(10), (beforeTab / t + 1) * t);
+    // The caret follows the measured text, plain lines keep their fixed cells.
+    place(0, 7);
+    EXPECT_EQ(ctrl.caretPos().x(), line.XFromOffset(7));
+    const quilltext::CTextLine& plain = *ctrl.buffer().lineAt(1);
+    EXPECT_TRUE(plain.isPlain());
+    EXPECT_FALSE(line.isPlain());
+    EXPECT_EQ(plain.XFromOffset(4), 4 * ctrl.charWidth());
+    // The selection is inverted over the measured cells of what it holds.
+    ctrl.setSelStart(1 + 6);  // after the leading tab: the c
+    ctrl.setSelLength(1);
+    const QImage shot = ctrl.viewport()->grab().toImage();
+    ctrl.setSelLength(0);
+    const QImage plainShot = ctrl.viewport()->grab().toImage();
+    const int y = ctrl.lineHeight() / 2;
+    for (int x = 0; x < shot.width(); ++x) {
+        const bool inside = x >= line.XFromOffset(6) && x < line.XFromOffset(7);
+        EXPECT_EQ(shot.pixel(x, y) != plainShot.pixel(x, y), inside) << x;
+    }
+}
+
+}  // namespace
