@@ -47,7 +47,10 @@ int EngineLocalOutput::folder(const QString& path, bool make, QString& reason) {
 }
 
 void EngineLocalOutput::forget(const QString& path) {
-    if (const int fd = m_folders.take(QDir::cleanPath(path)); fd > 0) ::close(fd);
+    const auto it = m_folders.find(QDir::cleanPath(path));
+    if (it == m_folders.end()) return;
+    ::close(*it);
+    m_folders.erase(it);
 }
 
 int EngineLocalOutput::openFolder(const QString& folder, bool make, QString& reason) {
@@ -59,9 +62,7 @@ int EngineLocalOutput::openFolder(const QString& folder, bool make, QString& rea
             return -1;
         }
         m_realRoot = QFileInfo(m_root).canonicalFilePath();
-        // The location may have gone since it was first made: it is made and resolved again.
-    if (!m_realRoot.isEmpty() && !present(m_root)) m_realRoot.clear();
-    if (m_realRoot.isEmpty()) {
+        if (m_realRoot.isEmpty()) {
             reason = QStringLiteral("the server location does not exist.");
             return -1;
         }

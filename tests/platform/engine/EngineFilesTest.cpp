@@ -205,3 +205,14 @@ TEST(FilesOverFtp, CopiesAndDeletionsGoThroughTheFtpOutput) {
     EXPECT_FALSE(QFileInfo::exists(server.root() + "/site/files/a.txt"));
     EXPECT_TRUE(QFileInfo::exists(server.root() + "/site/a.txt"));
 }
+
+TEST_F(Files, ASiteRemovedBetweenTheItemsOfAListIsMadeAgain) {
+    const int first = lvtest::addTemplate(s.engine, "First", "1", 0, "pages");
+    const int second = lvtest::addTemplate(s.engine, "Second", "2", 0, "pages");
+    s.engine.PublishListItem(first, 0, "tester", true, nullptr, true, false);
+    ASSERT_EQ(s.read("pages/First.html"), "1");
+    ASSERT_TRUE(QDir(s.site).removeRecursively());
+    s.engine.PublishListItem(second, 0, "tester", true, nullptr, false, true);
+    EXPECT_TRUE(rec.messages.empty()) << rec.events.join("\n").toStdString();
+    EXPECT_EQ(s.read("pages/Second.html"), "2");
+}
