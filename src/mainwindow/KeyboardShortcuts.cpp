@@ -11,12 +11,12 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/ProjectTables.h"
 
 namespace mainwindow {
 
 namespace {
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 }
 
 void KeyboardShortcuts::Form_KeyDown(platform::ui::KeyArgs& key) {
@@ -24,7 +24,7 @@ void KeyboardShortcuts::Form_KeyDown(platform::ui::KeyArgs& key) {
         keyDown(key);
     } catch (const std::exception&) {
         platform::ui::MsgBox(platform::errorFromException(std::current_exception()).description(),
-                             platform::ui::mb::Exclamation, kTitle);
+                             platform::ui::mb::Exclamation, platform::ui::ProductTitle());
     }
 }
 
@@ -104,11 +104,11 @@ void KeyboardShortcuts::deleteTableRows() {
     ITableView* table = m_host.tableView();
     if (!table || !table->HasSelectedRows()) return;
     if (!table->Updatable()) {
-        platform::ui::MsgBox(QStringLiteral("The table or query is read-only."), platform::ui::mb::Exclamation, kTitle);
+        platform::ui::MsgBox(QStringLiteral("The table or query is read-only."), platform::ui::mb::Exclamation, platform::ui::ProductTitle());
         return;
     }
     if (platform::ui::MsgBox(QStringLiteral("Delete the selected records?"),
-                             platform::ui::mb::YesNo | platform::ui::mb::Question, kTitle) != platform::ui::Yes)
+                             platform::ui::mb::YesNo | platform::ui::mb::Question, platform::ui::ProductTitle()) != platform::ui::Yes)
         return;
     while (table->HasSelectedRows()) table->DeleteFirstSelectedRow();
     if (table->EditMode() == 1 || table->EditMode() == 2) table->CancelUpdate();

@@ -8,6 +8,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/vellumkit/VellumFileList.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/LookupLists.h"
 #include "store/ProjectTables.h"
 #include "store/modShared.h"
@@ -22,7 +23,6 @@ using vellumkit::VellumUtility;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH#mm#ss");
 constexpr int kErrSkipRow = 60000;
 
@@ -46,7 +46,7 @@ bool restoreFrom(const QString& copy, const QString& path) {
 namespace GlobalRoutines {
 
 QString ProjectDatabasePassword() {
-    return platform::settings::SettingsStore::GetSetting(QStringLiteral("Lumivarde 4.0"), QStringLiteral("Settings"),
+    return platform::settings::SettingsStore::GetSetting(platform::ui::ProductTitle(), QStringLiteral("Settings"),
                                                          QStringLiteral("ProjectDatabasePassword"), QStringLiteral("kvez"));
 }
 
@@ -136,7 +136,7 @@ QString GetBackupFolder(bool bWarn) {
         platform::ui::MsgBox(QStringLiteral("The backup folder \r\n") + set +
                                  QStringLiteral("\r\n cannot be used. The default location will be used instead: \r\n") +
                                  byDefault,
-                             platform::ui::mb::Exclamation, kTitle);
+                             platform::ui::mb::Exclamation, platform::ui::ProductTitle());
     return byDefault;
 }
 
@@ -157,7 +157,7 @@ void BackupProject(bool bShowMessage) {
         if (bShowMessage)
             platform::ui::MsgBox(QStringLiteral("A backup of the project is created in ") + folder +
                                      QStringLiteral("\r\nwith the name ") + name,
-                                 platform::ui::mb::Information, kTitle);
+                                 platform::ui::mb::Information, platform::ui::ProductTitle());
         std::int32_t keep = project.BackupCount();
         PruneBackups(keep);
     } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include "mainwindow/frmNewExistingRecent.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/ProjectTables.h"
 #include "store/classApplicationSettings.h"
 
@@ -14,7 +15,6 @@ namespace GlobalRoutines {
 namespace {
 
 constexpr int kErrStartProject = 64002;
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 
 }  // namespace
 
@@ -57,14 +57,14 @@ bool StartProject(std::shared_ptr<vellumkit::VellumFileName>& objProjectFile, lv
                         objProjectFile->setPath(sFileName);
                         if (!objProjectFile->Exists())
                             platform::ui::MsgBox(QStringLiteral("This project doesn't exist anymore, select another."),
-                                                 platform::ui::mb::Information, kTitle);
+                                                 platform::ui::mb::Information, platform::ui::ProductTitle());
                         continue;
                 }
             }
             QString sError;
             if (OpenProjectDatabase(*objProjectFile, sError, owner)) break;
             CloseStartupScreens();
-            platform::ui::MsgBox(sError, platform::ui::mb::Exclamation, kTitle);
+            platform::ui::MsgBox(sError, platform::ui::mb::Exclamation, platform::ui::ProductTitle());
             objProjectFile->setPath(QString());
         }
         const auto& project = objProject();

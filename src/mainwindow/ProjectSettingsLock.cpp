@@ -5,6 +5,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/classApplicationSettings.h"
 
@@ -22,7 +23,7 @@ bool UseSettings(lvengine::EngineProject& project) {
         platform::ui::MsgBox(QStringLiteral("The settings cannot be changed. It is being edited by ") +
                                  rs->Fields(QStringLiteral("UserName")).Value().toString() +
                                  QStringLiteral("\r\nUse Release All... from the File menu before trying again."),
-                             platform::ui::mb::Information, QStringLiteral("Lumivarde 4.0"));
+                             platform::ui::mb::Information, platform::ui::ProductTitle());
         return false;
     }
     return MiscInterfaceFunctions::TakeEditLock(*rs) == MiscInterfaceFunctions::LockRetryDone;

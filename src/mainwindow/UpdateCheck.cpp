@@ -4,6 +4,7 @@
 #include "mainwindow/frmInfo.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/classApplicationSettings.h"
 
 #include <QDate>
@@ -99,7 +100,7 @@ void UpdateCheck::ProcessUpdateInfo() {
             }
         } else if (bInfoRequested) {
             platform::ui::MsgBox(QStringLiteral("You are running the lastest version of Lumivarde already."),
-                                 platform::ui::mb::Information, QStringLiteral("Lumivarde 4.0"));
+                                 platform::ui::mb::Information, platform::ui::ProductTitle());
         }
     }
     if (ucUpdateInfo1->NewsAvailable) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,7 +64,7 @@ frmAbout::frmAbout(QWidget* parent) : Form(parent) {
     setMouseTracking(true);
 
     imgAbout = imageLabel(this, "imgAbout", 4800);
-    imgAbout->setPixmap(picture(imgAbout->size(), QColor(250, 251, 255), QColor(208, 220, 240), "Lumivarde 4.0"));
+    imgAbout->setPixmap(picture(imgAbout->size(), QColor(250, 251, 255), QColor(208, 220, 240), platform::ui::ProductTitle()));
     imgAbout->setMouseTracking(true);
     imgHidden1 = imageLabel(this, "imgHidden1", 4155);
     imgHidden1->setPixmap(picture(imgHidden1->size(), QColor(255, 244, 214), QColor(222, 180, 120), "Lumivarde"));

@@ -10,6 +10,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/GlobalRoutines.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
@@ -43,7 +44,6 @@ namespace {
 
 constexpr int kHelpContext = 66;
 constexpr std::int32_t kMaxNodesInPubTree = 20000;
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 
 template <typename W>
 W* named(W* w, const char* name) {
@@ -478,7 +478,7 @@ void frmApplicationSettings::butBrowseBackup_Click() {
             platform::Shell::Open(QUrl::fromLocalFile(folder));
         else
             platform::ui::MsgBox(QStringLiteral("No backup has been made yet. The backup directory has not been created yet."),
-                                 platform::ui::mb::Information, kTitle, this);
+                                 platform::ui::mb::Information, platform::ui::ProductTitle(), this);
     });
 }
 

@@ -42,6 +42,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/GlobalRoutines.h"
 #include "store/LookupLists.h"
 #include "store/ProjectTables.h"
@@ -67,7 +68,6 @@ using vellumkit::VellumUtility;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 const QString kEngineRunning = QStringLiteral("The publication engine is running; stop the publication.");
 constexpr int kErrSettingsRead = 64001;
 constexpr int kErrNotSaved = 64444;
@@ -105,7 +105,7 @@ frmMain::frmMain(QWidget* parent)
       m_keys(static_cast<mainwindow::IEditHost&>(*this), m_edit) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kTitle);
+    setWindowTitle(platform::ui::ProductTitle());
     resize(Twips::toPxX(9615, this), Twips::toPxY(6780, this));
 
     imlMain = new commoncontrols::ImageList(this);
@@ -266,16 +266,15 @@ void frmMain::Form_Load() {
             GlobalRoutines::CloseStartupScreens();
             if (e.number() == kErrSettingsRead) {
                 platform::ui::MsgBox(QStringLiteral("An error occurred reading the application settings."),
-                                     platform::ui::mb::Exclamation, kTitle);
+                                     platform::ui::mb::Exclamation, platform::ui::ProductTitle());
                 return;
             }
             platform::ui::MsgBox(QStringLiteral("An error occurred during the application initialization. Reinstall "
                                                 "Lumivarde or contact your vendor.\r\n") +
                                      e.description(),
-                                 platform::ui::mb::Critical, kTitle);
+                                 platform::ui::mb::Critical, platform::ui::ProductTitle());
             bInitFailed = true;
             failed = true;
-            m_terminated = true;
             m_unloadFromCode = true;
             close();
         }
@@ -352,16 +351,14 @@ void frmMain::Form_Load() {
         if (!opened) TerminateApplication();
     });
     step([&] { CloseLoadingGauge(); });
-    step([&] {
-        if (!m_terminated) CheckXML();
-    });
+    step([&] { CheckXML(); });
     VellumUtility::HourglassOff();
 }
 
 void frmMain::setVisible(bool visible) {
     if (visible) ensureLoaded();
     // A window that unloaded itself during its load is never shown.
-    if (visible && m_terminated) return;
+    if (visible && m_unloaded) return;
     FormMainWindow::setVisible(visible);
     if (visible && objApplicationSettings && m_geometry.Shown(*objApplicationSettings)) {
         restoreInfoPaneSplitter();
@@ -529,7 +526,7 @@ void frmMain::ResetInterfaceForProject(bool bWithVisuals) {
     HideDebugPane();
     if (m_publishing) m_publishing->ClearDebugInfo(true);
     tabDebugInfo->setTabVisible(1, false);
-    setWindowTitle(GlobalRoutines::objProject()->ProjectFile().ShortenedPath(40) + QStringLiteral(" - ") + kTitle);
+    setWindowTitle(GlobalRoutines::objProject()->ProjectFile().ShortenedPath(40) + QStringLiteral(" - ") + platform::ui::ProductTitle());
     DisablePendingCommands();
     // A pending key stays disabled (MenuState never enables one).
     m_menuState->EnableMenu(QStringLiteral("mnuInsertTemplate"), true);
@@ -540,7 +537,7 @@ void frmMain::ResetInterfaceForProject(bool bWithVisuals) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: a key for this window reaches Form_KeyDown once, before its focused
     // control (a key the control leaves goes on to its parents without a second preview).
-    if (event->type() == QEvent::KeyPress && isLoaded() && !m_terminated) {
+    if (event->type() == QEvent::KeyPress && isLoaded() && !m_unloaded) {
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
         if (widget && widget->window() == this && (widget == focus || (!focus && widget == this))) {
@@ -577,7 +574,7 @@ void frmMain::UpdateFileMenu() {
 
 bool frmMain::engineIsRunningMessage() {
     if (!engineRunning()) return false;
-    platform::ui::MsgBox(kEngineRunning, platform::ui::mb::Information, kTitle);
+    platform::ui::MsgBox(kEngineRunning, platform::ui::mb::Information, platform::ui::ProductTitle());
     return true;
 }
 
@@ -638,7 +635,7 @@ void frmMain::FileOpenRecentProject(std::int32_t n) {
             }
         } else {
             platform::ui::MsgBox(QStringLiteral("That project does no longer exist."), platform::ui::mb::Exclamation,
-                                 kTitle);
+                                 platform::ui::ProductTitle());
             objApplicationSettings->RemoveFile(path);
             objApplicationSettings->WriteSettings();
         }
@@ -787,10 +784,9 @@ void frmMain::ReInitDatabases() {
         GlobalRoutines::objProject()->ReleaseDatabaseLocks();
         if (objTemplates && objTemplates->Project()) objTemplates->Project()->ReleaseDatabaseLocks();
     } catch (const std::exception&) {
-        platform::ui::MsgBox(QStringLiteral("An error occurred while releasing database locks. The application will be "
-                                            "closed.\r\n") +
-                                 platform::errorFromException(std::current_exception()).description(),
-                             platform::ui::mb::Critical, kTitle);
+        modShared::ShowOperationError(
+            QStringLiteral("An error occurred while releasing database locks. The application will be closed."),
+            platform::errorFromException(std::current_exception()).description(), platform::ui::mb::Critical);
         TerminateApplication();
     }
 }
@@ -830,7 +826,6 @@ void frmMain::FileExit() {
 void frmMain::TerminateApplication() {
     GlobalRoutines::CloseStartupScreens();
     if (m_syntax) m_syntax->ReleaseZoomDocuments();
-    m_terminated = true;
     m_unloadFromCode = true;
     close();
 }
@@ -842,7 +837,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
     tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, start")); });
     if (objTemplates && objTemplates->IsRunning()) {
         e->ignore();
-        m_terminated = false;
+        m_unloadFromCode = false;  // a later close comes from the user again
         return;
     }
     if (isLoaded() && objApplicationSettings) {
@@ -876,7 +871,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
     });
     tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, end")); });
     tryStep([] { GlobalRoutines::CloseLogFile(); });
-    m_terminated = true;
+    m_unloaded = true;
     theMainWindow() = nullptr;
     e->accept();
 }

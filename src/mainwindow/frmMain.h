@@ -264,7 +264,9 @@ private:
     mainwindow::MainLayout::Result m_lastLayout;
     mainwindow::MainWindowGeometry m_geometry{*this};
     mainwindow::SplitterDrag* m_splitters = nullptr;
-    // Set by TerminateApplication: nothing more runs on this window.
-    bool m_terminated = false;
+    // The unload under way comes from the program's own code (TerminateApplication, a failed
+    // load): the closing steps that File > Exit has run already are not repeated.
     bool m_unloadFromCode = false;
+    // The window has unloaded: it is never shown again and previews no more keys.
+    bool m_unloaded = false;
 };

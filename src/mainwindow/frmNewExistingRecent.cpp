@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumFileName.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
 
@@ -178,7 +179,7 @@ void frmNewExistingRecent::butOpen_Click() {
                 finish(OpenFile);
             } else {
                 platform::ui::MsgBox(QStringLiteral("This project cannot be found."), platform::ui::mb::Information,
-                                     QStringLiteral("Lumivarde 4.0"), this);
+                                     platform::ui::ProductTitle(), this);
             }
         }
     } catch (const std::exception&) {

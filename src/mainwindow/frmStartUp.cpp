@@ -11,6 +11,7 @@
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
+#include "platform/ui/ProductTitle.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -33,7 +34,7 @@ const QString kInitFailed =
 
 // The start-up artwork: a quiet gradient with the product name.
 QPixmap startupArtwork(QSize size) {
-    return mainwindow::TitlePicture(size, QColor(250, 251, 255), QColor(208, 220, 240), 26, 6, QStringLiteral("Lumivarde 4.0"));
+    return mainwindow::TitlePicture(size, QColor(250, 251, 255), QColor(208, 220, 240), 26, 6, platform::ui::ProductTitle());
 }
 
 QLabel* smallLabel(QWidget* parent, const char* name, const QString& text) {

@@ -6,6 +6,8 @@
 #include "platform/dao/TableDef.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
+#include "store/modShared.h"
 
 namespace GlobalRoutines {
 
@@ -27,8 +29,8 @@ void FillTableNames(ItemList& list, dao::Database& db) {
             list.setItemData(list.NewIndex(), 1);
         }
     } catch (const platform::Error& e) {
-        platform::ui::MsgBox(QStringLiteral("An error occurred while retrieving all table names.\r\n") + e.description(),
-                             platform::ui::mb::Exclamation, QStringLiteral("Lumivarde 4.0"));
+        modShared::ShowOperationError(QStringLiteral("An error occurred while retrieving all table names."),
+                                      e.description());
     }
 }
 

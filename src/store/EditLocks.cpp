@@ -2,6 +2,7 @@
 
 #include "platform/dao/Field.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/classApplicationSettings.h"
 
 namespace GlobalRoutines {
@@ -19,7 +20,7 @@ bool IsObjectLocked(dao::Recordset& rs, bool bShowMessage, bool bOwn) {
     }
     if (bShowMessage)
         platform::ui::MsgBox(QStringLiteral("This object is currently edited by ") + user,
-                             platform::ui::mb::Information, QStringLiteral("Lumivarde 4.0"));
+                             platform::ui::mb::Information, platform::ui::ProductTitle());
     return !bOwn;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/ProjectTables.h"
+#include "store/modShared.h"
 
 namespace GlobalRoutines {
 namespace {
@@ -18,8 +20,7 @@ QString folderDefaultPath(int folderId, bool* forceMembers) {
 }
 
 QString reported(const platform::Error& e) {
-    platform::ui::MsgBox(QStringLiteral("An error occurred while determining the default path.\r\n") + e.description(),
-                         platform::ui::mb::Exclamation, QStringLiteral("Lumivarde 4.0"));
+    modShared::ShowOperationError(QStringLiteral("An error occurred while determining the default path."), e.description());
     return QString();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/vellumkit/VellumFileName.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/ProjectTables.h"
 #include "store/modShared.h"
 
@@ -14,7 +15,7 @@ namespace GlobalRoutines {
 namespace {
 
 void warn(const QString& text) {
-    platform::ui::MsgBox(text, platform::ui::mb::Exclamation, QStringLiteral("Lumivarde 4.0"));
+    platform::ui::MsgBox(text, platform::ui::mb::Exclamation, platform::ui::ProductTitle());
 }
 
 // A database file named without a folder lies in the project folder.
@@ -38,7 +39,7 @@ void FillDatabaseNames(ItemList& list) {
             list.setItemData(list.NewIndex(), rs->Fields(QStringLiteral("Id")).AsLong());
         }
     } catch (const platform::Error& e) {
-        warn(QStringLiteral("An error occurred while retrieving all database names. \r\n") + e.description());
+        modShared::ShowOperationError(QStringLiteral("An error occurred while retrieving all database names. "), e.description());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dao/Field.h"
 #include "platform/ui/Interaction.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/classApplicationSettings.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace {
 
 using vellumkit::VellumUtility;
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 
 // What a failed step leaves for the retry loop: its class and the provisional result.
 struct Failure {
@@ -226,7 +226,7 @@ bool SeekExistingRecord(dao::Recordset& rs, std::int32_t id, bool bShowMessage) 
     rs.Seek(QStringLiteral("="), {id});
     if (!rs.NoMatch() && !IsRecordDeleted(rs)) return true;
     if (bShowMessage)
-        platform::ui::MsgBox(QStringLiteral("This object does no longer exist."), platform::ui::mb::Information, kTitle);
+        platform::ui::MsgBox(QStringLiteral("This object does no longer exist."), platform::ui::mb::Information, platform::ui::ProductTitle());
     return false;
 }
 
@@ -235,7 +235,7 @@ bool SeekRecordByName(dao::Recordset& rs, const QString& name, bool bShowMessage
     rs.Seek(QStringLiteral("="), {name});
     if (!rs.NoMatch()) return true;
     if (bShowMessage)
-        platform::ui::MsgBox(QStringLiteral("This object does no longer exist."), platform::ui::mb::Information, kTitle);
+        platform::ui::MsgBox(QStringLiteral("This object does no longer exist."), platform::ui::mb::Information, platform::ui::ProductTitle());
     return false;
 }
 
@@ -261,7 +261,7 @@ QString GetObjectName(std::int32_t id, dao::Recordset& rs) {
 void ShowLockedMessage() {
     platform::ui::MsgBox(QStringLiteral("This object cannot be changed because it is locked by another process. Try "
                                         "again later or close all other processes."),
-                         platform::ui::mb::Exclamation, kTitle);
+                         platform::ui::mb::Exclamation, platform::ui::ProductTitle());
 }
 
 }  // namespace MiscInterfaceFunctions

@@ -6,6 +6,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumErrors.h"
+#include "platform/ui/ProductTitle.h"
 #include "projectwizards/frmMsgBoxExternal.h"
 #include "store/EditLocks.h"
 #include "store/ExternalFiles.h"
@@ -15,6 +16,7 @@
 #include "store/ProjectTables.h"
 #include "store/ResourceFileRecord.h"
 #include "store/RowChange.h"
+#include "store/modShared.h"
 
 #include <QWidget>
 
@@ -24,9 +26,8 @@ namespace {
 
 using namespace MiscInterfaceFunctions;
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 
-void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Exclamation, kTitle); }
+void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Exclamation, platform::ui::ProductTitle()); }
 
 bool isExternal(dao::Recordset& rs) { return rs.Fields(QStringLiteral("IsExternal")).AsBool(); }
 
@@ -111,7 +112,7 @@ QString GetObjectCode(dao::Recordset& rs, ObjectFileRecord& record, bool bRefres
                      QStringLiteral(" cannot be found. Go to the properties and set the correct location.\r\nThe cached "
                                     "code will be displayed"));
         } else if (change.EditBegun()) {
-            warn(QStringLiteral("An error occured while getting this object's code.\r\n") + e.description());
+            modShared::ShowOperationError(QStringLiteral("An error occured while getting this object's code."), e.description());
         } else if (change.Last() == LockRetryLocked) {
             ShowLockedMessage();
         } else {
@@ -234,8 +235,7 @@ void ShowResource(dao::Recordset* rs, platform::pictures::AnimatedPicture& pictu
             container->setHScrollValue(0);
         }
     } catch (const platform::Error& e) {
-        platform::ui::MsgBox(QStringLiteral("An error occurred while displaying the resource.\r\n") + e.description(),
-                             platform::ui::mb::Exclamation, QStringLiteral("Lumivarde 4.0"));
+        modShared::ShowOperationError(QStringLiteral("An error occurred while displaying the resource."), e.description());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/ExternalFiles.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectFileRows.h"
@@ -12,7 +13,6 @@ namespace MiscInterfaceFunctions {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
 
 bool isExternal(dao::Recordset& rs) { return rs.Fields(QStringLiteral("IsExternal")).AsBool(); }
 
@@ -30,7 +30,7 @@ void showUpdateFailure(LockRetryResult last) {
     else
         platform::ui::MsgBox(last == LockRetryDeletedOrChanged ? QStringLiteral("This object was deleted by another process.")
                                                                 : QStringLiteral("An error occured while storing the code."),
-                             platform::ui::mb::Exclamation, kTitle);
+                             platform::ui::mb::Exclamation, platform::ui::ProductTitle());
 }
 
 SyncResult synchronise(dao::Recordset& rs, bool bUpdate, SyncState& state, bool bResource) {

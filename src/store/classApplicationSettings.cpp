@@ -9,6 +9,7 @@
 #include "platform/system/ProcessInfo.h"
 #include "platform/ui/Error.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 
 #include <QDateTime>
 #include <functional>
@@ -23,7 +24,8 @@ std::shared_ptr<classApplicationSettings> objApplicationSettings;
 
 namespace {
 
-const QString kApp = QStringLiteral("Lumivarde 4.0");
+// The settings store keeps the program's settings under the product's title.
+const QString& kApp = platform::ui::ProductTitle();
 const QString kSection = QStringLiteral("Settings");
 const QString kPasswordPurpose = QStringLiteral("Settings/FTPFirewallPassword");
 

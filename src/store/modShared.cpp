@@ -4,6 +4,7 @@
 #include "platform/system/Paths.h"
 #include "platform/ui/Error.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "platform/ui/ProductTitle.h"
 
 #include <exception>
 
@@ -21,7 +22,7 @@ void ShowErrorBox(const QString& sText) {
 
 platform::ui::MsgResult ShowOperationError(const QString& sSentence, const QString& sDescription, int iStyle) {
     return platform::ui::MsgBox(sSentence + QStringLiteral("\r\n") + sDescription, iStyle,
-                                QStringLiteral("Lumivarde 4.0"));
+                                platform::ui::ProductTitle());
 }
 
 void ShowHelp(std::int32_t lContextId, QWidget* owner) {
