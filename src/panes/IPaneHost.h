@@ -2,6 +2,8 @@
 // What the object panes' logic reads and changes around it: the tree's selection, the engine,
 // the tools and the status bar, and the fields of the two panes. The main window's panes
 // implement it over their widgets; a program without a window implements it in memory.
+#include <QByteArray>
+#include <QSize>
 #include <QString>
 
 namespace lvengine {
@@ -96,6 +98,17 @@ public:
     virtual void ShowBreakMark(const QString& mark, bool bLastError) = 0;
     virtual void HideRunningTab() = 0;
     virtual void RemovePreprocessedHighlight() = 0;
+
+    // The resource pane's picture: shown from the bytes of its file (false, and hidden, when
+    // they are no picture), hidden, and the size in pixels of the picture shown.
+    virtual void setResourceTag(const QString& key) = 0;
+    virtual bool ShowResourcePicture(const QByteArray& data, QSize& size) = 0;
+    virtual void HideResourcePicture() = 0;
+    virtual bool ResourcePictureSize(QSize& size) const = 0;
+    virtual void setResourceType(const QString& type) = 0;
+    virtual void FocusTree() = 0;
+    // The publish, pause, stop, step and breakpoint tools are disabled.
+    virtual void DisableGenerate() = 0;
 
     // A saved component's entry of the code completion.
     virtual void ModifyComponent(const QString& name, bool external, const QString& parameters,

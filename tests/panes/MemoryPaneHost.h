@@ -12,7 +12,9 @@
 #include "store/ObjectContent.h"
 #include "store/ObjectFileRecord.h"
 
+#include <QImage>
 #include <QMap>
+#include <functional>
 #include <QSet>
 #include <QStringList>
 
@@ -100,7 +102,9 @@ public:
     QString ResourceWidth() const override { return width; }
     QString ResourceHeight() const override { return height; }
     QString ResourceTooltip() const override { return tooltip; }
+    std::function<void(const QString& width)> onResourceFields;
     void setResourceFields(const QString& w, const QString& h, const QString& t) override {
+        if (onResourceFields) onResourceFields(w);
         width = w;
         height = h;
         tooltip = t;
@@ -158,6 +162,25 @@ public:
     }
     void HideRunningTab() override { runningTab = QStringLiteral("hidden"); }
     void RemovePreprocessedHighlight() override {}
+    QString resourceType;
+    bool pictureShown = false;
+    QSize pictureSize;
+    int generateDisabled = 0;
+    void setResourceTag(const QString& key) override { resourceTag = key; }
+    bool ShowResourcePicture(const QByteArray& data, QSize& size) override {
+        const QImage image = QImage::fromData(data);
+        pictureShown = !image.isNull();
+        pictureSize = size = image.size();
+        return pictureShown;
+    }
+    void HideResourcePicture() override { pictureShown = false; }
+    bool ResourcePictureSize(QSize& size) const override {
+        size = pictureSize;
+        return pictureShown || pictureSize.isValid();
+    }
+    void setResourceType(const QString& type) override { resourceType = type; }
+    void FocusTree() override {}
+    void DisableGenerate() override { ++generateDisabled; }
     void ModifyComponent(const QString&, bool, const QString&, const QString&, int) override { ++componentUpdates; }
 };
 
