@@ -3,6 +3,8 @@
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/ui/Error.h"
 
+#include <utility>
+
 // The resource's initialiser must be named outside every namespace.
 static void initIconResources() { Q_INIT_RESOURCE(icons); }
 
@@ -32,6 +34,18 @@ void Fill(commoncontrols::ImageList& imlMain) {
     imlMain.setImageWidth(kSize);
     imlMain.setImageHeight(kSize);
     for (const QString& key : Keys()) imlMain.AddFromFile(key, QStringLiteral(":/icons/%1.svg").arg(key));
+}
+
+void FillGoto(commoncontrols::ImageList& imlGoto) {
+    initIconResources();
+    imlGoto.setImageWidth(kSize);
+    imlGoto.setImageHeight(kSize);
+    const std::pair<const char*, const char*> pictures[] = {
+        {"gototemplates", "templates"}, {"gotoscripts", "scripts"},   {"gotocomponents", "components"},
+        {"gotoresources", "resources"}, {"gotodatabases", "databases"}, {"findintree", "find"},
+        {"collapse", "collapse"}};
+    for (const auto& [key, name] : pictures)
+        imlGoto.AddFromFile(QString::fromLatin1(key), QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(name)));
 }
 
 }  // namespace mainwindow::MainImages

@@ -17,5 +17,8 @@ const QStringList& Keys();
 
 // Fills an empty image list with every picture, in the order of Keys().
 void Fill(commoncontrols::ImageList& imlMain);
+// The go-to bar's image list imlGoto: "gototemplates", "gotoscripts", "gotocomponents",
+// "gotoresources", "gotodatabases", "findintree", "collapse".
+void FillGoto(commoncontrols::ImageList& imlGoto);
 
 }  // namespace mainwindow::MainImages

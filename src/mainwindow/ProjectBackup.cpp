@@ -145,15 +145,17 @@ QString BackupFileName(const QString& baseName, const QDateTime& when) {
            QStringLiteral(".lmd");
 }
 
-void BackupProject(bool bShowMessage) {
+bool BackupProject(bool bShowMessage) {
+    bool made = false;
     try {
         auto& project = *GlobalRoutines::objProject();
         const QString folder = GetBackupFolder(true);
         const QString name = BackupFileName(project.ProjectFile().BaseName(), QDateTime::currentDateTime());
         if (!dao::Engine().CopyDatabase(project.ProjectFile().FullPath(), folder + QLatin1Char('/') + name)) {
             modShared::ShowErrorBox(QStringLiteral("A backup could not be created probably due to file lockings."));
-            return;
+            return false;
         }
+        made = true;
         if (bShowMessage)
             platform::ui::MsgBox(QStringLiteral("A backup of the project is created in ") + folder +
                                      QStringLiteral("\r\nwith the name ") + name,
@@ -163,6 +165,7 @@ void BackupProject(bool bShowMessage) {
     } catch (const std::exception&) {
         modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
     }
+    return made;
 }
 
 void PruneBackups(std::int32_t& lKeep) {

@@ -39,7 +39,8 @@ QString GetBackupFolder(bool bWarn);
 QString BackupFileName(const QString& baseName, const QDateTime& when);
 
 // A consistent copy of the project database into the backup folder, then PruneBackups.
-void BackupProject(bool bShowMessage);
+// True when the copy was made (a failure has been shown).
+bool BackupProject(bool bShowMessage);
 
 // Keeps the lKeep (0: 10) newest backups of this project, newest by the date in their names.
 void PruneBackups(std::int32_t& lKeep);

@@ -36,6 +36,9 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/system/Help.h"
 #include "platform/system/Paths.h"
+#include "platform/commoncontrols/ListView.h"
+#include "platform/commoncontrols/ToolBar.h"
+#include "platform/commoncontrols/TreeView.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Interaction.h"
@@ -75,6 +78,11 @@ constexpr int kErrNotSaved = 64444;
 QPointer<frmMain>& theMainWindow() {
     static QPointer<frmMain> window;
     return window;
+}
+
+std::function<void(frmMain&)>& subsystemInstaller() {
+    static std::function<void(frmMain&)> installer;
+    return installer;
 }
 
 QString& commandLineOverride() {
@@ -120,9 +128,21 @@ frmMain::frmMain(QWidget* parent)
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    tvwProject = new QFrame(client);
+    imlGoto = new commoncontrols::ImageList(this);
+    imlGoto->setObjectName(QStringLiteral("imlGoto"));
+    mainwindow::MainImages::FillGoto(*imlGoto);
+    tlbGoto = new commoncontrols::ToolBar(client);
+    tlbGoto->setObjectName(QStringLiteral("tlbGoto"));
+    tlbGoto->setOrientation(Qt::Vertical);
+    tlbGoto->setImageList(imlGoto);
+    Twips::setGeometryTwips(tlbGoto, 0, 0, 300, 3600);
+    tvwProject = new commoncontrols::TreeView(client);
     tvwProject->setObjectName(QStringLiteral("tvwProject"));
-    tvwProject->setFrameShape(QFrame::StyledPanel);
+    tvwProject->setImageList(imlMain);
+    lvwRoot = new commoncontrols::ListView(client);
+    lvwRoot->setObjectName(QStringLiteral("lvwRoot"));
+    lvwRoot->setSmallIcons(imlMain);
+    lvwRoot->setVisible(false);
     contTemplateComponent = new QFrame(client);
     contTemplateComponent->setObjectName(QStringLiteral("contTemplateComponent"));
     contTemplateComponent->setFrameShape(QFrame::StyledPanel);
@@ -181,6 +201,11 @@ frmMain::frmMain(QWidget* parent)
     m_menuState->setPendingRule([this](const QString& key) { return m_dispatcher.IsPending(key); });
     // The window previews every key before the focused control.
     qApp->installEventFilter(this);
+    if (subsystemInstaller()) subsystemInstaller()(*this);
+}
+
+void frmMain::setSubsystemInstaller(std::function<void(frmMain&)> installer) {
+    subsystemInstaller() = std::move(installer);
 }
 
 frmMain::~frmMain() {

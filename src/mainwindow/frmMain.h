@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -27,7 +28,10 @@ class ucUpdateInfo;
 
 namespace commoncontrols {
 class ImageList;
-}
+class ListView;
+class ToolBar;
+class TreeView;
+}  // namespace commoncontrols
 namespace dao {
 class Recordset;
 }
@@ -81,6 +85,10 @@ public:
     void setTableView(mainwindow::ITableView* table) { setSeam(m_table, table); }
     void setCodeWizards(mainwindow::ICodeWizards* wizards) { setSeam(m_codeWizards, wizards); }
     mainwindow::IReferenceUpdates* referenceUpdates() const { return m_references; }
+    mainwindow::IObjectPanes* objectPanesSeam() const { return m_panes; }
+    // Run by every new main window at the end of its construction, before its load: the
+    // program sets the subsystems it hosts there.
+    static void setSubsystemInstaller(std::function<void(frmMain&)> installer);
     // A control the window holds under its design name (object name); null while the
     // subsystem that creates it is not there.
     QWidget* hostedControl(const QString& name, int index = -1) const;
@@ -162,7 +170,10 @@ public:
     std::shared_ptr<lvengine::EngineTemplates> objTemplates;
     platform::toolbars::ToolBarManager* MainToolbars;
     commoncontrols::ImageList* imlMain;
-    QFrame* tvwProject;
+    commoncontrols::TreeView* tvwProject;
+    commoncontrols::ListView* lvwRoot;
+    commoncontrols::ToolBar* tlbGoto;
+    commoncontrols::ImageList* imlGoto;
     QFrame* contTemplateComponent;
     QFrame* imgSplitterVertical;
     QFrame* imgSplitterHorizontal;

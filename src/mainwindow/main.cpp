@@ -1,4 +1,6 @@
 // The program Lumivarde: the start-up window opens first and brings up the main window.
+#include "mainwindow/MainTreeHost.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/frmStartUp.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Fonts.h"
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     // An error escaping a handler of a click or a timer: the general error box, and the program goes on.
     platform::ui::setUnhandledEventErrorHandler(
         [](const platform::Error& error) { modShared::ShowErrorBox(error.description()); });
+    // The subsystems the main window hosts, set before it loads.
+    frmMain::setSubsystemInstaller([](frmMain& window) { mainwindow::InstallProjectTree(window); });
     if (!frmStartUp::Start()) return 1;
     return app.exec();
 }

@@ -3,6 +3,7 @@
 
 #include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/frmNewExistingRecent.h"
+#include "platform/commoncontrols/TreeView.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/toolbars/ToolBarManager.h"
 

@@ -1,4 +1,6 @@
-// The main window as `make run` shows it: HelloWorld open, with its menus and tool bars.
+// The main window as `make run` shows it: HelloWorld open, with its menus, tool bars and
+// project tree.
+#include "mainwindow/MainTreeHost.h"
 #include "mainwindow/frmMain.h"
 #include "screenshots/Screenshots.h"
 
@@ -11,6 +13,7 @@ const lvtest::ScreenshotRegistration mainWindow("frmMain", [] {
     QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Samples/HelloWorld.lmd"), copy);
     QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
     frmMain::setCommandLineForTests(copy);
+    frmMain::setSubsystemInstaller([](frmMain& window) { mainwindow::InstallProjectTree(window); });
     auto w = std::make_unique<frmMain>();
     return std::unique_ptr<QWidget>(std::move(w));
 });

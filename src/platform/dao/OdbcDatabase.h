@@ -34,6 +34,8 @@ public:
     // The completed connect text, "ODBC;" in front.
     QString Connect() const { return m_connect; }
     void Close();
+    // The open connection, for catalogue reads.
+    odbc::OdbcConnection& connection() const { return *m_connection; }
 
 private:
     OdbcDatabase();

@@ -75,6 +75,14 @@ void OdbcStatement::PrimaryKeys(const QString& table) {
     describe();
 }
 
+void OdbcStatement::Tables(const QString& types) {
+    Close();
+    QByteArray kinds = types.toUtf8();
+    check(SQLTables(m_stmt->get(), nullptr, 0, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(kinds.data()),
+                    SQLSMALLINT(kinds.size())));
+    describe();
+}
+
 void OdbcStatement::SetMaxRows(qulonglong rows) {
     // An optional feature: a driver without it reads every row, which is slower, not wrong.
     SQLSetStmtAttr(m_stmt->get(), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(SQLULEN(rows)), 0);

@@ -7,11 +7,14 @@
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/vellumkit/VellumErrors.h"
+#include "platform/vellumkit/VellumFileName.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QScreen>
@@ -56,6 +59,26 @@ QString VellumUtility::Field(const QString& text, int n, const QString& sep) {
 int VellumUtility::FieldCount(const QString& text, const QString& sep) {
     if (text.isEmpty()) return 0;
     return sep.isEmpty() ? 1 : static_cast<int>(text.count(sep)) + 1;
+}
+
+QString VellumUtility::RemoveField(const QString& text, int n, const QString& sep) {
+    if (text.isEmpty() || sep.isEmpty() || n < 1) return text;
+    QStringList parts = text.split(sep);
+    if (n > parts.size()) return text;
+    parts.removeAt(n - 1);
+    return parts.join(sep);
+}
+
+double VellumUtility::Min(std::initializer_list<double> numbers) {
+    if (numbers.size() == 0) return 0;
+    return *std::min_element(numbers.begin(), numbers.end());
+}
+
+void VellumUtility::WriteFile(const VellumFileName& file, const QByteArray& data) {
+    QSaveFile out(localPath(file.FullPath()));
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        throw platform::Error(platform::err::PathFileAccess, QStringLiteral("Vellumkit.VellumUtility.WriteFile"),
+                              QStringLiteral("Path/File access error: ") + file.FullPath());
 }
 
 bool VellumUtility::FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(localPath(path)).isFile(); }

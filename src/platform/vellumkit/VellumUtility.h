@@ -1,9 +1,15 @@
 #pragma once
 // The utility library's global object: fields of delimited texts, file tests, file dialogs,
 // window preparation, the busy cursor, opening addresses and help, the machine-wide key.
+#include <QByteArray>
 #include <QString>
+#include <initializer_list>
 
 class QWidget;
+
+namespace vellumkit {
+class VellumFileName;
+}
 
 namespace vellumkit {
 
@@ -15,6 +21,15 @@ public:
     static QString Field(const QString& text, int n, const QString& sep);
     // The number of parts; "" gives 0.
     static int FieldCount(const QString& text, const QString& sep);
+    // The text without part n and the separator that went with it; the text unchanged when
+    // there is no part n.
+    static QString RemoveField(const QString& text, int n, const QString& sep);
+    // The smallest of the numbers (0 for none).
+    static double Min(std::initializer_list<double> numbers);
+
+    // Replaces the file's content with data: written to a temporary file beside it and
+    // renamed over it, so a failed write leaves the old file. Failure 75.
+    static void WriteFile(const VellumFileName& file, const QByteArray& data);
 
     static bool FileExists(const QString& path);
     // Writes the bytes as the whole file, replacing it; failure 75 with the system's reason.

@@ -1,0 +1,120 @@
+#include "mainwindow/MainTreeHost.h"
+
+#include "mainwindow/IObjectPanes.h"
+#include "mainwindow/MenuState.h"
+#include "mainwindow/ProjectBackup.h"
+#include "mainwindow/StartupScreens.h"
+#include "mainwindow/frmMain.h"
+#include "platform/commoncontrols/ListView.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/toolbars/ToolBarManager.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace mainwindow {
+
+void MainTreeHost::EnableMenu(const QString& sId, bool bState) {
+    // A tool the window does not have is no step of the tree's.
+    if (m_window.MainToolbars->hasTool(sId)) m_window.menuState().EnableMenu(sId, bState);
+}
+
+void MainTreeHost::DisableWizards(bool bAll) { m_window.menuState().DisableWizards(bAll); }
+void MainTreeHost::DisableParamButtons() { m_window.menuState().DisableParamButtons(); }
+void MainTreeHost::DisableGenerate() { m_window.menuState().DisableGenerate(); }
+void MainTreeHost::EnableResourceButtons() { m_window.menuState().EnableResourceButtons(); }
+void MainTreeHost::DisableResourceButtons() { m_window.menuState().DisableResourceButtons(); }
+void MainTreeHost::EnablePublishAgain() { m_window.menuState().EnablePublishAgain(); }
+void MainTreeHost::EnableCopyPaste(const QString& sNodeKey) { m_window.menuState().EnableCopyPaste(sNodeKey); }
+void MainTreeHost::EnableCopyPasteList() { m_window.menuState().EnableCopyPasteList(); }
+void MainTreeHost::EnableTemplateTextButtons() { m_window.menuState().EnableTemplateTextButtons(); }
+
+void MainTreeHost::DisableFormattingButtons() {
+    for (const char* id : {"mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline"}) EnableMenu(QString::fromLatin1(id), false);
+}
+
+void MainTreeHost::SetToolbarRedraw(bool bRedraw) { m_window.MainToolbars->setRedraw(bRedraw); }
+void MainTreeHost::SetLoadingGauge(std::int32_t& lValue) { m_window.SetLoadingGauge(lValue); }
+void MainTreeHost::CloseStartupScreens() {
+    GlobalRoutines::CloseStartupScreens();
+    m_window.CloseLoadingGauge();
+}
+bool MainTreeHost::BackupProject(bool bShowMessage) { return MiscInterfaceFunctions::BackupProject(bShowMessage); }
+
+void MainTreeHost::ClearPanel(const QString& sKey) {
+    if (sKey == QLatin1String("user") && m_window.panUser) {
+        m_window.panUser->clear();
+        m_window.panUser->setPixmap(QPixmap());
+    }
+}
+
+void MainTreeHost::FocusCodeEditor() {
+    if (QWidget* editor = m_window.hostedControl(QStringLiteral("txtCode")); editor && editor->isVisible())
+        editor->setFocus();
+}
+
+void MainTreeHost::FocusObjectList() {
+    if (m_window.lvwRoot && m_window.lvwRoot->isVisible()) m_window.lvwRoot->setFocus();
+}
+
+QString MainTreeHost::ProjectDatabasePassword() const { return GlobalRoutines::ProjectDatabasePassword(); }
+lvengine::EngineTemplates* MainTreeHost::Engine() const { return m_window.objTemplates.get(); }
+bool MainTreeHost::EngineRunning() const { return m_window.objTemplates && m_window.objTemplates->IsRunning(); }
+
+void MainTreeHost::ShowTemplateSection() {
+    m_window.contTemplateComponent->setVisible(true);
+    m_window.lvwRoot->setVisible(false);
+}
+
+void MainTreeHost::HideTemplateSection() { m_window.contTemplateComponent->setVisible(false); }
+
+void MainTreeHost::ShowRootSection() {
+    m_window.contTemplateComponent->setVisible(false);
+    m_window.lvwRoot->setVisible(true);
+}
+
+// Without the panes nothing is ever in use; with them, they answer themselves.
+bool MainTreeHost::ObjectInUse() const { return m_window.objectPanesSeam() != nullptr; }
+
+bool MainTreeHost::ReleaseCurrentObject(bool bKeepOpen, bool bSave) {
+    IObjectPanes* panes = m_window.objectPanesSeam();
+    return !panes || panes->ReleaseCurrentObject(bKeepOpen, bSave);
+}
+
+bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateComponent->isVisible(); }
+
+void MainTreeHost::ShowListPopup() { m_window.menuState().ShowListPopup(); }
+
+}  // namespace mainwindow
+
+#include "relations/IMainTreeLink.h"
+#include "tree/ProjectTree.h"
+
+#include <memory>
+
+namespace mainwindow {
+
+namespace {
+// Owns the host and the tree for the window's lifetime.
+class TreeInstallation : public QObject {
+public:
+    explicit TreeInstallation(frmMain& window)
+        : QObject(&window),
+          host(window),
+          tree(*window.tvwProject, window.lvwRoot, host) {}
+    ~TreeInstallation() override {
+        if (relations::mainTreeLink() == &tree) relations::installMainTreeLink(nullptr);
+    }
+    MainTreeHost host;
+    tree::ProjectTree tree;
+};
+}  // namespace
+
+void InstallProjectTree(frmMain& window) {
+    auto* installation = new TreeInstallation(window);
+    installation->tree.attachGotoBar(*window.tlbGoto);
+    window.setProjectTree(&installation->tree);
+    relations::installMainTreeLink(&installation->tree);
+}
+
+}  // namespace mainwindow

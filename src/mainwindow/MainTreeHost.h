@@ -1,0 +1,56 @@
+#pragma once
+// The main window as the project tree's host: the tree's tool changes go to the window's
+// tool states, its gauge, start-up screens, backups, panels and focus to the window, and
+// what it asks of the panes to the panes' seam while that is set.
+#include "tree/ITreeHost.h"
+
+class frmMain;
+
+namespace mainwindow {
+
+class MainTreeHost : public tree::ITreeHost {
+public:
+    explicit MainTreeHost(frmMain& window) : m_window(window) {}
+
+    void EnableMenu(const QString& sId, bool bState) override;
+    void DisableWizards(bool bAll) override;
+    void DisableParamButtons() override;
+    void DisableGenerate() override;
+    void EnableResourceButtons() override;
+    void DisableResourceButtons() override;
+    void EnablePublishAgain() override;
+    void EnableCopyPaste(const QString& sNodeKey) override;
+    void EnableCopyPasteList() override;
+    void EnableTemplateTextButtons() override;
+    void DisableFormattingButtons() override;
+    void SetToolbarRedraw(bool bRedraw) override;
+    void SetLoadingGauge(std::int32_t& lValue) override;
+    void CloseStartupScreens() override;
+    bool BackupProject(bool bShowMessage) override;
+    void ClearPanel(const QString& sKey) override;
+    void FocusCodeEditor() override;
+    void FocusObjectList() override;
+    QString ProjectDatabasePassword() const override;
+    lvengine::EngineTemplates* Engine() const override;
+    bool EngineRunning() const override;
+    void ShowTemplateSection() override;
+    void HideTemplateSection() override;
+    void ShowRootSection() override;
+    bool ObjectInUse() const override;
+    bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override;
+    bool TemplatePaneVisible() const override;
+    void ShowListPopup() override;
+
+private:
+    frmMain& m_window;
+};
+
+}  // namespace mainwindow
+
+namespace mainwindow {
+
+// Makes the project tree over the window's tvwProject, lvwRoot and tlbGoto, sets it as the
+// window's tree seam and as the relation windows' link to the tree; both go with the window.
+void InstallProjectTree(frmMain& window);
+
+}  // namespace mainwindow

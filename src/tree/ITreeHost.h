@@ -1,0 +1,111 @@
+#pragma once
+// What the project tree asks of the window that hosts it and, through that window, of the
+// other subsystems: the tools (single tools and the fixed groups), the tool-bar manager's
+// drawing, the loading gauge, the start-up screens, backups, status panels and focus; the
+// object panes, the syntax manager's keywords, the table view, the search scope and the
+// publish tools. The main window implements it; a step whose subsystem is missing does
+// nothing (the defaults here).
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace dao {
+class Recordset;
+}
+namespace lvengine {
+class EngineTemplates;
+}
+
+namespace tree {
+
+class ITreeHost {
+public:
+    virtual ~ITreeHost() = default;
+
+    // Tools of the tool-bar manager by command key; a pending command is never enabled.
+    virtual void EnableMenu(const QString& sId, bool bState) = 0;
+    void DisableMenu(const QString& sId) { EnableMenu(sId, false); }
+    virtual void DisableWizards(bool bAll) = 0;
+    virtual void DisableParamButtons() = 0;
+    virtual void DisableGenerate() = 0;
+    virtual void EnableResourceButtons() = 0;
+    virtual void DisableResourceButtons() = 0;
+    virtual void EnablePublishAgain() = 0;
+    virtual void EnableCopyPaste(const QString& sNodeKey) = 0;
+    virtual void EnableCopyPasteList() = 0;
+    virtual void EnableTemplateTextButtons() = 0;
+    virtual void DisableFormattingButtons() = 0;
+    virtual void SetToolbarRedraw(bool bRedraw) = 0;
+
+    // The loading gauge's position; the start-up window and gauge closed before a message.
+    virtual void SetLoadingGauge(std::int32_t& lValue) = 0;
+    virtual void CloseStartupScreens() = 0;
+    // A dated backup of the project database; True when it was made.
+    virtual bool BackupProject(bool bShowMessage) = 0;
+    // A status panel ("published", "user") emptied of text and picture.
+    virtual void ClearPanel(const QString& sKey) = 0;
+    // Focus to the code editor when it can take it.
+    virtual void FocusCodeEditor() = 0;
+    // The object list's focus, when it is shown.
+    virtual void FocusObjectList() {}
+
+    // The password a content database that is the project database itself must carry.
+    virtual QString ProjectDatabasePassword() const { return QString(); }
+
+    // The engine object (its breakpoints), null while there is none, and whether it publishes.
+    virtual lvengine::EngineTemplates* Engine() const = 0;
+    virtual bool EngineRunning() const = 0;
+
+    // The main code editor's text emptied.
+    virtual void ClearCodeEditor() {}
+    // The syntax manager's keywords of the project's objects.
+    virtual void ResetLumivardeKeysets() {}
+    virtual void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate,
+                                   bool bServerScript, std::int32_t lId) {}
+    virtual void AddComponent(const QString& sName, bool bExternal, const QString& sParameters,
+                              const QString& sDescription, std::int32_t lId) {}
+    virtual void AddResource(const QString& sName, bool bLinked, std::int32_t lId) {}
+    virtual void AddDatabase(const QString& sName, bool bODBC, std::int32_t lId) {}
+
+    // The object panes. Without them the object list is the only right-hand pane and no
+    // object is ever in use.
+    virtual void ShowTemplateSection() {}
+    virtual void HideTemplateSection() {}
+    virtual void HideResourceSection() {}
+    virtual void ShowRootSection() {}
+    virtual bool ObjectInUse() const { return false; }
+    virtual QString ObjectInUseKey() const { return QString(); }
+    virtual bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) { return true; }
+    virtual bool ReleaseInProgress() const { return false; }
+    // Show the object in its pane and record it in the object history; False when there is
+    // no pane for it (the tree then records the visit itself).
+    virtual bool ProcessTemplateComponentClick(const QString& sKey, const std::shared_ptr<dao::Recordset>& rs,
+                                               bool bSuspendMessages) {
+        return false;
+    }
+    virtual bool ProcessResourcesClick(const QString& sKey) { return false; }
+    // Whether the template and component pane shows; then the focus goes to its code tab.
+    virtual bool TemplatePaneVisible() const { return false; }
+
+    // The table view of content databases: closing its record (False: refused, and the
+    // user was told), disconnecting its data control, showing a table.
+    virtual bool ReleaseDatabase() { return true; }
+    virtual bool DatacontrolDisconnected() const { return true; }
+    virtual void DisconnectDatacontrol() {}
+    // Shows the table and records it in the object history; False without a table view.
+    virtual bool ProcessTableClick(const QString& sKey) { return false; }
+
+    // The object list's pop-up for its selection.
+    virtual void ShowListPopup() {}
+    // The find-object dialog over the tree: the chosen key, "" when none.
+    virtual QString FindObject(bool bTables) { return QString(); }
+
+    // Find and replace restarted on the shown object (eArea 1 template, 2 component, 3 script).
+    virtual void ResetSearchScope(int eArea, std::int32_t lId) {}
+
+    // The publish tools for the run state (0: the engine's own), and the publish mode.
+    virtual void SetRunningButtons(int eForcedState, bool bDebug) {}
+    virtual void PutInterfaceInPublishMode() {}
+};
+
+}  // namespace tree

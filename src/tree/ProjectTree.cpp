@@ -1,0 +1,722 @@
+#include "tree/ProjectTree.h"
+
+#include "databases/DatabaseTree.h"
+#include "platform/commoncontrols/ImageList.h"
+#include "platform/commoncontrols/ListView.h"
+#include "platform/commoncontrols/ToolBar.h"
+#include "platform/commoncontrols/TreeView.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/toolbars/Tool.h"
+#include "platform/toolbars/ToolBarManager.h"
+#include "platform/toolbars/ToolMenu.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/ProductTitle.h"
+#include "platform/ui/Keys.h"
+#include "store/MiscInterfaceFunctions.h"
+#include "store/ProjectTables.h"
+#include "store/modShared.h"
+#include "tree/FolderState.h"
+#include "tree/ITreeHost.h"
+#include "tree/NodeKeys.h"
+#include "tree/TreeBuilder.h"
+#include "tree/TreeHelpers.h"
+#include "tree/classLumivardeClipboard.h"
+
+#include <QWidget>
+
+namespace tree {
+
+namespace {
+using platform::Error;
+constexpr int kHelpContextTree = 1;
+
+// The tools a section, root or recycle bin turns off, in the dispatcher's order.
+const char* const kNonObjectTools[] = {"mnuEditProperties",
+                                       "mnuFileReleaseCurrent",
+                                       "mnuEditRename",
+                                       "mnuEditDelete",
+                                       "mnuEditCompleteCode",
+                                       "mnuEditResetResourceHeightAndWidth",
+                                       "mnuFileExportResource",
+                                       "mnuFileReleaseWithoutSave",
+                                       "mnuFileSaveCurrentObject",
+                                       "mnuViewRelationships",
+                                       "mnuEditSaveAsComponent"};
+}  // namespace
+
+ProjectTree::ProjectTree(TreeView& tvwProject, ListView* lvwRoot, ITreeHost& host, QObject* parent)
+    : QObject(parent),
+      m_tree(tvwProject),
+      m_list(lvwRoot),
+      m_host(host),
+      m_history(std::make_unique<classHistory>()),
+      m_publishHistory(std::make_unique<classHistory>()) {
+    m_tree.setPathSeparator(QStringLiteral("|"));
+    m_nodeRestore.setInterval(10);
+    m_nodeRestore.setSingleShot(true);
+    connect(&m_nodeRestore, &QTimer::timeout, this, &ProjectTree::onNodeRestore);
+    connect(&m_tree, &TreeView::NodeClick, this, &ProjectTree::onNodeClick);
+    connect(&m_tree, &TreeView::Collapse, this, &ProjectTree::onCollapse);
+    connect(&m_tree, &TreeView::Expand, this, &ProjectTree::onExpand);
+    connect(&m_tree, &TreeView::GotFocus, this, &ProjectTree::onGotFocus);
+    connect(&m_tree, &TreeView::KeyDown, this, [this](platform::ui::KeyArgs& k) { onKeyDown(k.KeyCode, k.Shift); });
+    connect(&m_tree, &TreeView::MouseDown, this, [this](int, int, double x, double y) {
+        bKeepTreeFocus = true;
+        if (Node* n = m_tree.HitTest(x, y)) m_contextNode = n->Key();
+    });
+    if (m_list) {
+        m_list->setMultiSelect(true);
+        connect(m_list, &ListView::DblClick, this, &ProjectTree::onListDblClick);
+        connect(m_list, &ListView::GotFocus, this, &ProjectTree::onListGotFocus);
+        connect(m_list, &ListView::ItemClick, this, [this](commoncontrols::ListItem&) { onListItemClick(); });
+        connect(m_list, &ListView::MouseDown, this, [this](int, int, double, double) { bKeepTreeFocus = true; });
+        connect(m_list, &ListView::MouseUp, this, [this](int button, int, double, double) {
+            m_contextNode.clear();
+            if (button == 2) m_host.ShowListPopup();
+        });
+    }
+}
+
+ProjectTree::~ProjectTree() = default;
+
+lvengine::EngineProject* ProjectTree::project() const { return GlobalRoutines::objProject().get(); }
+
+bool ProjectTree::engineRuns() const { return m_host.EngineRunning(); }
+
+// ---- building ----
+
+bool ProjectTree::InitTreeProject(bool bShowGauge, std::int32_t& lGaugeValue, bool bSyntax) {
+    lvengine::EngineProject* p = project();
+    m_building = true;
+    try {
+        if (!p) throw Error(platform::err::ObjectNotSet, QStringLiteral("frmMain.InitTreeProject"),
+                            QStringLiteral("No project is open."));
+        if (bSyntax) m_host.ResetLumivardeKeysets();
+        SetRedraw(&m_tree, false);
+        ClearTree(m_tree, false);
+        m_host.ClearCodeEditor();
+        auto root = m_tree.Add(QString(), commoncontrols::tvwLast, QStringLiteral("project"),
+                               p->ProjectFile().FileName(), QStringLiteral("project"));
+        root->setBold(true);
+        FillOptions o;
+        o.bDisplayGauge = bShowGauge;
+        o.bSyntax = bSyntax;
+        o.bRecycleBin = true;
+        FillTemplates(m_tree, *p, o, lGaugeValue, true, &m_host);
+        FillComponents(m_tree, true, *p, o, lGaugeValue, &m_host);
+        FillResources(m_tree, *p, o, lGaugeValue, &m_host);
+        databases::DatabaseTreeContext context{&m_host, [this] { NodeClick(m_tree.SelectedItem(), true, false); }};
+        databases::FillDatabases(m_tree, *p, bShowGauge, lGaugeValue, true, false, bSyntax, true, context);
+        bDatabasesExpanded = false;
+        m_tree.setSelectedItem(m_tree.find(QStringLiteral("templates")));
+        // Sorted once, with drawing still off: the view follows when it is switched on.
+        SortTree(m_tree, false);
+        RestoreTreeState(m_tree, *p);
+        SetRedraw(&m_tree, true);
+        m_building = false;
+        NodeClick(m_tree.find(QStringLiteral("templates")), true, false);
+        return true;
+    } catch (const Error& e) {
+        m_building = false;
+        SetRedraw(&m_tree, true);
+        m_host.CloseStartupScreens();
+        modShared::ShowOperationError(QStringLiteral("An error occurred during Project Tree intialization."),
+                                      e.description());
+        return false;
+    }
+}
+
+void ProjectTree::SaveTreeState() {
+    if (lvengine::EngineProject* p = project()) tree::SaveTreeState(m_tree, *p);
+}
+
+QStringList ProjectTree::ServedKeys() const {
+    return {QStringLiteral("mnuViewPrevious"), QStringLiteral("mnuViewNext")};
+}
+
+QString ProjectTree::SelectedText() const {
+    Node* n = m_tree.SelectedItem();
+    return n ? n->Text() : QString();
+}
+
+bool ProjectTree::NodeExists(const QString& key) const { return m_tree.find(key) != nullptr; }
+
+QString ProjectTree::SelectedKey() const {
+    Node* n = m_tree.SelectedItem();
+    return n ? n->Key() : QString();
+}
+
+void ProjectTree::EnsureSelectedVisible() {
+    if (Node* n = m_tree.SelectedItem()) n->EnsureVisible();
+}
+
+void ProjectTree::FillClipboard(bool, classLumivardeClipboard& objClipboard) { objClipboard.Reset(); }
+
+QPixmap ProjectTree::NodeImage(const QString& sKey) {
+    Node* n = m_tree.find(sKey);
+    commoncontrols::ImageList* images = m_tree.imageList();
+    if (!n || !images || n->Image().isEmpty() || !images->contains(n->Image())) return QPixmap();
+    return images->Picture(n->Image());
+}
+
+QWidget* ProjectTree::Window() { return m_tree.window(); }
+
+// ---- the dispatcher ----
+
+void ProjectTree::disableObjectTools() {
+    for (const char* id : kNonObjectTools) m_host.DisableMenu(QString::fromLatin1(id));
+    m_host.DisableParamButtons();
+    m_host.DisableGenerate();
+    m_host.DisableMenu(QStringLiteral("mnuEditCut"));
+}
+
+void ProjectTree::NodeClick(Node* objNode, bool bCheckRelease, bool bSuspendMessages) {
+    // The flag is cleared on every way out.
+    struct InClick {
+        bool& flag;
+        explicit InClick(bool& f) : flag(f) { flag = true; }
+        ~InClick() { flag = false; }
+    } inClick(m_inNodeClick);
+    bNewObjectLabelEdit = false;
+    if (m_host.ReleaseInProgress()) return;
+    if (bCheckRelease && !m_host.ReleaseDatabase()) {
+        m_nodeRestore.start();
+        return;
+    }
+    if (!objNode) objNode = m_tree.Count() > 0 ? m_tree.Nodes(1).get() : nullptr;
+    if (!objNode || objNode->tree() != &m_tree) return;
+    const QString key = objNode->Key();
+    if (m_host.ObjectInUse()) {
+        const QString inUse = m_host.ObjectInUseKey();
+        if (!m_host.ReleaseCurrentObject(false, true)) {
+            // The object stays in use: its node is selected again and nothing else loads.
+            if (Node* n = m_tree.find(inUse)) m_tree.setSelectedItem(n);
+            return;
+        }
+        objNode = m_tree.find(key);
+        if (!objNode) return;
+    }
+    m_host.ClearPanel(QStringLiteral("published"));
+    m_host.SetToolbarRedraw(false);
+    struct Redraw {
+        ITreeHost& host;
+        ~Redraw() { host.SetToolbarRedraw(true); }
+    } redraw{m_host};
+    m_host.DisableWizards(false);
+    for (const char* id : {"mnuEditReplace", "mnuInsertFolder", "mnuEditParameterProperties", "mnuEditDeleteParameter",
+                           "mnuViewGoToDefinition", "mnuEditIndent", "mnuEditOutdent", "mnuInsertParameter",
+                           "mnuEditSelectAll"})
+        m_host.DisableMenu(QString::fromLatin1(id));
+    m_host.DisableFormattingButtons();
+    m_host.DisableMenu(QStringLiteral("mnuFileEmptyRecycleBin"));
+    m_host.DisableMenu(QStringLiteral("mnuFileEmptyAllRecycleBins"));
+    if (!m_host.DatacontrolDisconnected()) m_host.DisconnectDatacontrol();
+    m_lastClicked = key;
+
+    switch (KindOfKey(key)) {
+    case KeyKind::Root:
+    case KeyKind::Section: dispatchSectionOrRoot(*objNode, key); return;
+    case KeyKind::RecycleBin: dispatchRecycleBin(*objNode, key); return;
+    default: break;
+    }
+    if (engineRuns()) {
+        m_host.PutInterfaceInPublishMode();
+    } else {
+        m_host.EnableMenu(QStringLiteral("mnuEditRename"), true);
+        m_host.EnableMenu(QStringLiteral("mnuEditDelete"), true);
+    }
+    switch (KindOfKey(key)) {
+    case KeyKind::Folder: dispatchFolder(*objNode, key); return;
+    case KeyKind::Database: dispatchDatabase(*objNode, key); return;
+    case KeyKind::Table: dispatchTable(key); return;
+    default: dispatchObject(*objNode, key, bSuspendMessages); return;
+    }
+}
+
+void ProjectTree::dispatchSectionOrRoot(Node& node, const QString& key) {
+    m_subSpace = SubSpaceOfKey(key);
+    if (engineRuns()) {
+        m_host.PutInterfaceInPublishMode();
+    } else {
+        disableObjectTools();
+        m_host.EnableCopyPaste(key);
+        m_host.EnableMenu(QStringLiteral("mnuInsertFolder"), key != u"databases" && key != u"project");
+    }
+    ProcessRootClick(node);
+    m_host.EnableCopyPaste(key);
+}
+
+void ProjectTree::dispatchRecycleBin(Node& node, const QString& key) {
+    m_subSpace = SubSpaceOfKey(key);
+    // The bin's own list comes with the recycle-bin view; until then it shows nothing.
+    m_host.ShowRootSection();
+    if (m_list) {
+        m_list->Clear();
+        m_list->ClearColumnHeaders();
+        m_list->AddColumnHeader(QStringLiteral("Name"), 3000);
+        m_list->AddColumnHeader(QStringLiteral("Location"), 4400);
+        m_list->AddColumnHeader(QStringLiteral("Deleted"), 3000);
+    }
+    m_history->AddKey(key, node.Text(), false);
+    disableObjectTools();
+    m_host.EnableCopyPaste(key);
+    m_host.EnableMenu(QStringLiteral("mnuFileEmptyRecycleBin"), true);
+    m_host.EnableMenu(QStringLiteral("mnuFileEmptyAllRecycleBins"), true);
+    m_host.DisableMenu(QStringLiteral("mnuInsertFolder"));
+}
+
+void ProjectTree::dispatchFolder(Node& node, const QString& key) {
+    if (engineRuns()) {
+        m_host.PutInterfaceInPublishMode();
+        return;
+    }
+    const int kind = SubSpaceOfKey(key);
+    switch (kind) {
+    case subspace::TemplateFolder:
+        m_host.EnableMenu(QStringLiteral("mnuEditProperties"), true);
+        m_subSpace = kind;
+        m_host.SetRunningButtons(0, false);
+        break;
+    case subspace::ScriptFolder:
+        m_host.SetRunningButtons(0, false);
+        m_host.DisableMenu(QStringLiteral("mnuEditProperties"));
+        m_subSpace = kind;
+        break;
+    default:
+        m_host.DisableMenu(QStringLiteral("mnuEditProperties"));
+        m_subSpace = kind;
+        m_host.DisableGenerate();
+        break;
+    }
+    m_host.EnableMenu(QStringLiteral("mnuInsertFolder"), true);
+    for (const char* id : {"mnuEditCompleteCode", "mnuEditResetResourceHeightAndWidth", "mnuFileExportResource",
+                           "mnuFileReleaseCurrent", "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject",
+                           "mnuViewRelationships", "mnuEditSaveAsComponent"})
+        m_host.DisableMenu(QString::fromLatin1(id));
+    m_host.DisableParamButtons();
+    m_host.EnableMenu(QStringLiteral("mnuEditDelete"), true);
+    ProcessRootClick(node);
+    m_host.EnableCopyPaste(key);
+}
+
+void ProjectTree::dispatchDatabase(Node& node, const QString& key) {
+    m_subSpace = subspace::Database;
+    lvengine::EngineProject* p = project();
+    const std::int32_t id = IdOfKey(key);
+    try {
+        if (p && !MiscInterfaceFunctions::SeekExistingRecord(*p->Databases(), id, true)) {
+            m_tree.Remove(&node);
+            m_host.DisableResourceButtons();
+            NodeClick(m_tree.SelectedItem(), true, false);
+            return;
+        }
+        m_history->AddKey(key, node.Text(), false);
+        if (!engineRuns()) m_host.DisableGenerate();
+    } catch (const Error& e) {
+        platform::ui::MsgBox(e.description(), platform::ui::mb::Exclamation, platform::ui::ProductTitle());
+    }
+    m_host.DisableResourceButtons();
+    if (m_tree.SelectedItem() != &node) return;
+    ProcessRootClick(node);
+    if (engineRuns()) {
+        m_host.PutInterfaceInPublishMode();
+    } else {
+        m_host.EnableMenu(QStringLiteral("mnuEditProperties"), true);
+        for (const char* id2 : {"mnuFileReleaseCurrent", "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject",
+                                "mnuInsertFolder"})
+            m_host.DisableMenu(QString::fromLatin1(id2));
+        m_host.DisableGenerate();
+    }
+    m_host.DisableParamButtons();
+    for (const char* id2 : {"mnuEditCompleteCode", "mnuEditResetResourceHeightAndWidth", "mnuFileExportResource",
+                            "mnuFileReleaseCurrent"})
+        m_host.DisableMenu(QString::fromLatin1(id2));
+    m_host.EnableMenu(QStringLiteral("mnuViewRelationships"), true);
+    for (const char* id2 : {"mnuEditIndent", "mnuEditOutdent", "mnuEditCopy"}) m_host.DisableMenu(QString::fromLatin1(id2));
+    m_host.EnableMenu(QStringLiteral("mnuEditDelete"), true);
+    m_host.DisableMenu(QStringLiteral("mnuEditSaveAsComponent"));
+}
+
+void ProjectTree::dispatchTable(const QString& key) {
+    m_subSpace = subspace::Table;
+    if (engineRuns()) {
+        m_host.PutInterfaceInPublishMode();
+    } else {
+        for (const char* id : {"mnuEditProperties", "mnuFileReleaseCurrent", "mnuFileReleaseWithoutSave",
+                               "mnuFileSaveCurrentObject", "mnuEditRename", "mnuEditDelete"})
+            m_host.DisableMenu(QString::fromLatin1(id));
+        m_host.DisableResourceButtons();
+        m_host.DisableParamButtons();
+        m_host.DisableGenerate();
+        for (const char* id : {"mnuViewRelationships", "mnuInsertFolder", "mnuEditCopy", "mnuEditSaveAsComponent"})
+            m_host.DisableMenu(QString::fromLatin1(id));
+    }
+    if (!m_host.ProcessTableClick(key)) {
+        Node* n = m_tree.find(key);
+        m_history->AddKey(key, n ? n->Text() : QString(), false);
+        sTableKey = key;
+    }
+}
+
+bool ProjectTree::objectRowExists(const QString& key, int kind) {
+    lvengine::EngineProject* p = project();
+    if (!p) return false;
+    std::shared_ptr<dao::Recordset> rs = kind == subspace::Component  ? p->Components()
+                                         : kind == subspace::Resource ? p->Resources()
+                                                                      : p->Templates();
+    if (MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(key), true)) return true;
+    // Another process removed the row: its node goes, and so does a breakpoint on it.
+    if (Node* n = m_tree.find(key)) m_tree.Remove(n);
+    if (lvengine::EngineTemplates* engine = m_host.Engine()) {
+        if (kind == subspace::Component)
+            engine->Breakpoints().Remove(1, IdOfKey(key));
+        else if (kind != subspace::Resource)
+            engine->Breakpoints().Remove(0, IdOfKey(key));
+    }
+    return false;
+}
+
+void ProjectTree::dispatchObject(Node& node, const QString& key, bool bSuspendMessages) {
+    const int section = NodeType(node);
+    const std::int32_t id = IdOfKey(key);
+    lvengine::EngineProject* p = project();
+    auto recordName = [&](const std::shared_ptr<dao::Recordset>& rs) {
+        QString name = node.Text();
+        try {
+            const QVariant v = rs->Fields(QStringLiteral("Name")).Value();
+            name = v.isNull() ? QString() : v.toString();
+        } catch (const Error&) {
+        }
+        m_history->AddKey(key, name, false);
+    };
+    // The kind, the clipboard tools and the row check of every object; a row another process
+    // removed takes its node with it and the node the tree selects instead is dispatched.
+    auto rowOfKind = [&](int kind) {
+        m_subSpace = kind;
+        m_host.EnableCopyPaste(key);
+        if (objectRowExists(key, kind)) return true;
+        NodeClick(m_tree.SelectedItem(), true, false);
+        return false;
+    };
+    switch (section) {
+    case 0:
+    case 1: {
+        const bool script = section == 1;
+        if (!rowOfKind(script ? subspace::Script : subspace::Template)) return;
+        auto enableObjectTools = [&](bool templateTools) {
+            for (const char* t : {"mnuViewPrevious", "mnuEditProperties", "mnuFileReleaseCurrent",
+                                  "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject"})
+                m_host.EnableMenu(QString::fromLatin1(t), true);
+            m_host.EnablePublishAgain();
+            m_host.DisableMenu(QStringLiteral("mnuViewGoToDefinition"));
+            m_host.DisableResourceButtons();
+            for (const char* t : {"mnuEditDelete", "mnuViewRelationships"}) m_host.EnableMenu(QString::fromLatin1(t), true);
+            if (!templateTools) m_host.ResetSearchScope(3, id);
+            for (const char* t : {"mnuInsertParameter", "mnuInsertFolder", "mnuEditCopy"})
+                m_host.EnableMenu(QString::fromLatin1(t), true);
+        };
+        if (!script) {
+            if (engineRuns())
+                m_host.PutInterfaceInPublishMode();
+            else
+                enableObjectTools(true);
+        }
+        if (!m_host.ProcessTemplateComponentClick(key, p->Templates(), bSuspendMessages)) recordName(p->Templates());
+        if (!script) m_host.ResetSearchScope(1, id);
+        m_host.SetRunningButtons(0, true);
+        if (script) {
+            if (engineRuns())
+                m_host.PutInterfaceInPublishMode();
+            else
+                enableObjectTools(false);
+        }
+        return;
+    }
+    case 2:
+        if (!rowOfKind(subspace::Resource)) return;
+        if (engineRuns()) {
+            m_host.PutInterfaceInPublishMode();
+            m_host.DisableMenu(QStringLiteral("mnuEditUnlockEditPane"));
+        } else {
+            m_host.EnableResourceButtons();
+            m_host.DisableGenerate();
+        }
+        if (!m_host.ProcessResourcesClick(key)) recordName(p->Resources());
+        return;
+    case 3:
+        if (!rowOfKind(subspace::Component)) return;
+        if (engineRuns()) {
+            m_host.PutInterfaceInPublishMode();
+            m_host.SetRunningButtons(0, true);
+        } else {
+            m_host.DisableGenerate();
+            for (const char* t : {"mnuDebugBreakpoint", "mnuDebugClearBreakpoints", "mnuEditDelete", "mnuViewPrevious",
+                                  "mnuEditProperties", "mnuFileReleaseCurrent", "mnuFileReleaseWithoutSave",
+                                  "mnuFileSaveCurrentObject"})
+                m_host.EnableMenu(QString::fromLatin1(t), true);
+            m_host.DisableMenu(QStringLiteral("mnuViewGoToDefinition"));
+            for (const char* t : {"mnuViewRelationships", "mnuInsertParameter", "mnuInsertFolder", "mnuEditCopy"})
+                m_host.EnableMenu(QString::fromLatin1(t), true);
+        }
+        m_host.ResetSearchScope(2, id);
+        if (!m_host.ProcessTemplateComponentClick(key, p->Components(), bSuspendMessages)) recordName(p->Components());
+        return;
+    default: return;
+    }
+}
+
+QString ProjectTree::ClickSelectedNodeKey(const QString& key, bool bCodeFocus, bool bSelected) {
+    QString sKey = key;
+    try {
+        if (!sKey.isEmpty() && !bSelected) {
+            Node* n = m_tree.find(sKey);
+            if (!n) return sKey;
+            m_tree.setSelectedItem(n);
+        } else {
+            if (!m_tree.SelectedItem()) m_tree.setSelectedItem(m_tree.find(QStringLiteral("project")));
+            if (!m_tree.SelectedItem()) return sKey;
+            sKey = m_tree.SelectedItem()->Key();
+        }
+        m_inNodeClick = true;
+        NodeClick(m_tree.find(sKey), true, false);
+        m_inNodeClick = false;
+        if (Node* sel = m_tree.SelectedItem()) {
+            sel->EnsureVisible();
+            m_contextNode = sel->Key();
+        }
+        if (bCodeFocus) {
+            m_host.EnableTemplateTextButtons();
+            m_host.FocusCodeEditor();
+        }
+    } catch (const Error&) {
+        m_inNodeClick = false;
+    }
+    return sKey;
+}
+
+void ProjectTree::ClickSelectedNode(const QString& key, bool bCodeFocus, bool bSelected) {
+    ClickSelectedNodeKey(key, bCodeFocus, bSelected);
+}
+
+void ProjectTree::MakeSubspaceVisible(Node* objNode) {
+    if (!objNode) return;
+    try {
+        if (objNode->Expanded() && objNode->Children() > 0) objNode->childNodes().back()->EnsureVisible();
+        objNode->EnsureVisible();
+    } catch (const Error&) {
+    }
+}
+
+// ---- the tree's handlers ----
+
+void ProjectTree::onNodeClick(Node& node) {
+    NodeClick(&node, true, false);
+    bKeepTreeFocus = false;
+}
+
+void ProjectTree::onCollapse(Node&) {
+    bJustCollapsed = true;
+    if (m_building) return;
+    Node* sel = m_tree.SelectedItem();
+    if (sel && sel->Key() != m_lastClicked) NodeClick(sel, true, false);
+}
+
+void ProjectTree::onExpand(Node& node) {
+    if (m_building || !node.Key().startsWith(u"dbId=")) return;
+    if (lvengine::EngineProject* p = project()) {
+        databases::DatabaseTreeContext context{&m_host, [this] { NodeClick(m_tree.SelectedItem(), true, false); }};
+        databases::FillDelayedDatabase(node, m_tree, *p, context);
+    }
+}
+
+void ProjectTree::onGotFocus() {
+    if (!bKeepTreeFocus && m_host.TemplatePaneVisible()) m_host.FocusCodeEditor();
+    bKeepTreeFocus = false;
+}
+
+void ProjectTree::onKeyDown(int& keyCode, int) {
+    if (keyCode == platform::ui::vbKey::F1) {
+        modShared::ShowHelp(kHelpContextTree, m_tree.window());
+    } else if (keyCode == platform::ui::vbKey::Tab) {
+        if (m_host.TemplatePaneVisible())
+            m_host.FocusCodeEditor();
+        else
+            m_host.FocusObjectList();
+        keyCode = 0;
+    }
+}
+
+void ProjectTree::onNodeRestore() {
+    m_nodeRestore.stop();
+    if (Node* n = m_tree.find(sTableKey)) m_tree.setSelectedItem(n);
+}
+
+// ---- the object list ----
+
+void ProjectTree::ProcessRootClick(Node& objNode) {
+    m_host.ShowRootSection();
+    if (m_list) {
+        m_list->Clear();
+        m_list->ClearColumnHeaders();
+        m_list->AddColumnHeader(QStringLiteral("Name"), 3000);
+        for (Node* child : objNode.childNodes()) {
+            try {
+                m_list->Add(0, child->Key(), child->Text(), child->Image());
+            } catch (const Error&) {
+                m_list->Add(0, child->Key(), child->Text());
+            }
+        }
+    }
+    m_host.ClearPanel(QStringLiteral("user"));
+    m_history->AddKey(objNode.Key(), objNode.Text(), false);
+}
+
+QStringList ProjectTree::ListSelectedKeys() const {
+    QStringList keys;
+    if (!m_list) return keys;
+    for (commoncontrols::ListItem* item : m_list->selectedListItems()) keys << item->Key();
+    return keys;
+}
+
+void ProjectTree::onListDblClick() {
+    if (!m_list || m_subSpace >= subspace::DeletedTemplates) return;
+    commoncontrols::ListItem* item = m_list->SelectedItem();
+    if (!item || !item->isSelected()) return;
+    ClickSelectedNode(item->Key(), true, false);
+}
+
+void ProjectTree::onListGotFocus() {
+    for (const char* id : {"mnuEditProperties", "mnuFileReleaseCurrent", "mnuEditRename", "mnuEditDelete"})
+        m_host.DisableMenu(QString::fromLatin1(id));
+}
+
+void ProjectTree::onListItemClick() { m_host.EnableCopyPasteList(); }
+
+// ---- histories and the go-to bar ----
+
+void ProjectTree::ResetHistories() {
+    m_history = std::make_unique<classHistory>();
+    m_publishHistory = std::make_unique<classHistory>();
+    m_treeInfo.Clear();
+}
+
+void ProjectTree::Back() {
+    if (m_history->BackPossible()) ClickSelectedNode(m_history->Back(), true, false);
+}
+
+void ProjectTree::Forward() {
+    if (m_history->ForwardPossible()) ClickSelectedNode(m_history->Forward(), true, false);
+}
+
+void ProjectTree::GoToHistoryEntry(const QString& sEntry) {
+    const QString key = classHistory::EntryKey(sEntry);
+    const std::int32_t position = classHistory::EntryPosition(sEntry);
+    m_history->bIgnoreAdds = true;
+    if (NodeExists(key)) {
+        ClickSelectedNode(key, true, false);
+        m_history->bIgnoreAdds = false;
+        m_history->SetCurrent(position);
+    } else {
+        m_history->bIgnoreAdds = false;
+    }
+}
+
+void ProjectTree::ClearHistoryObjects(platform::toolbars::ToolBarManager& tools, const QString& sMenuPrefix) {
+    QStringList ids;
+    for (int i = 1; i <= tools.ToolCount(); ++i) {
+        const QString& id = tools.ToolItem(i).ID();
+        if (id.startsWith(sMenuPrefix, Qt::CaseSensitive)) ids << id;
+    }
+    for (const QString& id : ids) tools.RemoveTool(id);
+}
+
+bool ProjectTree::FillHistoryButtonMenu(platform::toolbars::ToolBarManager& tools, const QString& popupKey,
+                                        const QString& sList, const QString& sMenuPrefix, bool bWithFolders) {
+    try {
+        tools.Tools(popupKey).Menu().Clear();
+        ClearHistoryObjects(tools, QStringLiteral("mnuObject"));
+        const QStringList entries = sList.isEmpty() ? QStringList() : sList.split(QChar(0));
+        const int n = std::min<int>(25, static_cast<int>(entries.size()));
+        QStringList placed;
+        bool added = false;
+        for (int i = 1; i <= n; ++i) {
+            const QString& entry = entries[i - 1];
+            const QString key = classHistory::EntryKey(entry);
+            Node* node = m_tree.find(key);
+            if (!node || placed.contains(key)) continue;
+            const bool rightKind = key.startsWith(u"tId=") || key.startsWith(u"cId=") || key.startsWith(u"pId=") ||
+                                   key.startsWith(u"dbId=") || key.startsWith(u"tbId=") ||
+                                   (bWithFolders && (key.startsWith(u"mapt") || key.startsWith(u"mapm")));
+            if (!rightKind) continue;
+            const QString id = sMenuPrefix + QString::number(i);
+            platform::toolbars::Tool& tool = tools.AddTool(id, platform::toolbars::ToolKind::Button);
+            if (m_tree.imageList() && !node->Image().isEmpty()) tool.setPicture(m_tree.imageList()->Picture(node->Image()));
+            tool.setCaption(node->Text());
+            tool.setTag(entry);
+            tools.Tools(popupKey).Menu().Add(id);
+            placed << key;
+            added = true;
+        }
+        return added;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+void ProjectTree::attachGotoBar(commoncontrols::ToolBar& tlbGoto) {
+    struct Def {
+        const char* key;
+        const char* tip;
+        const char* image;
+    };
+    const Def defs[] = {{"templates", "Go To Templates Section", "gototemplates"},
+                        {"scripts", "Go To Publication Scripts Section", "gotoscripts"},
+                        {"components", "Go To Components Section", "gotocomponents"},
+                        {"resources", "Go To Resources Section", "gotoresources"},
+                        {"databases", "Go To Database Section", "gotodatabases"},
+                        {nullptr, nullptr, nullptr},
+                        {"findintree", "Find An Object In The Project Tree", "findintree"},
+                        {"collapse", "Collapse The Project Tree", "collapse"}};
+    for (const Def& d : defs) {
+        if (!d.key) {
+            tlbGoto.Add(QString(), QString(), commoncontrols::tbrSeparator);
+            continue;
+        }
+        commoncontrols::Button& b = tlbGoto.Add(QString::fromLatin1(d.key), QString::fromLatin1(d.tip));
+        b.setToolTipText(QString::fromLatin1(d.tip));
+        try {
+            b.setImage(QString::fromLatin1(d.image));
+        } catch (const Error&) {
+        }
+    }
+    connect(&tlbGoto, &commoncontrols::ToolBar::ButtonClick, this,
+            [this](commoncontrols::Button& b) { GotoButtonClick(b.Key()); });
+}
+
+void ProjectTree::GotoButtonClick(const QString& sKey) {
+    QString node;
+    if (sKey == u"templates")
+        node = QStringLiteral("templates");
+    else if (sKey == u"scripts")
+        node = QStringLiteral("make");
+    else if (sKey == u"components")
+        node = QStringLiteral("components");
+    else if (sKey == u"resources")
+        node = QStringLiteral("resources");
+    else if (sKey == u"databases")
+        node = QStringLiteral("databases");
+    if (!node.isEmpty()) {
+        MakeSubspaceVisible(m_tree.find(node));
+        ClickSelectedNode(node, true, false);
+    } else if (sKey == u"findintree") {
+        const QString key = m_host.FindObject(true);
+        if (!key.isEmpty()) ClickSelectedNode(key, true, false);
+    } else if (sKey == u"collapse") {
+        CollapseProjectTree(m_tree);
+    }
+}
+
+}  // namespace tree

@@ -1,0 +1,152 @@
+#pragma once
+// The main window's project tree: building it for the open project, its stored state, the
+// selection dispatcher that every click and every opening by key ends in, the object list
+// beside it, the object and publish histories with the go-to bar, and the per-node cache.
+// It serves the main window's tree seam and the relation windows' link to the tree.
+#include "mainwindow/IProjectTree.h"
+#include "relations/IMainTreeLink.h"
+#include "tree/classHistory.h"
+#include "tree/classTreeInfo.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+namespace commoncontrols {
+class Button;
+class ListItem;
+class ListView;
+class Node;
+class ToolBar;
+class TreeView;
+}  // namespace commoncontrols
+namespace lvengine {
+class EngineProject;
+}
+namespace platform::toolbars {
+class ToolBarManager;
+}
+
+namespace tree {
+
+class ITreeHost;
+using commoncontrols::ListView;
+using commoncontrols::Node;
+using commoncontrols::TreeView;
+
+class ProjectTree : public QObject, public mainwindow::IProjectTree, public relations::IMainTreeLink {
+    Q_OBJECT
+public:
+    // The controls belong to the window; the tree only drives them.
+    ProjectTree(TreeView& tvwProject, ListView* lvwRoot, ITreeHost& host, QObject* parent = nullptr);
+    ~ProjectTree() override;
+
+    // The go-to bar beside the tree: its buttons are made here.
+    void attachGotoBar(commoncontrols::ToolBar& tlbGoto);
+
+    // mainwindow::IProjectTree. Served: the object history's commands; the object
+    // operations of the menus (adding, renaming, properties, clipboard, recycle bins) are not
+    // built here.
+    QStringList ServedKeys() const override;
+    bool InitTreeProject(bool bShowGauge, std::int32_t& lGaugeValue, bool bSyntax) override;
+    void SaveTreeState() override;
+    bool NodeExists(const QString& key) const override;
+    void ClickSelectedNode(const QString& key, bool bCodeFocus, bool bSelected) override;
+    QString SelectedKey() const override;
+    void EnsureSelectedVisible() override;
+    int SubSpace() const override { return m_subSpace; }
+    QString SelectedText() const override;
+    void NewHistory() override { m_history = std::make_unique<classHistory>(); }
+    QString GetBackDump(bool bIncludeCurrent) const override { return m_history->GetBackDump(bIncludeCurrent); }
+    QString GetNextDump() const override { return m_history->GetNextDump(); }
+    bool FillHistoryButtonMenu(platform::toolbars::ToolBarManager& tools, const QString& popupKey,
+                               const QString& sList, const QString& sMenuPrefix, bool bWithFolders) override;
+    void ClearTreeInfo() override { m_treeInfo.Clear(); }
+    // Copy, paste and delete of tree objects are not served here.
+    void FillClipboard(bool bFromObjectList, classLumivardeClipboard& objClipboard) override;
+    void ProcessPasteTemplate(const classLumivardeClipboard&, std::int32_t, bool, bool) override {}
+    void ProcessPasteComponent(const classLumivardeClipboard&, std::int32_t, bool) override {}
+    bool EditDeleteObject(const classLumivardeClipboard*) override { return false; }
+    void EditProperties() override {}
+    void Back() override;
+    void Forward() override;
+
+    // relations::IMainTreeLink
+    bool NodeExists(const QString& sKey) override { return static_cast<const ProjectTree*>(this)->NodeExists(sKey); }
+    QPixmap NodeImage(const QString& sKey) override;
+    QWidget* Window() override;
+
+    // The dispatcher, with the key of the dispatched node returned through ClickSelectedNode.
+    void NodeClick(Node* objNode, bool bCheckRelease, bool bSuspendMessages);
+    QString ClickSelectedNodeKey(const QString& key, bool bCodeFocus, bool bSelected);
+    void MakeSubspaceVisible(Node* objNode);
+
+    // The object list of a root, section, folder or database.
+    void ProcessRootClick(Node& objNode);
+    // The keys of the object list's selected items.
+    QStringList ListSelectedKeys() const override;
+    // Removes every tool of the manager whose key begins with the prefix.
+    static void ClearHistoryObjects(platform::toolbars::ToolBarManager& tools, const QString& sMenuPrefix);
+
+    classHistory& objHistory() { return *m_history; }
+    classHistory& objPublishHistory() { return *m_publishHistory; }
+    classTreeInfo& objTreeInfo() { return m_treeInfo; }
+    // New empty histories and an empty cache, as at every opening of a project.
+    void ResetHistories();
+    // Opens a chosen entry of the object history's pop-ups without adding to it.
+    void GoToHistoryEntry(const QString& sEntry) override;
+    // The go-to bar's buttons.
+    void GotoButtonClick(const QString& sKey);
+
+    // The dispatcher's state.
+    bool bInNodeClick() const { return m_inNodeClick; }
+    bool bNewObjectLabelEdit = false;
+    bool bKeepTreeFocus = false;
+    bool bJustCollapsed = false;
+    bool bDatabasesExpanded = false;
+    QString sTableKey;
+    QString objLastClickedNode() const { return m_lastClicked; }
+    QString objContextNode() const { return m_contextNode; }
+    QTimer& tmrNodeRestore() { return m_nodeRestore; }
+
+    TreeView& tree() { return m_tree; }
+    ListView* list() { return m_list; }
+
+private:
+    void onNodeClick(Node& node);
+    void onCollapse(Node& node);
+    void onExpand(Node& node);
+    void onGotFocus();
+    void onKeyDown(int& keyCode, int shift);
+    void onNodeRestore();
+    void onListDblClick();
+    void onListGotFocus();
+    void onListItemClick();
+    bool engineRuns() const;
+    // The steps of one dispatch by kind; false when the dispatch stopped early.
+    void dispatchSectionOrRoot(Node& node, const QString& key);
+    void dispatchRecycleBin(Node& node, const QString& key);
+    void dispatchFolder(Node& node, const QString& key);
+    void dispatchDatabase(Node& node, const QString& key);
+    void dispatchTable(const QString& key);
+    void dispatchObject(Node& node, const QString& key, bool bSuspendMessages);
+    bool objectRowExists(const QString& key, int kind);
+    void disableObjectTools();
+    lvengine::EngineProject* project() const;
+
+    TreeView& m_tree;
+    ListView* m_list;
+    ITreeHost& m_host;
+    int m_subSpace = 4;
+    bool m_inNodeClick = false;
+    bool m_building = false;
+    QString m_lastClicked;
+    QString m_contextNode;
+    QTimer m_nodeRestore;
+    std::unique_ptr<classHistory> m_history;
+    std::unique_ptr<classHistory> m_publishHistory;
+    classTreeInfo m_treeInfo;
+};
+
+}  // namespace tree

@@ -1,0 +1,297 @@
+#include "tree/TreeBuilder.h"
+
+#include "platform/commoncontrols/TreeView.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
+#include "store/LookupLists.h"
+#include "store/MemoFields.h"
+#include "store/MiscInterfaceFunctions.h"
+#include "store/modShared.h"
+#include "tree/ITreeHost.h"
+#include "tree/NodeKeys.h"
+#include "tree/TreeHelpers.h"
+
+#include <vector>
+
+namespace tree {
+
+namespace {
+
+using platform::Error;
+namespace err = platform::err;
+
+// A step that fails because a key is not in the tree or a picture is not in the image list
+// is skipped; any other failure goes on to the builder's handler.
+template <typename F>
+void step(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        if (e.number() != err::ElementNotFound) throw;
+    }
+}
+
+QString text(dao::Recordset& rs, const char* field) {
+    const QVariant v = rs.Fields(QString::fromLatin1(field)).Value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::int32_t number(dao::Recordset& rs, const char* field) {
+    return rs.Fields(QString::fromLatin1(field)).Value().toInt();
+}
+
+bool flag(dao::Recordset& rs, const char* field) {
+    const QVariant v = rs.Fields(QString::fromLatin1(field)).Value();
+    return !v.isNull() && v.toBool();
+}
+
+void gaugeStep(const FillOptions& o, std::int32_t& lGaugeValue, ITreeHost* host) {
+    if (!o.bDisplayGauge) return;
+    ++lGaugeValue;
+    if (host) host->SetLoadingGauge(lGaugeValue);
+}
+
+void reportBuilderError(ITreeHost* host, const QString& sentence, const QString& description) {
+    if (host) host->CloseStartupScreens();
+    modShared::ShowOperationError(sentence, description);
+}
+
+const lvengine::EngineBreakpoints* breakpointsOf(ITreeHost* host) {
+    lvengine::EngineTemplates* engine = host ? host->Engine() : nullptr;
+    return engine ? &engine->Breakpoints() : nullptr;
+}
+
+// The parent of an object row: its folder's node, else the section.
+QString parentKey(const TreeView& tree, const QString& prefix, std::int32_t folderId, const QString& section) {
+    if (folderId == 0) return section;
+    const QString key = prefix + QString::number(folderId);
+    return NodeExistsEx(key, tree) ? key : section;
+}
+
+void addRecycleBin(TreeView& tree, const QString& section, const QString& key) {
+    step([&] {
+        auto bin = tree.Add(section, commoncontrols::tvwChild, key, QStringLiteral("Recycle Bin"), key);
+        bin->setBold(true);
+    });
+}
+
+}  // namespace
+
+void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillOptions& o, std::int32_t& lGaugeValue,
+                   bool bIncludeScripts, ITreeHost* host) {
+    try {
+        PlaceFoldersInTree(tree, *project.TemplateFolders(), QStringLiteral("templates"), QStringLiteral("project"),
+                           QStringLiteral("mapt"), QStringLiteral("Templates"), QStringLiteral("templates"), host);
+        if (bIncludeScripts)
+            PlaceFoldersInTree(tree, *project.MakeFolders(), QStringLiteral("make"), QStringLiteral("project"),
+                               QStringLiteral("mapm"), QStringLiteral("Publication scripts"), QStringLiteral("scripts"),
+                               host);
+        if (o.bRecycleBin) {
+            addRecycleBin(tree, QStringLiteral("templates"), QStringLiteral("deletedtemplates"));
+            if (bIncludeScripts) addRecycleBin(tree, QStringLiteral("make"), QStringLiteral("deletedscripts"));
+        }
+        const lvengine::EngineBreakpoints* breakpoints = breakpointsOf(host);
+        dao::Recordset& rs = *project.Templates();
+        if (modShared::IsRecordsetEmpty(rs)) return;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::int32_t id = number(rs, "Id");
+            const std::int32_t type = number(rs, "Type");
+            const bool external = flag(rs, "IsExternal");
+            const QString name = text(rs, "Name");
+            const bool script = type == 1;
+            if (!script || bIncludeScripts) {
+                step([&] {
+                    const QString parent = script ? parentKey(tree, QStringLiteral("mapm"), number(rs, "FolderId"),
+                                                              QStringLiteral("make"))
+                                                  : parentKey(tree, QStringLiteral("mapt"), number(rs, "FolderId"),
+                                                              QStringLiteral("templates"));
+                    auto node = tree.Add(parent, commoncontrols::tvwChild, QStringLiteral("tId=%1").arg(id), name,
+                                         GetTemplateImageKey(type, external, id, o.bCalledElsewhere, breakpoints));
+                    if (!script) node->setForeColor(external ? kExternalColor : kBlack);
+                });
+                gaugeStep(o, lGaugeValue, host);
+            }
+            if (o.bSyntax && host) host->AddTemplateScript(name, text(rs, "Description"), !script, type == 2, id);
+        }
+    } catch (const Error& e) {
+        reportBuilderError(host, QStringLiteral("An error occurred while adding templates and publication scripts to the "
+                                                "Project Tree."),
+                           e.description());
+    }
+}
+
+void FillComponents(TreeView& tree, bool bShowComponentSection, lvengine::EngineProject& project, const FillOptions& o,
+                    std::int32_t& lGaugeValue, ITreeHost* host) {
+    try {
+        PlaceFoldersInTree(tree, *project.ComponentFolders(), QStringLiteral("components"), QStringLiteral("project"),
+                           QStringLiteral("mapc"), QStringLiteral("Components"), QStringLiteral("components"), host);
+        if (o.bRecycleBin) addRecycleBin(tree, QStringLiteral("components"), QStringLiteral("deletedcomponents"));
+        const lvengine::EngineBreakpoints* breakpoints = breakpointsOf(host);
+        dao::Recordset& rs = *project.ComponentsScan();
+        const bool empty = modShared::IsRecordsetEmpty(rs);
+        if (bShowComponentSection && empty && host) host->HideTemplateSection();
+        for (; !empty && !rs.Eof(); rs.MoveNext()) {
+            const std::int32_t id = number(rs, "Id");
+            const bool external = flag(rs, "IsExternal");
+            const QString name = text(rs, "Name");
+            step([&] {
+                auto node = tree.Add(parentKey(tree, QStringLiteral("mapc"), number(rs, "FolderId"),
+                                               QStringLiteral("components")),
+                                     commoncontrols::tvwChild, QStringLiteral("cId=%1").arg(id), name,
+                                     GetComponentImageKey(external, id, o.bCalledElsewhere, breakpoints));
+                node->setForeColor(external ? kExternalColor : kBlack);
+                node->setTag(QString());
+            });
+            gaugeStep(o, lGaugeValue, host);
+            if (o.bSyntax && host)
+                host->AddComponent(name, external, GlobalRoutines::ReadMemoField(rs.Fields(QStringLiteral("Parameters"))),
+                                   text(rs, "Description"), id);
+        }
+        if (bShowComponentSection && host) host->ShowTemplateSection();
+    } catch (const Error& e) {
+        reportBuilderError(host, QStringLiteral("An error occurred while adding components to the Project Tree."),
+                           e.description());
+    }
+}
+
+void FillResources(TreeView& tree, lvengine::EngineProject& project, const FillOptions& o, std::int32_t& lGaugeValue,
+                   ITreeHost* host) {
+    try {
+        PlaceFoldersInTree(tree, *project.ResourceFolders(), QStringLiteral("resources"), QStringLiteral("project"),
+                           QStringLiteral("mapp"), QStringLiteral("Resources"), QStringLiteral("resources"), host);
+        if (o.bRecycleBin) addRecycleBin(tree, QStringLiteral("resources"), QStringLiteral("deletedresources"));
+        dao::Recordset& rs = *project.Resources();
+        if (modShared::IsRecordsetEmpty(rs)) {
+            if (host) host->HideResourceSection();
+            return;
+        }
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::int32_t id = number(rs, "Id");
+            const QVariant external = rs.Fields(QStringLiteral("IsExternal")).Value();
+            const QVariant linked = rs.Fields(QStringLiteral("ImageIsExternal")).Value();
+            const QString name = text(rs, "Name");
+            step([&] {
+                auto node = tree.Add(parentKey(tree, QStringLiteral("mapp"), number(rs, "FolderId"),
+                                               QStringLiteral("resources")),
+                                     commoncontrols::tvwChild, QStringLiteral("pId=%1").arg(id), name,
+                                     GetResourceImageKey(external, linked));
+                node->setForeColor(!external.isNull() && external.toBool() ? kExternalColor : kBlack);
+            });
+            gaugeStep(o, lGaugeValue, host);
+            if (o.bSyntax && host) host->AddResource(name, !linked.isNull() && linked.toBool(), id);
+        }
+    } catch (const Error& e) {
+        reportBuilderError(host, QStringLiteral("An error occurred while adding resources to the Project Tree."),
+                           e.description());
+    }
+}
+
+void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& sStartingKey, const QString& sParentKey,
+                        const QString& sKeyPrefix, const QString& sStartNodeLabel, const QString& sStartNodeImage,
+                        ITreeHost* host) {
+    try {
+        if (Node* old = tree.find(sStartingKey)) tree.Remove(old);
+        step([&] {
+            auto start = tree.Add(sParentKey, commoncontrols::tvwChild, sStartingKey, sStartNodeLabel, sStartNodeImage);
+            start->setBold(true);
+        });
+        QSet<std::int32_t> placed;
+        int previousUnplaced = -1;
+        int unplaced = 0;
+        for (;;) {
+            if (modShared::IsRecordsetEmpty(folders)) return;
+            unplaced = 0;
+            for (; !folders.Eof(); folders.MoveNext()) {
+                const std::int32_t parent = number(folders, "FolderId");
+                if (parent != 0 && !placed.contains(parent)) {
+                    ++unplaced;
+                    continue;
+                }
+                const std::int32_t id = number(folders, "Id");
+                if (placed.contains(id)) continue;
+                const bool expanded = flag(folders, "Expanded");
+                const QString name = text(folders, "Name");
+                step([&] {
+                    auto node = tree.Add(parent == 0 ? sStartingKey : sKeyPrefix + QString::number(parent),
+                                         commoncontrols::tvwChild, sKeyPrefix + QString::number(id), name,
+                                         QStringLiteral("folder"));
+                    node->setExpandedImage(QStringLiteral("folder"));
+                    if (expanded) {
+                        node->setExpanded(true);
+                        if (Node* p = node->Parent()) p->setExpanded(true);
+                    } else {
+                        node->setExpanded(false);
+                    }
+                });
+                placed.insert(id);
+            }
+            if (unplaced == 0) return;
+            if (unplaced == previousUnplaced) break;
+            previousUnplaced = unplaced;
+        }
+        // Orphans: folders whose parent folder cannot be found, nested ones included.
+        if (host) host->CloseStartupScreens();
+        const QString question =
+            QString::number(unplaced) +
+            QStringLiteral(" folder(s) cannot be displayed because for some reason their parent folders cannot be "
+                           "found.\r\nDo you want to place these folders at the top level of the tree (a backup will "
+                           "be created before this action)?\r\nIf you choose No, then you may try to reload the "
+                           "project.");
+        using namespace platform::ui;
+        if (MsgBox(question, mb::YesNo | mb::Critical, platform::ui::ProductTitle()) != Yes) return;
+        // The folders move only once the promised backup exists.
+        if (!host || !host->BackupProject(true)) return;
+        RecouverFolders(placed, folders, sStartingKey, sKeyPrefix, tree);
+    } catch (const Error& e) {
+        reportBuilderError(host, QStringLiteral("An error occurred while adding folders to the Project Tree."),
+                           e.description());
+    }
+}
+
+bool RecouverFolders(const QSet<std::int32_t>& placed, dao::Recordset& folders, const QString& sRootKey,
+                     const QString& sKeyPrefix, TreeView& tree) {
+    namespace mif = MiscInterfaceFunctions;
+    if (modShared::IsRecordsetEmpty(folders)) return false;
+    const std::int32_t depth = mif::TransactionDepth;
+    if (!mif::BeginTransaction(true, 2)) return false;
+    struct Moved {
+        std::int32_t id;
+        QString name;
+    };
+    std::vector<Moved> moved;
+    auto giveUp = [&] {
+        try {
+            if (folders.EditMode() != 0) folders.CancelUpdate();
+        } catch (const Error&) {
+        }
+        while (mif::TransactionDepth > depth) mif::RollbackTransaction();
+        return false;
+    };
+    try {
+        for (; !folders.Eof(); folders.MoveNext()) {
+            const std::int32_t id = number(folders, "Id");
+            if (placed.contains(id)) continue;
+            if (mif::EditRecord(folders, true, 2, false, false) != mif::LockRetryDone) return giveUp();
+            folders.Fields(QStringLiteral("FolderId")).setValue(0);
+            moved.push_back({id, text(folders, "Name")});
+            if (mif::UpdateRecord(folders, true, 2, true, false) != mif::LockRetryDone) return giveUp();
+        }
+        if (!mif::CommitTransaction(&folders, true, 2)) return giveUp();
+    } catch (const Error&) {
+        return giveUp();
+    }
+    for (const Moved& m : moved)
+        step([&] {
+            auto node = tree.Add(sRootKey, commoncontrols::tvwChild, sKeyPrefix + QString::number(m.id), m.name,
+                                 QStringLiteral("folder"));
+            node->setExpandedImage(QStringLiteral("folder"));
+        });
+    return true;
+}
+
+}  // namespace tree

@@ -1,0 +1,90 @@
+#pragma once
+// The window around the tree in tests: it keeps every tool's state, applies the fixed tool
+// groups as the main window does, and records what the tree asked of it.
+#include "tree/ITreeHost.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace lvtest {
+
+class FakeTreeHost : public tree::ITreeHost {
+public:
+    QMap<QString, bool> tools;
+    QStringList calls;
+    bool running = false;
+    bool backupSucceeds = true;
+    int backups = 0;
+    bool releaseAnswer = true;
+    bool objectInUse = false;
+    QString objectInUseKey;
+    bool releaseDatabaseAnswer = true;
+    std::int32_t lastGauge = 0;
+
+    void EnableMenu(const QString& sId, bool bState) override { tools[sId] = bState; }
+    void set(std::initializer_list<const char*> ids, bool on) {
+        for (const char* id : ids) tools[QString::fromLatin1(id)] = on;
+    }
+    void DisableWizards(bool) override { set({"mnuWizardFont", "mnuWizardTable"}, false); }
+    void DisableParamButtons() override {
+        set({"mnuEditUnlockEditPane", "mnuInsertParameter", "mnuEditPaste", "mnuEditDeleteParameter", "mnuEditDelete",
+             "mnuEditCut", "mnuEditParameterProperties"},
+            false);
+    }
+    void DisableGenerate() override {
+        set({"mnuDebugStepInto", "mnuDebugStepOver", "mnuDebugBreakpoint", "mnuDebugClearBreakpoints", "mnuPublishStop",
+             "mnuPublishPause"},
+            false);
+        set({"mnuPublishPublish"}, true);
+    }
+    void EnableResourceButtons() override {
+        set({"mnuEditResetResourceHeightAndWidth", "mnuInsertFolder", "mnuFileExportResource", "mnuEditProperties"},
+            true);
+        set({"mnuInsertParameter"}, false);
+        set({"mnuFileReleaseCurrent", "mnuFileReleaseWithoutSave", "mnuFileSaveCurrentObject"}, true);
+        DisableWizards(false);
+        set({"mnuViewRelationships"}, true);
+        set({"mnuEditCopy", "mnuEditPaste", "mnuEditSaveAsComponent"}, false);
+    }
+    void DisableResourceButtons() override {
+        set({"mnuEditResetResourceHeightAndWidth", "mnuFileExportResource"}, false);
+    }
+    void EnablePublishAgain() override { calls << "EnablePublishAgain"; }
+    void EnableCopyPaste(const QString&) override {
+        // An empty clipboard: paste off; copy for objects and template, script and component folders.
+        set({"mnuEditPaste", "mnuEditCut"}, false);
+        calls << "EnableCopyPaste";
+    }
+    void EnableCopyPasteList() override { calls << "EnableCopyPasteList"; }
+    void EnableTemplateTextButtons() override { calls << "EnableTemplateTextButtons"; }
+    void DisableFormattingButtons() override { set({"mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline"}, false); }
+    void SetToolbarRedraw(bool on) override { calls << (on ? "redraw on" : "redraw off"); }
+    void SetLoadingGauge(std::int32_t& v) override { lastGauge = v; }
+    void CloseStartupScreens() override { calls << "CloseStartupScreens"; }
+    bool BackupProject(bool) override {
+        ++backups;
+        return backupSucceeds;
+    }
+    void ClearPanel(const QString& k) override { calls << "ClearPanel " + k; }
+    void FocusCodeEditor() override { calls << "FocusCodeEditor"; }
+    lvengine::EngineTemplates* Engine() const override { return nullptr; }
+    bool EngineRunning() const override { return running; }
+    bool ObjectInUse() const override { return objectInUse; }
+    QString ObjectInUseKey() const override { return objectInUseKey; }
+    bool ReleaseCurrentObject(bool, bool) override {
+        calls << "ReleaseCurrentObject";
+        if (releaseAnswer) objectInUse = false;
+        return releaseAnswer;
+    }
+    bool ReleaseDatabase() override { return releaseDatabaseAnswer; }
+    void SetRunningButtons(int, bool bDebug) override {
+        set({"mnuPublishPublish"}, true);
+        set({"mnuPublishPause", "mnuPublishStop"}, false);
+        set({"mnuDebugStepInto", "mnuDebugStepOver"}, bDebug);
+        set({"mnuDebugBreakpoint", "mnuDebugClearBreakpoints"}, bDebug);
+    }
+    void PutInterfaceInPublishMode() override { calls << "PutInterfaceInPublishMode"; }
+    void AddTemplateScript(const QString& n, const QString&, bool, bool, std::int32_t) override { calls << "syntax " + n; }
+};
+
+}  // namespace lvtest
