@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/automation/IDispatchById.h"
 #include "platform/automation/Variant.h"
+#include "platform/commoncontrols/TreeView.h"
 #include "platform/toolbars/Tool.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/ui/Error.h"

@@ -5,6 +5,7 @@
 #include "mainwindow/MenuState.h"
 #include "mainwindow/MainWindowGeometry.h"
 #include "mainwindow/StatusBarLocation.h"
+#include "platform/commoncontrols/TreeView.h"
 #include "platform/ui/Twips.h"
 
 #include <QLabel>
