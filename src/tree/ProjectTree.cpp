@@ -137,6 +137,64 @@ QStringList ProjectTree::ServedKeys() const {
     return {QStringLiteral("mnuViewPrevious"), QStringLiteral("mnuViewNext")};
 }
 
+QString ProjectTree::NodeText(const QString& key) const {
+    Node* n = m_tree.find(key);
+    return n ? n->Text() : QString();
+}
+
+QString ProjectTree::NodeTag(const QString& key) const {
+    Node* n = m_tree.find(key);
+    return n ? n->Tag().toString() : QString();
+}
+
+void ProjectTree::SetNodeTag(const QString& key, const QString& tag) {
+    if (Node* n = m_tree.find(key)) n->setTag(tag);
+}
+
+QString ProjectTree::NodeImage(const QString& key) const {
+    Node* n = m_tree.find(key);
+    return n ? n->Image() : QString();
+}
+
+void ProjectTree::SetNodeImage(const QString& key, const QString& image) {
+    if (Node* n = m_tree.find(key)) platform::tryStep([&] { n->setImage(image); });
+}
+
+QStringList ProjectTree::NodeKeys() const {
+    QStringList keys;
+    for (int i = 1; i <= m_tree.Count(); ++i) keys << m_tree.Nodes(i)->Key();
+    return keys;
+}
+
+int ProjectTree::NodeType(const QString& key) const {
+    Node* n = m_tree.find(key);
+    return n ? tree::NodeType(*n) : 4;
+}
+
+std::shared_ptr<lvengine::ParameterDictionary> ProjectTree::RememberedParameters(const QString& key) const {
+    auto item = m_treeInfo.GetInfoItem(key);
+    return item ? item->dicParameters : nullptr;
+}
+
+QString ProjectTree::ExecutionKey() const { return sExecutionKey; }
+
+void ProjectTree::SetExecutionKey(const QString& key) { sExecutionKey = key; }
+
+QString ProjectTree::TemplateImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const {
+    lvengine::EngineTemplates* engine = m_host.Engine();
+    const QVariant external = row.Fields(QStringLiteral("IsExternal")).Value();
+    return GetTemplateImageKey(row.Fields(QStringLiteral("Type")).Value().toInt(),
+                               !external.isNull() && external.toBool(), row.Fields(QStringLiteral("Id")).Value().toInt(),
+                               bIgnoreBreakpoints, engine ? &engine->Breakpoints() : nullptr);
+}
+
+QString ProjectTree::ComponentImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const {
+    lvengine::EngineTemplates* engine = m_host.Engine();
+    const QVariant external = row.Fields(QStringLiteral("IsExternal")).Value();
+    return GetComponentImageKey(!external.isNull() && external.toBool(), row.Fields(QStringLiteral("Id")).Value().toInt(),
+                                bIgnoreBreakpoints, engine ? &engine->Breakpoints() : nullptr);
+}
+
 QString ProjectTree::SelectedText() const {
     Node* n = m_tree.SelectedItem();
     return n ? n->Text() : QString();
@@ -380,7 +438,7 @@ bool ProjectTree::objectRowExists(const QString& key, int kind) {
 }
 
 void ProjectTree::dispatchObject(Node& node, const QString& key, bool bSuspendMessages) {
-    const int section = NodeType(node);
+    const int section = tree::NodeType(node);
     const std::int32_t id = IdOfKey(key);
     lvengine::EngineProject* p = project();
     auto recordName = [&](const std::shared_ptr<dao::Recordset>& rs) {

@@ -63,6 +63,27 @@ public:
     bool FillHistoryButtonMenu(platform::toolbars::ToolBarManager& tools, const QString& popupKey,
                                const QString& sList, const QString& sMenuPrefix, bool bWithFolders) override;
     void ClearTreeInfo() override { m_treeInfo.Clear(); }
+    QString NodeText(const QString& key) const override;
+    QString NodeTag(const QString& key) const override;
+    void SetNodeTag(const QString& key, const QString& tag) override;
+    QString NodeImage(const QString& key) const override;
+    void SetNodeImage(const QString& key, const QString& image) override;
+    QStringList NodeKeys() const override;
+    int NodeType(const QString& key) const override;
+    void AddPublishHistory(const QString& key, const QString& name, bool bShowInBrowser) override {
+        m_publishHistory->AddKey(key, name, bShowInBrowser);
+    }
+    QString LastPublishKey() const override { return m_publishHistory->GetLastKey(); }
+    bool LastPublishShowInBrowser() const override { return m_publishHistory->GetLastShowInBrowser(); }
+    int PublishHistoryCount() const override { return m_publishHistory->NumKeys(); }
+    std::shared_ptr<lvengine::ParameterDictionary> RememberedParameters(const QString& key) const override;
+    void RememberParameters(const QString& key, std::shared_ptr<lvengine::ParameterDictionary> values) override {
+        m_treeInfo.AddInfoItem(key, std::move(values), -1);
+    }
+    QString ExecutionKey() const override;
+    void SetExecutionKey(const QString& key) override;
+    QString TemplateImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const override;
+    QString ComponentImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const override;
     // Copy, paste and delete of tree objects are not served here.
     void FillClipboard(bool bFromObjectList, classLumivardeClipboard& objClipboard) override;
     void ProcessPasteTemplate(const classLumivardeClipboard&, std::int32_t, bool, bool) override {}
@@ -74,7 +95,7 @@ public:
 
     // relations::IMainTreeLink
     bool NodeExists(const QString& sKey) override { return static_cast<const ProjectTree*>(this)->NodeExists(sKey); }
-    QPixmap NodeImage(const QString& sKey) override;
+    QPixmap NodeImage(const QString& sKey) override;  // the picture itself
     QWidget* Window() override;
 
     // The dispatcher, with the key of the dispatched node returned through ClickSelectedNode.

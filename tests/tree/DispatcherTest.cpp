@@ -212,3 +212,41 @@ TEST_F(DispatcherTest, HistoryPopupsListAtMost25RightKindsOnceWithTodaysCaptions
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DispatcherTest, WhatPublishingReadsThroughTheSeam) {
+    ScopedInteraction script;
+    mainwindow::IProjectTree& seam = *projectTree;
+    EXPECT_EQ(seam.NodeType("tId=2"), 1);
+    EXPECT_EQ(seam.NodeType("project"), -1);
+    EXPECT_EQ(seam.NodeType("nothere"), 4);
+    EXPECT_EQ(seam.NodeText("cId=1"), "comp");
+    EXPECT_EQ(seam.NodeImage("cId=1"), "component");
+    seam.SetNodeImage("cId=1", "executionpoint");
+    seam.SetNodeTag("cId=1", "mark");
+    EXPECT_EQ(seam.NodeImage("cId=1"), "executionpoint");
+    EXPECT_EQ(seam.NodeTag("cId=1"), "mark");
+    EXPECT_EQ(seam.NodeKeys().first(), "project");
+    EXPECT_EQ(seam.NodeKeys().size(), tvw.Count());
+    seam.AddPublishHistory("tId=1", "page", true);
+    EXPECT_EQ(seam.PublishHistoryCount(), 1);
+    EXPECT_EQ(seam.LastPublishKey(), "tId=1");
+    EXPECT_TRUE(seam.LastPublishShowInBrowser());
+    auto values = std::make_shared<lvengine::ParameterDictionary>();
+    seam.RememberParameters("tId=1", values);
+    EXPECT_EQ(seam.RememberedParameters("tId=1"), values);
+    EXPECT_EQ(seam.RememberedParameters("tId=2"), nullptr);
+    seam.SetExecutionKey("cId=1");
+    EXPECT_EQ(seam.ExecutionKey(), "cId=1");
+    auto rs = project().Components();
+    rs->MoveFirst();
+    EXPECT_EQ(seam.ComponentImageKey(*rs, true), "executionpoint");
+    seam.SetExecutionKey(QString());
+    auto t = project().Templates();
+    t->MoveFirst();
+    EXPECT_EQ(seam.TemplateImageKey(*t, false), "template");
+    EXPECT_EQ(seam.ServedKeys(), (QStringList{"mnuViewPrevious", "mnuViewNext"}));
+}
+
+}  // namespace
