@@ -1,6 +1,8 @@
 // The editor control loading and colouring a large HTML page, relexing one changed line of a
-// long text, typing in the middle of a long text and pasting a large text and undoing it;
-// QScintilla with its HTML lexer on the same work when it is installed.
+// long text, typing in the middle of a long text, reading the selection there, going to the
+// end of a long text with few and with thousands of keywords, a keyword added to a coloured
+// text, and pasting a large text and undoing it; QScintilla with its HTML lexer on the same
+// work when it is installed. The last lines are the table of these against their goals.
 #include "editorcontrol/CKeyword.h"
 #include "editorcontrol/CKeywordSet.h"
 #include "editorcontrol/CQuilltextCtrl.h"
@@ -13,6 +15,8 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <map>
+#include <string>
 
 #ifdef LV_HAVE_QSCINTILLA
 #include <Qsci/qscilexerhtml.h>
@@ -55,9 +59,16 @@ const QString& page20MB() {
     return page;
 }
 
+// The keyword sets of the HTML syntax that more keywords go into.
+struct HtmlSets {
+    std::shared_ptr<CKeywordSet> names;
+    std::shared_ptr<CKeywordSet> attributes;
+    std::shared_ptr<CKeywordSet> words;
+};
+
 // HTML tags with their names and attributes, attribute values, comments, and script blocks
 // with their keywords, comments and strings.
-void defineHtml(CQuilltextCtrl& ctrl) {
+HtmlSets defineHtml(CQuilltextCtrl& ctrl) {
     auto script = ctrl.DefineCustomSpan(QStringLiteral("<script>"), QStringLiteral("</script>"));
     auto comment = ctrl.DefineCustomSpan(QStringLiteral("<!--"), QStringLiteral("-->"));
     auto tag = ctrl.DefineCustomSpan(QStringLiteral("<"), QStringLiteral(">"));
@@ -75,9 +86,25 @@ void defineHtml(CQuilltextCtrl& ctrl) {
         names->AddKeyword(QString::fromLatin1(n));
     auto table = names->AddKeywordPair(QStringLiteral("table"), QStringLiteral("/table"));
     for (const char* a : {"border", "width"}) table->CreateBoundKeywordSet()->AddKeyword(QString::fromLatin1(a));
-    tag->CreateKeywordSet()->AddKeyword(QStringLiteral("class"));
+    auto attributes = tag->CreateKeywordSet();
+    attributes->AddKeyword(QStringLiteral("class"));
     auto js = script->CreateKeywordSet();
     for (const char* k : {"function", "var", "return", "if", "else"}) js->AddKeyword(QString::fromLatin1(k));
+    auto words = ctrl.GetDefaultSpan()->CreateKeywordSet();
+    return HtmlSets{names, attributes, words};
+}
+
+constexpr int kHtmlKeywords = 21;  // the names, attributes and script words above
+
+// The HTML syntax with keywords up to the total, a third each tag names, attributes and
+// words outside tags (as the template language and the project's objects add them).
+HtmlSets defineHtml(CQuilltextCtrl& ctrl, int keywords) {
+    const HtmlSets sets = defineHtml(ctrl);
+    for (int i = 0; i < keywords - kHtmlKeywords; ++i) {
+        CKeywordSet& set = i % 3 == 0 ? *sets.names : i % 3 == 1 ? *sets.attributes : *sets.words;
+        set.AddKeyword(QStringLiteral("object%1").arg(i));
+    }
+    return sets;
 }
 
 std::size_t heapInUse() {
@@ -217,6 +244,72 @@ void BM_Quilltext_Paste10MBAndUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_Quilltext_Paste10MBAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Ctrl+End from the top of a 50,000-line text not yet coloured: every line is lexed on the
+// way to the last one, with the given number of keywords.
+void BM_Quilltext_CtrlEnd(benchmark::State& state) {
+    CQuilltextCtrl ctrl;
+    defineHtml(ctrl, static_cast<int>(state.range(0)));
+    ctrl.resize(800, 600);
+    const QString text = htmlLines(50000);
+    QImage image(ctrl.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ctrl.setText(text);
+        ctrl.viewport()->render(&image);
+        state.ResumeTiming();
+        QTest::keyClick(&ctrl, Qt::Key_End, Qt::ControlModifier);
+        ctrl.viewport()->render(&image);
+    }
+    if (ctrl.cursor().line != 49999) state.SkipWithError("Ctrl+End did not reach the last line");
+}
+BENCHMARK(BM_Quilltext_CtrlEnd)->Arg(30)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// At the end of a coloured 50,000-line text with 3,000 keywords: a keyword added and the view
+// repainted, against the repaint alone.
+struct ColouredEnd {
+    CQuilltextCtrl ctrl;
+    HtmlSets sets;
+    QImage image;
+    ColouredEnd() : sets(defineHtml(ctrl, 3000)) {
+        ctrl.resize(800, 600);
+        ctrl.setText(htmlLines(50000));
+        image = QImage(ctrl.viewport()->size(), QImage::Format_RGB32);
+        ctrl.viewport()->render(&image);
+        QTest::keyClick(&ctrl, Qt::Key_End, Qt::ControlModifier);
+        ctrl.viewport()->render(&image);
+    }
+};
+
+void BM_Quilltext_AddKeywordAndRepaint(benchmark::State& state) {
+    ColouredEnd end;
+    int added = 0;
+    for (auto _ : state) {
+        end.sets.attributes->AddKeyword(QStringLiteral("added%1").arg(added++));
+        end.ctrl.viewport()->render(&end.image);
+    }
+}
+BENCHMARK(BM_Quilltext_AddKeywordAndRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_Quilltext_Repaint(benchmark::State& state) {
+    ColouredEnd end;
+    for (auto _ : state) end.ctrl.viewport()->render(&end.image);
+}
+BENCHMARK(BM_Quilltext_Repaint)->Unit(benchmark::kMicrosecond);
+
+// The host's read of SelStart in the middle of the text, right after a character was typed.
+void BM_Quilltext_SelStart(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    CQuilltextCtrl ctrl;
+    defineHtml(ctrl);
+    ctrl.resize(800, 600);
+    ctrl.setText(htmlLines(lines));
+    ctrl.grab();
+    ctrl.setSelStart(ctrl.GetLinePosition(lines / 2 + 1) + 3);
+    QTest::keyClick(&ctrl, Qt::Key_X);
+    for (auto _ : state) benchmark::DoNotOptimize(ctrl.SelStart());
+}
+BENCHMARK(BM_Quilltext_SelStart)->Arg(2000)->Arg(200000)->Unit(benchmark::kNanosecond);
+
 #ifdef LV_HAVE_QSCINTILLA
 std::unique_ptr<QsciScintilla> htmlScintilla(int lines) {
     auto editor = std::make_unique<QsciScintilla>();
@@ -265,13 +358,84 @@ void BM_QScintilla_Paste10MBAndUndo(benchmark::State& state) {
 BENCHMARK(BM_QScintilla_Paste10MBAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
+// Keeps every run's time per iteration and counters for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        double ns = 0;
+        double heapMB = 0;
+    };
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.iterations == 0) continue;
+            Result& out = results[r.benchmark_name()];
+            out.ns = r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9;
+            const auto heap = r.counters.find("heap_MB");
+            if (heap != r.counters.end()) out.heapMB = heap->second.value;
+        }
+    }
+    std::map<std::string, Result> results;
+};
+
+// One row of the table: a ratio of two results and its goal.
+struct Row {
+    const char* what;
+    double ours;
+    double peer;
+    double goal;
+    const char* peerName;
+};
+
+void printTable(const TableReporter& reporter) {
+    const auto get = [&](const char* name, bool heap = false) {
+        const auto it = reporter.results.find(name);
+        if (it == reporter.results.end()) return -1.0;
+        return heap ? it->second.heapMB : it->second.ns;
+    };
+    const Row rows[] = {
+        {"20 MB HTML: load and full colouring (ms)", get("BM_Quilltext_LoadAndColour20MB/iterations:3") / 1e6,
+         get("BM_QScintilla_LoadAndColour20MB/iterations:3") / 1e6, 0.5, "QScintilla"},
+        {"20 MB HTML: heap (MB)", get("BM_Quilltext_LoadAndColour20MB/iterations:3", true),
+         get("BM_QScintilla_LoadAndColour20MB/iterations:3", true), 1.0, "QScintilla"},
+        {"Ctrl+End, 50,000 lines: 3,000 keywords against 30 (ms)", get("BM_Quilltext_CtrlEnd/3000/iterations:5") / 1e6,
+         get("BM_Quilltext_CtrlEnd/30/iterations:5") / 1e6, 1.2, "30 keywords"},
+        {"AddKeyword then repaint, against the repaint alone (us)", get("BM_Quilltext_AddKeywordAndRepaint") / 1e3,
+         get("BM_Quilltext_Repaint") / 1e3, 2.0, "repaint"},
+        {"SelStart read: 200,000 lines against 2,000 (ns)", get("BM_Quilltext_SelStart/200000"),
+         get("BM_Quilltext_SelStart/2000"), 1.2, "2,000 lines"},
+        {"One keystroke: 200,000 lines against 2,000 (us)", get("BM_Quilltext_TypeInTheMiddle/200000") / 1e3,
+         get("BM_Quilltext_TypeInTheMiddle/2000") / 1e3, 1.2, "2,000 lines"},
+    };
+    std::printf("\n| what | Quilltext | against | ratio | goal | met |\n|---|---|---|---|---|---|\n");
+    std::string last = "ratios:";
+    for (const Row& r : rows) {
+        if (r.ours < 0 || r.peer <= 0) {
+            std::printf("| %s | not run | | | at most %.1fx | |\n", r.what, r.goal);
+            last += std::string(" ") + r.what + " not run;";
+            continue;
+        }
+        const double ratio = r.ours / r.peer;
+        const bool met = ratio <= r.goal;
+        std::printf("| %s | %.3g | %.3g (%s) | %.2fx | at most %.1fx | %s |\n", r.what, r.ours, r.peer, r.peerName, ratio,
+                    r.goal, met ? "yes" : "no");
+        char part[200];
+        std::snprintf(part, sizeof part, " %s %.2fx %s (goal %.1fx, %s);", r.what, ratio, r.peerName, r.goal,
+                      met ? "met" : "not met");
+        last += part;
+    }
+    std::printf("%s\n", last.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printTable(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -270,6 +270,17 @@ bool CTextLine::lexed() const {
 
 bool CTextLine::Lex() { return LineLexer::Lex(*this); }
 
+bool CTextLine::LexEndState() { return LineLexer::Lex(*this, false); }
+
+void CTextLine::keepMarks(const std::vector<CSpanMarker>& marks, bool keep) {
+    if (keep) {
+        m_markers = std::vector<CSpanMarker>(marks.begin(), marks.end());  // exactly as many as there are
+    } else {
+        std::vector<CSpanMarker>().swap(m_markers);
+        m_lexed = false;
+    }
+}
+
 bool CTextLine::Paint(QPainter& painter, const QRect& lineRect, int x0, LineRange selection, LineRange highlight) {
     const bool changed = lexed() ? false : Lex();
     LinePainter::Paint(*this, painter, lineRect, x0, selection, highlight);

@@ -93,6 +93,9 @@ public:
 
     // Rebuilds the marks; true when a different entry stack went into the next line.
     bool Lex();
+    // The same for the next line's entry stack alone: the line keeps no marks and is lexed
+    // again when it is shown or asked about (lines passed on the way to another hold none).
+    bool LexEndState();
     bool Paint(QPainter& painter, const QRect& lineRect, int x0, LineRange selection, LineRange highlight);
     void ShowCompletionsAt(int offset, CCompletionList& list);
 
@@ -128,6 +131,7 @@ private:
     void ensureLexed() {
         if (!lexed()) Lex();
     }
+    void keepMarks(const std::vector<CSpanMarker>& marks, bool keep);
     // Moves tab characters at the start of the text into the tab count.
     void takeLeadingTabs();
     int charWidthAt(int x, QChar c) const;

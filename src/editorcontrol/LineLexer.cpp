@@ -9,7 +9,7 @@
 
 namespace quilltext {
 
-bool LineLexer::Lex(CTextLine& line) {
+bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
     CEditorStyles& styles = *line.m_styles;
     // Marks gather in one growing buffer; the line keeps an exact copy.
     static std::vector<CSpanMarker> marks;
@@ -66,7 +66,7 @@ bool LineLexer::Lex(CTextLine& line) {
         if (opened) {
             // No deeper than 32: the rest of the line goes without marks.
             if (stack.full()) {
-                line.m_markers = std::vector<CSpanMarker>(marks.begin(), marks.end());
+                line.keepMarks(marks, keepMarks);
                 return false;
             }
             // Ids beyond ten bits cannot travel in an entry; such a span opens without one.
@@ -106,7 +106,7 @@ bool LineLexer::Lex(CTextLine& line) {
         }
     }
 
-    line.m_markers = std::vector<CSpanMarker>(marks.begin(), marks.end());
+    line.keepMarks(marks, keepMarks);
     while (stack.depth > 0 && styles.spanAt(spanIndexOf(stack.top()))->isLineSpan()) stack.pop();
     CTextLine* next = line.next;
     if (!next || stack.sameAs(*next->m_entry)) return false;

@@ -173,7 +173,9 @@ void TextBuffer::EnsureEntryState(CTextLine* line) {
         from->setEntryStateValid(true);
     }
     for (CTextLine* l = from; l != line; l = l->next) {
-        l->Lex();
+        // A line lexed before keeps its marks; the others pass on their end state alone.
+        if (l->lexed()) l->Lex();
+        else l->LexEndState();
         l->next->setEntryStateValid(true);
     }
 }

@@ -63,6 +63,13 @@ TEST_F(Lexer, LineSpanClosedByItsParent) {
     buffer.EnsureEntryState(buffer.last());
     EXPECT_EQ(buffer.last()->entryStack().depth, 1);
     EXPECT_EQ(spanIndexOf(buffer.last()->entryStack().top()), 1);
+    // A line passed on the way keeps no marks until it is asked about.
+    CTextLine& first = *buffer.first();
+    EXPECT_FALSE(first.lexed());
+    EXPECT_TRUE(first.markers().empty());
+    EXPECT_EQ(first.GetStateAt(100).stack.depth, 2);  // the comment is open to the end
+    EXPECT_TRUE(first.lexed());
+    EXPECT_EQ(marks(first), QStringLiteral("S1@0+8 S2@9+2"));
 }
 
 TEST_F(Lexer, EndOfTheSpanInForceIsTestedFirst) {
