@@ -42,9 +42,9 @@ void MainTreeHost::CloseStartupScreens() {
 bool MainTreeHost::BackupProject(bool bShowMessage) { return MiscInterfaceFunctions::BackupProject(bShowMessage); }
 
 void MainTreeHost::ClearPanel(const QString& sKey) {
-    if (sKey == QLatin1String("user") && m_window.panUser) {
-        m_window.panUser->clear();
-        m_window.panUser->setPixmap(QPixmap());
+    if (QLabel* panel = m_window.statusPanel(sKey)) {
+        panel->clear();
+        panel->setPixmap(QPixmap());
     }
 }
 
