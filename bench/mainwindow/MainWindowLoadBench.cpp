@@ -7,7 +7,7 @@
 #include "platform/dao/Database.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/system/Paths.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 #include <QApplication>

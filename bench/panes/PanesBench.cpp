@@ -6,7 +6,7 @@
 #include "platform/dao/NoCaseCollation.h"
 #include "platform/engine/EngineProject.h"
 #include "store/ParameterValueLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 #include <QCoreApplication>
 #include <QFile>

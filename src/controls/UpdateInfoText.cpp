@@ -41,7 +41,11 @@ QDate ReadDate(const QString& line, const QDate& before) {
     if (line.isEmpty()) return before;
     const QStringList parts = line.split('/');
     auto part = [&](int i) { return i < parts.size() ? static_cast<int>(std::trunc(leadingNumber(parts.at(i)))) : 0; };
-    const int month = part(0), day = part(1), year = part(2);
+    const int month = part(0), day = part(1);
+    int year = part(2);
+    // A two-digit year reads as the system reads one: 0 to 29 in this century, 30 to 99 in the last.
+    if (year >= 0 && year <= 29) year += 2000;
+    else if (year >= 30 && year <= 99) year += 1900;
     return QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
 }
 

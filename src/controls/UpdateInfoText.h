@@ -13,8 +13,8 @@ QString After(const QString& text, int breaks);
 // "True", "False" (any case) or a number, non-zero being true; anything else is false.
 bool ReadFlag(const QString& line);
 // month/day/year, each part cut to its integer part (not a number counts 0), months and
-// days beyond their range carrying into the next month or year; the date before for an
-// empty line.
+// days beyond their range carrying into the next month or year, a two-digit year read as
+// 2000-2029 or 1930-1999; the date before for an empty line.
 QDate ReadDate(const QString& line, const QDate& before);
 
 }  // namespace UpdateInfoText

@@ -6,6 +6,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -76,9 +77,12 @@ void frmTest::callControl(const char* member, automation::Invoke kind, std::vect
 
 void frmTest::butInit_Click() {
     guarded([this] {
-        const QString folder = platform::Paths::ProgramFolder();
-        const QString log = folder + QStringLiteral("/publish.log");
-        const QString file = folder + u'/' + txtProjectFile.text();
+        // The program folder may be read-only: the log goes to the user's state folder, and the
+        // project is the user's own copy of the shipped one (publishing writes beside it).
+        const QString state = platform::Paths::UserStateFolder();
+        QDir().mkpath(state);
+        const QString log = state + QStringLiteral("/publish.log");
+        const QString file = platform::Paths::UserCopyOf(txtProjectFile.text());
         if (optdll.isChecked()) {
             objEngineWrapper.setLogFile(log);
             objEngineWrapper.setLoggingActive(true);

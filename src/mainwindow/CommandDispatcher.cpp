@@ -45,7 +45,7 @@ void CommandDispatcher::ToolClick(platform::toolbars::Tool& tool) const {
     if (const auto it = m_handlers.constFind(key); it != m_handlers.constEnd() && !IsPending(key))
         platform::tryStep([&] { (*it)(tool); });
     for (const auto& [prefix, handler] : m_prefixes)
-        if (key.startsWith(prefix)) platform::tryStep([&] { handler(tool); });
+        if (key.startsWith(prefix)) platform::tryStep([&, &handler = handler] { handler(tool); });
 }
 
 }  // namespace mainwindow

@@ -10,8 +10,9 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ui/Error.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "tree/classLumivardeClipboard.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 namespace mainwindow {
 

@@ -24,9 +24,10 @@
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/GlobalRoutines.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectContent.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 #include <cmath>
 

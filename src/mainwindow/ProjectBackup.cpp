@@ -10,7 +10,7 @@
 #include "platform/vellumkit/VellumUtility.h"
 #include "platform/ui/ProductTitle.h"
 #include "store/LookupLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/modShared.h"
 
 #include <QFile>

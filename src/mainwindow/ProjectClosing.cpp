@@ -8,7 +8,7 @@
 #include "platform/dao/Database.h"
 #include "platform/engine/EngineTemplates.h"
 #include "store/LookupLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"

@@ -7,7 +7,7 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 namespace GlobalRoutines {

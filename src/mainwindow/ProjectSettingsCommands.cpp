@@ -10,7 +10,7 @@
 #include "platform/engine/EngineParameterList.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ui/Error.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 namespace mainwindow {

@@ -6,6 +6,7 @@
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/classApplicationSettings.h"
 

@@ -10,8 +10,9 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/modShared.h"
 
 #include <QApplication>

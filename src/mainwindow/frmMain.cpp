@@ -48,7 +48,7 @@
 #include "platform/ui/ProductTitle.h"
 #include "store/GlobalRoutines.h"
 #include "store/LookupLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
 #include "tree/classLumivardeClipboard.h"

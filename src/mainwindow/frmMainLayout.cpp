@@ -13,7 +13,7 @@
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Twips.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 #include <QFrame>

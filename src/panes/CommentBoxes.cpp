@@ -5,9 +5,10 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Keys.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectContent.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 #include <optional>
 

@@ -13,7 +13,7 @@
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectContent.h"
 #include "store/ObjectFileRecord.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/Synchronisation.h"
 
 namespace panes {

@@ -14,7 +14,7 @@
 #include "store/ObjectContent.h"
 #include "store/ObjectFileRecord.h"
 #include "store/ObjectFileRows.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 #include <QFile>

@@ -17,7 +17,7 @@
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectFileRows.h"
 #include "store/ObjectFiles.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/ResourceFileRecord.h"
 #include "store/classApplicationSettings.h"
 

@@ -3,7 +3,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
 #include "store/ObjectFiles.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 namespace MiscInterfaceFunctions {
 

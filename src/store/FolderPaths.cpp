@@ -3,14 +3,14 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/modShared.h"
 
 namespace GlobalRoutines {
 namespace {
 
 QString folderDefaultPath(int folderId, bool* forceMembers) {
-    const auto rs = objProject()->TemplateFolders();
+    const auto rs = projectObject().TemplateFolders();
     rs->setIndex(QStringLiteral("IndexId"));
     rs->Seek(QStringLiteral("="), {folderId});
     const bool force = rs->Fields(QStringLiteral("ForceMembers")).AsBool();
@@ -37,7 +37,7 @@ QString NormalizeFolderPath(const QString& path) {
 
 QString GetTemplateDefaultPath(int templateId, bool* forceMembers) {
     try {
-        const auto rs = objProject()->TemplatesScan();
+        const auto rs = projectObject().TemplatesScan();
         rs->setIndex(QStringLiteral("IndexId"));
         rs->Seek(QStringLiteral("="), {templateId});
         if (rs->NoMatch()) return QString();

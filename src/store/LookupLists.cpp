@@ -8,7 +8,7 @@
 #include "platform/vellumkit/VellumFileName.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "platform/ui/ProductTitle.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/modShared.h"
 
 namespace GlobalRoutines {
@@ -28,7 +28,7 @@ QString databaseFile(const QString& fileName, const lvengine::EngineProject& pro
 
 void FillDatabaseNames(ItemList& list) {
     try {
-        auto& project = *objProject();
+        auto& project = projectObject();
         const auto rs = project.DatabasesScan();
         if (modShared::IsRecordsetEmpty(*rs)) return;
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -45,7 +45,7 @@ void FillDatabaseNames(ItemList& list) {
 
 void FillTemplateNames(ItemList& list, bool includeScripts) {
     try {
-        const auto rs = objProject()->TemplatesScan();
+        const auto rs = projectObject().TemplatesScan();
         if (modShared::IsRecordsetEmpty(*rs)) return;
         for (; !rs->Eof(); rs->MoveNext()) {
             if (rs->Fields(QStringLiteral("Type")).AsLong() == 1 && !includeScripts) continue;
@@ -79,7 +79,7 @@ bool IsAutoIncrementField(const dao::Field& field) {
 namespace modShared {
 
 QString GetTemplatePaths(const QString& separator) {
-    const auto rs = GlobalRoutines::objProject()->TemplatesLookup();
+    const auto rs = GlobalRoutines::projectObject().TemplatesLookup();
     QString result;
     QStringList seen;
     if (IsRecordsetEmpty(*rs)) return result;

@@ -1,7 +1,7 @@
 #pragma once
-// Every change of a project-database row: nested transactions with one program-wide depth,
-// record operations that retry another process's lock and may ask the user, and the
-// lock-aware seeks and edit lock of the objects.
+// Every change of a project-database row: nested transactions with one program-wide depth
+// and record operations that retry another process's lock and may ask the user. The edit
+// lock of the objects and the seeks that check a row is still there are in EditLocks.h.
 #include "platform/dao/Recordset.h"
 
 #include <QString>
@@ -38,16 +38,5 @@ LockRetryResult UpdateRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetr
 
 // The Retry/Cancel box; true for Retry.
 bool AskRetryLocked();
-
-// Writes this run's session id and user name into the current row of rs.
-LockRetryResult TakeEditLock(dao::Recordset& rs);
-// Positions rs on the row by "IndexId" / "IndexName"; false (and the message when asked) when there is none.
-bool SeekExistingRecord(dao::Recordset& rs, std::int32_t id, bool bShowMessage);
-bool SeekRecordByName(dao::Recordset& rs, const QString& name, bool bShowMessage);
-// True when a field of the current row can no longer be read.
-bool IsRecordDeleted(dao::Recordset& rs);
-// The Name of the row with the id, "" when there is none; errors are ignored.
-QString GetObjectName(std::int32_t id, dao::Recordset& rs);
-void ShowLockedMessage();
 
 }  // namespace MiscInterfaceFunctions

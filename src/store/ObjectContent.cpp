@@ -13,7 +13,7 @@
 #include "store/LookupLists.h"
 #include "store/MemoFields.h"
 #include "store/ObjectFileRows.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/ResourceFileRecord.h"
 #include "store/RowChange.h"
 #include "store/modShared.h"
@@ -156,7 +156,7 @@ QByteArray GetResourceData(dao::Recordset& rs) {
 }
 
 bool UndoReplacements(QString& sReport) {
-    auto& project = *objProject();
+    auto& project = projectObject();
     QString templates;
     if (!UndoReplacementsInTable(*project.TemplatesScan(), templates)) {
         sReport = templates;

@@ -3,7 +3,7 @@
 #include "platform/dao/Recordset.h"
 #include "store/ExternalFiles.h"
 #include "store/MemoFields.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 namespace GlobalRoutines {
 

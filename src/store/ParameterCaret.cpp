@@ -1,7 +1,7 @@
 #include "store/ParameterCaret.h"
 
 #include "platform/engine/EngineProject.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/TagBuilders.h"
 
 namespace MiscInterfaceFunctions {

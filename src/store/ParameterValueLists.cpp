@@ -4,7 +4,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
 #include "store/LookupLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 #include <QDate>
 #include <QLocale>
@@ -46,7 +46,7 @@ QString ListTemplateNames(const QString& separator, bool bIncludeScripts, bool b
     std::shared_ptr<dao::Recordset> rs;
     QString list;
     try {
-        rs = GlobalRoutines::objProject()->TemplatesLookup();
+        rs = GlobalRoutines::projectObject().TemplatesLookup();
         rs->setIndex(QStringLiteral("IndexName"));
         list = joinNames(*rs, separator, true, [&](int kind) {
             const bool script = kind == 1;

@@ -4,9 +4,10 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
 #include "store/ExternalFiles.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectFileRows.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/RowChange.h"
 
 namespace MiscInterfaceFunctions {

@@ -4,8 +4,9 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "store/MemoFields.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 namespace MiscInterfaceFunctions {
 
@@ -38,7 +39,7 @@ QString makeTag(const QString& keyword, const QString& name, lvengine::EnginePro
 
 }  // namespace
 
-QString MakeLinkTag(const QString& name) { return makeTag(QStringLiteral("Link"), name, *objProject()); }
+QString MakeLinkTag(const QString& name) { return makeTag(QStringLiteral("Link"), name, projectObject()); }
 
 QString MakePublishTag(const QString& name, lvengine::EngineProject& project) {
     return makeTag(QStringLiteral("Publish"), name, project);

@@ -12,6 +12,7 @@
 #include "platform/ui/ProductTitle.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <functional>
 #include <variant>
 
@@ -201,8 +202,12 @@ void classApplicationSettings::readRecentFiles() {
 }
 
 void classApplicationSettings::addSampleProjects() {
-    for (std::size_t slot = 0; slot < std::size(kSampleProjects); ++slot)
-        if (sFiles[slot].isEmpty()) sFiles[slot] = platform::Paths::UserCopyOf(QString::fromLatin1(kSampleProjects[slot]));
+    // Only samples that are shipped: an entry that leads nowhere is left out.
+    for (std::size_t slot = 0; slot < std::size(kSampleProjects); ++slot) {
+        const QString sample = QString::fromLatin1(kSampleProjects[slot]);
+        if (sFiles[slot].isEmpty() && QFileInfo(platform::Paths::ProgramFolder() + QLatin1Char('/') + sample).isFile())
+            sFiles[slot] = platform::Paths::UserCopyOf(sample);
+    }
     bSampleProjectsAdded = true;
 }
 
@@ -221,6 +226,7 @@ void classApplicationSettings::readUserName() {
 void classApplicationSettings::ReadSettings() {
     const auto& members = storedMembers();
     std::size_t next = 0;
+    bool identityRead = false;
     try {
         bHasOldProjectsInHistory = false;
         readRecentFiles();
@@ -228,12 +234,19 @@ void classApplicationSettings::ReadSettings() {
         if (!bSampleProjectsAdded) addSampleProjects();
         object(objProjectFile).setPath(get(QStringLiteral("LastProject"), QString()));
         readUserName();
+        identityRead = true;
         for (; next < members.size(); ++next) {
             const StoredMember& m = members[next];
             readMember(m, get(m.readKey.isEmpty() ? m.key : m.readKey, m.defaultText()));
         }
     } catch (const std::exception&) {
         const platform::Error e = platform::errorFromException(std::current_exception());
+        // The last project and the user name are plain texts that cannot fail to convert: when
+        // the failure came before them they are still read, so a later write never blanks them.
+        if (!identityRead) {
+            platform::tryStep([&] { object(objProjectFile).setPath(get(QStringLiteral("LastProject"), QString())); });
+            platform::tryStep([&] { readUserName(); });
+        }
         // The members not reached take their defaults, so that a later write keeps sensible values.
         for (; next < members.size(); ++next) platform::tryStep([&] { readMember(members[next], members[next].defaultText()); });
         throw platform::Error(kErrRead, QStringLiteral("classApplicationSettings.ReadSettings"), e.description());

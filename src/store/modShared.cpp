@@ -1,5 +1,6 @@
 #include "store/modShared.h"
 
+#include "platform/automation/IDispatchById.h"
 #include "platform/system/Help.h"
 #include "platform/system/Paths.h"
 #include "platform/ui/Error.h"
@@ -30,6 +31,26 @@ void ShowHelp(std::int32_t lContextId, QWidget* owner) {
         vellumkit::VellumUtility::ShowHelpFile(lContextId, platform::Paths::ProgramFolder() + QStringLiteral("/lumivarde.hlp"),
                                                owner, platform::Help::kContext, QString());
     });
+}
+
+void SetSpreadColumnsValue(automation::IDispatchById& grid, std::int32_t lValue) {
+    constexpr std::int32_t kCol = 22, kMaxCols = 67, kRow = 102, kColumnHeader = 168;
+    auto put = [&](std::int32_t id, std::int32_t value) {
+        std::vector<automation::Variant> args{value};
+        grid.invoke(id, automation::Invoke::Put, args);
+    };
+    platform::tryStep([&] { put(kRow, 0); });
+    std::int32_t columns = 0;
+    try {
+        std::vector<automation::Variant> none;
+        columns = automation::toInt32(grid.invoke(kMaxCols, automation::Invoke::Get, none));
+    } catch (const std::exception&) {
+        return;
+    }
+    for (std::int32_t col = 1; col <= columns; ++col) {
+        platform::tryStep([&] { put(kCol, col); });
+        platform::tryStep([&] { put(kColumnHeader, lValue); });
+    }
 }
 
 bool IsInStringArray(const QString& sText, const QStringList& sArray, std::int32_t lCount) {

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace automation {
+class IDispatchById;
+}
+
 namespace modShared {
 
 // The box that ends an unexpected failure, titled "Lumivarde Error". An empty text shows the
@@ -23,6 +27,11 @@ platform::ui::MsgResult ShowOperationError(const QString& sSentence, const QStri
 // Opens the program's help at the topic of the context id; nothing is shown when the help or
 // the topic is missing.
 void ShowHelp(std::int32_t lContextId, QWidget* owner);
+
+// The header row of a spreadsheet grid (reached by its dispatch ids): the per-column header
+// property (168) of every column is set to lValue. A failing step is passed over; without a
+// column count nothing is set.
+void SetSpreadColumnsValue(automation::IDispatchById& grid, std::int32_t lValue);
 
 // True when one of entries 1 to lCount (held at positions 0 to lCount - 1) equals sText exactly.
 bool IsInStringArray(const QString& sText, const QStringList& sArray, std::int32_t lCount);

@@ -4,7 +4,7 @@
 
 using namespace UpdateInfoText;
 
-TEST(UpdateInfoText, DatesCarryAndEmptyLinesKeepTheDateBefore) {
+TEST(UpdateInfoText, DatesCarryTwoDigitYearsReadAsTheSystemDoesAndEmptyLinesKeepTheDateBefore) {
     const QDate before(1999, 12, 31);
     struct Case {
         QString line;
@@ -16,6 +16,11 @@ TEST(UpdateInfoText, DatesCarryAndEmptyLinesKeepTheDateBefore) {
         {"2/30/2002", QDate(2002, 3, 2)},
         {"0/14/2002", QDate(2001, 12, 14)},
         {"2.9/14.7/2002", QDate(2002, 2, 14)},
+        {"2/14/02", QDate(2002, 2, 14)},
+        {"2/14/29", QDate(2029, 2, 14)},
+        {"2/14/30", QDate(1930, 2, 14)},
+        {"12/31/99", QDate(1999, 12, 31)},
+        {"2/14/100", QDate(100, 2, 14)},
         {"", before},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadDate(c.line, before), c.date) << c.line.toStdString();

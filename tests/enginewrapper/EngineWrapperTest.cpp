@@ -7,6 +7,7 @@
 #include "platform/system/Paths.h"
 #include "platform/ui/Error.h"
 #include "support/ScriptedInteraction.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +150,11 @@ TEST_F(WrapperFixture, TheControlIsCalledByMemberName) {
 }
 
 TEST_F(WrapperFixture, TheHarnessPublishesThroughEitherBuild) {
-    platform::Paths::SetProgramFolderForTests(dir.path());
+    // An installed program folder cannot be written: the harness writes nothing into it.
+    lvtest::TempHome home;
+    const QString program = home.useProgramFolder();
+    ASSERT_TRUE(QFile::copy(kShipped, program + "/WrapperTest.lmd"));
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     frmTest form;
     form.ensureLoaded();
     form.show();
@@ -171,6 +176,8 @@ TEST_F(WrapperFixture, TheHarnessPublishesThroughEitherBuild) {
                              "Template published: Params", "Publication finished"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
     EXPECT_EQ(text.count("Publication finished"), 2);
-    EXPECT_TRUE(QFile::exists(dir.filePath("publish.log")));
-    platform::Paths::SetProgramFolderForTests(QString());
+    EXPECT_TRUE(QFile::exists(platform::Paths::UserStateFolder() + "/publish.log"));
+    EXPECT_TRUE(QFile::exists(platform::Paths::UserDataFolder() + "/WrapperTest.lmd"));
+    EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden), QStringList{"WrapperTest.lmd"});
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -3,7 +3,7 @@
 #include "mainwindow/EditCommands.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/ProjectClosing.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "platform/ui/Error.h"
 #include "platform/engine/EngineProject.h"
 #include "support/ScriptedInteraction.h"

@@ -5,7 +5,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/ui/BusyCursor.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempHome.h"

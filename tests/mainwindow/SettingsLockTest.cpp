@@ -8,7 +8,7 @@
 #include "platform/dao/Field.h"
 #include "platform/engine/EngineParameterList.h"
 #include "platform/engine/EngineProject.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempHome.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 #include "support/ScriptedInteraction.h"
 #include "ProjectFixture.h"

@@ -8,6 +8,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineTemplates.h"
 #include "store/MemoFields.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectContent.h"
 #include "store/ObjectFileRecord.h"

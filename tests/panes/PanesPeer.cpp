@@ -17,7 +17,7 @@
 #include "panes/ObjectRelease.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/engine/EngineProject.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 #include <QApplication>

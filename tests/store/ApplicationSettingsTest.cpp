@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -126,17 +127,30 @@ TEST_F(ApplicationSettings, CreationValuesBeforeAnyRead) {
     EXPECT_TRUE(s.sSessionId.startsWith(date)) << s.sSessionId.toStdString();
 }
 
+namespace {
+// A program folder that ships two of the samples the settings name.
+void shipTwoSamples(lvtest::TempHome& home) {
+    const QString program = home.useProgramFolder();
+    QDir().mkpath(program + "/Samples");
+    for (const char* name : {"/Samples/HelloWorld.lmd", "/Samples/Products.lmd"}) {
+        QFile shipped(program + name);
+        ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+        shipped.write("project");
+    }
+}
+}  // namespace
+
 TEST_F(ApplicationSettings, EmptyStoreGivesTheDefaultsAndTheFirstWriteStoresThem) {
+    shipTwoSamples(home);
     classApplicationSettings s;
     s.ReadSettings();
     for (const auto& [key, value] : kDefaults) EXPECT_EQ(member(s, key), value) << key;
-    // Slots 1 to 7 receive writable copies of the sample projects; 8 to 20 stay empty.
+    // The sample slots receive writable copies of the samples that are shipped (HelloWorld in
+    // slot 2, Products in slot 3); the slots of samples not shipped stay empty, as do 8 to 20.
     const QString data = platform::Paths::UserDataFolder();
-    const QStringList samples = {"Samples/Introduction.lmd", "Samples/HelloWorld.lmd", "Samples/Products.lmd",
-                                 "Samples/HelloWorld components.lmd", "Samples/XMLSample.lmd", "Repository.lmd",
-                                 "Samples/MSWord.lmd"};
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(s.Files(i), data + "/" + samples[i - 1]) << i;
-    for (int i = 8; i <= 20; ++i) EXPECT_EQ(s.Files(i), "") << i;
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(s.Files(i), i == 2 ? data + "/Samples/HelloWorld.lmd" : i == 3 ? data + "/Samples/Products.lmd" : "") << i;
+    EXPECT_TRUE(QFileInfo(s.Files(2)).isFile());
     EXPECT_FALSE(s.FileHistoryHasLMV());
 
     s.WriteSettings();
@@ -235,6 +249,8 @@ TEST_F(ApplicationSettings, UnreadableValueFailsWith64001AndKeepsTheRestAtDefaul
         store("HorSplitbarPos", "1234");
         store("WindowHeight", "5000");
         store("IgnoreWarnings", "True");
+        store("LastProject", "/p/last.lmd");
+        store("UserName", "Jane");
         store(c.key, c.text);
         classApplicationSettings s;
         QString source, description;
@@ -247,7 +263,12 @@ TEST_F(ApplicationSettings, UnreadableValueFailsWith64001AndKeepsTheRestAtDefaul
         EXPECT_EQ(s.lNumberOfLogs, 4) << c.key;
         EXPECT_EQ(s.objHighlightWarning->GetAll(), "0;0;0; 16776960") << c.key;
         EXPECT_EQ(s.lHorSplitbarPos, QString(c.key) == "SampleProjectsAdded" ? 9540 : 1234) << c.key;
+        // Whatever failed, the last project and the user name survive the next write.
+        EXPECT_EQ(s.objProjectFile->FullPath(), "/p/last.lmd") << c.key;
+        EXPECT_EQ(s.sUsername, "Jane") << c.key;
         s.WriteSettings();
+        EXPECT_EQ(stored("LastProject"), "/p/last.lmd");
+        EXPECT_EQ(stored("UserName"), "Jane");
         EXPECT_EQ(stored("NumberOfLogs"), "4");
         EXPECT_EQ(stored("WindowHeight"), QString::number(c.height));
     }
@@ -379,6 +400,7 @@ TEST_F(ApplicationSettings, RecentEntriesOfOtherFormatsAreDropped) {
 }
 
 TEST_F(ApplicationSettings, SampleProjectsAreAddedOnceAndOnlyToEmptySlots) {
+    shipTwoSamples(home);
     for (int i = 1; i <= 7; ++i) store(QStringLiteral("File%1").arg(i), QStringLiteral("/mine/%1.lmd").arg(i));
     classApplicationSettings s;
     s.ReadSettings();
@@ -399,7 +421,8 @@ TEST_F(ApplicationSettings, SampleProjectsAreAddedOnceAndOnlyToEmptySlots) {
     partly.ReadSettings();
     EXPECT_EQ(partly.Files(3), "/mine/three.lmd");
     EXPECT_TRUE(partly.Files(2).endsWith("/Samples/HelloWorld.lmd"));
-    EXPECT_TRUE(partly.Files(4).endsWith("/Samples/HelloWorld components.lmd"));
+    EXPECT_EQ(partly.Files(1), "");  // not shipped
+    EXPECT_EQ(partly.Files(4), "");
 }
 
 TEST_F(ApplicationSettings, FirewallPasswordIsStoredProtected) {

@@ -6,7 +6,7 @@
 #include "store/ExternalFiles.h"
 #include "store/MemoFields.h"
 #include "store/ObjectFileRows.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "support/ScriptedInteraction.h"
 #include "ProjectFixture.h"
 
@@ -122,6 +122,7 @@ TEST_F(ExternalFilesTest, EveryFileConditionGivesItsState) {
     vellumkit::VellumFileName::SetAccessProbeForTests([&](const QString& path, int mode) {
         if (path.endsWith("unreadable.lmvt")) return mode != R_OK;
         if (path.endsWith("locked.lmvt")) return false;
+        if ((path.endsWith("/shut") || path.endsWith("/shut/")) && (mode & W_OK)) return false;  // takes no new files
         return ::access(QFile::encodeName(path).constData(), mode) == 0;
     });
     struct Case {
@@ -158,6 +159,13 @@ TEST_F(ExternalFilesTest, EveryFileConditionGivesItsState) {
                                    c.state != eaWrite);
         EXPECT_TRUE(none.isEmpty());
     }
+    // A writable file in a folder that takes no new files cannot be written (writes go through
+    // a temporary file beside it): read only.
+    QDir(folder).mkdir("shut");
+    QFile::copy(fixture("template.lmvt"), folder + "shut/inside.lmvt");
+    QString inside = folder + "shut/inside.lmvt";
+    bool bIsResource = false;
+    EXPECT_EQ(GlobalRoutines::GetExternalAccessState(nullptr, inside, bIsResource), eaRead);
     vellumkit::VellumFileName::SetAccessProbeForTests({});
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Workspace.h"
 #include "platform/ui/BusyCursor.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/classApplicationSettings.h"
 #include "support/ScriptedInteraction.h"

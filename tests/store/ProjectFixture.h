@@ -8,7 +8,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
 #include "store/MemoFields.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 #include <QFile>

@@ -9,9 +9,11 @@
 #include "store/FolderPaths.h"
 #include "store/LookupLists.h"
 #include "store/MemoFields.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/ResourceGrid.h"
 #include "store/TagBuilders.h"
+#include "store/modShared.h"
+#include "platform/automation/Variant.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QComboBox>
@@ -228,4 +230,29 @@ TEST(ResourceGrid, FillAndReadBack) {
               "logo|%(_ServerPath);photo|%(_ServerPath)img/%(_ServerPath)x;late|%(_ServerPath)");
     GlobalRoutines::FillResourceGrid(grid, "");
     EXPECT_EQ(GlobalRoutines::GetResourceGridText(grid), "");
+}
+
+TEST(SpreadColumns, EveryHeaderColumnGetsTheValue) {
+    platform::grid::SpreadGrid grid;
+    grid.setMaxCols(3);
+    for (int col = 1; col <= 3; ++col) grid.setColumnHeaderValue(col, 7);
+    modShared::SetSpreadColumnsValue(grid, 0);
+    for (int col = 1; col <= 3; ++col) EXPECT_EQ(automation::toInt32(grid.ColumnHeaderValue(col)), 0) << col;
+}
+
+TEST(NoProjectOpen, ListFillersAndPathRoutinesReportInsteadOfFailing) {
+    GlobalRoutines::objProject().reset();
+    QComboBox combo;
+    GlobalRoutines::ItemList list(&combo);
+    lvtest::ScopedInteraction ui;
+    ui->expectMessage("An error occurred while retrieving all template names. Object variable or With block variable not set");
+    GlobalRoutines::FillTemplateNames(list, true);
+    ui->expectMessage("An error occurred while retrieving all database names. \r\nObject variable");
+    GlobalRoutines::FillDatabaseNames(list);
+    ui->expectMessage("An error occurred while determining the default path.\r\n");
+    bool force = false;
+    EXPECT_EQ(GlobalRoutines::GetTemplateDefaultPath(1, &force), "");
+    ui->expectMessage("An error occurred while determining the default path.\r\n");
+    EXPECT_EQ(GlobalRoutines::GetFolderDefaultPath(1, &force), "");
+    EXPECT_EQ(combo.count(), 0);
 }

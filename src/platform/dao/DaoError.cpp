@@ -132,6 +132,8 @@ int DaoError::numberForSqlite(sqlite3* db, int rc, int busyNumber, const QString
         return 3035;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
+        // The message names the damaged file, also where the caller named none.
+        if (detail->isEmpty() && db) *detail = QString::fromUtf8(sqlite3_db_filename(db, "main"));
         return 3049;
     case SQLITE_CANTOPEN:
         return 3024;

@@ -191,13 +191,15 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade) {
         const QByteArray signature = header.mid(4, 15);
         if (signature == "Standard Jet DB" || signature == "Standard ACE DB")
             err::raise(err::AccessDatabase, src("OpenProject"),
-                       QStringLiteral("This project is an Access database, which this version cannot open."));
-        err::raise(err::NotAProject, src("OpenProject"), QStringLiteral("The file is not a Lumivarde project database."));
+                       QStringLiteral("The project %1 is an Access database, which this version cannot open.").arg(path));
+        err::raise(err::NotAProject, src("OpenProject"),
+                   QStringLiteral("The file %1 is not a Lumivarde project database.").arg(path));
     }
-    if (header.size() < 100) cannotOpen(QStringLiteral("the file is truncated."));
+    if (header.size() < 100) cannotOpen(QStringLiteral("the file %1 is truncated.").arg(path));
     const auto applicationId = qFromBigEndian<qint32>(header.constData() + 68);
     if (applicationId != ProjectSchema::kApplicationId)
-        err::raise(err::NotAProject, src("OpenProject"), QStringLiteral("The file is not a Lumivarde project database."));
+        err::raise(err::NotAProject, src("OpenProject"),
+                   QStringLiteral("The file %1 is not a Lumivarde project database.").arg(path));
 
     const QString canonical = info.canonicalFilePath();
     try {
@@ -217,8 +219,13 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade) {
         closeCursors();
         if (m_db) m_db->Close();
         m_db.reset();
-        if (e.number() >= err::CannotOpen && e.number() <= err::NotAProject) throw;
-        cannotOpen(e.description());
+        const bool named = e.description().contains(path);
+        if (e.number() >= err::CannotOpen && e.number() <= err::NotAProject) {
+            if (named) throw;
+            // Whoever reads the message must learn which file it is about.
+            throw platform::Error(e.number(), e.source(), QStringLiteral("%1 (%2)").arg(e.description(), path));
+        }
+        cannotOpen(named ? e.description() : QStringLiteral("%1 (%2)").arg(e.description(), path));
     }
 }
 

@@ -68,7 +68,8 @@ bool VellumFileName::CanRead() const { return !m_path.isEmpty() && hasAccess(m_p
 
 bool VellumFileName::CanWrite() const {
     if (m_path.isEmpty()) return false;
-    if (QFileInfo::exists(m_path)) return QFileInfo(m_path).isFile() && hasAccess(m_path, W_OK);
+    if (QFileInfo::exists(m_path) && !(QFileInfo(m_path).isFile() && hasAccess(m_path, W_OK))) return false;
+    // Writes go through a temporary file beside the file, so its folder must take new files too.
     const QString folder = Folder().isEmpty() ? QStringLiteral(".") : Folder();
     return QFileInfo(folder).isDir() && hasAccess(folder, W_OK | X_OK);
 }

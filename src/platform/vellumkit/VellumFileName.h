@@ -30,7 +30,8 @@ public:
     // The file exists with its owner's write bit clear.
     bool IsReadOnly() const;
     bool CanRead() const;
-    // A missing file can be written when its folder can.
+    // The file can be written and its folder takes new files (writes go through a temporary
+    // file beside it); a missing file can be written when its folder can.
     bool CanWrite() const;
     // Size in bytes; a missing file raises 61203.
     qint64 FileSize() const;

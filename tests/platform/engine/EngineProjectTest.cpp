@@ -269,6 +269,7 @@ TEST_F(ProjectFixture, BadFilesAreRefusedWithoutChange) {
         QString error;
         EXPECT_EQ(errorOf([&] { p.OpenProject(VellumFileName(file), &error, true); }), c.error) << c.name;
         EXPECT_TRUE(error.contains(c.text)) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(file)) << c.name << ": " << error.toStdString();
         EXPECT_FALSE(p.IsOpen());
         EXPECT_EQ(fileBytes(file), before) << c.name;
     }

@@ -5,7 +5,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "store/LookupLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/MemoFields.h"
 
 #include <QComboBox>

@@ -8,5 +8,8 @@
 namespace GlobalRoutines {
 
 std::shared_ptr<lvengine::EngineProject>& objProject();
+// The project object; error 91 when no project was ever opened, so that a routine called
+// without one reports it as any other failure.
+lvengine::EngineProject& projectObject();
 
 }  // namespace GlobalRoutines
