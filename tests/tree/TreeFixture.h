@@ -9,7 +9,7 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 #include "support/ScriptedInteraction.h"
 #include "tree/FakeTreeHost.h"
