@@ -67,19 +67,6 @@ void explainRefusal(int state, dao::Recordset& rs, bool objectText) {
 QString text(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).AsText(); }
 QString memo(dao::Recordset& rs, const char* field) { return GlobalRoutines::ReadMemoField(rs.Fields(QLatin1String(field))); }
 
-// Frees this run's lock again after a failure past taking it; errors are ignored.
-void freeOwnLock(dao::Recordset& rs) {
-    using namespace MiscInterfaceFunctions;
-    try {
-        if (!GlobalRoutines::IsObjectLocked(rs, false, true)) return;
-        if (EditRecord(rs, true, 2, true, false) != LockRetryDone) return;
-        rs.Fields(QStringLiteral("UserProcessId")).setValue(QString());
-        rs.Fields(QStringLiteral("UserName")).setValue(QString());
-        if (UpdateRecord(rs, true, 2, false, false) != LockRetryDone) CancelRecordEdit(rs);
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<dao::Recordset> MainCursorOfKey(const QString& key) {
@@ -92,6 +79,18 @@ std::shared_ptr<dao::Recordset> MainCursorOfKey(const QString& key) {
 }
 
 int IdOfKey(const QString& key) { return key.mid(4).toInt(); }
+
+void FreeOwnLock(dao::Recordset& rs) {
+    using namespace MiscInterfaceFunctions;
+    try {
+        if (!GlobalRoutines::IsObjectLocked(rs, false, true)) return;
+        if (EditRecord(rs, true, 2, true, false) != LockRetryDone) return;
+        rs.Fields(QStringLiteral("UserProcessId")).setValue(QString());
+        rs.Fields(QStringLiteral("UserName")).setValue(QString());
+        if (UpdateRecord(rs, true, 2, false, false) != LockRetryDone) CancelRecordEdit(rs);
+    } catch (...) {
+    }
+}
 
 bool ObjectInUse::UseSelectedObject(int eUnlockObject) {
     switch (m_host.SubSpace()) {
@@ -257,7 +256,7 @@ void ObjectInUse::BringInToUse() {
         warn(QStringLiteral("An error occured while unlocking the object."));
         // The object is not in use after all: its lock goes again and the pane stays read-only.
         if (locked) {
-            if (SeekExistingRecord(*rs, IdOfKey(key), false)) freeOwnLock(*rs);
+            if (SeekExistingRecord(*rs, IdOfKey(key), false)) FreeOwnLock(*rs);
             bObjectInUse = false;
             sObjectInUseKey.clear();
             m_taken = {};

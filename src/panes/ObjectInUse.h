@@ -40,6 +40,9 @@ struct TakenFields {
 // the key from its fifth character on.
 std::shared_ptr<dao::Recordset> MainCursorOfKey(const QString& key);
 int IdOfKey(const QString& key);
+// Frees this run's lock on the current row again after a failure past taking it; errors are
+// ignored.
+void FreeOwnLock(dao::Recordset& rs);
 
 class ObjectInUse {
 public:

@@ -53,18 +53,6 @@ bool showImageFile(IPaneHost& host, const QString& location, QSize& size) {
     return host.ShowResourcePicture(file.ReadAllBytes(), size);
 }
 
-// Frees the lock this run took for the size update; errors are ignored.
-void freeLock(dao::Recordset& rs) {
-    try {
-        if (!GlobalRoutines::IsObjectLocked(rs, false, true)) return;
-        if (EditRecord(rs, true, 2, true, false) != LockRetryDone) return;
-        rs.Fields(QStringLiteral("UserProcessId")).setValue(QString());
-        rs.Fields(QStringLiteral("UserName")).setValue(QString());
-        if (UpdateRecord(rs, true, 2, false, false) != LockRetryDone) CancelRecordEdit(rs);
-    } catch (...) {
-    }
-}
-
 // The size question and the update; false when the fill ends here (a failed update).
 bool sizeCheck(IPaneHost& host, ObjectInUse& inUse, ObjectRelease& release, dao::Recordset& rs, int id, QSize size,
                const vellumkit::VellumFileName* resourceFile) {
@@ -110,7 +98,7 @@ bool sizeCheck(IPaneHost& host, ObjectInUse& inUse, ObjectRelease& release, dao:
     bObjectInUse = false;
     sObjectInUseKey.clear();
     inUse.clearTaken();
-    if (SeekExistingRecord(rs, id, false)) freeLock(rs);
+    if (SeekExistingRecord(rs, id, false)) FreeOwnLock(rs);
     inUse.LockResourceInput();
     switch (result) {
         case LockRetryFailed: warn(QStringLiteral("An error occured while releasing this object.")); break;

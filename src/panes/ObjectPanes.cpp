@@ -1,0 +1,73 @@
+#include "panes/ObjectPanes.h"
+
+#include "mainwindow/ProjectClosing.h"
+#include "panes/ResourcePaneFill.h"
+#include "panes/frmAskParameters.h"
+
+namespace panes {
+
+QStringList ObjectPanes::ServedKeys() const {
+    if (!m_hosted) return {QStringLiteral("mnuFileReleaseAll")};
+    QStringList keys = CommandKeys();
+    // The Format tools follow a comment box, which the panes' widgets bring.
+    for (const char* format : {"mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline"}) keys.removeAll(QLatin1String(format));
+    return keys;
+}
+
+bool ObjectPanes::ReleaseCurrentObject(bool bKeepOpen, bool bSave) {
+    // Nothing in use: nothing to save, and the caller goes on.
+    if (!bObjectInUse) return true;
+    return m_release.ReleaseCurrentObject(bKeepOpen, bSave);
+}
+
+void ObjectPanes::LockInput() {
+    if (m_hosted) m_inUse.LockInput();
+}
+
+bool ObjectPanes::UseSelectedObject(int eUnlockObject) { return m_hosted && m_inUse.UseSelectedObject(eUnlockObject); }
+
+void ObjectPanes::EditCutParameter() {
+    if (m_hosted) m_commands.EditCutParameter();
+}
+void ObjectPanes::CopyParameter() {
+    if (m_hosted) m_commands.CopyParameter();
+}
+void ObjectPanes::EditPasteParameter() {
+    if (m_hosted) m_commands.EditPasteParameter();
+}
+// The commands seek the object in use by its key: the shared cursor handed in is not used.
+void ObjectPanes::EditDeleteParameter(const std::shared_ptr<dao::Recordset>&) {
+    if (m_hosted) m_commands.EditDeleteParameter();
+}
+void ObjectPanes::EditParameterProperties(const std::shared_ptr<dao::Recordset>&) {
+    if (m_hosted) m_commands.EditParameterProperties();
+}
+void ObjectPanes::EditAddParameter(const std::shared_ptr<dao::Recordset>&) {
+    if (m_hosted) m_commands.EditAddParameter();
+}
+
+void ObjectPanes::FileReleaseWithoutSave() {
+    if (m_hosted) m_release.FileReleaseWithoutSave();
+}
+void ObjectPanes::FileReleaseCurrent() {
+    if (m_hosted) m_release.FileReleaseCurrent();
+}
+void ObjectPanes::FileReleaseAll() { m_release.FileReleaseAll(); }
+void ObjectPanes::EditUnlockEditPane() {
+    if (m_hosted) m_release.EditUnlockEditPane();
+}
+void ObjectPanes::ResetResourceSize() {
+    if (m_hosted) panes::ResetResourceSize(m_host, m_inUse);
+}
+
+bool ObjectPanes::ObjectInUse() const { return bObjectInUse; }
+
+void ObjectPanes::SetBringIntoUseImage() { m_inUse.SetBringIntoUseImage(); }
+
+std::shared_ptr<lvengine::ParameterDictionary> ObjectPanes::GetParameters(const QString& sParamList,
+                                                                          const lvengine::ParameterDictionary* remembered) {
+    const auto previous = remembered ? std::make_shared<lvengine::ParameterDictionary>(*remembered) : nullptr;
+    return frmAskParameters::GetParameters(sParamList, previous);
+}
+
+}  // namespace panes

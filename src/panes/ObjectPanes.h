@@ -1,0 +1,54 @@
+#pragma once
+// The object panes as the main window reaches them: bringing into use, saving and releasing,
+// the File menu's release commands, the parameter commands and the ask-parameters dialog.
+// Until the window hosts the panes' controls only Release All is served (it needs no pane),
+// and no object is ever brought into use.
+#include "mainwindow/IObjectPanes.h"
+#include "panes/ObjectInUse.h"
+#include "panes/ObjectRelease.h"
+#include "panes/ParameterCommands.h"
+
+namespace panes {
+
+class ObjectPanes : public mainwindow::IObjectPanes {
+public:
+    ObjectPanes(IPaneHost& host, IParameterHost& parameters)
+        : m_host(host), m_inUse(host), m_release(m_inUse), m_commands(m_inUse, parameters, m_list) {}
+
+    void setPanesHosted(bool hosted) { m_hosted = hosted; }
+
+    QStringList ServedKeys() const override;
+    bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override;
+    void LockInput() override;
+    bool UseSelectedObject(int eUnlockObject) override;
+    int ParameterCount() const override { return int(m_list.items.size()); }
+    void EditCutParameter() override;
+    void CopyParameter() override;
+    void EditPasteParameter() override;
+    void EditDeleteParameter(const std::shared_ptr<dao::Recordset>& objTable) override;
+    void EditParameterProperties(const std::shared_ptr<dao::Recordset>& objTable) override;
+    void EditAddParameter(const std::shared_ptr<dao::Recordset>& objTable) override;
+    void FileReleaseWithoutSave() override;
+    void FileReleaseCurrent() override;
+    void FileReleaseAll() override;
+    void EditUnlockEditPane() override;
+    void ResetResourceSize() override;
+    bool ObjectInUse() const override;
+    void SetBringIntoUseImage() override;
+    std::shared_ptr<lvengine::ParameterDictionary> GetParameters(const QString& sParamList,
+                                                                 const lvengine::ParameterDictionary* remembered) override;
+
+    panes::ObjectInUse& inUse() { return m_inUse; }
+    ObjectRelease& release() { return m_release; }
+    ParameterListModel& parameterList() { return m_list; }
+
+private:
+    IPaneHost& m_host;
+    panes::ObjectInUse m_inUse;
+    ObjectRelease m_release;
+    ParameterListModel m_list;
+    ParameterCommands m_commands;
+    bool m_hosted = false;
+};
+
+}  // namespace panes
