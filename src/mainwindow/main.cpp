@@ -1,4 +1,5 @@
 // The program Lumivarde: the start-up window opens first and brings up the main window.
+#include "dialogs/PropertyDialogs.h"
 #include "mainwindow/MainTreeHost.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmStartUp.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         [](const platform::Error& error) { modShared::ShowErrorBox(error.description()); });
     // The subsystems the main window hosts, set before it loads.
     frmMain::setSubsystemInstaller([](frmMain& window) { mainwindow::InstallProjectTree(window); });
+    static dialogs::PropertyDialogs propertyDialogs;
+    tree::setPropertyDialogs(&propertyDialogs);
     if (!frmStartUp::Start()) return 1;
     return app.exec();
 }

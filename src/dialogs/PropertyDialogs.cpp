@@ -1,0 +1,30 @@
+#include "dialogs/PropertyDialogs.h"
+
+#include "dialogs/frmTemplateProperties.h"
+
+namespace dialogs {
+
+bool PropertyDialogs::Serves(Entry entry) const { return entry == Entry::Template; }
+
+QString PropertyDialogs::SetTemplateProperties(std::int32_t lTemplateId, dao::Recordset& rs, bool bReadOnly) {
+    return frmTemplateProperties::SetProperties(lTemplateId, rs, bReadOnly);
+}
+
+// Dialogs not served yet answer that nothing was applied; their commands stay disabled.
+QString PropertyDialogs::SetScriptProperties(std::int32_t, bool) { return {}; }
+QString PropertyDialogs::SetComponentProperties(std::int32_t, dao::Recordset&, bool) { return {}; }
+bool PropertyDialogs::SetResourceProperties(std::int32_t, dao::Recordset&, bool, bool) { return true; }
+QString PropertyDialogs::SetDatabaseProperties(std::int32_t, bool) { return {}; }
+QString PropertyDialogs::SetFolderProperties(std::int32_t, bool& bForceChangedToTrue, QString&) {
+    bForceChangedToTrue = false;
+    return {};
+}
+QString PropertyDialogs::GetComponentName(std::int32_t& lFolderId) {
+    lFolderId = 0;
+    return {};
+}
+void PropertyDialogs::SetMultipleTemplateProperties() {}
+void PropertyDialogs::SetMultipleComponentProperties() {}
+void PropertyDialogs::SetMultipleResourceProperties() {}
+
+}  // namespace dialogs

@@ -1,0 +1,774 @@
+#include "dialogs/frmTemplateProperties.h"
+
+#include "dialogs/ObjectEditLock.h"
+#include "dialogs/RefusedCharacters.h"
+#include "mainwindow/MainImages.h"
+#include "mainwindow/TransPicOCX.h"
+#include "platform/commoncontrols/ImageList.h"
+#include "platform/commoncontrols/ListView.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
+#include "platform/ui/Twips.h"
+#include "platform/vellumkit/VellumFileName.h"
+#include "platform/vellumkit/VellumUtility.h"
+#include "store/ExternalFiles.h"
+#include "store/FolderPaths.h"
+#include "store/LookupLists.h"
+#include "store/MemoFields.h"
+#include "store/MiscInterfaceFunctions.h"
+#include "store/ObjectFiles.h"
+#include "store/ProjectTables.h"
+#include "store/ResourceGrid.h"
+#include "store/classApplicationSettings.h"
+#include "store/modShared.h"
+#include "tree/NameRule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace MIF = MiscInterfaceFunctions;
+using dialogs::ExternalMode;
+using platform::ui::Twips;
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kResourceRows = 100;
+const QString kServerPath = QStringLiteral("%(_ServerPath)");
+
+template <class W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString field(dao::Recordset& rs, const char* name) { return rs.Fields(QString::fromLatin1(name)).AsText(); }
+bool flag(dao::Recordset& rs, const char* name) { return rs.Fields(QString::fromLatin1(name)).AsBool(); }
+QString memo(dao::Recordset& rs, const char* name) {
+    return GlobalRoutines::ReadMemoField(rs.Fields(QString::fromLatin1(name)));
+}
+QString backslashes(QString path) { return path.replace(QLatin1Char('/'), QLatin1Char('\\')); }
+QString describeCurrent() { return platform::errorFromException(std::current_exception()).description(); }
+
+void setLocked(QLineEdit* box, bool locked) {
+    box->setReadOnly(locked);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, locked ? p.color(QPalette::Button) : QApplication::palette().color(QPalette::Base));
+    box->setPalette(p);
+}
+
+}  // namespace
+
+frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
+    setObjectName(QStringLiteral("frmTemplateProperties"));
+    setWindowTitle(QStringLiteral("Template Properties"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setFixedSize(Twips::toPxX(7680, this), Twips::toPxY(7560, this));
+
+    imlMain = new commoncontrols::ImageList(this);
+    imlMain->setObjectName(QStringLiteral("imlMain"));
+    mainwindow::MainImages::Fill(*imlMain);
+
+    tabProperties = named(new QTabWidget(this), "tabProperties");
+    Twips::setGeometryTwips(tabProperties, 120, 120, 7440, 5520);
+    auto* general = new QWidget;
+    auto* resources = new QWidget;
+    auto* custom = new QWidget;
+    tabProperties->addTab(general, QStringLiteral("&General"));
+    tabProperties->addTab(resources, QStringLiteral("Re&sources"));
+    tabProperties->addTab(custom, QStringLiteral("Custom Properties"));
+
+    // General
+    auto* labName = named(new QLabel(QStringLiteral("Name"), general), "labName");
+    Twips::setGeometryTwips(labName, 120, 180, 1200, 255);
+    txtName = named(new QLineEdit(general), "txtName");
+    Twips::setGeometryTwips(txtName, 1440, 150, 5760, 315);
+    dialogs::RefuseCharacters(txtName, tree::NameCharacterList());
+
+    fraType = named(new QGroupBox(QStringLiteral("Type"), general), "fraType");
+    Twips::setGeometryTwips(fraType, 120, 600, 3480, 1080);
+    optTypeNormal = named(new QRadioButton(QStringLiteral("      &Normal"), fraType), "optType0");
+    Twips::setGeometryTwips(optTypeNormal, 120, 300, 2400, 255);
+    optTypeServer = named(new QRadioButton(QStringLiteral("      Se&rver script"), fraType), "optType1");
+    Twips::setGeometryTwips(optTypeServer, 120, 660, 2400, 255);
+    optTypeNormal->setChecked(true);
+    Picture1 = named(new TransPicOCX(fraType), "Picture1");
+    Twips::setGeometryTwips(Picture1, 360, 300, 240, 240);
+    Picture1->setTransPicture(imlMain->Picture(QStringLiteral("template")).toImage());
+    Picture2 = named(new TransPicOCX(fraType), "Picture2");
+    Twips::setGeometryTwips(Picture2, 360, 660, 240, 240);
+    Picture2->setTransPicture(imlMain->Picture(QStringLiteral("templateserverscript")).toImage());
+    chkIsSecure = named(new QCheckBox(QStringLiteral("Secure (https)"), general), "chkIsSecure");
+    Twips::setGeometryTwips(chkIsSecure, 3720, 720, 3000, 255);
+
+    fraStorage = named(new QGroupBox(QStringLiteral("Storage"), general), "fraStorage");
+    Twips::setGeometryTwips(fraStorage, 120, 1800, 7080, 1920);
+    auto* labLocation = named(new QLabel(QStringLiteral("&Location at server (path only)"), fraStorage), "labLocation");
+    Twips::setGeometryTwips(labLocation, 120, 300, 4000, 255);
+    labServerPrefix = named(new QLabel(fraStorage), "labServerPrefix");
+    Twips::setGeometryTwips(labServerPrefix, 120, 600, 2400, 255);
+    cmbServerLocation = named(new QComboBox(fraStorage), "cmbServerLocation");
+    cmbServerLocation->setEditable(true);
+    cmbServerLocation->setInsertPolicy(QComboBox::NoInsert);
+    Twips::setGeometryTwips(cmbServerLocation, 2580, 570, 2880, 315);
+    dialogs::RefuseCharacters(cmbServerLocation->lineEdit(), QStringLiteral("<>:\"|"));
+    labLocked = named(new QLabel(QStringLiteral("(locked by folder)"), fraStorage), "labLocked");
+    labLocked->setVisible(false);
+    auto* labFilename = named(new QLabel(QStringLiteral("Filename"), fraStorage), "labFilename");
+    Twips::setGeometryTwips(labFilename, 120, 1020, 1200, 255);
+    txtFilename = named(new QLineEdit(fraStorage), "txtFilename");
+    Twips::setGeometryTwips(txtFilename, 1440, 990, 2520, 315);
+    dialogs::RefuseCharacters(txtFilename, QStringLiteral("<>:\"|/\\"));
+    chkAddParameters = named(new QCheckBox(QStringLiteral("A&dd parameters automatically"), fraStorage), "chkAddParameters");
+    Twips::setGeometryTwips(chkAddParameters, 120, 1440, 3600, 255);
+    fraExtension = named(new QGroupBox(QStringLiteral("Extension"), fraStorage), "fraExtension");
+    Twips::setGeometryTwips(fraExtension, 4080, 900, 2880, 900);
+    optExtensionDefault = named(new QRadioButton(QStringLiteral("&Use default"), fraExtension), "optExtension0");
+    Twips::setGeometryTwips(optExtensionDefault, 120, 240, 2700, 255);
+    optExtensionOther = named(new QRadioButton(QStringLiteral("&Other"), fraExtension), "optExtension1");
+    Twips::setGeometryTwips(optExtensionOther, 120, 540, 900, 255);
+    txtExtension = named(new QLineEdit(fraExtension), "txtExtension");
+    Twips::setGeometryTwips(txtExtension, 1080, 510, 1680, 315);
+
+    chkRemoveTabsAndLinefeeds =
+        named(new QCheckBox(QStringLiteral("Re&move tabs and linefeeds"), general), "chkRemoveTabsAndLinefeeds");
+    Twips::setGeometryTwips(chkRemoveTabsAndLinefeeds, 120, 3840, 3600, 255);
+    chkExpose = named(new QCheckBox(QStringLiteral("&Visible in Lumivarde Publisher"), general), "chkExpose");
+    Twips::setGeometryTwips(chkExpose, 120, 4140, 3600, 255);
+    auto* labSyntax = named(new QLabel(QStringLiteral("Default syntax"), general), "labDefaultSyntax");
+    Twips::setGeometryTwips(labSyntax, 3840, 3840, 1400, 255);
+    cmbDefaultSyntax = named(new QComboBox(general), "cmbDefaultSyntax");
+    Twips::setGeometryTwips(cmbDefaultSyntax, 5280, 3810, 1920, 315);
+    const QStringList syntaxes{QStringLiteral("(default)"), QStringLiteral("Client-side VBScript"), QStringLiteral("ASP"),
+                               QStringLiteral("Client-side JScript"), QStringLiteral("CSS"), QStringLiteral("JSP"),
+                               QStringLiteral("Perl"), QStringLiteral("PHP")};
+    for (int i = 0; i < syntaxes.size(); ++i) cmbDefaultSyntax->addItem(syntaxes[i], i);
+
+    // Resources
+    ssResources = named(new platform::grid::SpreadGrid(resources), "ssResources");
+    Twips::setGeometryTwips(ssResources, 120, 120, 7080, 3960);
+    ssResources->setMaxCols(2);
+    ssResources->setMaxRows(kResourceRows);
+    ssResources->setCellText(1, 0, QStringLiteral("Resource"));
+    ssResources->setCellText(2, 0, QStringLiteral("Location"));
+    ssResources->setColWidth(1, 28);
+    ssResources->setColWidth(2, 16);
+    butAddResources = named(new QPushButton(QStringLiteral("&Add Resources..."), resources), "butAddResources");
+    Twips::setGeometryTwips(butAddResources, 120, 4200, 1800, 375);
+    butRemoveRow = named(new QPushButton(QStringLiteral("R&emove Row"), resources), "butRemoveRow");
+    Twips::setGeometryTwips(butRemoveRow, 2040, 4200, 1800, 375);
+    auto* labNote = named(new QLabel(QStringLiteral("To copy the resource to the template's publication location, use "
+                                                    "the system identifier %(_ServerPath). E.g. %(_ServerPath)SubDir"),
+                                     resources),
+                          "labResourcesNote");
+    labNote->setWordWrap(true);
+    Twips::setGeometryTwips(labNote, 120, 4680, 7080, 480);
+
+    // Custom properties
+    lvwIdentifiers = named(new commoncontrols::ListView(custom), "lvwIdentifiers");
+    Twips::setGeometryTwips(lvwIdentifiers, 120, 120, 5640, 4200);
+    lvwIdentifiers->setSmallIcons(imlMain);
+    lvwIdentifiers->AddColumnHeader(QStringLiteral("Property"), 2400);
+    lvwIdentifiers->AddColumnHeader(QStringLiteral("Value"), 3000);
+    butAdd = named(new QPushButton(QStringLiteral("Add..."), custom), "butAdd");
+    Twips::setGeometryTwips(butAdd, 5880, 120, 1320, 375);
+    butEdit = named(new QPushButton(QStringLiteral("Edit..."), custom), "butEdit");
+    Twips::setGeometryTwips(butEdit, 5880, 600, 1320, 375);
+    butDelete = named(new QPushButton(QStringLiteral("Delete..."), custom), "butDelete");
+    Twips::setGeometryTwips(butDelete, 5880, 1080, 1320, 375);
+    butImport = named(new QPushButton(QStringLiteral("Import..."), custom), "butImport");
+    Twips::setGeometryTwips(butImport, 5880, 1560, 1320, 375);
+    butEdit->setEnabled(false);
+    butDelete->setEnabled(false);
+    auto* labCustomNote = named(new QLabel(QStringLiteral("Custom properties can be accessed in Lumivarde Script like any "
+                                                          "other identifier and can be addressed like: "
+                                                          "&(Template.<property name>)"),
+                                           custom),
+                                "labCustomNote");
+    labCustomNote->setTextFormat(Qt::PlainText);
+    labCustomNote->setWordWrap(true);
+    Twips::setGeometryTwips(labCustomNote, 120, 4440, 7080, 480);
+
+    // The external object row
+    chkIsExternal = named(new QCheckBox(QStringLiteral("      &This object is stored outside the Project Database:"), this),
+                          "chkIsExternal");
+    Twips::setGeometryTwips(chkIsExternal, 120, 5760, 5000, 255);
+    picExternal = named(new TransPicOCX(this), "picExternal");
+    Twips::setGeometryTwips(picExternal, 360, 5760, 240, 240);
+    txtExternalSource = named(new QLineEdit(this), "txtExternalSource");
+    txtExternalSource->setReadOnly(true);
+    setLocked(txtExternalSource, true);
+    Twips::setGeometryTwips(txtExternalSource, 120, 6060, 6960, 315);
+    butBrowse = named(new QPushButton(QStringLiteral("..."), this), "butBrowse");
+    Twips::setGeometryTwips(butBrowse, 7140, 6060, 420, 315);
+    labAccessRights = named(new QLabel(this), "labAccessRights");
+    labAccessRights->setVisible(false);
+    Twips::setGeometryTwips(labAccessRights, 120, 6420, 4000, 255);
+
+    butOK = named(new QPushButton(QStringLiteral("OK"), this), "butOK");
+    butOK->setDefault(true);
+    Twips::setGeometryTwips(butOK, 3480, 7020, 1260, 375);
+    butCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "butCancel");
+    Twips::setGeometryTwips(butCancel, 4860, 7020, 1260, 375);
+    butHelp = named(new QPushButton(QStringLiteral("&Help"), this), "butHelp");
+    Twips::setGeometryTwips(butHelp, 6240, 7020, 1260, 375);
+
+    connect(optTypeNormal, &QRadioButton::clicked, this, [this] { optType_Click(); });
+    connect(optTypeServer, &QRadioButton::clicked, this, [this] { optType_Click(); });
+    connect(Picture1, &TransPicOCX::Click, this, [this] {
+        if (!optTypeNormal->isEnabled()) return;
+        optTypeNormal->setChecked(true);
+        optType_Click();
+    });
+    connect(Picture2, &TransPicOCX::Click, this, [this] {
+        if (!optTypeServer->isEnabled()) return;
+        optTypeServer->setChecked(true);
+        optType_Click();
+    });
+    connect(optExtensionDefault, &QRadioButton::clicked, this, [this] { LockExtension(); });
+    connect(optExtensionOther, &QRadioButton::clicked, this, [this] { UnlockExtension(); });
+    connect(chkIsExternal, &QCheckBox::clicked, this, [this] { chkIsExternal_Click(); });
+    connect(picExternal, &TransPicOCX::Click, this, [this] {
+        if (!chkIsExternal->isEnabled()) return;
+        chkIsExternal->toggle();
+        chkIsExternal_Click();
+    });
+    connect(butAddResources, &QPushButton::clicked, this, [this] { butAddResources_Click(); });
+    connect(butRemoveRow, &QPushButton::clicked, this, [this] { RemoveResource(); });
+    connect(butBrowse, &QPushButton::clicked, this, [this] { butBrowse_Click(); });
+    connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
+    connect(butCancel, &QPushButton::clicked, this, [this] { butCancel_Click(); });
+    connect(butHelp, &QPushButton::clicked, this, [this] { butHelp_Click(); });
+}
+
+frmTemplateProperties::~frmTemplateProperties() = default;
+
+QString frmTemplateProperties::SetProperties(std::int32_t lTemplateId, dao::Recordset& objRecordset, bool bReadOnly) {
+    if (!MIF::SeekExistingRecord(objRecordset, lTemplateId, false)) {
+        MsgBox(QStringLiteral("This object cannot be found"), mb::Exclamation, ProductTitle());
+        return {};
+    }
+    dialogs::ObjectEditLock lock;
+    const bool readOnly = lock.Acquire(objRecordset, lTemplateId, bReadOnly);
+    QString result;
+    {
+        frmTemplateProperties dialog(activeOwner());
+        dialog.m_id = lTemplateId;
+        dialog.m_rs = &objRecordset;
+        dialog.m_readOnly = readOnly;
+        dialog.m_locked = !readOnly;
+        if (MIF::SeekExistingRecord(objRecordset, lTemplateId, false)) dialog.showModal();
+        result = dialog.m_result;
+    }
+    lock.Release(objRecordset);
+    MIF::SeekExistingRecord(objRecordset, lTemplateId, false);
+    QCoreApplication::processEvents();
+    return result;
+}
+
+void frmTemplateProperties::Form_Load() {
+    try {
+        loadFromRow();
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(describeCurrent());
+        m_result.clear();
+        m_closingFromCode = true;
+        unload(QDialog::Rejected);
+    }
+}
+
+void frmTemplateProperties::loadFromRow() {
+    dao::Recordset& rs = *m_rs;
+    const auto& project = *GlobalRoutines::objProject();
+    vellumkit::VellumUtility::PrepareForm(this);                                       // 1
+    m_folderPath = backslashes(GlobalRoutines::GetTemplateDefaultPath(m_id, &m_forced));  // 2
+    if (!MIF::SeekExistingRecord(rs, m_id, false)) throw platform::Error(3021, QString(), QStringLiteral("No current record."));
+    txtName->setText(field(rs, "Name"));  // 3
+    txtFilename->setText(field(rs, "Filename"));
+    if (m_forced) {  // 4
+        cmbServerLocation->setEnabled(false);
+        cmbServerLocation->setEditText(m_folderPath);
+        labLocked->setVisible(true);
+    } else {
+        cmbServerLocation->setEnabled(true);
+        cmbServerLocation->setEditText(backslashes(field(rs, "Path")));
+        labLocked->setVisible(false);
+    }
+    if (flag(rs, "UseDefaultExtension")) {  // 5
+        optExtensionDefault->setChecked(true);
+        txtExtension->setText(field(rs, "Extension"));
+        LockExtension();
+    } else {
+        optExtensionOther->setChecked(true);
+        txtExtension->setText(field(rs, "Extension"));
+        UnlockExtension();
+    }
+    m_customProperties = lvengine::EngineParameterList();  // 6
+    QString resourcesText;
+    bool fromRow = true;
+    if (flag(rs, "IsExternal")) {  // 7
+        m_externalPath = field(rs, "ExternalFilename");
+        MIF::ResolveProjectPath(&project, nullptr, m_externalPath);
+        QString path = m_externalPath;
+        bool isResource = false;
+        m_accessState = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);
+        chkIsExternal->setChecked(true);
+        txtExternalSource->setText(field(rs, "ExternalFilename"));
+        chkIsExternal_Click();
+        if (m_accessState == eaRead || m_accessState == eaReadWrite) {
+            m_fileRecord = GlobalRoutines::ReadObjectFile(vellumkit::VellumFileName(m_externalPath), false);
+            if (m_fileRecord.bValid) {
+                fromRow = false;
+                chkRemoveTabsAndLinefeeds->setChecked(m_fileRecord.RemoveTabCrLf);
+                if (m_fileRecord.Type == 0 || m_fileRecord.Type == 2) {
+                    (m_fileRecord.Type == 2 ? optTypeServer : optTypeNormal)->setChecked(true);
+                    optType_Click();
+                }
+                resourcesText = m_fileRecord.Resources;
+                m_customProperties.setText(m_fileRecord.CustomProperties);
+                cmbDefaultSyntax->setCurrentIndex(std::clamp(m_fileRecord.DefaultSyntax, 0, cmbDefaultSyntax->count() - 1));
+                chkIsSecure->setChecked(m_fileRecord.IsSecure);
+            }
+        }
+        butBrowse->setEnabled(true);
+    } else {
+        butBrowse->setEnabled(false);
+    }
+    if (fromRow) {  // 8
+        chkRemoveTabsAndLinefeeds->setChecked(flag(rs, "RemoveTabCrLf"));
+        const int type = rs.Fields(QStringLiteral("Type")).AsLong();
+        if (type == 0 || type == 2) {
+            (type == 2 ? optTypeServer : optTypeNormal)->setChecked(true);
+            optType_Click();
+        }
+        resourcesText = memo(rs, "Resources");
+        m_customProperties.setText(memo(rs, "CustomProperties"));
+        cmbDefaultSyntax->setCurrentIndex(std::clamp(rs.Fields(QStringLiteral("DefaultSyntax")).AsLong(), 0,
+                                                     int(cmbDefaultSyntax->count() - 1)));
+        chkIsSecure->setChecked(flag(rs, "IsSecure"));
+    }
+    chkAddParameters->setChecked(flag(rs, "AddParametersToFilename"));  // 9
+    chkExpose->setChecked(flag(rs, "ExposeInExternalEngine"));
+    fitResourceRows(int(resourcesText.count(QLatin1Char(';'))) + 1);  // 10
+    GlobalRoutines::FillResourceGrid(*ssResources, resourcesText);
+    FillCustomProperties();
+    setLocationHeader();                       // 11
+    m_nameAtLoad = txtName->text();            // 12
+    m_externalAtLoad = txtExternalSource->text();
+    QString server = project.ServerLocation();  // 13
+    if (server.endsWith(QLatin1Char('\\'))) server.chop(1);
+    labServerPrefix->setText(server);
+    const QRect combo = cmbServerLocation->geometry();
+    labLocked->setGeometry(combo.right() + 1 + Twips::toPxX(90, this), combo.top(), Twips::toPxX(1500, this),
+                           combo.height());
+    FillLocations(ssResources);  // 14
+    SetExternalPicture();
+    chkExpose->setEnabled(true);
+    if (m_readOnly) LockAll();  // 15
+
+    connect(txtName, &QLineEdit::textChanged, this, [this] { txtName_Change(); });
+    connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
+}
+
+void frmTemplateProperties::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    platform::tryStep([this] {
+        txtName->setFocus();
+        txtName->selectAll();
+    });
+}
+
+void frmTemplateProperties::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        butHelp_Click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+void frmTemplateProperties::closeEvent(QCloseEvent* event) {
+    if (!m_closingFromCode) m_result.clear();
+    Form::closeEvent(event);
+}
+
+void frmTemplateProperties::fitResourceRows(int entries) {
+    ssResources->setMaxRows(std::max(kResourceRows, entries + 20));
+}
+
+void frmTemplateProperties::optType_Click() {
+    SetExternalPicture();
+    const auto& project = *GlobalRoutines::objProject();
+    const QString extension = optTypeServer->isChecked() ? project.ServerScriptExtension() : project.DefaultExtension();
+    optExtensionDefault->setText(QStringLiteral("&Use Default   (.") + extension + QStringLiteral(")"));
+}
+
+void frmTemplateProperties::chkIsExternal_Click() {
+    if (m_allLocked) return;
+    butBrowse->setEnabled(chkIsExternal->isChecked());
+    SetLockedState();
+}
+
+void frmTemplateProperties::txtName_Change() {
+    if (!m_followName && (txtFilename->text().isEmpty() || txtFilename->text() == QLatin1String("noname")))
+        m_followName = true;
+    if (!m_followName) return;
+    m_settingFilename = true;
+    txtFilename->setText(txtName->text());
+    m_settingFilename = false;
+}
+
+void frmTemplateProperties::txtFilename_Change() {
+    if (!m_settingFilename) m_followName = false;
+}
+
+void frmTemplateProperties::SetLockedState() {
+    if (!chkIsExternal->isChecked()) {
+        UnlockReadOnlyFields();
+        labAccessRights->setVisible(false);
+        return;
+    }
+    if (m_externalPath.isEmpty()) return;
+    QString path = m_externalPath;
+    bool isResource = false;
+    m_accessState = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);
+    labAccessRights->setText(QStringLiteral("File access rights: ") + GlobalRoutines::AccessStateText(m_accessState, false));
+    labAccessRights->setVisible(true);
+    if (m_accessState == eaReadWrite || m_accessState == eaFileNotFound)
+        UnlockReadOnlyFields();
+    else
+        LockReadOnlyFields();
+}
+
+namespace {
+void lockGrid(platform::grid::SpreadGrid* grid, bool locked) {
+    grid->setCol(-1);
+    grid->setRow(-1);
+    grid->setLock(locked);
+    grid->setProtect(locked);
+    grid->setLockBackColor(platform::ui::kSystemColorFlag | 15u);
+    grid->setLockForeColor(0);
+}
+void lockList(commoncontrols::ListView* list, bool locked) {
+    list->setEnabled(!locked);
+    QPalette p = list->palette();
+    p.setColor(QPalette::Base, locked ? p.color(QPalette::Button) : QApplication::palette().color(QPalette::Base));
+    list->setPalette(p);
+}
+}  // namespace
+
+void frmTemplateProperties::LockReadOnlyFields() {
+    for (QWidget* w : std::initializer_list<QWidget*>{optTypeNormal, optTypeServer, chkRemoveTabsAndLinefeeds, cmbDefaultSyntax,
+                                                      chkIsSecure, butAddResources, butRemoveRow, butAdd, butDelete,
+                                                      butEdit, butImport})
+        w->setEnabled(false);
+    lockGrid(ssResources, true);
+    lockList(lvwIdentifiers, true);
+}
+
+void frmTemplateProperties::UnlockReadOnlyFields() {
+    for (QWidget* w : std::initializer_list<QWidget*>{optTypeNormal, optTypeServer, chkRemoveTabsAndLinefeeds, cmbDefaultSyntax,
+                                                      chkIsSecure, butAddResources, butRemoveRow})
+        w->setEnabled(true);
+    lockGrid(ssResources, false);
+    lockList(lvwIdentifiers, false);
+    // The custom-property buttons follow the list's own rules.
+    butAdd->setEnabled(m_customEditing);
+    butImport->setEnabled(m_customEditing);
+    const bool selected = lvwIdentifiers->SelectedItem() != nullptr;
+    butEdit->setEnabled(m_customEditing && selected);
+    butDelete->setEnabled(m_customEditing && selected);
+}
+
+void frmTemplateProperties::LockAll() {
+    m_allLocked = true;
+    setLocked(txtName, true);
+    setLocked(txtFilename, true);
+    setLocked(txtExtension, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             optTypeNormal, optTypeServer, Picture1, Picture2, cmbServerLocation, optExtensionDefault, optExtensionOther,
+             chkRemoveTabsAndLinefeeds, chkExpose, butBrowse, chkAddParameters, butAddResources, butRemoveRow, butOK,
+             chkIsExternal, picExternal, butAdd, butEdit, butDelete, butImport, cmbDefaultSyntax, chkIsSecure})
+        w->setEnabled(false);
+    lvwIdentifiers->setEnabled(false);
+    lockGrid(ssResources, true);
+}
+
+void frmTemplateProperties::LockExtension() {
+    if (m_allLocked) return;
+    setLocked(txtExtension, true);
+}
+
+void frmTemplateProperties::UnlockExtension() {
+    if (m_allLocked) return;
+    setLocked(txtExtension, false);
+}
+
+void frmTemplateProperties::setLocationHeader() {
+    const QString server = GlobalRoutines::objProject()->ServerLocation();
+    if (server.isEmpty()) {
+        ssResources->setCellText(2, 0, QStringLiteral("Location"));
+        return;
+    }
+    const QString header = QStringLiteral("Location\n") + server.left(server.size() - 1) + QStringLiteral("...");
+    ssResources->setCellText(2, 0, header);
+    const int needed = QFontMetrics(font()).horizontalAdvance(server.left(server.size() - 1) + QStringLiteral("...")) +
+                       Twips::toPxX(300, this);
+    if (ssResources->columnWidth(1) < needed) ssResources->setColumnWidth(1, needed);
+    ssResources->horizontalHeader()->setMinimumHeight(2 * ssResources->horizontalHeader()->sizeHint().height());
+}
+
+void frmTemplateProperties::FillLocations(platform::grid::SpreadGrid* grid) {
+    try {
+        dao::Recordset& scan = *GlobalRoutines::objProject()->TemplatesScan();
+        QStringList seen;
+        QSet<QString> seenSet;
+        if (!modShared::IsRecordsetEmpty(scan)) {
+            for (; !scan.Eof(); scan.MoveNext()) {
+                const QString path = backslashes(field(scan, "Path"));
+                if (seenSet.contains(path)) continue;
+                seenSet.insert(path);
+                seen.append(path);
+            }
+        }
+        QStringList sorted = seen;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        const QString shown = cmbServerLocation->currentText();
+        cmbServerLocation->clear();
+        cmbServerLocation->addItems(sorted);
+        cmbServerLocation->setEditText(shown);
+        grid->setCol(2);
+        grid->setRow(-1);
+        grid->setCellType(platform::grid::SpreadGrid::TypeComboBox);
+        grid->setTypeComboBoxEditable(true);
+        grid->setTypeComboBoxList(kServerPath + QLatin1Char('\t') + seen.join(QLatin1Char('\t')));
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(describeCurrent());
+    }
+}
+
+void frmTemplateProperties::SetExternalPicture() {
+    const QString key = optTypeServer->isChecked() ? QStringLiteral("templateserverscriptexternal")
+                                                   : QStringLiteral("templateexternal");
+    picExternal->setTransPicture(imlMain->Picture(key).toImage());
+    picExternal->setProperty("imageKey", key);
+}
+
+void frmTemplateProperties::FillCustomProperties() {
+    lvwIdentifiers->Clear();
+    for (const auto& entry : m_customProperties.Items()->Items()) {
+        auto* item = lvwIdentifiers->Add(0, entry->Name().toLower(), entry->Name(), QStringLiteral("systemidentifier"));
+        item->setSubItems(1, entry->Value());
+    }
+}
+
+void frmTemplateProperties::butAddResources_Click() {
+    try {
+        FileRequest request;
+        request.owner = this;
+        request.multiple = true;
+        request.title = QStringLiteral("Open");
+        request.folder = objApplicationSettings->LastFileDialogDir();
+        request.filter = QStringLiteral("All files (*)");
+        const auto files = interaction().fileDialog(request);
+        if (!files || files->isEmpty()) return;
+        QStringList paths;
+        for (const QString& f : *files) paths.append(QDir::toNativeSeparators(f));
+        objApplicationSettings->setLastFileDialogDir(QFileInfo(files->front()).absolutePath());
+        AddResources(paths.join(QLatin1Char(';')));
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(describeCurrent());
+    }
+}
+
+void frmTemplateProperties::AddResources(const QString& sNewList) {
+    try {
+        QString text = GlobalRoutines::GetResourceGridText(*ssResources);
+        for (const QString& file : sNewList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!text.isEmpty()) text += QLatin1Char(';');
+            text += file + QLatin1Char('|') + kServerPath;
+        }
+        fitResourceRows(int(text.count(QLatin1Char(';'))) + 1);
+        GlobalRoutines::FillResourceGrid(*ssResources, text);
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(describeCurrent());
+    }
+}
+
+void frmTemplateProperties::RemoveResource() {
+    if (ssResources->IsBlockSelected()) {
+        const int first = ssResources->SelBlockRow();
+        const int last = ssResources->SelBlockRow2();
+        for (int r = last; r >= first; --r) {
+            ssResources->setRow(r);
+            ssResources->setAction(platform::grid::SpreadGrid::ActionDeleteRow);
+        }
+    } else if (ssResources->ActiveRow() > 0) {
+        ssResources->setRow(ssResources->ActiveRow());
+        ssResources->setAction(platform::grid::SpreadGrid::ActionDeleteRow);
+    }
+}
+
+void frmTemplateProperties::takeFromFileRecord() {
+    chkRemoveTabsAndLinefeeds->setChecked(m_fileRecord.RemoveTabCrLf);
+    cmbDefaultSyntax->setCurrentIndex(std::clamp(m_fileRecord.DefaultSyntax, 0, cmbDefaultSyntax->count() - 1));
+    chkIsSecure->setChecked(m_fileRecord.IsSecure);
+    if (m_fileRecord.Type == 0 || m_fileRecord.Type == 2) {
+        (m_fileRecord.Type == 2 ? optTypeServer : optTypeNormal)->setChecked(true);
+        optType_Click();
+    }
+    m_customProperties = lvengine::EngineParameterList();
+    m_customProperties.setText(m_fileRecord.CustomProperties);
+    FillCustomProperties();
+    fitResourceRows(int(m_fileRecord.Resources.count(QLatin1Char(';'))) + 1);
+    GlobalRoutines::FillResourceGrid(*ssResources, m_fileRecord.Resources);
+}
+
+void frmTemplateProperties::butBrowse_Click() {
+    const auto& project = *GlobalRoutines::objProject();
+    try {
+        for (;;) {
+            QString folder;
+            QString fileName;
+            if (!txtExternalSource->text().isEmpty()) {
+                QString full = txtExternalSource->text();
+                MIF::ResolveProjectPath(&project, nullptr, full);
+                folder = QFileInfo(full).absolutePath();
+                fileName = QFileInfo(full).fileName();
+            } else {
+                folder = objApplicationSettings->LastFileDialogDir();
+                fileName = txtName->text() + QStringLiteral(".lmvt");
+            }
+            const QString chosen = vellumkit::VellumUtility::OpenFileDialog(
+                this, folder, fileName, QStringLiteral("Open file"),
+                QStringLiteral("Templates (*.lmvt)|*.lmvt|Components (*.lmvc)|*.lmvc|Lumivarde objects (*.lmvt;*lmvc.)|*.lmvt;*lmvc"));
+            if (chosen.isEmpty()) break;  // 2
+            vellumkit::VellumFileName file(chosen);
+            if (!file.Folder().isEmpty()) objApplicationSettings->setLastFileDialogDir(file.Folder());  // 3
+            txtExternalSource->setText(file.Folder() == project.ProjectFolder() ? file.FileName() : file.FullPath());
+            QString path = file.FullPath();
+            bool isResource = false;
+            const int state = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);  // 4
+            if (state == eaWrite || state == eaNoAccess) {
+                MsgBox(QStringLiteral("You have no access to this file, please select another."), mb::Information,
+                       ProductTitle());
+                continue;
+            }
+            if (state == eaFileNotFound) {
+                m_mode = ExternalMode::Export;
+                m_externalPath = file.FullPath();
+                break;
+            }
+            if (state != eaRead && state != eaReadWrite && state != eaInvalidFormat) break;
+            m_fileRecord = GlobalRoutines::ReadObjectFile(file, false);
+            if (!m_fileRecord.bValid) {
+                if (!file.IsReadOnly() && file.CanWrite()) {
+                    if (MsgBox(QStringLiteral("This file is not a valid Lumivarde object. Do you want to overwrite it?"),
+                               mb::YesNo | mb::Question, ProductTitle()) == Yes) {
+                        m_mode = ExternalMode::Export;
+                        m_externalPath = file.FullPath();
+                        break;
+                    }
+                    txtExternalSource->setText(m_externalAtLoad);
+                    continue;
+                }
+                MsgBox(QStringLiteral("This is not a valid external object and you have no access to change or overwrite "
+                                      "the file. Please select another file."),
+                       mb::Information, ProductTitle());
+                continue;
+            }
+            // 5: a valid object file
+            if (state != eaRead &&
+                MsgBox(QStringLiteral("Do you want to use the code stored in this external object? 'No' means overwrite "
+                                      "it with the code stored in the project database."),
+                       mb::YesNo | mb::Question, ProductTitle()) == No) {
+                m_mode = ExternalMode::Export;
+                m_externalPath = file.FullPath();
+                break;
+            }
+            m_mode = ExternalMode::Import;
+            takeFromFileRecord();
+            m_externalPath = file.FullPath();
+            break;
+        }
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(describeCurrent());
+    }
+    SetLockedState();
+}
+
+dialogs::TemplateEntries frmTemplateProperties::entries() const {
+    dialogs::TemplateEntries e;
+    e.id = m_id;
+    e.name = txtName->text();
+    e.nameAtLoad = m_nameAtLoad;
+    e.type = optTypeServer->isChecked() ? 2 : 0;
+    e.filename = txtFilename->text();
+    e.path = cmbServerLocation->currentText();
+    e.addParameters = chkAddParameters->isChecked();
+    e.removeTabs = chkRemoveTabsAndLinefeeds->isChecked();
+    e.useDefaultExtension = optExtensionDefault->isChecked();
+    e.extension = txtExtension->text();
+    e.expose = chkExpose->isChecked();
+    e.customProperties = m_customProperties.Text();
+    e.resources = GlobalRoutines::GetResourceGridText(*ssResources);
+    e.isExternal = chkIsExternal->isChecked();
+    e.externalFile = txtExternalSource->text();
+    e.defaultSyntax = cmbDefaultSyntax->currentIndex();
+    e.isSecure = chkIsSecure->isChecked();
+    e.mode = m_mode;
+    e.fileRecord = m_fileRecord;
+    e.locked = m_locked;
+    return e;
+}
+
+bool frmTemplateProperties::ProcessChanges() {
+    dao::Recordset& scan = *GlobalRoutines::objProject()->TemplatesScan();
+    return dialogs::ApplyTemplateEntries(entries(), *m_rs, scan);
+}
+
+void frmTemplateProperties::finish(const QString& result) {
+    m_result = result;
+    m_closingFromCode = true;
+    hide();
+    QCoreApplication::processEvents();
+    unload(result.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void frmTemplateProperties::butOK_Click() {
+    const QString name = txtName->text();
+    if (!ProcessChanges()) return;
+    finish(name);
+}
+
+void frmTemplateProperties::butCancel_Click() { finish(QString()); }
+
+void frmTemplateProperties::butHelp_Click() {
+    emit helpRequested(kHelpContext);
+    modShared::ShowHelp(kHelpContext, this);
+}
