@@ -1,7 +1,6 @@
 #include "dialogs/frmTemplateProperties.h"
 
 #include "dialogs/ObjectEditLock.h"
-#include "dialogs/RefusedCharacters.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/TransPicOCX.h"
 #include "platform/commoncontrols/ImageList.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
+#include "platform/ui/RefusedCharacters.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumFileName.h"
 #include "platform/vellumkit/VellumUtility.h"
@@ -108,7 +108,7 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
     Twips::setGeometryTwips(labName, 120, 180, 1200, 255);
     txtName = named(new QLineEdit(general), "txtName");
     Twips::setGeometryTwips(txtName, 1440, 150, 5760, 315);
-    dialogs::RefuseCharacters(txtName, tree::NameCharacterList());
+    platform::ui::RefuseCharacters(txtName, tree::NameCharacterList());
 
     fraType = named(new QGroupBox(QStringLiteral("Type"), general), "fraType");
     Twips::setGeometryTwips(fraType, 120, 600, 3480, 1080);
@@ -136,14 +136,14 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
     cmbServerLocation->setEditable(true);
     cmbServerLocation->setInsertPolicy(QComboBox::NoInsert);
     Twips::setGeometryTwips(cmbServerLocation, 2580, 570, 2880, 315);
-    dialogs::RefuseCharacters(cmbServerLocation->lineEdit(), QStringLiteral("<>:\"|"));
+    platform::ui::RefuseCharacters(cmbServerLocation->lineEdit(), QStringLiteral("<>:\"|"));
     labLocked = named(new QLabel(QStringLiteral("(locked by folder)"), fraStorage), "labLocked");
     labLocked->setVisible(false);
     auto* labFilename = named(new QLabel(QStringLiteral("Filename"), fraStorage), "labFilename");
     Twips::setGeometryTwips(labFilename, 120, 1020, 1200, 255);
     txtFilename = named(new QLineEdit(fraStorage), "txtFilename");
     Twips::setGeometryTwips(txtFilename, 1440, 990, 2520, 315);
-    dialogs::RefuseCharacters(txtFilename, QStringLiteral("<>:\"|/\\"));
+    platform::ui::RefuseCharacters(txtFilename, QStringLiteral("<>:\"|/\\"));
     chkAddParameters = named(new QCheckBox(QStringLiteral("A&dd parameters automatically"), fraStorage), "chkAddParameters");
     Twips::setGeometryTwips(chkAddParameters, 120, 1440, 3600, 255);
     fraExtension = named(new QGroupBox(QStringLiteral("Extension"), fraStorage), "fraExtension");

@@ -4,6 +4,7 @@
 #include "platform/grid/SpreadGrid.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/RefusedCharacters.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/ParameterList.h"
@@ -24,18 +25,6 @@ using panes::named;
 
 const QString kTitle = QStringLiteral("Lumivarde 4.0");
 constexpr int kValueRows = 100;
-
-// The characters a text may not hold: typed, pasted or set, they are left out.
-void refuse(QLineEdit* edit, const QString& refused) {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, refused](const QString& text) {
-        QString clean = text;
-        clean.removeIf([&](QChar c) { return refused.contains(c); });
-        if (clean == text) return;
-        const int caret = edit->cursorPosition() - int(text.size() - clean.size());
-        edit->setText(clean);
-        edit->setCursorPosition(std::max(0, caret));
-    });
-}
 
 const QString kValueRefused = QStringLiteral("%1|;").arg(QChar(0));
 
@@ -95,9 +84,9 @@ frmParameter::frmParameter(QWidget* owner) : Form(owner) {
     butHelp = named(new QPushButton(QStringLiteral("&Help"), this), "butHelp");
     Twips::setGeometryTwips(butHelp, 4980, 990, 1215, 375);
 
-    refuse(txtParameter, QStringLiteral("%1|; %&()=\"'`").arg(QChar(0)));
-    refuse(txtDescription, kValueRefused);
-    refuse(txtDefault, kValueRefused);
+    platform::ui::RefuseCharacters(txtParameter, QStringLiteral("%1|; %&()=\"'`").arg(QChar(0)));
+    platform::ui::RefuseCharacters(txtDescription, kValueRefused);
+    platform::ui::RefuseCharacters(txtDefault, kValueRefused);
     // A grid cell: what the cell editor receives, and what lands in the cell (pasted too).
     connect(ssValues, &platform::grid::SpreadGrid::KeyPress, this, [](int* keyAscii) {
         if (*keyAscii == 0 || kValueRefused.contains(QChar(*keyAscii))) *keyAscii = 0;

@@ -1,8 +1,8 @@
-#include "dialogs/RefusedCharacters.h"
+#include "platform/ui/RefusedCharacters.h"
 
 #include <QLineEdit>
 
-namespace dialogs {
+namespace platform::ui {
 
 void RefuseCharacters(QLineEdit* edit, const QString& refused) {
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, refused](const QString& text) {
@@ -15,4 +15,4 @@ void RefuseCharacters(QLineEdit* edit, const QString& refused) {
     });
 }
 
-}  // namespace dialogs
+}  // namespace platform::ui
