@@ -1,21 +1,15 @@
 #include "controls/UpdateInfoText.h"
 
+#include "platform/settings/SettingsText.h"
 #include "platform/vellumkit/VellumUtility.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace UpdateInfoText {
 
 namespace {
 const QString kBreak = QStringLiteral("\r\n");
-
-// The number at the start of a text, as the program's numeric conversion reads it.
-double leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const auto m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
-}
+using platform::settings::SettingsText;
 }  // namespace
 
 QString Line(const QString& text, int n) { return vellumkit::VellumUtility::Field(text, n, kBreak); }
@@ -34,13 +28,13 @@ bool ReadFlag(const QString& line) {
     const QString t = line.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    return leadingNumber(t) != 0.0;
+    return SettingsText::leadingNumber(t) != 0.0;
 }
 
 QDate ReadDate(const QString& line, const QDate& before) {
     if (line.isEmpty()) return before;
     const QStringList parts = line.split('/');
-    auto part = [&](int i) { return i < parts.size() ? static_cast<int>(std::trunc(leadingNumber(parts.at(i)))) : 0; };
+    auto part = [&](int i) { return i < parts.size() ? static_cast<int>(std::trunc(SettingsText::leadingNumber(parts.at(i)))) : 0; };
     const int month = part(0), day = part(1);
     int year = part(2);
     // A two-digit year reads as the system reads one: 0 to 29 in this century, 30 to 99 in the last.

@@ -19,13 +19,13 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/system/Help.h"
-#include "platform/system/Paths.h"
 #include "platform/toolbars/Tool.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/GlobalRoutines.h"
 #include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
+#include "store/modShared.h"
 #include "store/ObjectContent.h"
 #include "store/ProjectObject.h"
 
@@ -105,8 +105,7 @@ void frmMain::buildDispatchTable() {
                              HelpKey{"mnuHelpKeyboardShortcuts", "/lumivarde.hlp", platform::Help::kContext, 63},
                              HelpKey{"mnuHelpHTMLHelpIndex", "/htmlhelp2.hlp", platform::Help::kFinder, 0}})
         m_dispatcher.Add(QString::fromLatin1(h.key), [this, h](Tool&) {
-            VellumUtility::ShowHelpFile(h.context, platform::Paths::ProgramFolder() + QString::fromLatin1(h.file), this,
-                                        h.command, QString());
+            modShared::ShowHelpTopic(QString::fromLatin1(h.file + 1), h.command, h.context, QString(), this);
         });
     m_dispatcher.Add("mnuHelpLumivardeOnTheWebLumivardeHomepage", [this](Tool&) {
         VellumUtility::OpenURL(frmAbout::WebSite(), this);

@@ -2,6 +2,7 @@
 
 #include "controls/ucUpdateInfo.h"
 #include "mainwindow/frmInfo.h"
+#include "platform/settings/SettingsText.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
@@ -12,12 +13,12 @@
 #include <cmath>
 
 namespace {
-// The number at the start of a version field; 0 when there is none.
+// The number at the start of a version field, rounded; 0 when there is none or it is out of range.
 int versionField(const QStringList& fields, int i) {
     if (i >= fields.size()) return 0;
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const auto m = number.match(fields.at(i));
-    return m.hasMatch() ? static_cast<int>(std::nearbyint(m.captured(0).trimmed().toDouble())) : 0;
+    int value = 0;
+    platform::tryStep([&] { value = platform::settings::SettingsText::leadingLong(fields.at(i)); });
+    return value;
 }
 }  // namespace
 

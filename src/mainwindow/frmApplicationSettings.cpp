@@ -5,6 +5,7 @@
 #include "platform/automation/PropertyBag.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ftp/FtpFirewall.h"
+#include "platform/settings/SettingsText.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
@@ -42,6 +43,8 @@ using vellumkit::VellumUtility;
 
 namespace {
 
+using platform::settings::SettingsText;
+
 constexpr int kHelpContext = 66;
 constexpr std::int32_t kMaxNodesInPubTree = 20000;
 
@@ -49,25 +52,6 @@ template <typename W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
-}
-
-// A Long from a text as the program's conversion does: a number, rounded; 13 otherwise,
-// 6 beyond 32 bits.
-std::int32_t toLong(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok) throw platform::Error(platform::err::TypeMismatch, "frmApplicationSettings", "Type mismatch");
-    const double r = std::nearbyint(v);
-    if (r > std::numeric_limits<std::int32_t>::max() || r < std::numeric_limits<std::int32_t>::min())
-        throw platform::Error(platform::err::Overflow, "frmApplicationSettings", "Overflow");
-    return static_cast<std::int32_t>(r);
-}
-
-// The number at the start of a text (0 when there is none), rounded to a Long.
-std::int32_t leadingLong(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*\\d+"));
-    const auto m = number.match(text);
-    return m.hasMatch() ? toLong(m.captured(0)) : 0;
 }
 
 }  // namespace
@@ -424,7 +408,7 @@ void frmApplicationSettings::butOK_Click() {
         s.bUnlockWithAnyKey = optUnlock[0]->isChecked();
         s.bDeleteMessageLog = chkClearMessages->isChecked();
         s.bShowDebugPaneOnStart = chkOpenInfoPane->isChecked();
-        s.lNumMessageMax = leadingLong(txtNumMaxMessages->text());
+        s.lNumMessageMax = SettingsText::leadingLong(txtNumMaxMessages->text());
         s.bOpenLastProject = chkOpenLastProject->isChecked();
         if (s.lMaxNodesInPubTree > kMaxNodesInPubTree) s.lMaxNodesInPubTree = kMaxNodesInPubTree;
         s.bShowFTPMessages = chkFTPMessages->isChecked();
@@ -441,7 +425,7 @@ void frmApplicationSettings::butOK_Click() {
                                   "Invalid property value");
         s.lFTPFirewallType = cmbFirewallType->currentData().toInt();
         s.sFTPFirewallHost = txtFTPFirewallHost->text();
-        s.lFTPFirewallPort = toLong(txtFTPFirewallPort->text());
+        s.lFTPFirewallPort = SettingsText::toLong(txtFTPFirewallPort->text());
         s.bBreakOnXMLErrors = chkBreakOnXMLErrors->isChecked();
         if (optPromptToUpdate->isChecked())
             s.eUpdateCode = classApplicationSettings::UpdateAsk;
@@ -450,7 +434,7 @@ void frmApplicationSettings::butOK_Click() {
         else if (optAlwaysUpdate->isChecked())
             s.eUpdateCode = classApplicationSettings::UpdateAlways;
         s.bContinuousPubTreeUpdate = optPerDocument->isChecked();
-        s.lNumberOfLogs = toLong(txtNumberOfLogs->text());
+        s.lNumberOfLogs = SettingsText::toLong(txtNumberOfLogs->text());
         s.WriteSettings();
         if (m_host.UpdateDocumentContent) m_host.UpdateDocumentContent();
         unload(QDialog::Accepted);
@@ -517,7 +501,7 @@ void frmApplicationSettings::butTestFTP_Click() {
         ucUpdateInfo1->UploadData2 = QStringLiteral("TestConnection.") + QString::number(s.lStartupCount);
         ucUpdateInfo1->FTPFirewallHost = txtFTPFirewallHost->text();
         ucUpdateInfo1->FTPFirewallPassword = txtFTPFirewallPassword->text();
-        ucUpdateInfo1->FTPFirewallPort = toLong(txtFTPFirewallPort->text());
+        ucUpdateInfo1->FTPFirewallPort = SettingsText::toLong(txtFTPFirewallPort->text());
         ucUpdateInfo1->FTPFirewallType = cmbFirewallType->currentData().toInt();
         ucUpdateInfo1->FTPFirewallUsername = txtFTPFirewallUsername->text();
         ucUpdateInfo1->Port = 21;

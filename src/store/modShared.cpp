@@ -26,11 +26,20 @@ platform::ui::MsgResult ShowOperationError(const QString& sSentence, const QStri
                                 platform::ui::ProductTitle());
 }
 
+void ShowHelpTopic(const QString& sHelpFile, int iCommand, std::int32_t lContextId, const QString& sKey,
+                   QWidget* owner) {
+    const QString file = platform::Paths::ProgramFolder() + QLatin1Char('/') + sHelpFile;
+    if (!platform::Help::HasPageSet(file)) {
+        platform::ui::MsgBox(QStringLiteral("The help files cannot be found. They belong in the folder ") +
+                                 platform::Help::PageSetFolder(file) + QStringLiteral("."),
+                             platform::ui::mb::Exclamation, platform::ui::ProductTitle());
+        return;
+    }
+    platform::tryStep([&] { vellumkit::VellumUtility::ShowHelpFile(lContextId, file, owner, iCommand, sKey); });
+}
+
 void ShowHelp(std::int32_t lContextId, QWidget* owner) {
-    platform::tryStep([&] {
-        vellumkit::VellumUtility::ShowHelpFile(lContextId, platform::Paths::ProgramFolder() + QStringLiteral("/lumivarde.hlp"),
-                                               owner, platform::Help::kContext, QString());
-    });
+    ShowHelpTopic(QStringLiteral("lumivarde.hlp"), platform::Help::kContext, lContextId, QString(), owner);
 }
 
 void SetSpreadColumnsValue(automation::IDispatchById& grid, std::int32_t lValue) {

@@ -24,9 +24,13 @@ void ShowErrorBox(const QString& sText);
 platform::ui::MsgResult ShowOperationError(const QString& sSentence, const QString& sDescription,
                                            int iStyle = platform::ui::mb::Exclamation);
 
-// Opens the program's help at the topic of the context id; nothing is shown when the help or
-// the topic is missing.
+// Opens the program's help at the topic of the context id (a context without a page of its
+// own opens the index); says so when the help is not installed.
 void ShowHelp(std::int32_t lContextId, QWidget* owner);
+// The same for a help file of the program folder ("lumivarde.hlp", "htmlhelp2.hlp") with a
+// help command (platform::Help: context, index, finder, key).
+void ShowHelpTopic(const QString& sHelpFile, int iCommand, std::int32_t lContextId, const QString& sKey,
+                   QWidget* owner);
 
 // The header row of a spreadsheet grid (reached by its dispatch ids): the per-column header
 // property (168) of every column is set to lValue. A failing step is passed over; without a

@@ -33,6 +33,23 @@ using lvtest::errorOf;
 
 }  // namespace
 
+TEST(SettingsText, TheNumberAtTheStartOfAText) {
+    struct Case { const char* text; double number; std::int32_t rounded; int error; };
+    const Case cases[] = {
+        {"12 messages", 12, 12, 0}, {"  -3.5x", -3.5, -4, 0}, {"2.5", 2.5, 2, 0}, {".5", 0.5, 0, 0},
+        {"+7", 7, 7, 0},           {"abc", 0, 0, 0},        {"", 0, 0, 0},      {"1e3", 1, 1, 0},
+        {"99999999999", 99999999999.0, 0, 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(SettingsText::leadingNumber(c.text), c.number) << c.text;
+        std::int32_t v = -99;
+        EXPECT_EQ(errorOf([&] { v = SettingsText::leadingLong(c.text); }), c.error) << c.text;
+        if (c.error == 0) {
+            EXPECT_EQ(v, c.rounded) << c.text;
+        }
+    }
+}
+
 TEST(SettingsText, Conversions) {
     struct LongCase { const char* text; std::int32_t value; int error; };
     const LongCase longs[] = {

@@ -64,13 +64,16 @@ TEST(Help, KeywordsIndexAndUnsafePages) {
     EXPECT_EQ(Help::PageSetFolder(home.path() + "/HTMLHelp2.HLP"), set);
     EXPECT_TRUE(Help::ShowHelpFile(0, file, nullptr, Help::kKey, "foreachrecord"));
     EXPECT_TRUE(Help::ShowHelpFile(0, file, nullptr, Help::kFinder, ""));
-    EXPECT_FALSE(Help::ShowHelpFile(0, file, nullptr, Help::kKey, "Evil"));
-    EXPECT_FALSE(Help::ShowHelpFile(0, file, nullptr, Help::kKey, "unknown"));
+    // A page outside the set, or none, opens the index instead.
+    EXPECT_TRUE(Help::ShowHelpFile(0, file, nullptr, Help::kKey, "Evil"));
+    EXPECT_TRUE(Help::ShowHelpFile(0, file, nullptr, Help::kKey, "unknown"));
     EXPECT_FALSE(Help::ShowHelpFile(5, home.path() + "/other.hlp", nullptr, Help::kContext, ""));
+    EXPECT_TRUE(Help::HasPageSet(file));
+    EXPECT_FALSE(Help::HasPageSet(home.path() + "/other.hlp"));
     Shell::SetOpenerForTests(nullptr);
-    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 4);
     EXPECT_EQ(opened[0].fragment(), "loop");
-    EXPECT_EQ(opened[1], QUrl::fromLocalFile(set + "/index.html"));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(opened[i], QUrl::fromLocalFile(set + "/index.html")) << i;
 }
 
 TEST(Shell, OnlyKnownSchemesPass) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -141,7 +142,7 @@ TEST(ErrorBox, TextsAndTitles) {
     EXPECT_EQ(shown[3].style, mb::Exclamation);
 }
 
-TEST(Help, OpensThePageOfTheContextIdAndNothingWhenMissing) {
+TEST(Help, OpensThePageOfTheContextIdTheIndexForAnyOtherAndSaysWhenTheHelpIsMissing) {
     lvtest::TempHome home;
     const QString program = home.useProgramFolder();
     QList<QUrl> opened;
@@ -149,7 +150,11 @@ TEST(Help, OpensThePageOfTheContextIdAndNothingWhenMissing) {
         opened << u;
         return true;
     });
-    modShared::ShowHelp(1010, nullptr);  // no help set at all
+    {
+        lvtest::ScopedInteraction ui;
+        ui->expectMessage("The help files cannot be found. They belong in the folder " + program + "/help/lumivarde.");
+        modShared::ShowHelp(1010, nullptr);  // no help set at all
+    }
     EXPECT_TRUE(opened.isEmpty());
 
     const QString set = program + "/help/lumivarde";
@@ -165,13 +170,31 @@ TEST(Help, OpensThePageOfTheContextIdAndNothingWhenMissing) {
 
     modShared::ShowHelp(1010, nullptr);
     modShared::ShowHelp(0, nullptr);
-    modShared::ShowHelp(1020, nullptr);  // leaves its set: ignored
+    modShared::ShowHelp(1020, nullptr);  // leaves its set: the index instead
     modShared::ShowHelp(1030, nullptr);
-    modShared::ShowHelp(4040, nullptr);  // unknown id
+    modShared::ShowHelp(4040, nullptr);  // no page of its own: the index
     platform::Shell::SetOpenerForTests(nullptr);
-    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 5);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(set + "/dialogs/settings.html").resolved(QUrl("#general")));
-    EXPECT_EQ(opened[1], QUrl::fromLocalFile(set + "/index.html"));
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(opened[i], QUrl::fromLocalFile(set + "/index.html")) << i;
+}
+
+TEST(Help, TheShippedSetHasAPageForEveryContextItMaps) {
+    // The map names only pages that are there, and the program's own contexts are in it.
+    const QString set = QStringLiteral(LV_PROGRAM_DIR "/help/lumivarde");
+    ASSERT_TRUE(QFileInfo(set + "/index.html").isFile());
+    QFile map(set + "/contexts.tsv");
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList ids;
+    for (const QString& line : QString::fromUtf8(map.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('#')) continue;
+        const QStringList parts = line.split('\t');
+        ASSERT_EQ(parts.size(), 2) << line.toStdString();
+        ids << parts[0];
+        EXPECT_TRUE(QFileInfo(set + "/" + parts[1]).isFile()) << line.toStdString();
+    }
+    for (const char* id : {"63", "66", "167", "175", "190"}) EXPECT_TRUE(ids.contains(id)) << id;
+    EXPECT_TRUE(QFileInfo(QStringLiteral(LV_PROGRAM_DIR "/help/htmlhelp2/index.html")).isFile());
 }
 
 TEST(SyntaxSection, StoredTextsAndDefaults) {

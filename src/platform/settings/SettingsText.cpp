@@ -3,6 +3,7 @@
 #include "platform/ui/Error.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,13 @@ double toNumber(const QString& text) {
     return d;
 }
 
+std::int32_t rounded(double value) {
+    const double d = std::nearbyint(value);  // halves go to the even neighbour
+    if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max()))
+        throw Error(err::Overflow, kSource, QStringLiteral("Overflow"));
+    return static_cast<std::int32_t>(d);
+}
+
 }  // namespace
 
 QString SettingsText::fromBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -34,11 +42,14 @@ bool SettingsText::toBool(const QString& text) {
     return toNumber(t) != 0.0;
 }
 
-std::int32_t SettingsText::toLong(const QString& text) {
-    const double d = std::nearbyint(toNumber(text));  // halves go to the even neighbour
-    if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
-        throw Error(err::Overflow, kSource, QStringLiteral("Overflow"));
-    return static_cast<std::int32_t>(d);
+std::int32_t SettingsText::toLong(const QString& text) { return rounded(toNumber(text)); }
+
+double SettingsText::leadingNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const auto m = number.match(text);
+    return m.hasMatch() ? QLocale::c().toDouble(m.captured(0).trimmed()) : 0.0;
 }
+
+std::int32_t SettingsText::leadingLong(const QString& text) { return rounded(leadingNumber(text)); }
 
 }  // namespace platform::settings

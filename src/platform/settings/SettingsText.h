@@ -14,6 +14,11 @@ public:
     static bool toBool(const QString& text);
     // A decimal number with optional sign and fraction, rounded half to even, within 32 bits.
     static std::int32_t toLong(const QString& text);
+    // The number at the start of a text, as the program's numeric conversion reads it: blanks
+    // before it skipped, an optional sign and fraction; 0 when the text starts with none.
+    static double leadingNumber(const QString& text);
+    // That number rounded half to even; 6 "Overflow" beyond 32 bits.
+    static std::int32_t leadingLong(const QString& text);
 };
 
 }  // namespace platform::settings

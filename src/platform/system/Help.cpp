@@ -44,21 +44,28 @@ QString Help::PageSetFolder(const QString& helpFile) {
     return info.path() + QStringLiteral("/help/") + info.completeBaseName().toLower();
 }
 
+bool Help::HasPageSet(const QString& helpFile) {
+    return QFileInfo(PageSetFolder(helpFile) + QStringLiteral("/index.html")).isFile();
+}
+
 bool Help::ShowHelpFile(int context, const QString& helpFile, QWidget*, int command, const QString& key) {
     const QString set = PageSetFolder(helpFile);
     if (!QFileInfo(set).isDir()) return false;
+    const QString index = QStringLiteral("index.html");
     std::optional<QString> page;
     switch (command) {
         case kContext:
-            page = context == 0 ? std::optional<QString>(QStringLiteral("index.html"))
+            page = context == 0 ? std::optional<QString>(index)
                                 : lookUp(set + QStringLiteral("/contexts.tsv"), QString::number(context));
             break;
         case kIndex:
-        case kFinder: page = QStringLiteral("index.html"); break;
+        case kFinder: page = index; break;
         case kKey: page = lookUp(set + QStringLiteral("/keywords.tsv"), key.trimmed()); break;
         default: return false;
     }
-    if (!page || !isInsideSet(*page)) return false;
+    // A context or keyword without a page of its own (or whose entry leaves the set) opens the index.
+    if (!page || !isInsideSet(*page) || !QFileInfo(set + QLatin1Char('/') + page->section(QLatin1Char('#'), 0, 0)).isFile())
+        page = index;
     const QString path = page->section(QLatin1Char('#'), 0, 0);
     const QString anchor = page->section(QLatin1Char('#'), 1);
     const QString file = set + QLatin1Char('/') + path;

@@ -16,9 +16,12 @@ public:
     static constexpr int kFinder = 11;
     static constexpr int kKey = 257;
 
-    // Opens the page of the context id (0: the index), the index, or the page of the key.
-    // False, and nothing opened, when the set, the id, the key or the page is missing.
+    // Opens the page of the context id (0: the index), the index, or the page of the key; a
+    // context or key without a page opens the index. False, and nothing opened, when the set
+    // or its index is missing.
     static bool ShowHelpFile(int context, const QString& helpFile, QWidget* owner, int command, const QString& key);
+    // The page set of the help file is there (its index at least).
+    static bool HasPageSet(const QString& helpFile);
     // The page set folder that stands for a help file.
     static QString PageSetFolder(const QString& helpFile);
 };
