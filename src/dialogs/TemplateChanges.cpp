@@ -10,10 +10,11 @@
 #include "store/ExternalFiles.h"
 #include "store/LookupLists.h"
 #include "store/MemoFields.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectFileRows.h"
 #include "store/ObjectFiles.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/modShared.h"
 #include "tree/NameRule.h"
 

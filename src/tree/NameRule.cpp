@@ -2,7 +2,7 @@
 
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 namespace tree {
 
