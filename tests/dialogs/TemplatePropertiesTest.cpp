@@ -335,6 +335,7 @@ TEST_F(TemplateProperties, TheDialogLoadsTheRowAndOkAppliesTheNameHoldingTheLock
         EXPECT_EQ(d.txtFilename->text(), "Newsx2");
         d.txtFilename->setText("news");
         QSignalSpy help(&d, &frmTemplateProperties::helpRequested);
+        ui->expectMessage("The help files cannot be found.");  // none beside the test programs
         QTest::keyClick(d.txtName, Qt::Key_F1);
         ASSERT_EQ(help.count(), 1);
         EXPECT_EQ(help.front().front().toInt(), 44);
