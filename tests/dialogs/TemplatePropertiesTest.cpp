@@ -8,6 +8,7 @@
 #include "mainwindow/TransPicOCX.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/grid/SpreadGrid.h"
+#include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ObjectFiles.h"
 #include "store/ProjectFixture.h"
