@@ -10,6 +10,7 @@
 #include "tree/FolderState.h"
 #include "tree/TreeFixture.h"
 #include "PeerProcess.h"
+#include "support/OdbcFixture.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -196,6 +197,25 @@ TEST_F(TreeBuildTest, DatabasesListTheirTablesOnFirstExpansion) {
     EXPECT_TRUE(children("dbId=2").isEmpty());
     tvw.find("dbId=2")->setExpanded(false);
     tvw.find("dbId=2")->setExpanded(true);  // no second warning
+}
+
+TEST_F(TreeBuildTest, AnOdbcSourceListsItsTablesWithoutEverPrompting) {
+    OdbcFixture odbc;
+    makeContentDatabase(odbc.databasePath());
+    add(project().Databases(), {{"Name", "source"}, {"Type", 1}, {"DSN", "LumivardeTest"}});
+    add(project().Databases(), {{"Name", "nowhere"}, {"Type", 1}, {"DSN", "NoSuchSource"}});
+    ScopedInteraction script;
+    ASSERT_TRUE(build());
+    EXPECT_EQ(tvw.find("dbId=1")->Image(), "odbcdatabase");
+    tvw.find("dbId=1")->setExpanded(true);
+    const QStringList listed = children("dbId=1");
+    EXPECT_TRUE(listed.contains("tbId=1Orders")) << listed.join(",").toStdString();
+    EXPECT_TRUE(listed.contains("tbId=1Big"));
+    EXPECT_FALSE(listed.contains("tbId=1~tmp"));
+    // A source that cannot be reached is reported, never prompted for, and lists nothing.
+    script->expectMessage("An error occurred while adding table names to the Project Tree.");
+    tvw.find("dbId=2")->setExpanded(true);
+    EXPECT_TRUE(children("dbId=2").isEmpty());
 }
 
 TEST_F(TreeBuildTest, DatabaseFileNamesAndThePasswordOfTheProjectFile) {

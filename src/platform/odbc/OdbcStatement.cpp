@@ -78,8 +78,10 @@ void OdbcStatement::PrimaryKeys(const QString& table) {
 void OdbcStatement::Tables(const QString& types) {
     Close();
     QByteArray kinds = types.toUtf8();
-    check(SQLTables(m_stmt->get(), nullptr, 0, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(kinds.data()),
-                    SQLSMALLINT(kinds.size())));
+    QByteArray any("%");
+    check(SQLTables(m_stmt->get(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(any.data()), SQL_NTS,
+                    kinds.isEmpty() ? nullptr : reinterpret_cast<SQLCHAR*>(kinds.data()),
+                    kinds.isEmpty() ? 0 : SQL_NTS));
     describe();
 }
 

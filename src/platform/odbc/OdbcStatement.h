@@ -31,7 +31,7 @@ public:
     // The primary key of a table (SQLPrimaryKeys): one row per column in key order, the
     // column's name in column 3.
     void PrimaryKeys(const QString& table);
-    // The tables of the data source (SQLTables) of the comma-separated types ("TABLE,VIEW"):
+    // The tables of the data source (SQLTables) of the comma-separated types ("" for all):
     // catalogue, schema, name, type and remarks.
     void Tables(const QString& types);
     // Asks the driver for at most this many rows (0: all); drivers may ignore it.
