@@ -71,9 +71,7 @@ using vellumkit::VellumUtility;
 
 namespace {
 
-const QString kEngineRunning = QStringLiteral("The publication engine is running; stop the publication.");
 constexpr int kErrSettingsRead = 64001;
-constexpr int kErrNotSaved = 64444;
 
 QPointer<frmMain>& theMainWindow() {
     static QPointer<frmMain> window;
@@ -444,9 +442,9 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
         objTemplates = engine;
         auto& project = *GlobalRoutines::objProject();
         if (settings.bBackupAtStartup) {
-            closeProjects();
+            m_projects.CloseBothProjects();
             MiscInterfaceFunctions::BackupProject(false);
-            reopenProjects();
+            m_projects.ReopenBothProjects();
         }
         settings.AddFile(project.ProjectFile().FullPath());
         settings.objProjectFile->setPath(project.ProjectFile().FullPath());
@@ -577,244 +575,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return FormMainWindow::eventFilter(watched, event);
 }
 
-// ---- project commands ----------------------------------------------------------------------
-
-void frmMain::UpdateFileMenu() {
-    for (int i = 1; i <= 5; ++i) m_menuState->HideMenu(QStringLiteral("mnuFile%1").arg(i));
-    int i = 1;
-    for (int entry = 1; entry <= classApplicationSettings::kRecentFiles && i <= 5; ++entry) {
-        const QString path = objApplicationSettings->Files(entry);
-        if (path.isEmpty()) continue;
-        const VellumFileName file(path);
-        const QString key = QStringLiteral("mnuFile%1").arg(i);
-        auto& tool = MainToolbars->Tools(key);
-        m_menuState->ShowMenu(key);
-        const QString caption = QStringLiteral("&%1 ").arg(i) + file.ShortenedPath(45);
-        tool.setCaption(caption);
-        tool.setMenuCaption(caption);
-        tool.setTag(file.FullPath());
-        ++i;
-    }
-}
-
-bool frmMain::engineIsRunningMessage() {
-    if (!engineRunning()) return false;
-    platform::ui::MsgBox(kEngineRunning, platform::ui::mb::Information, platform::ui::ProductTitle());
-    return true;
-}
-
-void frmMain::releaseObjectInUse() {
-    if (bObjectInUse && m_panes) m_panes->ReleaseCurrentObject(false, true);
-}
-
-void frmMain::runProjectCommand(const QString& sentence, const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception&) {
-        modShared::ShowOperationError(sentence, platform::errorFromException(std::current_exception()).description());
-    }
-}
-
-void frmMain::replaceProject(const std::shared_ptr<VellumFileName>& file) {
-    StoreUserInfo();
-    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards);
-    if (m_syntax) m_syntax->ReleaseZoomDocuments();
-    if (StartOpenProject(file, false)) CloseLoadingGauge();
-    else TerminateApplication();
-}
-
-void frmMain::FileNewProject() {
-    runProjectCommand(QStringLiteral("An error occurred while creating a new project."), [&] {
-        if (engineIsRunningMessage() || !m_wizards) return;
-        const QString path = m_wizards->MakeNewProject(true);
-        if (path.isEmpty()) return;
-        // Every road out of a project saves the object in use first.
-        releaseObjectInUse();
-        replaceProject(std::make_shared<VellumFileName>(path));
-    });
-}
-
-void frmMain::FileOpenProject() {
-    runProjectCommand(QStringLiteral("An error occurred while opening the project."), [&] {
-        if (engineIsRunningMessage()) return;
-        releaseObjectInUse();
-        QString sFileName;
-        if (frmNewExistingRecent::HowToStart(sFileName, false) != frmNewExistingRecent::OpenFile) return;
-        auto file = std::make_shared<VellumFileName>(sFileName);
-        objApplicationSettings->setLastFileDialogDir(file->Folder());
-        replaceProject(file);
-    });
-}
-
-void frmMain::FileOpenRecentProject(std::int32_t n) {
-    runProjectCommand(QStringLiteral("An error occurred while opening the project."), [&] {
-        releaseObjectInUse();
-        const QString path = MainToolbars->Tools(QStringLiteral("mnuFile%1").arg(n)).Tag();
-        if (VellumUtility::FileExists(path)) {
-            StoreUserInfo();
-            MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards);
-            if (m_syntax) m_syntax->ReleaseZoomDocuments();
-            if (!StartOpenProject(std::make_shared<VellumFileName>(path), false)) {
-                TerminateApplication();
-                return;
-            }
-        } else {
-            platform::ui::MsgBox(QStringLiteral("That project does no longer exist."), platform::ui::mb::Exclamation,
-                                 platform::ui::ProductTitle());
-            objApplicationSettings->RemoveFile(path);
-            objApplicationSettings->WriteSettings();
-        }
-        CloseLoadingGauge();
-    });
-}
-
-void frmMain::closeProjects() {
-    if (objTemplates && objTemplates->Project()) objTemplates->Project()->CloseProject();
-    GlobalRoutines::objProject()->CloseProject();
-}
-
-void frmMain::reopenProjects() {
-    GlobalRoutines::objProject()->Reopen();
-    if (objTemplates && objTemplates->Project()) objTemplates->Project()->Reopen();
-}
-
-void frmMain::FileBackupProject() {
-    // In a comments box the key is that box's Ctrl+B (bold).
-    const mainwindow::ActiveControl active = activeControl();
-    if (active == mainwindow::ActiveControl::Comments || active == mainwindow::ActiveControl::ResourceComments) {
-        if (m_panes) m_panes->CommentsKeyDown(active == mainwindow::ActiveControl::ResourceComments, 66, 2);
-        return;
-    }
-    QString profile;
-    bool closing = false;
-    try {
-        releaseObjectInUse();
-        if (m_tree) m_tree->SaveTreeState();
-        StoreUserInfo();
-        profile = GlobalRoutines::objProject()->CurrentProfile();
-        closing = true;
-        closeProjects();
-        MiscInterfaceFunctions::BackupProject(true);
-    } catch (const std::exception&) {
-        modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
-    }
-    // Both project objects come back as Edit > Refresh brings them back, which never leaves
-    // the program without a project.
-    if (closing) reloadProject(profile);
-}
-
-void frmMain::FileSaveProjectAs() {
-    try {
-        releaseObjectInUse();
-        QString chosen = VellumUtility::SaveFileDialog(this, objApplicationSettings->LastFileDialogDir(),
-                                                       QStringLiteral("*.lmd"), QStringLiteral("Save Project As"),
-                                                       QStringLiteral("Lumivarde project databases (*.lmd)|*.lmd"));
-        if (chosen.isEmpty()) return;
-        auto target = std::make_shared<VellumFileName>(chosen);
-        if (target->Extension() != QLatin1String("lmd")) target->setPath(chosen + QStringLiteral(".lmd"));
-        auto& project = *GlobalRoutines::objProject();
-        VellumUtility::CreateFolderPath(target->Folder());
-        // A consistent snapshot of the open database, never a plain file copy.
-        if (!dao::Engine().CopyDatabase(project.ProjectFile().FullPath(), target->FullPath()))
-            throw platform::Error(kErrNotSaved, QStringLiteral("frmMain.FileSaveProjectAs"),
-                                  QStringLiteral("The project could not be saved."));
-        const VellumFileName oldFile = project.ProjectFile();
-        if (QDir(target->Folder()).canonicalPath() != QDir(oldFile.Folder()).canonicalPath()) {
-            lvengine::EngineProject copy;
-            copy.OpenProject(*target, nullptr, true);
-            const auto rs = copy.Databases();
-            if (!modShared::IsRecordsetEmpty(*rs))
-                for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-                    if (rs->Fields(QStringLiteral("Type")).AsLong() != 0) continue;
-                    const QString name = rs->Fields(QStringLiteral("Filename")).Value().toString();
-                    if (name.isEmpty() || !VellumFileName(name).Folder().isEmpty()) continue;
-                    const QString moved = oldFile.Folder() + name;
-                    if (!VellumFileName(moved).Exists()) continue;
-                    rs->Edit();
-                    rs->Fields(QStringLiteral("Filename")).setValue(moved);
-                    rs->Update();
-                }
-            copy.CloseProject();
-        }
-        releaseObjectInUse();
-        objApplicationSettings->setLastFileDialogDir(target->Folder());
-        replaceProject(target);
-    } catch (const std::exception&) {
-        modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
-    }
-}
-
-void frmMain::FileImport() {
-    if (!m_wizards) return;
-    m_wizards->UnloadRenamedObjects();
-    if (m_references) m_references->UnloadUpdateInfo();
-    const bool goOn = !bObjectInUse || !m_panes || m_panes->ReleaseCurrentObject(false, true);
-    const QString renamed = goOn ? m_wizards->StartImport() : QString();
-    EditRefresh();
-    if (!renamed.isEmpty()) m_wizards->ShowRenamedObjects(renamed);
-}
-
-// ---- edit refresh and the settings commands -----------------------------------------------
-
-void frmMain::EditRefresh() {
-    if (engineIsRunningMessage()) return;
-    releaseObjectInUse();
-    if (m_tree) m_tree->SaveTreeState();
-    StoreUserInfo();
-    // The profile in use stays the current one, whatever the stored settings say.
-    const QString profile = GlobalRoutines::objProject()->CurrentProfile();
-    try {
-        closeProjects();
-    } catch (const std::exception&) {
-        reopenOrEnd(platform::errorFromException(std::current_exception()).description());
-        return;
-    }
-    reloadProject(profile);
-}
-
-void frmMain::reloadProject(const QString& profile) {
-    auto& project = *GlobalRoutines::objProject();
-    try {
-        reopenProjects();
-    } catch (const std::exception&) {
-        reopenOrEnd(platform::errorFromException(std::current_exception()).description());
-        return;
-    }
-    project.ReloadSettings();
-    if (!profile.isEmpty()) project.setCurrentProfile(profile);
-    if (m_publishing) m_publishing->FillProfiles();
-    std::int32_t lGaugeValue = 0;
-    if (m_tree) m_tree->InitTreeProject(false, lGaugeValue, true);
-    if (m_syntax) {
-        m_syntax->SyncDestinations();
-        m_syntax->SyncProfileIdentifiers();
-    }
-    if (m_search) m_search->InitDatabases(project);
-}
-
-void frmMain::reopenOrEnd(const QString& description) {
-    modShared::ShowOperationError(QStringLiteral("An error occurred while refreshing the project."), description);
-    // Both project objects are closed now: the file is opened afresh, or the user chooses
-    // another project; without one the program ends.
-    const auto file = std::make_shared<VellumFileName>(GlobalRoutines::objProject()->ProjectFile());
-    objTemplates.reset();
-    bObjectInUse = false;
-    sObjectInUseKey.clear();
-    if (StartOpenProject(file, false)) CloseLoadingGauge();
-    else TerminateApplication();
-}
-
-void frmMain::ReInitDatabases() {
-    try {
-        GlobalRoutines::objProject()->ReleaseDatabaseLocks();
-        if (objTemplates && objTemplates->Project()) objTemplates->Project()->ReleaseDatabaseLocks();
-    } catch (const std::exception&) {
-        modShared::ShowOperationError(
-            QStringLiteral("An error occurred while releasing database locks. The application will be closed."),
-            platform::errorFromException(std::current_exception()).description(), platform::ui::mb::Critical);
-        TerminateApplication();
-    }
-}
 
 bool frmMain::UseSettings() { return ProjectSettingsLock::UseSettings(*GlobalRoutines::objProject()); }
 
@@ -833,19 +593,6 @@ void frmMain::FileProjectSettings(int& mode, const QString& sIdentifierToEdit) {
 
 void frmMain::WizardObjectBrowser() {
     if (m_codeWizards) m_codeWizards->ShowObjectBrowser();
-}
-
-void frmMain::StoreUserInfo() {
-    const QString user = objApplicationSettings->sUsername;
-    GlobalRoutines::objProject()->StoreUserState(user, user, m_tree ? m_tree->SelectedKey() : QString());
-}
-
-void frmMain::FileExit() {
-    releaseObjectInUse();
-    StoreUserInfo();
-    objApplicationSettings->WriteSettings();
-    MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards);
-    TerminateApplication();
 }
 
 void frmMain::TerminateApplication() {
@@ -878,7 +625,9 @@ void frmMain::closeEvent(QCloseEvent* e) {
             QApplication::processEvents();
         });
         if (!m_unloadFromCode && objTemplates) {
-            tryStep([&] { releaseObjectInUse(); });
+            tryStep([&] {
+                if (bObjectInUse && m_panes) m_panes->ReleaseCurrentObject(false, true);
+            });
             tryStep([&] { StoreUserInfo(); });
             tryStep([&] { objApplicationSettings->WriteSettings(); });
             tryStep([&] { MiscInterfaceFunctions::CloseProject(m_tree, objTemplates, m_wizards); });

@@ -11,6 +11,7 @@
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowGeometry.h"
+#include "mainwindow/ProjectCommands.h"
 #include "mainwindow/ProjectSettingsCommands.h"
 #include "platform/ui/Form.h"
 #include "platform/vellumkit/VellumFileName.h"
@@ -61,7 +62,8 @@ class classLumivardeClipboard;
 
 class frmMain : public platform::ui::FormMainWindow,
                 private mainwindow::IToolStateContext,
-                private mainwindow::IEditHost {
+                private mainwindow::IEditHost,
+                private mainwindow::IProjectCommandsHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -84,7 +86,7 @@ public:
     void setSearchReplace(mainwindow::ISearchReplace* search) { setSeam(m_search, search); }
     void setTableView(mainwindow::ITableView* table) { setSeam(m_table, table); }
     void setCodeWizards(mainwindow::ICodeWizards* wizards) { setSeam(m_codeWizards, wizards); }
-    mainwindow::IReferenceUpdates* referenceUpdates() const { return m_references; }
+    mainwindow::IReferenceUpdates* referenceUpdates() const override { return m_references; }
     mainwindow::IObjectPanes* objectPanesSeam() const { return m_panes; }
     // Run by every new main window at the end of its construction, before its load: the
     // program sets the subsystems it hosts there.
@@ -99,26 +101,26 @@ public:
     void Form_Activate();
 
     // Opening a project (objFilename null: the user chooses) and its loading gauge.
-    bool StartOpenProject(std::shared_ptr<vellumkit::VellumFileName> objFilename, bool bWithVisuals);
+    bool StartOpenProject(std::shared_ptr<vellumkit::VellumFileName> objFilename, bool bWithVisuals) override;
     void InitLoadingGauge(std::int32_t lTotal, const QString& sTitle);
     void SetLoadingGauge(std::int32_t& lValue);
-    void CloseLoadingGauge();
+    void CloseLoadingGauge() override;
     void ResetInterfaceForProject(bool bWithVisuals);
     void RestoreWindowPosition();
     void RestoreMenus();
     void StoreWindowPosition();
 
-    // The project commands.
-    void UpdateFileMenu();
-    void FileNewProject();
-    void FileOpenProject();
-    void FileOpenRecentProject(std::int32_t n);
-    void FileBackupProject();
-    void FileSaveProjectAs();
-    void FileImport();
-    void FileExit();
-    void StoreUserInfo();
-    void TerminateApplication();
+    // The project commands, carried out by ProjectCommands.
+    void UpdateFileMenu() { m_projects.UpdateFileMenu(); }
+    void FileNewProject() { m_projects.FileNewProject(); }
+    void FileOpenProject() { m_projects.FileOpenProject(); }
+    void FileOpenRecentProject(std::int32_t n) { m_projects.FileOpenRecentProject(n); }
+    void FileBackupProject() { m_projects.FileBackupProject(); }
+    void FileSaveProjectAs() { m_projects.FileSaveProjectAs(); }
+    void FileImport() { m_projects.FileImport(); }
+    void FileExit() { m_projects.FileExit(); }
+    void StoreUserInfo() { m_projects.StoreUserInfo(); }
+    void TerminateApplication() override;
     void HideDebugPane();
 
     // The Edit commands on the focused control, and the window's own keys (previewed
@@ -128,10 +130,8 @@ public:
     void EditPaste() { m_edit.EditPaste(); }
     void EditDelete() { m_edit.EditDelete(); }
     void EditSelectAll() { m_edit.EditSelectAll(); }
-    // Reloads the project from its database; the program never goes on without one.
-    void EditRefresh();
-    // Both project objects release their database locks; on failure the program ends.
-    void ReInitDatabases();
+    void EditRefresh() { m_projects.EditRefresh(); }
+    void ReInitDatabases() { m_projects.ReInitDatabases(); }
     void Form_KeyDown(platform::ui::KeyArgs& key) { m_keys.Form_KeyDown(key); }
     bool bAltPressed() const { return m_keys.bAltPressed; }
 
@@ -222,12 +222,15 @@ private:
     mainwindow::MenuState& menus() override { return *m_menuState; }
     lvengine::EngineTemplates* engine() const override { return objTemplates.get(); }
 
+    // IProjectCommandsHost.
+    QWidget* ownerWindow() override { return this; }
+    platform::toolbars::ToolBarManager& tools() override { return *MainToolbars; }
+    std::shared_ptr<lvengine::EngineTemplates>& engineObject() override { return objTemplates; }
+    mainwindow::IProjectWizards* projectWizards() const override { return m_wizards; }
+    mainwindow::ISyntaxModule* syntaxModule() const override { return m_syntax; }
+    mainwindow::ISearchReplace* searchReplace() const override { return m_search; }
+
     mainwindow::ProjectSettingsCommands settingsCommands();
-    // The project could not be reopened: the user chooses one, or the program ends.
-    void reopenOrEnd(const QString& description);
-    // Both project objects open the project again and the window is rebuilt on it, the
-    // profile in use kept current.
-    void reloadProject(const QString& profile);
     void buildDispatchTable();
     void addSeamKey(const QString& key, mainwindow::CommandDispatcher::Served served,
                     std::function<void(platform::toolbars::Tool&)> run);
@@ -242,15 +245,6 @@ private:
     void CheckXML();
     void restoreInfoPaneSplitter();
     void applyEditPane();
-    bool engineIsRunningMessage();
-    void releaseObjectInUse();
-    // Both project objects close the project (the engine's first), and open it again (the
-    // program's first).
-    void closeProjects();
-    void reopenProjects();
-    // The current project closed and the new file opened; the program ends when that fails.
-    void replaceProject(const std::shared_ptr<vellumkit::VellumFileName>& file);
-    void runProjectCommand(const QString& sentence, const std::function<void()>& command);
     mainwindow::MainLayout::Input layoutInput() const;
     int clientWidthTwips() const;
     int clientHeightTwips() const;
@@ -269,6 +263,7 @@ private:
     std::shared_ptr<automation::IDispatchById> m_codeEditor;
     std::unique_ptr<tree::classLumivardeClipboard> m_copyClipboard;
     mainwindow::EditCommands m_edit;
+    mainwindow::ProjectCommands m_projects{static_cast<mainwindow::IProjectCommandsHost&>(*this)};
     mainwindow::KeyboardShortcuts m_keys;
     UpdateCheck* m_updateCheck = nullptr;
     mainwindow::MainLayout::EditPane m_editPane;
