@@ -24,7 +24,7 @@
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/GlobalRoutines.h"
 #include "store/LookupLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
 

@@ -606,6 +606,12 @@ void frmMain::TerminateApplication() {
 
 void frmMain::closeEvent(QCloseEvent* e) {
     using platform::tryStep;
+    // A window that has unloaded already (its load gave up) runs no closing step again: its
+    // deletion may be pending, and the events let through below would carry it out.
+    if (m_unloaded) {
+        e->accept();
+        return;
+    }
     tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, start")); });
     if (objTemplates && objTemplates->IsRunning()) {
         e->ignore();
