@@ -96,4 +96,15 @@ void ParameterCommands::ProcessParameterMouseUp(int item, bool bShowPopup) {
     if (bShowPopup) m_host.ShowParametersPopup();
 }
 
+void ParameterCommands::ListDblClick() {
+    if (m_pane.Engine() && m_pane.Engine()->IsRunning()) return;
+    const int subSpace = m_pane.SubSpace();
+    if (subSpace != 0 && subSpace != 1 && subSpace != 3) return;
+    if (!useForParameters()) return;
+    if (m_list.selected < 0)
+        EditAddParameter();
+    else
+        EditParameterProperties();
+}
+
 }  // namespace panes

@@ -84,6 +84,9 @@ public:
 
     // The list's tools after a mouse button went up on item (-1: on no item).
     void ProcessParameterMouseUp(int item, bool bShowPopup);
+    // A double-click on the list: while the engine is idle the object is taken into use for its
+    // parameters, then a parameter is added (no item selected) or the selected one opened.
+    void ListDblClick();
 
 private:
     enum class Action { Add, Edit, Remove, Cut, Paste };

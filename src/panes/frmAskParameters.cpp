@@ -76,6 +76,7 @@ frmAskParameters::frmAskParameters(QWidget* owner) : Form(owner) {
 void frmAskParameters::Form_Load() {
     vellumkit::VellumUtility::PrepareForm(this);
     FillListWithParameters(true);
+    modShared::SetSpreadColumnsValue(*ssParameters, 0);
 }
 
 void frmAskParameters::FillListWithParameters(bool bUsePrevious) {

@@ -254,3 +254,30 @@ TEST_F(ParameterCommandsTest, ListToolsAfterAMouseUp) {
     engine.stop();
     host.engine = nullptr;
 }
+
+TEST_F(ParameterCommandsTest, ADoubleClickAddsOrOpensTheSelectedParameter) {
+    const int id = show(def("Width"));
+    fake.dialog = [](lvengine::ParameterDefinition& p) {
+        p.setName(p.Name().isEmpty() ? QStringLiteral("Height") : p.Name() + QStringLiteral("2"));
+        return true;
+    };
+    commands.ListDblClick();
+    EXPECT_TRUE(bObjectInUse);
+    EXPECT_EQ(params(id), dumpsOf({"Width", "Height"}));
+    list.selected = 0;
+    fake.updateReferences = false;
+    commands.ListDblClick();
+    EXPECT_EQ(params(id), dumpsOf({"Width2", "Height"}));
+
+    struct RunningEngine : lvengine::EngineTemplates {
+        void start() { beginRun(); }
+        void stop() { endRun(); }
+    } engine;
+    host.engine = &engine;
+    engine.start();
+    fake.calls.clear();
+    commands.ListDblClick();
+    EXPECT_TRUE(fake.calls.isEmpty());
+    engine.stop();
+    host.engine = nullptr;
+}
