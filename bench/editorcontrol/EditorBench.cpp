@@ -107,6 +107,14 @@ HtmlSets defineHtml(CQuilltextCtrl& ctrl, int keywords) {
     return sets;
 }
 
+// The HTML syntax and a text of that many lines, painted once in an 800 by 600 window.
+void showHtml(CQuilltextCtrl& ctrl, int lines) {
+    defineHtml(ctrl);
+    ctrl.resize(800, 600);
+    ctrl.setText(htmlLines(lines));
+    ctrl.grab();
+}
+
 std::size_t heapInUse() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
@@ -162,10 +170,7 @@ BENCHMARK(BM_QScintilla_LoadAndColour20MB)->Unit(benchmark::kMillisecond)->Itera
 void BM_Quilltext_RelexChangedLine(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     CQuilltextCtrl ctrl;
-    defineHtml(ctrl);
-    ctrl.resize(800, 600);
-    ctrl.setText(htmlLines(lines));
-    ctrl.grab();
+    showHtml(ctrl, lines);
     ctrl.VScroll(CQuilltextCtrl::ScrollCode::ThumbTrack, lines / 2);
     QImage image(ctrl.viewport()->size(), QImage::Format_RGB32);
     ctrl.viewport()->render(&image);
@@ -198,10 +203,7 @@ const QString& paste10MB() {
 void BM_Quilltext_TypeInTheMiddle(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     CQuilltextCtrl ctrl;
-    defineHtml(ctrl);
-    ctrl.resize(800, 600);
-    ctrl.setText(htmlLines(lines));
-    ctrl.grab();
+    showHtml(ctrl, lines);
     const int middle = lines / 2;
     ctrl.setSelStart(ctrl.GetLinePosition(middle + 1) + 3);
     QImage image(ctrl.viewport()->size(), QImage::Format_RGB32);
@@ -226,10 +228,7 @@ BENCHMARK(BM_Quilltext_TypeInTheMiddle)->Arg(2000)->Arg(200000)->Unit(benchmark:
 // 10 MB pasted into the middle of a 100,000-line text, then undone, repainting after each.
 void BM_Quilltext_Paste10MBAndUndo(benchmark::State& state) {
     CQuilltextCtrl ctrl;
-    defineHtml(ctrl);
-    ctrl.resize(800, 600);
-    ctrl.setText(htmlLines(100000));
-    ctrl.grab();
+    showHtml(ctrl, 100000);
     QApplication::clipboard()->setText(paste10MB());
     const int lines = ctrl.buffer().count();
     QImage image(ctrl.viewport()->size(), QImage::Format_RGB32);
@@ -300,10 +299,7 @@ BENCHMARK(BM_Quilltext_Repaint)->Unit(benchmark::kMicrosecond);
 void BM_Quilltext_SelStart(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     CQuilltextCtrl ctrl;
-    defineHtml(ctrl);
-    ctrl.resize(800, 600);
-    ctrl.setText(htmlLines(lines));
-    ctrl.grab();
+    showHtml(ctrl, lines);
     ctrl.setSelStart(ctrl.GetLinePosition(lines / 2 + 1) + 3);
     QTest::keyClick(&ctrl, Qt::Key_X);
     for (auto _ : state) benchmark::DoNotOptimize(ctrl.SelStart());
