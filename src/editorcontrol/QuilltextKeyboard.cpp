@@ -117,7 +117,7 @@ void CQuilltextCtrl::KeyDownHandler(int keyCode, int shift) {
                 if (joins) {
                     m_undoText = QStringLiteral("\r\n") + QString(lowerTabs, QLatin1Char('\t'));
                     m_undoStart = m_undoEnd = m_cursor;
-                    if (emptyUpper) m_undoTabs = UndoTabs{m_undoText, m_cursor, upperTabs};
+                    m_undoTabs = emptyUpper ? std::optional(UndoTabs{m_undoText, m_cursor, upperTabs}) : std::nullopt;
                 }
             }
             emit Change();
