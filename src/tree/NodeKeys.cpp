@@ -64,7 +64,7 @@ bool IsFolderKey(const QString& key) { return key.startsWith(u"map"); }
 
 QString GetTemplateImageKey(std::int32_t lType, bool bIsExternal, std::int32_t lId, bool bIgnoreBreakpoints,
                             const lvengine::EngineBreakpoints* breakpoints) {
-    if (!bIgnoreBreakpoints && QStringLiteral("tId=%1").arg(lId) == sExecutionKey)
+    if (!bIgnoreBreakpoints && !sExecutionKey.isEmpty() && QStringLiteral("tId=%1").arg(lId) == sExecutionKey)
         return QStringLiteral("executionpoint");
     if (!bIgnoreBreakpoints && breakpoints && breakpoints->Exists(0, lId)) {
         switch (lType) {
@@ -91,7 +91,8 @@ QString GetTemplateImageKey(std::int32_t lType, bool bIsExternal, std::int32_t l
 
 QString GetComponentImageKey(bool bIsExternal, std::int32_t lId, bool bIgnoreBreakpoints,
                              const lvengine::EngineBreakpoints* breakpoints) {
-    if (QStringLiteral("cId=%1").arg(lId) == sExecutionKey) return QStringLiteral("executionpoint");
+    if (!sExecutionKey.isEmpty() && QStringLiteral("cId=%1").arg(lId) == sExecutionKey)
+        return QStringLiteral("executionpoint");
     if (!bIgnoreBreakpoints && breakpoints && breakpoints->Exists(1, lId)) return QStringLiteral("componentbreakpoint");
     return bIsExternal ? QStringLiteral("componentexternal") : QStringLiteral("component");
 }

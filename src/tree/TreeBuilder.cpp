@@ -36,19 +36,20 @@ void step(F&& f) {
     }
 }
 
-QString text(dao::Recordset& rs, const char* field) {
-    const QVariant v = rs.Fields(QString::fromLatin1(field)).Value();
+QString text(const dao::Field& f) {
+    const QVariant v = f.Value();
     return v.isNull() ? QString() : v.toString();
 }
 
-std::int32_t number(dao::Recordset& rs, const char* field) {
-    return rs.Fields(QString::fromLatin1(field)).Value().toInt();
-}
+std::int32_t number(const dao::Field& f) { return f.Value().toInt(); }
 
-bool flag(dao::Recordset& rs, const char* field) {
-    const QVariant v = rs.Fields(QString::fromLatin1(field)).Value();
+bool flag(const dao::Field& f) {
+    const QVariant v = f.Value();
     return !v.isNull() && v.toBool();
 }
+
+QString text(dao::Recordset& rs, const char* field) { return text(rs.Fields(QString::fromLatin1(field))); }
+std::int32_t number(dao::Recordset& rs, const char* field) { return number(rs.Fields(QString::fromLatin1(field))); }
 
 void gaugeStep(const FillOptions& o, std::int32_t& lGaugeValue, ITreeHost* host) {
     if (!o.bDisplayGauge) return;
@@ -98,17 +99,24 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
         const lvengine::EngineBreakpoints* breakpoints = breakpointsOf(host);
         dao::Recordset& rs = *project.Templates();
         if (modShared::IsRecordsetEmpty(rs)) return;
+        // The fields are found once; each row reads them by position.
+        const dao::Field& fId = rs.Fields(QStringLiteral("Id"));
+        const dao::Field& fType = rs.Fields(QStringLiteral("Type"));
+        const dao::Field& fExternal = rs.Fields(QStringLiteral("IsExternal"));
+        const dao::Field& fName = rs.Fields(QStringLiteral("Name"));
+        const dao::Field& fFolder = rs.Fields(QStringLiteral("FolderId"));
+        const dao::Field& fDescription = rs.Fields(QStringLiteral("Description"));
         for (; !rs.Eof(); rs.MoveNext()) {
-            const std::int32_t id = number(rs, "Id");
-            const std::int32_t type = number(rs, "Type");
-            const bool external = flag(rs, "IsExternal");
-            const QString name = text(rs, "Name");
+            const std::int32_t id = number(fId);
+            const std::int32_t type = number(fType);
+            const bool external = flag(fExternal);
+            const QString name = text(fName);
             const bool script = type == 1;
             if (!script || bIncludeScripts) {
                 step([&] {
-                    const QString parent = script ? parentKey(tree, QStringLiteral("mapm"), number(rs, "FolderId"),
+                    const QString parent = script ? parentKey(tree, QStringLiteral("mapm"), number(fFolder),
                                                               QStringLiteral("make"))
-                                                  : parentKey(tree, QStringLiteral("mapt"), number(rs, "FolderId"),
+                                                  : parentKey(tree, QStringLiteral("mapt"), number(fFolder),
                                                               QStringLiteral("templates"));
                     auto node = tree.Add(parent, commoncontrols::tvwChild, QStringLiteral("tId=%1").arg(id), name,
                                          GetTemplateImageKey(type, external, id, o.bCalledElsewhere, breakpoints));
@@ -116,7 +124,7 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
                 });
                 gaugeStep(o, lGaugeValue, host);
             }
-            if (o.bSyntax && host) host->AddTemplateScript(name, text(rs, "Description"), !script, type == 2, id);
+            if (o.bSyntax && host) host->AddTemplateScript(name, text(fDescription), !script, type == 2, id);
         }
     } catch (const Error& e) {
         reportBuilderError(host, QStringLiteral("An error occurred while adding templates and publication scripts to the "
@@ -137,7 +145,7 @@ void FillComponents(TreeView& tree, bool bShowComponentSection, lvengine::Engine
         if (bShowComponentSection && empty && host) host->HideTemplateSection();
         for (; !empty && !rs.Eof(); rs.MoveNext()) {
             const std::int32_t id = number(rs, "Id");
-            const bool external = flag(rs, "IsExternal");
+            const bool external = flag(rs.Fields(QStringLiteral("IsExternal")));
             const QString name = text(rs, "Name");
             step([&] {
                 auto node = tree.Add(parentKey(tree, QStringLiteral("mapc"), number(rs, "FolderId"),
@@ -206,15 +214,17 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
         for (;;) {
             if (modShared::IsRecordsetEmpty(folders)) return;
             unplaced = 0;
+            const dao::Field& fParent = folders.Fields(QStringLiteral("FolderId"));
+            const dao::Field& fId = folders.Fields(QStringLiteral("Id"));
             for (; !folders.Eof(); folders.MoveNext()) {
-                const std::int32_t parent = number(folders, "FolderId");
+                const std::int32_t parent = number(fParent);
                 if (parent != 0 && !placed.contains(parent)) {
                     ++unplaced;
                     continue;
                 }
-                const std::int32_t id = number(folders, "Id");
+                const std::int32_t id = number(fId);
                 if (placed.contains(id)) continue;
-                const bool expanded = flag(folders, "Expanded");
+                const bool expanded = flag(folders.Fields(QStringLiteral("Expanded")));
                 const QString name = text(folders, "Name");
                 step([&] {
                     auto node = tree.Add(parent == 0 ? sStartingKey : sKeyPrefix + QString::number(parent),

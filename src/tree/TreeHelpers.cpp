@@ -39,7 +39,9 @@ int CompareTreeNodes(const Node& node1, const Node& node2) {
         if (node2.Image().startsWith(u"deleted")) return -1;
         if (folder2) return 1;
     }
-    const int c = QString::compare(node1.Text().toLower(), node2.Text().toLower(), Qt::CaseSensitive);
+    // Case folded character by character: the order of the lower-cased captions, without
+    // making them.
+    const int c = QString::compare(node1.Text(), node2.Text(), Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
