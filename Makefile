@@ -35,8 +35,9 @@ bench: bootstrap
 fuzz: bootstrap
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" > /dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@cmake --build build-fuzz -j $(JOBS) --target lv_fuzz_targets
 	@echo "fuzz targets are in build-fuzz/fuzz/; run one with: build-fuzz/fuzz/<name> -max_total_time=300 <corpus>"
+	@echo "or every one on its seeds with: scripts/run-fuzz build-fuzz <seconds>"
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (GCC) in its own
 # folder; every sanitizer report, leaks included (those inside Qt and the system libraries are

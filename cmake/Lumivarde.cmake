@@ -40,4 +40,6 @@ function(lv_fuzz name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  # Known to fuzz/CMakeLists.txt: the target and the seeds beside its source, when there are any.
+  set_property(GLOBAL APPEND PROPERTY LV_FUZZ_TARGETS "${name}=${CMAKE_CURRENT_SOURCE_DIR}/seeds")
 endfunction()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 using platform::ui::Twips;
 
@@ -80,9 +81,13 @@ frmAbout::frmAbout(QWidget* parent) : Form(parent) {
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setMouseTracking(true);
     Label1->adjustSize();
-    Label1->move(Twips::toPxX(75, this), Twips::toPxY(1995, this));
+    // The description may take more room in this system's font than its box allows: the
+    // address and the version then move down so that nothing touches.
+    Label3->setFixedHeight(std::max(Label3->height(), Label3->heightForWidth(Label3->width())));
+    const int gap = Twips::toPxY(45, this);
+    Label1->move(Twips::toPxX(75, this), std::max(Twips::toPxY(1995, this), Label3->geometry().bottom() + gap));
     labVersion = textLabel(this, "labVersion", QString(), kTextColor);
-    labVersion->move(Twips::toPxX(75, this), Twips::toPxY(2310, this));
+    labVersion->move(Twips::toPxX(75, this), std::max(Twips::toPxY(2310, this), Label1->geometry().bottom() + gap));
     Label2 = textLabel(this, "Label2",
                        QStringLiteral("This program is protected by copyright law and international treaties. "
                                       "Unauthorized reproduction or distribution of this program, or any portion of it, "

@@ -199,7 +199,9 @@ void frmApplicationSettings::buildPublicationTab() {
     udNumberOfLogs->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     // Only its arrows show: the value is written into txtNumberOfLogs and cannot be typed.
     udNumberOfLogs->setFocusPolicy(Qt::NoFocus);
-    udNumberOfLogs->setFixedWidth(Twips::toPxX(255, this));
+    // As tall as the box beside it, and wide enough for its arrows to keep their shape.
+    udNumberOfLogs->setFixedSize(std::max(Twips::toPxX(255, this), 2 * txtNumberOfLogs->sizeHint().height() / 3),
+                                 txtNumberOfLogs->sizeHint().height());
     connect(udNumberOfLogs, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int value) { txtNumberOfLogs->setText(QString::number(value)); });
     keep->addWidget(new QLabel(QStringLiteral("Keep"), log));

@@ -1,5 +1,7 @@
 #include "mainwindow/frmNewExistingRecent.h"
 
+#include "mainwindow/TitlePicture.h"
+
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Twips.h"
@@ -46,7 +48,8 @@ frmNewExistingRecent::frmNewExistingRecent(bool bShowNew, QWidget* parent) : For
 
     imgTitle = make<QLabel>(this, "imgTitle", 45, 60, 6060, 1260);
     imgTitle->setFrameShape(QFrame::Box);
-    imgTitle->setPixmap(QPixmap(QStringLiteral(":/icons/project.svg")));
+    imgTitle->setPixmap(mainwindow::TitlePicture(imgTitle->contentsRect().size(), QColor(250, 251, 255),
+                                                 QColor(208, 220, 240), 18, 3, platform::ui::ProductTitle()));
     imgTitle->setAlignment(Qt::AlignCenter);
     optExisting = make<QRadioButton>(this, "optExisting", 225, 1515, 3000, 255);
     optExisting->setText(QStringLiteral("Existing file..."));
