@@ -1,6 +1,9 @@
 #include "dialogs/frmTemplateProperties.h"
 
+#include "dialogs/CustomProperties.h"
 #include "dialogs/ObjectEditLock.h"
+#include "dialogs/frmEditAddCustomProperty.h"
+#include "dialogs/frmImportTemplateProps.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/TransPicOCX.h"
 #include "platform/commoncontrols/ImageList.h"
@@ -262,6 +265,19 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
     connect(butAddResources, &QPushButton::clicked, this, [this] { butAddResources_Click(); });
     connect(butRemoveRow, &QPushButton::clicked, this, [this] { RemoveResource(); });
     connect(butBrowse, &QPushButton::clicked, this, [this] { butBrowse_Click(); });
+    connect(lvwIdentifiers, &commoncontrols::ListView::Click, this, [this] { updatePropertyButtons(); });
+    connect(lvwIdentifiers, &commoncontrols::ListView::MouseUp, this,
+            [this](int, int, double, double y) { lvwIdentifiers_MouseUp(y); });
+    connect(lvwIdentifiers, &commoncontrols::ListView::DblClick, this, [this] {
+        if (lvwIdentifiers->SelectedItem())
+            butEdit_Click();
+        else
+            butAdd_Click();
+    });
+    connect(butAdd, &QPushButton::clicked, this, [this] { butAdd_Click(); });
+    connect(butEdit, &QPushButton::clicked, this, [this] { butEdit_Click(); });
+    connect(butDelete, &QPushButton::clicked, this, [this] { butDelete_Click(); });
+    connect(butImport, &QPushButton::clicked, this, [this] { butImport_Click(); });
     connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
     connect(butCancel, &QPushButton::clicked, this, [this] { butCancel_Click(); });
     connect(butHelp, &QPushButton::clicked, this, [this] { butHelp_Click(); });
@@ -489,6 +505,7 @@ void frmTemplateProperties::LockReadOnlyFields() {
         w->setEnabled(false);
     lockGrid(ssResources, true);
     lockList(lvwIdentifiers, true);
+    m_fileFieldsLocked = true;
 }
 
 void frmTemplateProperties::UnlockReadOnlyFields() {
@@ -497,12 +514,68 @@ void frmTemplateProperties::UnlockReadOnlyFields() {
         w->setEnabled(true);
     lockGrid(ssResources, false);
     lockList(lvwIdentifiers, false);
-    // The custom-property buttons follow the list's own rules.
-    butAdd->setEnabled(m_customEditing);
-    butImport->setEnabled(m_customEditing);
-    const bool selected = lvwIdentifiers->SelectedItem() != nullptr;
-    butEdit->setEnabled(m_customEditing && selected);
-    butDelete->setEnabled(m_customEditing && selected);
+    m_fileFieldsLocked = false;
+    butAdd->setEnabled(true);
+    butImport->setEnabled(true);
+    updatePropertyButtons();
+}
+
+void frmTemplateProperties::updatePropertyButtons() {
+    const bool on = !m_allLocked && !m_fileFieldsLocked && lvwIdentifiers->SelectedItem() != nullptr;
+    butEdit->setEnabled(on);
+    butDelete->setEnabled(on);
+}
+
+void frmTemplateProperties::lvwIdentifiers_MouseUp(double y) {
+    try {
+        lvwIdentifiers->setSelectedItem(lvwIdentifiers->HitTest(45, y));
+        updatePropertyButtons();
+    } catch (const std::exception&) {
+        modShared::ShowErrorBox(describeCurrent());
+    }
+}
+
+void frmTemplateProperties::butAdd_Click() {
+    QString name;
+    QString value;
+    if (!frmEditAddCustomProperty::AddProperty(m_customProperties, name, value)) return;
+    auto* item = lvwIdentifiers->Add(0, name.toLower(), name, QStringLiteral("systemidentifier"));
+    item->setSubItems(1, value);
+    m_customProperties.Add(name, value, 2);
+}
+
+void frmTemplateProperties::butEdit_Click() {
+    auto* item = lvwIdentifiers->SelectedItem();
+    if (!item) return;
+    const QString oldName = item->Text();
+    QString name = oldName;
+    QString value = item->SubItems(1);
+    if (!frmEditAddCustomProperty::EditProperty(m_customProperties, name, value)) return;
+    dialogs::ChangeCustomProperty(m_customProperties, oldName, name, value);
+    // The line stays where it is, under its new key.
+    auto* line = lvwIdentifiers->find(oldName.toLower());
+    if (!line) return;
+    line->setKey(name.toLower());
+    line->setText(name);
+    line->setSubItems(1, value);
+}
+
+void frmTemplateProperties::butDelete_Click() {
+    auto* item = lvwIdentifiers->SelectedItem();
+    if (!item) return;
+    if (MsgBox(QStringLiteral("Are you sure you want to delete this custom property?"), mb::YesNo | mb::Question,
+               ProductTitle()) != Yes)
+        return;
+    m_customProperties.Remove(item->Text(), 2);
+    lvwIdentifiers->Remove(item->Key());
+    updatePropertyButtons();
+}
+
+void frmTemplateProperties::butImport_Click() {
+    if (const auto imported = frmImportTemplateProps::GetProperties())
+        dialogs::MergeCustomProperties(m_customProperties, *imported);
+    FillCustomProperties();
+    updatePropertyButtons();
 }
 
 void frmTemplateProperties::LockAll() {

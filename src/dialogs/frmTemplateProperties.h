@@ -120,6 +120,12 @@ private:
     void butCancel_Click();
     void butHelp_Click();
     void takeFromFileRecord();
+    void updatePropertyButtons();
+    void lvwIdentifiers_MouseUp(double y);
+    void butAdd_Click();
+    void butEdit_Click();
+    void butDelete_Click();
+    void butImport_Click();
     void setLocationHeader();
     void fitResourceRows(int entries);
     void finish(const QString& result);
@@ -143,6 +149,6 @@ private:
     bool m_settingFilename = false;
     bool m_closingFromCode = false;
     bool m_allLocked = false;
-    // The custom-property buttons edit the list.
-    bool m_customEditing = false;
+    // The file-held fields are locked (the custom-property buttons with them).
+    bool m_fileFieldsLocked = false;
 };

@@ -124,6 +124,15 @@ ListItem* ListView::Add(int index, const QString& key, const QString& text, cons
     return item;
 }
 
+void ListItem::setKey(const QString& key) {
+    if (key == m_key) return;
+    if (!key.isEmpty() && m_list->m_byKey.contains(key))
+        throw Error(err::KeyNotUnique, QStringLiteral("ListItem.Key"), QStringLiteral("Key is not unique in collection"));
+    if (!m_key.isEmpty()) m_list->m_byKey.remove(m_key);
+    m_key = key;
+    if (!key.isEmpty()) m_list->m_byKey.insert(key, this);
+}
+
 ListItem* ListView::find(const QString& key) const { return key.isEmpty() ? nullptr : m_byKey.value(key, nullptr); }
 
 ListItem* ListView::Items(const QString& key) const {

@@ -21,6 +21,8 @@ class ListView;
 class ListItem : public QTreeWidgetItem {
 public:
     const QString& Key() const { return m_key; }
+    // A key another item holds raises 35602.
+    void setKey(const QString& key);
     QString Text() const { return text(0); }
     void setText(const QString& text) { QTreeWidgetItem::setText(0, text); }
     // Sub-item i (from 1) is column i + 1.
