@@ -12,6 +12,7 @@
 #include "platform/toolbars/Tool.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using lvtest::ProjectFixture;
@@ -519,4 +520,38 @@ TEST_F(Seams, BackupIsTheCommentsBoxsBoldThereAndComesBackThroughTheRefreshElsew
     EXPECT_TRUE(w->objTemplates->Project()->IsOpen());
     EXPECT_EQ(only({"SaveTreeState", "FillProfiles", "InitTreeProject 0 1", "InitDatabases"}),
               QStringList({"SaveTreeState", "FillProfiles", "InitTreeProject 0 1", "InitDatabases"}));
+}
+
+namespace {
+// The scripted answers, with the project file taken away while the backup is announced:
+// the backup is made, and reopening the project afterwards fails.
+struct FileGoesAway : lvtest::ScriptedInteraction {
+    QString file;
+    platform::ui::MsgResult message(const platform::ui::MessageRequest& r) override {
+        if (r.text.contains("A backup of the project is created in")) {
+            QFile::rename(file, file + ".gone");
+            return platform::ui::OK;
+        }
+        return lvtest::ScriptedInteraction::message(r);
+    }
+};
+}  // namespace
+
+TEST_F(Seams, ABackupWhoseProjectCannotBeReopenedLetsTheUserChooseOrEnds) {
+    auto ui = std::make_shared<FileGoesAway>();
+    ui->file = project;
+    const auto previous = platform::ui::installInteraction(ui);
+    QPointer<frmMain> w = startWithAll();
+    ASSERT_NE(w, nullptr);
+    ui->expectMessage("An error occurred while refreshing the project.");
+    ui->expectModal("frmNewExistingRecent", [](platform::ui::Form& f) {
+        f.findChild<QPushButton*>("butCancel")->click();
+    });
+    w->FileBackupProject();
+    QApplication::processEvents();
+    EXPECT_EQ(ui->pending(), "");
+    // No project could be opened again: the program ends rather than going on without one.
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(frmMain::instance(), nullptr);
+    platform::ui::installInteraction(previous);
 }
