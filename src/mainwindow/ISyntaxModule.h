@@ -14,6 +14,9 @@ class QWidget;
 namespace commoncontrols {
 class ImageList;
 }
+namespace lvengine {
+class ParameterDefinition;
+}
 
 namespace mainwindow {
 
@@ -99,6 +102,39 @@ public:
     virtual DropTexts* PendingDropTexts() { return nullptr; }
     // An HTML word in the case the HTML keyword set asks for.
     virtual QString ApplyHTMLKeywordCase(const QString& sWord) const { return sWord; }
+
+    // The project's objects in the keyword sets of the template language (names as shown in
+    // the tree, record ids for the hyperlinks): built anew with the tree, kept in step when an
+    // object is created, restored, renamed, edited or removed.
+    virtual void ResetLumivardeKeysets() {}
+    virtual void AddTemplateScript(const QString& /*sName*/, const QString& /*sDescription*/, bool /*bTemplate*/,
+                                   bool /*bServerScript*/, std::int32_t /*lId*/) {}
+    virtual void ModifyTemplateScript(const QString& /*sOldName*/, const QString& /*sNewName*/,
+                                      const QString& /*sDescription*/, bool /*bTemplate*/, bool /*bServerScript*/,
+                                      std::int32_t /*lId*/) {}
+    virtual void RemoveTemplate(const QString& /*sName*/, bool /*bTemplate*/) {}
+    virtual void AddComponent(const QString& /*sName*/, bool /*bExternal*/, const QString& /*sParameters*/,
+                              const QString& /*sDescription*/, std::int32_t /*lId*/) {}
+    virtual void ModifyComponent(const QString& /*sOldName*/, const QString& /*sNewName*/, bool /*bExternal*/,
+                                 const QString& /*sParameters*/, const QString& /*sDescription*/, std::int32_t /*lId*/) {}
+    virtual void RemoveComponent(const QString& /*sName*/) {}
+    virtual void AddResource(const QString& /*sName*/, bool /*bLinked*/, std::int32_t /*lId*/) {}
+    virtual void ModifyResource(const QString& /*sOldName*/, const QString& /*sNewName*/, bool /*bLinked*/,
+                                std::int32_t /*lId*/) {}
+    virtual void RemoveResource(const QString& /*sName*/) {}
+    virtual void AddDatabase(const QString& /*sName*/, bool /*bODBC*/, std::int32_t /*lId*/) {}
+    virtual void ModifyDatabase(const QString& /*sOldName*/, const QString& /*sNewName*/, bool /*bODBC*/,
+                                std::int32_t /*lId*/) {}
+    virtual void RemoveDatabase(const QString& /*sName*/) {}
+    // The parameters of the template or component shown.
+    virtual void AddParameters(const QString& /*sParameters*/) {}
+    virtual void AddParameter(const lvengine::ParameterDefinition& /*objParam*/) {}
+    virtual void RemoveParameter(const QString& /*sName*/) {}
+    virtual void ModifyParameter(const QString& /*sOldParam*/, const lvengine::ParameterDefinition& /*objNewParam*/) {}
+    // The code editor's plain text in the language of a template or component (0 to 7).
+    virtual void ApplyDefaultSyntax(std::int32_t /*lDefaultSyntax*/) {}
+    // An editor that followed the general editor settings goes (a zoom window closing).
+    virtual void RemoveLinkedEditor(QWidget* /*editor*/) {}
 };
 
 }  // namespace mainwindow

@@ -29,12 +29,18 @@ const QStringList& Keys() {
     return keys;
 }
 
-void Fill(commoncontrols::ImageList& imlMain) {
+namespace {
+
+void fillWith(commoncontrols::ImageList& list, const QStringList& keys) {
     initIconResources();
-    imlMain.setImageWidth(kSize);
-    imlMain.setImageHeight(kSize);
-    for (const QString& key : Keys()) imlMain.AddFromFile(key, QStringLiteral(":/icons/%1.svg").arg(key));
+    list.setImageWidth(kSize);
+    list.setImageHeight(kSize);
+    for (const QString& key : keys) list.AddFromFile(key, QStringLiteral(":/icons/%1.svg").arg(key));
 }
+
+}  // namespace
+
+void Fill(commoncontrols::ImageList& imlMain) { fillWith(imlMain, Keys()); }
 
 void FillGoto(commoncontrols::ImageList& imlGoto) {
     initIconResources();
@@ -47,5 +53,16 @@ void FillGoto(commoncontrols::ImageList& imlGoto) {
     for (const auto& [key, name] : pictures)
         imlGoto.AddFromFile(QString::fromLatin1(key), QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(name)));
 }
+
+const QStringList& EditorKeys() {
+    static const QStringList keys = {
+        "lasso", "lumivarde", "html", "attribute", "attributeoptional", "xml", "accessdatabase",
+        "component", "odbcdatabase", "parameteroptional", "parameter", "resource", "script", "template",
+        "systemidentifier", "profileidentifier", "serverscript", "resourcelinked", "componentexternal", "lt",
+    };
+    return keys;
+}
+
+void FillEditor(commoncontrols::ImageList& imlRE) { fillWith(imlRE, EditorKeys()); }
 
 }  // namespace mainwindow::MainImages

@@ -21,4 +21,10 @@ void Fill(commoncontrols::ImageList& imlMain);
 // "gotoresources", "gotodatabases", "findintree", "collapse".
 void FillGoto(commoncontrols::ImageList& imlGoto);
 
+// The keys of the editor image list imlRE, in the list's order: the icons of the code
+// editors' completion lists.
+const QStringList& EditorKeys();
+// Fills an empty image list with the pictures of EditorKeys().
+void FillEditor(commoncontrols::ImageList& imlRE);
+
 }  // namespace mainwindow::MainImages

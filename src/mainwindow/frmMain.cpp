@@ -28,6 +28,8 @@
 #include "mainwindow/frmImportantNotice.h"
 #include "mainwindow/frmNewExistingRecent.h"
 #include "mainwindow/frmStartUp.h"
+#include "editorcontrol/CQuilltextCtrl.h"
+#include "platform/commoncontrols/TabControl.h"
 #include "platform/automation/PropertyBag.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/dao/DBEngine.h"
@@ -147,6 +149,19 @@ frmMain::frmMain(QWidget* parent)
     imgSplitterVertical = splitterBar(client, "imgSplitterVertical", Qt::SplitHCursor);
     imgSplitterHorizontal = splitterBar(client, "imgSplitterHorizontal", Qt::SplitVCursor);
     imgSplitterHorizontalParams = splitterBar(contTemplateComponent, "imgSplitterHorizontalParams", Qt::SplitVCursor);
+    tabCode = new commoncontrols::TabControl(contTemplateComponent);
+    tabCode->setObjectName(QStringLiteral("tabCode"));
+    for (const char* caption : {"Code", "Comments", "Running Code"}) tabCode->AddTab(QString::fromLatin1(caption));
+    txtCode = new quilltext::CQuilltextCtrl(tabCode->widget(0));
+    txtCode->setObjectName(QStringLiteral("txtCode"));
+    txtPreprocessedCode = new quilltext::CQuilltextCtrl(tabCode->widget(2));
+    txtPreprocessedCode->setObjectName(QStringLiteral("txtPreprocessedCode"));
+    txtPreprocessedCode->setLocked(true);
+    for (QWidget* editor : {static_cast<QWidget*>(txtCode), static_cast<QWidget*>(txtPreprocessedCode)})
+        Twips::setGeometryTwips(editor, 60, 60, 4000, 3000);
+    imlRE = new commoncontrols::ImageList(this);
+    imlRE->setObjectName(QStringLiteral("imlRE"));
+    mainwindow::MainImages::FillEditor(*imlRE);
     tabDebugInfo = new QTabWidget(client);
     tabDebugInfo->setObjectName(QStringLiteral("tabDebugInfo"));
     for (const char* caption : {"Messages", "Browser", " Document Content", "Identifiers", "Output So Far", "Call Stack"})

@@ -23,6 +23,9 @@
 
 class QFrame;
 class QLabel;
+namespace quilltext {
+class CQuilltextCtrl;
+}
 class QTabWidget;
 class UpdateCheck;
 class ucUpdateInfo;
@@ -31,6 +34,7 @@ namespace commoncontrols {
 class ImageList;
 class ListView;
 class ToolBar;
+class TabControl;
 class TreeView;
 }  // namespace commoncontrols
 namespace dao {
@@ -175,6 +179,12 @@ public:
     commoncontrols::ToolBar* tlbGoto;
     commoncontrols::ImageList* imlGoto;
     QFrame* contTemplateComponent;
+    // The code pane: "Code" (txtCode), "Comments", "Running Code" (txtPreprocessedCode).
+    commoncontrols::TabControl* tabCode;
+    quilltext::CQuilltextCtrl* txtCode;
+    quilltext::CQuilltextCtrl* txtPreprocessedCode;
+    // The pictures of the code editors' completion lists.
+    commoncontrols::ImageList* imlRE;
     QFrame* imgSplitterVertical;
     QFrame* imgSplitterHorizontal;
     QFrame* imgSplitterHorizontalParams;

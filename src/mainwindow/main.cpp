@@ -1,4 +1,5 @@
 // The program Lumivarde: the start-up window opens first and brings up the main window.
+#include "codeeditor/SyntaxModule.h"
 #include "dialogs/PropertyDialogs.h"
 #include "mainwindow/MainTreeHost.h"
 #include "mainwindow/frmMain.h"
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
     platform::ui::setUnhandledEventErrorHandler(
         [](const platform::Error& error) { modShared::ShowErrorBox(error.description()); });
     // The subsystems the main window hosts, set before it loads.
-    frmMain::setSubsystemInstaller([](frmMain& window) { mainwindow::InstallProjectTree(window); });
+    frmMain::setSubsystemInstaller([](frmMain& window) {
+        mainwindow::InstallProjectTree(window);
+        window.setSyntaxModule(new codeeditor::SyntaxModule(&window));
+    });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);
     if (!frmStartUp::Start()) return 1;

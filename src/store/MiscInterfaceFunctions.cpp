@@ -7,6 +7,9 @@
 #include "platform/vellumkit/VellumUtility.h"
 #include "platform/ui/ProductTitle.h"
 #include "store/classApplicationSettings.h"
+#include "codeeditor/syntax/classSyntaxManager.h"
+#include "store/LookupLists.h"
+#include "store/ProjectTables.h"
 
 #include <algorithm>
 #include <functional>
@@ -193,6 +196,28 @@ LockRetryResult UpdateRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetr
     }
     if (bKeepTransaction) return LockRetryDone;
     return CommitTransaction(&rs, bRetry, nRetries) ? LockRetryDone : LockRetryFailed;
+}
+
+void SyncDestinations() {
+    classSyntaxManager& manager = classSyntaxManager::Global();
+    manager.ClearDestinations();
+    const QString sep = QString(QChar(0));
+    const QString paths = modShared::GetTemplatePaths(sep);
+    const int n = vellumkit::VellumUtility::FieldCount(paths, sep);
+    for (int i = 1; i <= n; ++i) manager.AddDestination(vellumkit::VellumUtility::Field(paths, i, sep));
+    manager.AddDestination(QStringLiteral("\\images"));
+    manager.AddDestination(QStringLiteral("\\pictures"));
+}
+
+void SyncProfileIdentifiers() {
+    classSyntaxManager& manager = classSyntaxManager::Global();
+    manager.ClearProfileIdentifiers();
+    const auto& project = GlobalRoutines::objProject();
+    if (!project || project->Profiles().Items().Count() == 0) return;
+    const auto profile = project->Profiles().EditorProfile();
+    if (!profile || !profile->Identifiers()) return;
+    for (const auto& identifier : profile->Identifiers()->Items())
+        manager.AddProfileIdentifier(identifier->Name(), identifier->Description());
 }
 
 }  // namespace MiscInterfaceFunctions

@@ -39,4 +39,11 @@ LockRetryResult UpdateRecord(dao::Recordset& rs, bool bRetry, std::int32_t nRetr
 // The Retry/Cancel box; true for Retry.
 bool AskRetryLocked();
 
+// The program-wide syntax manager's destinations: the distinct template paths of the open
+// project, then the folders images and pictures (each with a backslash in front).
+void SyncDestinations();
+// The program-wide syntax manager's profile identifiers: those of the profile the project's
+// profile list hands out for the code editor; none without a profile or a project.
+void SyncProfileIdentifiers();
+
 }  // namespace MiscInterfaceFunctions

@@ -24,7 +24,7 @@ constexpr int Name = 1, Enabled = 2, Start = 3, End = 4, Italic = 5, Underline =
               CreateConstraint = 9, Inhibit = 10, CreateSet = 12, Inherit = 13;
 }
 namespace editor {
-constexpr int Text = -517, TabSpacing = 4, FontSize = 6, ForeColor = -513, GetDefaultSpan = 11, ResetSpans = 18,
+constexpr int Text = -517, LockColor = 3, TabSpacing = 4, FontSize = 6, ForeColor = -513, GetDefaultSpan = 11, ResetSpans = 18,
               DefineCustom = 21, DefineQuoted = 22, DefineLine = 23, DefineIcon = 26, DefineAttrValue = 30,
               SetDefaultSpan = 32, UseSpansFrom = 35;
 }
@@ -143,6 +143,7 @@ std::int16_t IQuilltext::FontSize() const { return automation::toInt16(get(id::e
 void IQuilltext::setFontSize(std::int16_t v) const { put(id::editor::FontSize, v); }
 std::int32_t IQuilltext::ForeColor() const { return automation::toInt32(get(id::editor::ForeColor)); }
 void IQuilltext::setForeColor(std::int32_t v) const { put(id::editor::ForeColor, v); }
+void IQuilltext::setLockColor(std::int32_t v) const { put(id::editor::LockColor, v); }
 ISpan IQuilltext::GetDefaultSpan() const { return objectOf<ISpan>(call(id::editor::GetDefaultSpan)); }
 void IQuilltext::SetDefaultSpan(const ISpan& span) const { call(id::editor::SetDefaultSpan, {Variant(span.object())}); }
 void IQuilltext::ResetSpans() const { call(id::editor::ResetSpans); }

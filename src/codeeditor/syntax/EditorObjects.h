@@ -127,6 +127,7 @@ public:
     void setFontSize(std::int16_t v) const;
     std::int32_t ForeColor() const;
     void setForeColor(std::int32_t v) const;
+    void setLockColor(std::int32_t v) const;
     ISpan GetDefaultSpan() const;
     void SetDefaultSpan(const ISpan& span) const;
     void ResetSpans() const;

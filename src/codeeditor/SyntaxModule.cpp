@@ -1,0 +1,146 @@
+#include "codeeditor/SyntaxModule.h"
+
+#include "codeeditor/syntax/EditorObjects.h"
+#include "codeeditor/syntax/HtmlKeywordCase.h"
+#include "codeeditor/syntax/classSyntaxManager.h"
+#include "editorcontrol/CQuilltextCtrl.h"
+#include "store/MiscInterfaceFunctions.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace codeeditor {
+
+namespace {
+
+classSyntaxManager& manager() { return classSyntaxManager::Global(); }
+
+// The automation face of an editor control; none for any other widget.
+IQuilltext faceOf(QWidget* widget) {
+    auto* editor = qobject_cast<quilltext::CQuilltextCtrl*>(widget);
+    return editor ? IQuilltext(editor->dispatch()) : IQuilltext();
+}
+
+}  // namespace
+
+SyntaxModule::SyntaxModule(QWidget* mainWindow) : QObject(mainWindow), m_main(mainWindow) {}
+
+QStringList SyntaxModule::ServedKeys() const { return {}; }
+
+void SyntaxModule::InitGroups(const QString& sDir, QWidget* reQuilltext, commoncontrols::ImageList* imlImages) {
+    const IQuilltext editor = faceOf(reQuilltext);
+    if (editor) manager().InitGroups(sDir, editor, imlImages);
+}
+
+void SyntaxModule::ActivateAll(QLabel* objStatusLabel) {
+    if (manager().reEditor) manager().ActivateAll(objStatusLabel);
+}
+
+void SyntaxModule::SetGroupStates() {
+    if (manager().reEditor) manager().SetGroupStates();
+}
+
+void SyntaxModule::AddLinkedEditor(QWidget* editor) {
+    if (const IQuilltext face = faceOf(editor)) manager().AddLinkedEditor(face);
+}
+
+void SyntaxModule::RemoveLinkedEditor(QWidget* editor) {
+    if (const IQuilltext face = faceOf(editor)) manager().RemoveLinkedEditor(face);
+}
+
+void SyntaxModule::EnableSystemIdentifiers() { manager().EnableSystemIdentifiers(); }
+
+void SyntaxModule::DisableSystemIdentifiers() { manager().DisableSystemIdentifiers(); }
+
+void SyntaxModule::UseSpansFrom(QWidget* view, QWidget* codeEditor) {
+    const IQuilltext target = faceOf(view);
+    const IQuilltext source = faceOf(codeEditor);
+    if (target && source) target.UseSpansFrom(source);
+}
+
+void SyntaxModule::SetLockColor(QWidget* editor, std::uint32_t color) {
+    if (const IQuilltext face = faceOf(editor)) face.setLockColor(static_cast<std::int32_t>(color));
+}
+
+void SyntaxModule::InitLumivardeKeysets() { manager().InitLumivardeKeysets(); }
+
+void SyntaxModule::SetLumivardeTagDelimiters(const QString& sStart, const QString& sEnd) {
+    manager().SetLumivardeTagDelimiters(sStart, sEnd);
+}
+
+void SyntaxModule::SyncDestinations() { MiscInterfaceFunctions::SyncDestinations(); }
+
+void SyntaxModule::SyncProfileIdentifiers() { MiscInterfaceFunctions::SyncProfileIdentifiers(); }
+
+void SyntaxModule::ReleaseZoomDocuments() {
+    // Every other window, the most recently made first, until the main window is alone.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_main && w->isVisible() && !w->isModal() && !(w->windowFlags() & Qt::Popup)) windows.prepend(w);
+    for (const auto& w : windows)
+        if (w) w->close();
+}
+
+QString SyntaxModule::ApplyHTMLKeywordCase(const QString& sWord) const { return GlobalRoutines::ApplyHTMLKeywordCase(sWord); }
+
+void SyntaxModule::ResetLumivardeKeysets() { manager().ResetLumivardeKeysets(); }
+
+void SyntaxModule::AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate,
+                                     bool bServerScript, std::int32_t lId) {
+    manager().AddTemplateScript(sName, sDescription, bTemplate, bServerScript, lId);
+}
+
+void SyntaxModule::ModifyTemplateScript(const QString& sOldName, const QString& sNewName, const QString& sDescription,
+                                        bool bTemplate, bool bServerScript, std::int32_t lId) {
+    manager().ModifyTemplateScript(sOldName, sNewName, sDescription, bTemplate, bServerScript, lId);
+}
+
+void SyntaxModule::RemoveTemplate(const QString& sName, bool bTemplate) { manager().RemoveTemplate(sName, bTemplate); }
+
+void SyntaxModule::AddComponent(const QString& sName, bool bExternal, const QString& sParameters,
+                                const QString& sDescription, std::int32_t lId) {
+    manager().AddComponent(sName, bExternal, sParameters, sDescription, lId);
+}
+
+void SyntaxModule::ModifyComponent(const QString& sOldName, const QString& sNewName, bool bExternal,
+                                   const QString& sParameters, const QString& sDescription, std::int32_t lId) {
+    manager().ModifyComponent(sOldName, sNewName, bExternal, sParameters, sDescription, lId);
+}
+
+void SyntaxModule::RemoveComponent(const QString& sName) { manager().RemoveComponent(sName); }
+
+void SyntaxModule::AddResource(const QString& sName, bool bLinked, std::int32_t lId) {
+    manager().AddResource(sName, bLinked, lId);
+}
+
+void SyntaxModule::ModifyResource(const QString& sOldName, const QString& sNewName, bool bLinked, std::int32_t lId) {
+    manager().ModifyResource(sOldName, sNewName, bLinked, lId);
+}
+
+void SyntaxModule::RemoveResource(const QString& sName) { manager().RemoveResource(sName); }
+
+void SyntaxModule::AddDatabase(const QString& sName, bool bODBC, std::int32_t lId) {
+    manager().AddDatabase(sName, bODBC, lId);
+}
+
+void SyntaxModule::ModifyDatabase(const QString& sOldName, const QString& sNewName, bool bODBC, std::int32_t lId) {
+    manager().ModifyDatabase(sOldName, sNewName, bODBC, lId);
+}
+
+void SyntaxModule::RemoveDatabase(const QString& sName) { manager().RemoveDatabase(sName); }
+
+void SyntaxModule::AddParameters(const QString& sParameters) { manager().AddParameters(sParameters); }
+
+void SyntaxModule::AddParameter(const lvengine::ParameterDefinition& objParam) { manager().AddParameter(objParam); }
+
+void SyntaxModule::RemoveParameter(const QString& sName) { manager().RemoveParameter(sName); }
+
+void SyntaxModule::ModifyParameter(const QString& sOldParam, const lvengine::ParameterDefinition& objNewParam) {
+    manager().ModifyParameter(sOldParam, objNewParam);
+}
+
+void SyntaxModule::ApplyDefaultSyntax(std::int32_t lDefaultSyntax) {
+    MiscInterfaceFunctions::ApplyDefaultSyntax(lDefaultSyntax);
+}
+
+}  // namespace codeeditor

@@ -1,0 +1,62 @@
+#pragma once
+// The syntax module as the main window reaches it: the program-wide syntax manager programmed
+// into the window's code editor, its linked editors and the project's keyword sets.
+#include "mainwindow/ISyntaxModule.h"
+
+#include <QObject>
+
+namespace codeeditor {
+
+class SyntaxModule : public QObject, public mainwindow::ISyntaxModule {
+    Q_OBJECT
+public:
+    // The module lives as long as the window that hosts it.
+    explicit SyntaxModule(QWidget* mainWindow);
+
+    QStringList ServedKeys() const override;
+
+    void InitGroups(const QString& sDir, QWidget* reQuilltext, commoncontrols::ImageList* imlImages) override;
+    void ActivateAll(QLabel* objStatusLabel) override;
+    void SetGroupStates() override;
+    void AddLinkedEditor(QWidget* editor) override;
+    void RemoveLinkedEditor(QWidget* editor) override;
+    void EnableSystemIdentifiers() override;
+    void DisableSystemIdentifiers() override;
+    void UseSpansFrom(QWidget* view, QWidget* codeEditor) override;
+    void SetLockColor(QWidget* editor, std::uint32_t color) override;
+
+    void InitLumivardeKeysets() override;
+    void SetLumivardeTagDelimiters(const QString& sStart, const QString& sEnd) override;
+    void SyncDestinations() override;
+    void SyncProfileIdentifiers() override;
+    void ReleaseZoomDocuments() override;
+    QString ApplyHTMLKeywordCase(const QString& sWord) const override;
+
+    void ResetLumivardeKeysets() override;
+    void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,
+                           std::int32_t lId) override;
+    void ModifyTemplateScript(const QString& sOldName, const QString& sNewName, const QString& sDescription,
+                              bool bTemplate, bool bServerScript, std::int32_t lId) override;
+    void RemoveTemplate(const QString& sName, bool bTemplate) override;
+    void AddComponent(const QString& sName, bool bExternal, const QString& sParameters, const QString& sDescription,
+                      std::int32_t lId) override;
+    void ModifyComponent(const QString& sOldName, const QString& sNewName, bool bExternal, const QString& sParameters,
+                         const QString& sDescription, std::int32_t lId) override;
+    void RemoveComponent(const QString& sName) override;
+    void AddResource(const QString& sName, bool bLinked, std::int32_t lId) override;
+    void ModifyResource(const QString& sOldName, const QString& sNewName, bool bLinked, std::int32_t lId) override;
+    void RemoveResource(const QString& sName) override;
+    void AddDatabase(const QString& sName, bool bODBC, std::int32_t lId) override;
+    void ModifyDatabase(const QString& sOldName, const QString& sNewName, bool bODBC, std::int32_t lId) override;
+    void RemoveDatabase(const QString& sName) override;
+    void AddParameters(const QString& sParameters) override;
+    void AddParameter(const lvengine::ParameterDefinition& objParam) override;
+    void RemoveParameter(const QString& sName) override;
+    void ModifyParameter(const QString& sOldParam, const lvengine::ParameterDefinition& objNewParam) override;
+    void ApplyDefaultSyntax(std::int32_t lDefaultSyntax) override;
+
+private:
+    QWidget* m_main;
+};
+
+}  // namespace codeeditor
