@@ -9,7 +9,7 @@
 #include "store/classApplicationSettings.h"
 #include "codeeditor/syntax/classSyntaxManager.h"
 #include "store/LookupLists.h"
-#include "store/ProjectTables.h"
+#include "store/ProjectObject.h"
 
 #include <algorithm>
 #include <functional>
