@@ -11,6 +11,8 @@
 #include "editorcontrol/TextBuffer.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 
 namespace quilltext {
 
@@ -26,6 +28,9 @@ void replay(SpanStack& stack, const CSpanMarker& m) {
 }  // namespace
 
 const SpanStack CTextLine::kEmptyStack;
+
+// Marks are copied as bytes into the line's own block.
+static_assert(std::is_trivially_copyable_v<CSpanMarker> && std::is_trivially_destructible_v<CSpanMarker>);
 
 CTextLine::CTextLine(const QString& text, CEditorStyles* styles) : m_styles(styles) {
     // The leading tabs are counted before the text is taken, so that it is copied at most once.
@@ -44,6 +49,8 @@ void CTextLine::setTabCount(int n) {
     m_tabCount = n;
     changed(before);
 }
+
+CTextLine::~CTextLine() { ::operator delete(m_marks); }
 
 void CTextLine::takeLeadingTabs() {
     qsizetype n = 0;
@@ -175,7 +182,7 @@ CTextLine::State CTextLine::GetStateAt(int offset) {
     ensureLexed();
     State s;
     s.stack = *m_entry;
-    for (const CSpanMarker& m : m_markers) {
+    for (const CSpanMarker& m : markers()) {
         if (m.position > offset) {
             s.nextMark = &m;
             break;
@@ -198,7 +205,7 @@ const CSpanMarker* CTextLine::FindSpanEnd(const SpanStack& stack, int offset) {
     const int target = spanIndexOf(stack.top());
     const int targetDepth = stack.depth;
     SpanStack running = GetStateAt(offset).stack;
-    for (const CSpanMarker& m : m_markers) {
+    for (const CSpanMarker& m : markers()) {
         if (m.position <= offset || m.entry == 0) continue;
         if (!m.start()) {
             if (spanIndexOf(m.entry) == target && running.depth == targetDepth) return &m;
@@ -218,14 +225,14 @@ const CSpanMarker* CTextLine::FindSpanStart(const SpanStack& stack, int offset) 
     if (offset >= 0 && offset < length()) {
         running = GetStateAt(offset).stack;
         last = -1;
-        for (int i = 0; i < static_cast<int>(m_markers.size()) && m_markers[i].position <= offset; ++i) last = i;
+        for (int i = 0; i < static_cast<int>(m_markCount) && m_marks[i].position <= offset; ++i) last = i;
     } else {
         ensureLexed();
         running = next ? *next->m_entry : GetStateAt(length()).stack;
-        last = static_cast<int>(m_markers.size()) - 1;
+        last = static_cast<int>(m_markCount) - 1;
     }
     for (int i = last; i >= 0; --i) {
-        const CSpanMarker& m = m_markers[i];
+        const CSpanMarker& m = m_marks[i];
         if (m.entry == 0) continue;
         if (m.start()) {
             if (spanIndexOf(m.entry) == target && running.depth == targetDepth) return &m;
@@ -239,7 +246,7 @@ const CSpanMarker* CTextLine::FindSpanStart(const SpanStack& stack, int offset) 
 
 bool CTextLine::IsAtSpanEnd(int offset) {
     ensureLexed();
-    for (const CSpanMarker& m : m_markers)
+    for (const CSpanMarker& m : markers())
         if (m.position >= offset) return !m.start() && m.entry != 0 && m.position == offset;
     return false;
 }
@@ -274,9 +281,17 @@ bool CTextLine::LexEndState() { return LineLexer::Lex(*this, false); }
 
 void CTextLine::keepMarks(const std::vector<CSpanMarker>& marks, bool keep) {
     if (keep) {
-        m_markers = std::vector<CSpanMarker>(marks.begin(), marks.end());  // exactly as many as there are
+        if (marks.size() != m_markCount) {
+            ::operator delete(m_marks);
+            m_marks = marks.empty() ? nullptr
+                                    : static_cast<CSpanMarker*>(::operator new(marks.size() * sizeof(CSpanMarker)));
+            m_markCount = static_cast<std::uint32_t>(marks.size());
+        }
+        std::uninitialized_copy(marks.begin(), marks.end(), m_marks);
     } else {
-        std::vector<CSpanMarker>().swap(m_markers);
+        ::operator delete(m_marks);
+        m_marks = nullptr;
+        m_markCount = 0;
         m_lexed = false;
     }
 }

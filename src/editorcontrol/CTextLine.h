@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -59,6 +60,7 @@ public:
     static constexpr int kAllTabs = 1000;
 
     CTextLine(const QString& text, CEditorStyles* styles);
+    ~CTextLine();
     CTextLine(const CTextLine&) = delete;
     CTextLine& operator=(const CTextLine&) = delete;
 
@@ -116,7 +118,7 @@ public:
         m_entryEpoch = m_styles->relexEpoch();
     }
     const SpanStack& entryStack() const { return *m_entry; }
-    const std::vector<CSpanMarker>& markers() const { return m_markers; }
+    std::span<const CSpanMarker> markers() const { return {m_marks, m_markCount}; }
     CEditorStyles& styles() const { return *m_styles; }
 
     CTextLine* next = nullptr;
@@ -136,20 +138,22 @@ private:
     void takeLeadingTabs();
     int charWidthAt(int x, QChar c) const;
 
+    // Ordered so that no padding is left: every line of the text has one.
     TextBuffer* m_owner = nullptr;
+    CEditorStyles* m_styles;
+    static const SpanStack kEmptyStack;
+    const SpanStack* m_entry = &kEmptyStack;  // shared through the styles
+    CSpanMarker* m_marks = nullptr;            // exactly m_markCount of them
+    QString m_text;
     int m_index = 0;  // its number in the owner's index while that is up to date
     int m_tabCount = 0;
-    bool m_entryValid = false;
-    bool m_lexed = false;
     std::uint32_t m_keywordEpoch = 0;
     mutable std::uint32_t m_wordEpoch = 0;
     std::uint32_t m_lexEpoch = 0;
     std::uint32_t m_entryEpoch = 0;
-    CEditorStyles* m_styles;
-    static const SpanStack kEmptyStack;
-    const SpanStack* m_entry = &kEmptyStack;  // shared through the styles
-    std::vector<CSpanMarker> m_markers;
-    QString m_text;
+    std::uint32_t m_markCount = 0;
+    bool m_entryValid = false;
+    bool m_lexed = false;
 };
 
 }  // namespace quilltext
