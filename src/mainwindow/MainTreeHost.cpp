@@ -1,6 +1,7 @@
 #include "mainwindow/MainTreeHost.h"
 
 #include "mainwindow/IObjectPanes.h"
+#include "mainwindow/IPublishing.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/ProjectBackup.h"
 #include "mainwindow/StartupScreens.h"
@@ -73,8 +74,11 @@ void MainTreeHost::ShowRootSection() {
     m_window.lvwRoot->setVisible(true);
 }
 
-// Without the panes nothing is ever in use; with them, they answer themselves.
-bool MainTreeHost::ObjectInUse() const { return m_window.objectPanesSeam() != nullptr; }
+// Without the panes nothing is ever in use.
+bool MainTreeHost::ObjectInUse() const {
+    IObjectPanes* panes = m_window.objectPanesSeam();
+    return panes && panes->ObjectInUse();
+}
 
 bool MainTreeHost::ReleaseCurrentObject(bool bKeepOpen, bool bSave) {
     IObjectPanes* panes = m_window.objectPanesSeam();
@@ -84,6 +88,14 @@ bool MainTreeHost::ReleaseCurrentObject(bool bKeepOpen, bool bSave) {
 bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateComponent->isVisible(); }
 
 void MainTreeHost::ShowListPopup() { m_window.menuState().ShowListPopup(); }
+
+void MainTreeHost::SetRunningButtons(int eForcedState, bool bDebug) {
+    if (IPublishing* publishing = m_window.publishingSeam()) publishing->SetRunningButtons(eForcedState, bDebug);
+}
+
+void MainTreeHost::PutInterfaceInPublishMode() {
+    if (IPublishing* publishing = m_window.publishingSeam()) publishing->PutInterfaceInPublishMode();
+}
 
 }  // namespace mainwindow
 

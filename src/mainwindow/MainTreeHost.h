@@ -39,6 +39,8 @@ public:
     bool ObjectInUse() const override;
     bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override;
     bool TemplatePaneVisible() const override;
+    void SetRunningButtons(int eForcedState, bool bDebug) override;
+    void PutInterfaceInPublishMode() override;
     void ShowListPopup() override;
 
 private:

@@ -92,6 +92,7 @@ public:
     void setCodeWizards(mainwindow::ICodeWizards* wizards) { setSeam(m_codeWizards, wizards); }
     mainwindow::IReferenceUpdates* referenceUpdates() const override { return m_references; }
     mainwindow::IObjectPanes* objectPanesSeam() const { return m_panes; }
+    mainwindow::IPublishing* publishingSeam() const { return m_publishing; }
     // Run by every new main window at the end of its construction, before its load: the
     // program sets the subsystems it hosts there.
     static void setSubsystemInstaller(std::function<void(frmMain&)> installer);
