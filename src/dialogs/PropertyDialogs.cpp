@@ -1,10 +1,11 @@
 #include "dialogs/PropertyDialogs.h"
 
+#include "dialogs/frmFolderProperties.h"
 #include "dialogs/frmTemplateProperties.h"
 
 namespace dialogs {
 
-bool PropertyDialogs::Serves(Entry entry) const { return entry == Entry::Template; }
+bool PropertyDialogs::Serves(Entry entry) const { return entry == Entry::Template || entry == Entry::Folder; }
 
 QString PropertyDialogs::SetTemplateProperties(std::int32_t lTemplateId, dao::Recordset& rs, bool bReadOnly) {
     return frmTemplateProperties::SetProperties(lTemplateId, rs, bReadOnly);
@@ -15,9 +16,8 @@ QString PropertyDialogs::SetScriptProperties(std::int32_t, bool) { return {}; }
 QString PropertyDialogs::SetComponentProperties(std::int32_t, dao::Recordset&, bool) { return {}; }
 bool PropertyDialogs::SetResourceProperties(std::int32_t, dao::Recordset&, bool, bool) { return true; }
 QString PropertyDialogs::SetDatabaseProperties(std::int32_t, bool) { return {}; }
-QString PropertyDialogs::SetFolderProperties(std::int32_t, bool& bForceChangedToTrue, QString&) {
-    bForceChangedToTrue = false;
-    return {};
+QString PropertyDialogs::SetFolderProperties(std::int32_t lFolderId, bool& bForceChangedToTrue, QString& sDefaultPath) {
+    return frmFolderProperties::SetProperties(lFolderId, bForceChangedToTrue, sDefaultPath);
 }
 QString PropertyDialogs::GetComponentName(std::int32_t& lFolderId) {
     lFolderId = 0;
