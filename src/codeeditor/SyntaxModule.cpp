@@ -1,5 +1,6 @@
 #include "codeeditor/SyntaxModule.h"
 
+#include "codeeditor/frmSyntax.h"
 #include "codeeditor/syntax/EditorObjects.h"
 #include "codeeditor/syntax/HtmlKeywordCase.h"
 #include "codeeditor/syntax/classSyntaxManager.h"
@@ -23,9 +24,25 @@ IQuilltext faceOf(QWidget* widget) {
 
 }  // namespace
 
-SyntaxModule::SyntaxModule(QWidget* mainWindow) : QObject(mainWindow), m_main(mainWindow) {}
+SyntaxModule::SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState)
+    : QObject(mainWindow), m_main(mainWindow), m_setMenuState(std::move(setMenuState)) {}
 
-QStringList SyntaxModule::ServedKeys() const { return {}; }
+QStringList SyntaxModule::ServedKeys() const { return {QStringLiteral("mnuViewSyntaxColoring")}; }
+
+void SyntaxModule::ViewSyntaxColoring() {
+    if (!m_syntaxWindow)
+        m_syntaxWindow = new frmSyntax(m_main, [this] {
+            if (m_setMenuState) m_setMenuState(QStringLiteral("mnuViewSyntaxColoring"), 0);
+        });
+    m_syntaxWindow->show();
+    m_syntaxWindow->raise();
+}
+
+void SyntaxModule::UnloadSyntaxWindow() {
+    if (m_syntaxWindow) m_syntaxWindow->close();
+}
+
+QWidget* SyntaxModule::syntaxWindow() const { return m_syntaxWindow.data(); }
 
 void SyntaxModule::InitGroups(const QString& sDir, QWidget* reQuilltext, commoncontrols::ImageList* imlImages) {
     const IQuilltext editor = faceOf(reQuilltext);

@@ -4,14 +4,18 @@
 #include "mainwindow/ISyntaxModule.h"
 
 #include <QObject>
+#include <QPointer>
+#include <functional>
 
 namespace codeeditor {
 
 class SyntaxModule : public QObject, public mainwindow::ISyntaxModule {
     Q_OBJECT
 public:
+    // Sets the state of a tool of the main window without running its command.
+    using SetMenuState = std::function<void(const QString& sId, int lState)>;
     // The module lives as long as the window that hosts it.
-    explicit SyntaxModule(QWidget* mainWindow);
+    explicit SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState = nullptr);
 
     QStringList ServedKeys() const override;
 
@@ -31,6 +35,10 @@ public:
     void SyncProfileIdentifiers() override;
     void ReleaseZoomDocuments() override;
     QString ApplyHTMLKeywordCase(const QString& sWord) const override;
+    // The Syntax Highlighting window: shown modeless, owned by the main window; unloaded.
+    void ViewSyntaxColoring() override;
+    void UnloadSyntaxWindow() override;
+    QWidget* syntaxWindow() const;
 
     void ResetLumivardeKeysets() override;
     void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,
@@ -57,6 +65,8 @@ public:
 
 private:
     QWidget* m_main;
+    SetMenuState m_setMenuState;
+    QPointer<QWidget> m_syntaxWindow;
 };
 
 }  // namespace codeeditor

@@ -2,6 +2,7 @@
 #include "codeeditor/SyntaxModule.h"
 #include "dialogs/PropertyDialogs.h"
 #include "mainwindow/MainTreeHost.h"
+#include "mainwindow/MenuState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmStartUp.h"
 #include "platform/ui/Events.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     // The subsystems the main window hosts, set before it loads.
     frmMain::setSubsystemInstaller([](frmMain& window) {
         mainwindow::InstallProjectTree(window);
-        window.setSyntaxModule(new codeeditor::SyntaxModule(&window));
+        window.setSyntaxModule(new codeeditor::SyntaxModule(
+            &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); }));
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);
