@@ -1,18 +1,24 @@
 #include "dialogs/PropertyDialogs.h"
 
 #include "dialogs/frmFolderProperties.h"
+#include "dialogs/frmScriptProperties.h"
 #include "dialogs/frmTemplateProperties.h"
 
 namespace dialogs {
 
-bool PropertyDialogs::Serves(Entry entry) const { return entry == Entry::Template || entry == Entry::Folder; }
+bool PropertyDialogs::Serves(Entry entry) const {
+    return entry == Entry::Template || entry == Entry::Script || entry == Entry::Folder;
+}
 
 QString PropertyDialogs::SetTemplateProperties(std::int32_t lTemplateId, dao::Recordset& rs, bool bReadOnly) {
     return frmTemplateProperties::SetProperties(lTemplateId, rs, bReadOnly);
 }
 
+QString PropertyDialogs::SetScriptProperties(std::int32_t lScriptId, bool bReadOnly) {
+    return frmScriptProperties::SetProperties(lScriptId, bReadOnly);
+}
+
 // Dialogs not served yet answer that nothing was applied; their commands stay disabled.
-QString PropertyDialogs::SetScriptProperties(std::int32_t, bool) { return {}; }
 QString PropertyDialogs::SetComponentProperties(std::int32_t, dao::Recordset&, bool) { return {}; }
 bool PropertyDialogs::SetResourceProperties(std::int32_t, dao::Recordset&, bool, bool) { return true; }
 QString PropertyDialogs::SetDatabaseProperties(std::int32_t, bool) { return {}; }
