@@ -110,8 +110,7 @@ struct Site {
         const auto folders = project.TemplateFolders();
         folders->MoveFirst();
         folder = folders->Fields("Id").Value().toInt();
-        db.Execute("INSERT INTO Components (Name, Code) VALUES ('Box', '<div>{{Set Name=''x'' Value=''1''}}</div>')",
-                   dao::dbSQLPassThrough);
+        db.Execute("INSERT INTO Components (Name, Code) VALUES ('Box', '<div>box</div>')", dao::dbSQLPassThrough);
         dao::Engine().BeginTrans();
         for (int i = 0; i < kPages; ++i)
             db.Execute("INSERT INTO Templates (Name, FolderId, Code, Type) VALUES (?, ?, ?, 0)", dao::dbSQLPassThrough,
@@ -122,13 +121,28 @@ struct Site {
         dao::Engine().CommitTrans();
         project.CloseProject();
         engine.PrepareProject(vellumkit::VellumFileName(file), nullptr, false, false, QString(), 0, QString());
+        // The pages have no errors; a break would wait for the user, so one ends the run.
+        QObject::connect(&engine, &lvengine::EngineTemplates::Break, [this] {
+            ++breaks;
+            engine.StopPublication();
+        });
+        QObject::connect(&engine, &lvengine::EngineTemplates::MessageEx,
+                         [this](std::shared_ptr<lvengine::EngineMessage>, QString*) { ++messages; });
     }
+    int breaks = 0;
+    int messages = 0;
 };
+
+// One project for both runs.
+Site& theSite() {
+    static Site site;
+    return site;
+}
 
 double g_hub = 0, g_engine = 0, g_full = 0, g_empty = 0;
 
 void EngineAlone(benchmark::State& state) {
-    static Site site;
+    Site& site = theSite();
     const QString key = "mapt" + QString::number(site.folder);
     for (auto _ : state) {
         QElapsedTimer t;
@@ -137,12 +151,14 @@ void EngineAlone(benchmark::State& state) {
             publishing::PublishRun::Items(publishing::PublishRun::GetPublishListFromFolder(*site.engine.Project(), key));
         for (int j = 0; j < items.size(); ++j)
             site.engine.PublishListItem(items[j].toInt(), -1, "bench", true, nullptr, j == 0, j == items.size() - 1);
-        g_engine = t.nsecsElapsed() / 1e9;
+        const double seconds = t.nsecsElapsed() / 1e9;
+        if (g_engine == 0 || seconds < g_engine) g_engine = seconds;
     }
+
 }
 
 void ThroughTheHub(benchmark::State& state) {
-    static Site site;
+    Site& site = theSite();
     QMainWindow window;
     window.setCentralWidget(new QWidget);
     auto* tools = new platform::toolbars::ToolBarManager(window);
@@ -165,7 +181,8 @@ void ThroughTheHub(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         hub.ProcessStartEngine(-1, false, QString(), false);
-        g_hub = t.nsecsElapsed() / 1e9;
+        const double seconds = t.nsecsElapsed() / 1e9;
+        if (g_hub == 0 || seconds < g_hub) g_hub = seconds;
     }
 }
 
@@ -196,8 +213,8 @@ void AppendToPane(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ThroughTheHub)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ThroughTheHub)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(AppendToPane)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 int main(int argc, char** argv) {
@@ -208,13 +225,17 @@ int main(int argc, char** argv) {
     objApplicationSettings->sUsername = QStringLiteral("bench");
     objApplicationSettings->bDeleteMessageLog = true;
     objApplicationSettings->lNumMessageMax = 3000;
-    objApplicationSettings->lNumberOfLogs = 4;
+    // Every run's log is kept, so neither side trims the logs of the other's runs.
+    objApplicationSettings->lNumberOfLogs = 1000;
+    // No sound at the end of a run: it plays to its end.
+    objApplicationSettings->objSoundFile.reset();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("warnings %d, breaks %d\n", theSite().messages, theSite().breaks);
     std::printf("pane of %d messages %.1f us, empty pane %.1f us, ratio %.2f (goal: at most 2.0)\n", kMessages,
                 g_full * 1e6, g_empty * 1e6, g_empty > 0 ? g_full / g_empty : 0.0);
-    std::printf("hub %.3f s, engine alone %.3f s, ratio hub/engine %.2f (goal: at most 1.3)\n", g_hub, g_engine,
+    std::printf("fastest run: hub %.3f s, engine alone %.3f s, ratio hub/engine %.2f (goal: at most 1.3)\n", g_hub, g_engine,
                 g_engine > 0 ? g_hub / g_engine : 0.0);
     return 0;
 }

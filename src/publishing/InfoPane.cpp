@@ -166,6 +166,10 @@ void InfoPane::ShowDebugPane(bool bRefreshLogs) {
         m_menus.SetMenuState(QStringLiteral("mnuViewInfoPane"), 0);
         return;
     }
+    // Every message asks for the pane: once it shows the debug view there is nothing to do.
+    const QAction* debug = Button(QStringLiteral("debug"));
+    if (IsOpen() && debug && debug->isChecked() && m_c.tabDebugInfo->isVisibleTo(m_c.tabDebugInfo->parentWidget()))
+        return;
     m_menus.SetMenuState(QStringLiteral("mnuViewInfoPane"), 1);
     press(QStringLiteral("debugpane"), true);
     if (hooks.openBand) hooks.openBand();

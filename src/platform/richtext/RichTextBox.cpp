@@ -79,6 +79,8 @@ int RichTextBox::toCursorPosition(int textPosition) const {
 
 int RichTextBox::toTextPosition(int cursorPosition) const {
     const QTextBlock target = document()->findBlock(cursorPosition);
+    // Each paragraph before the target counts one character more (CR LF for its break).
+    if (target.isValid()) return cursorPosition + target.blockNumber();
     int text = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && block != target; block = block.next())
         text += block.length() + 1;
