@@ -93,6 +93,7 @@ public:
     mainwindow::IReferenceUpdates* referenceUpdates() const override { return m_references; }
     mainwindow::IObjectPanes* objectPanesSeam() const { return m_panes; }
     mainwindow::IPublishing* publishingSeam() const { return m_publishing; }
+    mainwindow::IProjectTree* projectTreeSeam() const { return m_tree; }
     // Run by every new main window at the end of its construction, before its load: the
     // program sets the subsystems it hosts there.
     static void setSubsystemInstaller(std::function<void(frmMain&)> installer);
@@ -169,6 +170,8 @@ public:
     bool bSplitterDragging() const;
     // The status bar's panels: "user", "published", "location", "anim" and "inprogress".
     QLabel* statusPanel(const QString& key) const;
+    // The inner height (ScaleHeight) in twips, the status bar included.
+    int clientHeightTwips() const;
     // What the last layout pass computed.
     const mainwindow::MainLayout::Result& lastLayout() const { return m_lastLayout; }
 
@@ -258,7 +261,6 @@ private:
     void applyEditPane();
     mainwindow::MainLayout::Input layoutInput() const;
     int clientWidthTwips() const;
-    int clientHeightTwips() const;
 
     std::unique_ptr<mainwindow::MenuState> m_menuState;
     mainwindow::CommandDispatcher m_dispatcher;

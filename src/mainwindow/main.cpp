@@ -5,6 +5,7 @@
 #include "mainwindow/MenuState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmStartUp.h"
+#include "publishing/PublishingInstall.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Fonts.h"
 #include "store/modShared.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         mainwindow::InstallProjectTree(window);
         window.setSyntaxModule(new codeeditor::SyntaxModule(
             &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); }));
+        publishing::InstallPublishing(window);
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);

@@ -155,8 +155,9 @@ void InfoPane::press(const QString& key, bool pressed) {
 }
 
 bool InfoPane::IsOpen() const {
+    // The window may close the band itself (opening a project, maximising the edit pane).
     const QAction* close = Button(QStringLiteral("debugpane"));
-    return close && close->isChecked();
+    return close && close->isChecked() && !m_c.tabDebugInfo->isHidden();
 }
 
 void InfoPane::ShowDebugPane(bool bRefreshLogs) {
@@ -168,8 +169,7 @@ void InfoPane::ShowDebugPane(bool bRefreshLogs) {
     }
     // Every message asks for the pane: once it shows the debug view there is nothing to do.
     const QAction* debug = Button(QStringLiteral("debug"));
-    if (IsOpen() && debug && debug->isChecked() && m_c.tabDebugInfo->isVisibleTo(m_c.tabDebugInfo->parentWidget()))
-        return;
+    if (IsOpen() && debug && debug->isChecked()) return;
     m_menus.SetMenuState(QStringLiteral("mnuViewInfoPane"), 1);
     press(QStringLiteral("debugpane"), true);
     if (hooks.openBand) hooks.openBand();

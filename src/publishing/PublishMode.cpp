@@ -78,7 +78,8 @@ void PublishMode::StatusBarInPublishMode(const StatusBar& bar, bool bRunAnimatio
     for (int i = 0; i < 5; ++i)
         if (bar.panels[i]) bar.panels[i]->setVisible(i >= 3);
     if (bar.animation) {
-        Twips::setGeometryTwips(bar.animation, 60, bar.innerHeightTwips - 260, Twips::width(bar.animation),
+        const int innerHeight = bar.innerHeightTwips ? bar.innerHeightTwips() : 0;
+        Twips::setGeometryTwips(bar.animation, 60, innerHeight - 260, Twips::width(bar.animation),
                                 Twips::height(bar.animation));
         bar.animation->setVisible(true);
         if (bRunAnimation) bar.animation->Play();

@@ -4,6 +4,7 @@
 // blinking progress text instead of its usual panels.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTimer;
 class QWidget;
@@ -38,7 +39,7 @@ public:
         QWidget* inProgress = nullptr;  // the panel whose text blinks (a QLabel)
         platform::pictures::AnimatedPicture* animation = nullptr;
         QTimer* timer = nullptr;
-        int innerHeightTwips = 0;
+        std::function<int()> innerHeightTwips;  // the window's inner height
     };
     static constexpr int kShowMs = 1500;
     static constexpr int kHideMs = 500;

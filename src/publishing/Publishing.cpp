@@ -104,14 +104,33 @@ void Publishing::setCodeViews(quilltext::CQuilltextCtrl* txtCode, quilltext::CQu
     m_tabCode = tabCode;
 }
 
+void Publishing::syncEngine() const {
+    if (!m_engineSource) return;
+    auto current = m_engineSource();
+    // A run keeps its engine; a new project's object is taken between runs.
+    if (current != m_engine && !(m_engine && m_engine->IsRunning()))
+        const_cast<Publishing*>(this)->setEngine(std::move(current));
+}
+
 lvengine::EngineTemplates& Publishing::engineOrRaise() const {
+    syncEngine();
     if (!m_engine) throw platform::Error(91, QStringLiteral("Publishing"), QStringLiteral("Object variable not set"));
     return *m_engine;
 }
 
 void Publishing::redraw(bool on) { m_tools.setRedraw(on); }
 
+void Publishing::findViews() {
+    // The code pane's controls come with the code editor, after this subsystem was set up.
+    if (!m_owner) return;
+    if (!m_txtCode) m_txtCode = m_owner->findChild<quilltext::CQuilltextCtrl*>(QStringLiteral("txtCode"));
+    if (!m_txtPreprocessedCode)
+        m_txtPreprocessedCode = m_owner->findChild<quilltext::CQuilltextCtrl*>(QStringLiteral("txtPreprocessedCode"));
+    if (!m_tabCode) m_tabCode = m_owner->findChild<QTabWidget*>(QStringLiteral("tabCode"));
+}
+
 QStringList Publishing::ServedKeys() const {
+    syncEngine();
     // A publication starts from the tree's selection, the info pane needs its controls; the
     // publication logs, the profiles and the settings dialogs come later.
     QStringList keys;
@@ -146,13 +165,17 @@ void Publishing::FTPDisconnect() {
 
 // ---- run state and commands ------------------------------------------------------------
 
-int Publishing::GetEngineState() const { return RunState::GetEngineState(m_engine.get()); }
+int Publishing::GetEngineState() const {
+    syncEngine();
+    return RunState::GetEngineState(m_engine.get());
+}
 
 void Publishing::SetRunningButtons(int eForcedState, bool bDebug) {
     RunState::SetRunningButtons(m_menus, m_engine.get(), eForcedState, bDebug);
 }
 
 void Publishing::PublishPublish(bool bShowInBrowser) {
+    findViews();
     switch (GetEngineState()) {
     case RunState::Idle: ProcessStartEngine(-1, false, QString(), bShowInBrowser); break;
     case RunState::Paused:
@@ -343,6 +366,7 @@ void Publishing::cancelAtParameters() {
 }
 
 void Publishing::FinalizeGenerate() {
+    findViews();
     SetRunningButtons(0, true);
     if (m_txtCode) m_txtCode->RemoveHighLight();
     ResetNodeTags(true);
@@ -452,6 +476,7 @@ void Publishing::DebugBreakpoint() {
 }
 
 QString Publishing::ToggleBreakpoint(const QString& sPrefix, int lId) {
+    syncEngine();
     if (sPrefix != kTemplateKey && sPrefix != kComponentKey) {
         platform::ui::MsgBox(
             QStringLiteral("You can place a breakpoint only at a template, publication script, or a component."),
@@ -475,6 +500,7 @@ QString Publishing::ToggleBreakpoint(const QString& sPrefix, int lId) {
 }
 
 void Publishing::DebugClearBreakpoints() {
+    syncEngine();
     if (!m_engine) return;
     auto& points = m_engine->Breakpoints();
     if (m_tree) {
@@ -533,6 +559,7 @@ void Publishing::showRunningCodeTab() {
 }
 
 void Publishing::HighlightTag() {
+    findViews();
     if (!m_engine) return;
     const auto info = m_engine->BreakInfo();
     if (!info) return;
@@ -564,6 +591,7 @@ void Publishing::HighlightTag() {
 }
 
 void Publishing::HighlightTagLight(const QString& sPrevisitCode) {
+    findViews();
     const auto mark = BreakMark::Decode(sPrevisitCode);
     if (!mark) return;
     if (m_txtPreprocessedCode) {
@@ -604,6 +632,7 @@ void Publishing::CallStackItemClick(const QString& key) {
 }
 
 void Publishing::ResetExecutionNode() {
+    syncEngine();
     if (!m_tree) return;
     quietly([&] {
         const QString key = m_tree->ExecutionKey();
@@ -634,6 +663,7 @@ void Publishing::objTemplates_XMLParseError(const QString& sCode, int lLength, i
 }
 
 void Publishing::GoToPublicationError() {
+    findViews();
     if (m_tree) {
         for (const QString& key : m_tree->NodeKeys()) {
             const int section = m_tree->NodeType(key);

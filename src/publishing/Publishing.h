@@ -46,6 +46,11 @@ public:
 
     // The engine object of the open project; its events are handled from then on.
     void setEngine(std::shared_ptr<lvengine::EngineTemplates> engine);
+    // Where the window keeps its engine object, which a newly opened project replaces: asked
+    // again at every command.
+    void setEngineSource(std::function<std::shared_ptr<lvengine::EngineTemplates>()> source) {
+        m_engineSource = std::move(source);
+    }
     lvengine::EngineTemplates* engine() const { return m_engine.get(); }
     void setProjectTree(mainwindow::IProjectTree* tree) { m_tree = tree; }
     void setObjectPanes(mainwindow::IObjectPanes* panes) { m_panes = panes; }
@@ -132,6 +137,7 @@ private:
     void restoreAfterFailure();
     void redraw(bool on);
     void showRunningCodeTab();
+    void findViews();
     lvengine::EngineTemplates& engineOrRaise() const;
 
     mainwindow::MenuState& m_menus;
@@ -149,6 +155,9 @@ private:
     QPointer<quilltext::CQuilltextCtrl> m_txtPreprocessedCode;
     QPointer<QTabWidget> m_tabCode;
     std::vector<QMetaObject::Connection> m_engineConnections;
+    std::function<std::shared_ptr<lvengine::EngineTemplates>()> m_engineSource;
+    // Takes the window's current engine object.
+    void syncEngine() const;
 };
 
 }  // namespace publishing

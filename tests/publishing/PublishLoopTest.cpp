@@ -273,7 +273,7 @@ TEST(PublishMode, TheStatusBarShowsTheAnimationAndBlinksDuringARun) {
     QTimer timer;
     parts.animation = &animation;
     parts.timer = &timer;
-    parts.innerHeightTwips = 6000;
+    parts.innerHeightTwips = [] { return 6000; };
     f.hub.setStatusBar(parts);
 
     QStringList seen;
@@ -296,5 +296,6 @@ TEST(PublishMode, TheStatusBarShowsTheAnimationAndBlinksDuringARun) {
     EXPECT_EQ(shown, "11100");
     EXPECT_FALSE(timer.isActive());
     EXPECT_LT(platform::ui::Twips::left(&animation), 0);
+    EXPECT_NEAR(platform::ui::Twips::top(&animation), 6000 - 260, 15);  // one pixel
     EXPECT_EQ(panels[4].text(), "Publishing in progress...");  // the next run starts with it
 }
