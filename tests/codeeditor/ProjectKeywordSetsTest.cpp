@@ -2,12 +2,11 @@
 // window: every list type of a component parameter bound to its value set, renames in both
 // sets a name is in, the components set, the parameters of the object shown, the profile
 // identifiers and destinations from the project, and a second project replacing the first's.
-#include "codeeditor/SyntaxModule.h"
+#include "SyntaxProgramFixture.h"
 #include "codeeditor/syntax/classSyntaxManager.h"
 #include "editorcontrol/CKeyword.h"
 #include "editorcontrol/CKeywordSet.h"
 #include "editorcontrol/CSpan.h"
-#include "mainwindow/ProjectFixture.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "store/MiscInterfaceFunctions.h"
@@ -51,19 +50,12 @@ QString dump(const QString& name, int optional, const QString& values, const QSt
     return p.Dump();
 }
 
-class ProjectKeywordSets : public lvtest::ProjectFixture {
+class ProjectKeywordSets : public lvtest::SyntaxProgramFixture {
 protected:
     void SetUp() override {
-        ProjectFixture::SetUp();
-        platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
-        frmMain::setSubsystemInstaller(
-            [](frmMain& main) { main.setSyntaxModule(new codeeditor::SyntaxModule(&main)); });
+        SyntaxProgramFixture::SetUp();
         ASSERT_TRUE(start(project));
         ASSERT_TRUE(GlobalRoutines::objProject());
-    }
-    void TearDown() override {
-        frmMain::setSubsystemInstaller(nullptr);
-        ProjectFixture::TearDown();
     }
     classSyntaxManager& m = classSyntaxManager::Global();
 };

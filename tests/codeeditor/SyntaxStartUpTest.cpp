@@ -2,11 +2,10 @@
 // the main window's code editor while the start-up window names each group, the editor
 // pictures get their icon ids, the linked editors follow, and opening a project brings the
 // product's keyword sets and the project's tag delimiters.
-#include "codeeditor/SyntaxModule.h"
+#include "SyntaxProgramFixture.h"
 #include "codeeditor/syntax/classSyntaxManager.h"
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "editorcontrol/CSpan.h"
-#include "mainwindow/ProjectFixture.h"
 #include "mainwindow/frmStartUp.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/TabControl.h"
@@ -23,19 +22,12 @@ frmMain* mainWindow() {
     return nullptr;
 }
 
-class SyntaxStartUp : public lvtest::ProjectFixture {
+class SyntaxStartUp : public lvtest::SyntaxProgramFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
-        frmMain::setSubsystemInstaller(
-            [](frmMain& main) { main.setSyntaxModule(new codeeditor::SyntaxModule(&main)); });
-    }
     void TearDown() override {
         frmStartUp::Unload();
         if (frmMain* m = mainWindow()) m->close();
-        frmMain::setSubsystemInstaller(nullptr);
-        ProjectFixture::TearDown();
+        SyntaxProgramFixture::TearDown();
     }
 };
 
