@@ -41,10 +41,12 @@ fuzz: bootstrap
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (GCC) in its own
 # folder; every sanitizer report, leaks included (those inside Qt and the system libraries are
-# suppressed by scripts/sanitize/lsan.supp), fails its test.
+# suppressed by scripts/sanitize/lsan.supp), fails its test. Allocations are traced with the slow
+# unwinder: the ODBC driver is unloaded before the leak check, and only a whole stack still
+# shows that its leaks are inside the ODBC libraries.
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
-  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=23:strict_string_checks=1 \
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=23:strict_string_checks=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=23
 sanitize: bootstrap
