@@ -65,6 +65,12 @@ public:
     virtual void SetBringIntoUseImage() {}
     // The pane's title picture shows the imlMain image of the key.
     virtual void SetTitlePicture(const QString& /*imageKey*/) {}
+
+    // The tree's selection: the template, publication script or component ("tId=", "cId=")
+    // or the resource ("pId=") shown read-only in its pane, recorded in the object history.
+    // False when there is no pane for it.
+    virtual bool ShowTemplateComponent(const QString& /*sKey*/, bool /*bSuspendMessages*/) { return false; }
+    virtual bool ShowResource(const QString& /*sKey*/) { return false; }
     // The "Enter Parameters" dialog for a Parameters text, pre-filled with the remembered
     // values: the values entered, or null when it was cancelled or closed.
     virtual std::shared_ptr<lvengine::ParameterDictionary> GetParameters(

@@ -91,6 +91,8 @@ public:
     // The object history. A new project starts with an empty one (NewHistory); the dumps
     // are entries "key<TAB>name<TAB>index" joined by NUL characters.
     virtual void NewHistory() {}
+    // Records a visit of the node in the object history.
+    virtual void AddHistory(const QString& /*key*/, const QString& /*name*/) {}
     virtual QString GetBackDump(bool /*bIncludeCurrent*/) const { return {}; }
     virtual QString GetNextDump() const { return {}; }
     // Replaces the entries of the pop-up tool popupKey by one tool per dump entry whose key

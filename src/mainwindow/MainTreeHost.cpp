@@ -62,7 +62,12 @@ QString MainTreeHost::ProjectDatabasePassword() const { return GlobalRoutines::P
 lvengine::EngineTemplates* MainTreeHost::Engine() const { return m_window.objTemplates.get(); }
 bool MainTreeHost::EngineRunning() const { return m_window.objTemplates && m_window.objTemplates->IsRunning(); }
 
+void MainTreeHost::HideResourceSection() {
+    if (QWidget* pane = m_window.hostedControl(QStringLiteral("fraResource"))) pane->setVisible(false);
+}
+
 void MainTreeHost::ShowTemplateSection() {
+    HideResourceSection();
     m_window.contTemplateComponent->setVisible(true);
     m_window.lvwRoot->setVisible(false);
 }
@@ -70,6 +75,7 @@ void MainTreeHost::ShowTemplateSection() {
 void MainTreeHost::HideTemplateSection() { m_window.contTemplateComponent->setVisible(false); }
 
 void MainTreeHost::ShowRootSection() {
+    HideResourceSection();
     m_window.contTemplateComponent->setVisible(false);
     m_window.lvwRoot->setVisible(true);
 }
@@ -83,6 +89,18 @@ bool MainTreeHost::ObjectInUse() const {
 bool MainTreeHost::ReleaseCurrentObject(bool bKeepOpen, bool bSave) {
     IObjectPanes* panes = m_window.objectPanesSeam();
     return !panes || panes->ReleaseCurrentObject(bKeepOpen, bSave);
+}
+
+// The panes show the object (the shared cursor is theirs to seek again by the key).
+bool MainTreeHost::ProcessTemplateComponentClick(const QString& sKey, const std::shared_ptr<dao::Recordset>&,
+                                                 bool bSuspendMessages) {
+    IObjectPanes* panes = m_window.objectPanesSeam();
+    return panes && panes->ShowTemplateComponent(sKey, bSuspendMessages);
+}
+
+bool MainTreeHost::ProcessResourcesClick(const QString& sKey) {
+    IObjectPanes* panes = m_window.objectPanesSeam();
+    return panes && panes->ShowResource(sKey);
 }
 
 bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateComponent->isVisible(); }

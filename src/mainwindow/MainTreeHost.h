@@ -38,6 +38,10 @@ public:
     void ShowRootSection() override;
     bool ObjectInUse() const override;
     bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override;
+    bool ProcessTemplateComponentClick(const QString& sKey, const std::shared_ptr<dao::Recordset>& rs,
+                                       bool bSuspendMessages) override;
+    bool ProcessResourcesClick(const QString& sKey) override;
+    void HideResourceSection() override;
     bool TemplatePaneVisible() const override;
     void SetRunningButtons(int eForcedState, bool bDebug) override;
     void PutInterfaceInPublishMode() override;

@@ -5,6 +5,7 @@
 #include "mainwindow/MenuState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmStartUp.h"
+#include "panes/WindowPanes.h"
 #include "publishing/PublishingInstall.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Fonts.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         window.setSyntaxModule(new codeeditor::SyntaxModule(
             &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); }));
         publishing::InstallPublishing(window);
+        panes::InstallObjectPanes(window);
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);

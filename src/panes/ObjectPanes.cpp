@@ -2,6 +2,7 @@
 
 #include "mainwindow/ProjectClosing.h"
 #include "panes/ResourcePaneFill.h"
+#include "panes/TemplatePaneFill.h"
 #include "panes/frmAskParameters.h"
 
 namespace panes {
@@ -61,6 +62,16 @@ void ObjectPanes::ResetResourceSize() {
 }
 
 bool ObjectPanes::ObjectInUse() const { return bObjectInUse; }
+
+bool ObjectPanes::ShowTemplateComponent(const QString& sKey, bool bSuspendMessages) {
+    processTemplateComponentClick(m_host, m_inUse, sKey, bSuspendMessages);
+    return true;
+}
+
+bool ObjectPanes::ShowResource(const QString& sKey) {
+    ProcessResourcesClick(m_host, m_inUse, m_release, sKey);
+    return true;
+}
 
 void ObjectPanes::SetBringIntoUseImage() { m_inUse.SetBringIntoUseImage(); }
 

@@ -34,6 +34,8 @@ public:
     void EditUnlockEditPane() override;
     void ResetResourceSize() override;
     bool ObjectInUse() const override;
+    bool ShowTemplateComponent(const QString& sKey, bool bSuspendMessages) override;
+    bool ShowResource(const QString& sKey) override;
     void SetBringIntoUseImage() override;
     std::shared_ptr<lvengine::ParameterDictionary> GetParameters(const QString& sParamList,
                                                                  const lvengine::ParameterDictionary* remembered) override;

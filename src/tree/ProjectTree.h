@@ -58,6 +58,7 @@ public:
     int SubSpace() const override { return m_subSpace; }
     QString SelectedText() const override;
     void NewHistory() override { m_history = std::make_unique<classHistory>(); }
+    void AddHistory(const QString& key, const QString& name) override { m_history->AddKey(key, name, false); }
     QString GetBackDump(bool bIncludeCurrent) const override { return m_history->GetBackDump(bIncludeCurrent); }
     QString GetNextDump() const override { return m_history->GetNextDump(); }
     bool FillHistoryButtonMenu(platform::toolbars::ToolBarManager& tools, const QString& popupKey,

@@ -1,0 +1,473 @@
+#include "panes/WindowPanes.h"
+
+#include "editorcontrol/CQuilltextCtrl.h"
+#include "mainwindow/IProjectTree.h"
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/MenuState.h"
+#include "mainwindow/TransPicOCX.h"
+#include "mainwindow/frmMain.h"
+#include "panes/ObjectPanes.h"
+#include "platform/commoncontrols/ImageList.h"
+#include "platform/commoncontrols/ListView.h"
+#include "platform/commoncontrols/TreeView.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/toolbars/Tool.h"
+#include "platform/toolbars/ToolBarManager.h"
+#include "platform/ui/Twips.h"
+#include "panes/frmParameter.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QIcon>
+#include <QScrollArea>
+#include <QTabWidget>
+
+using platform::ui::Twips;
+namespace L = mainwindow::MainLayout;
+
+namespace panes {
+
+namespace {
+
+// Title bars: Tahoma 12 points bold, window-background text on the button shadow.
+QLabel* titleLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font(QStringLiteral("Tahoma"), 12);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Base));
+    label->setPalette(palette);
+    Twips::setGeometryTwips(label, 0, 0, 4000, L::kTitleHeight);
+    return label;
+}
+
+TransPicOCX* titlePicture(QWidget* parent, int index) {
+    auto* picture = new TransPicOCX(parent);
+    picture->setObjectName(QStringLiteral("tpTitle"));
+    picture->setProperty("Index", index);
+    Twips::setGeometryTwips(picture, 60, 45, 240, 240);
+    return picture;
+}
+
+// The external-file labels: Tahoma 6.75 points, right-aligned, transparent, hidden.
+QLabel* fileLabel(QWidget* parent, const char* name, int index, int top) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setProperty("Index", index);
+    label->setFont(QFont(QStringLiteral("Tahoma"), 7));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Base));
+    label->setPalette(palette);
+    Twips::setGeometryTwips(label, 3000, top, 900, 150);
+    label->setVisible(false);
+    return label;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    Twips::setGeometryTwips(label, left, top, 900, 285);
+    return label;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int left, int top, int width, bool rightAligned) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (rightAligned) edit->setAlignment(Qt::AlignRight);
+    Twips::setGeometryTwips(edit, left, top, width, 285);
+    return edit;
+}
+
+// A read-only field has the button-face background, an editable one the window background.
+void setFieldLocked(QLineEdit* edit, bool locked) {
+    edit->setReadOnly(locked);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(locked ? QPalette::Button : QPalette::Base));
+    edit->setPalette(palette);
+}
+
+void setBoxLocked(platform::richtext::RichTextBox* box, bool locked) {
+    box->setLocked(locked);
+    box->setBackColor(QApplication::palette().color(locked ? QPalette::Button : QPalette::Base));
+}
+
+// The panes' controls, by their design names.
+struct PaneWidgets {
+    explicit PaneWidgets(frmMain& w) {
+        QWidget* pane = w.contTemplateComponent;
+        labTemplateTitle = titleLabel(pane, "labTemplateTitle");
+        tpTitle[0] = titlePicture(pane, 0);
+        labExternalFilename[0] = fileLabel(pane, "labExternalFilename", 0, 15);
+        labExternalFileRights[0] = fileLabel(pane, "labExternalFileRights", 0, 165);
+        lvwParameters = new commoncontrols::ListView(pane);
+        lvwParameters->setObjectName(QStringLiteral("lvwParameters"));
+        lvwParameters->setSmallIcons(w.imlMain);
+        for (const char* header : {"Parameters", "Description", "Default Value", "Possible Values"})
+            lvwParameters->AddColumnHeader(QString::fromLatin1(header), 1800);
+        Twips::setGeometryTwips(lvwParameters, 0, L::kParametersTop, 4000, 1400);
+        // Tab 1 of the code pane's tab strip holds the description and the comments; while the
+        // window has no code pane they wait on a page of their own, not shown.
+        auto* tabCode = w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        QWidget* page = tabCode && tabCode->count() > 1 ? tabCode->widget(1) : nullptr;
+        if (!page) {
+            page = new QWidget(pane);
+            page->setVisible(false);
+        }
+        caption(page, QStringLiteral("Short description"), 60, 90);
+        txtDescription = field(page, "txtDescription", 60, L::kDescriptionTop, 4000, false);
+        txtDescription->setMaxLength(80);
+        caption(page, QStringLiteral("Details"), 60, L::kDescriptionTop + L::kDescriptionHeight + 60);
+        rtxtComments = new platform::richtext::RichTextBox(page);
+        rtxtComments->setObjectName(QStringLiteral("rtxtComments"));
+        Twips::setGeometryTwips(rtxtComments, 60, 870, 4000, 1500);
+
+        fraResource = new QFrame(w.centralWidget());
+        fraResource->setObjectName(QStringLiteral("fraResource"));
+        fraResource->setVisible(false);
+        labResource = titleLabel(fraResource, "labResource");
+        tpTitle[1] = titlePicture(fraResource, 2);
+        labExternalFilename[1] = fileLabel(fraResource, "labExternalFilename", 1, 15);
+        labExternalFileRights[1] = fileLabel(fraResource, "labExternalFileRights", 1, 165);
+        caption(fraResource, QStringLiteral("Width"), 60, 400);
+        txtWidth = field(fraResource, "txtWidth", 700, 400, 700, true);
+        caption(fraResource, QStringLiteral("Height"), 1500, 400);
+        txtHeight = field(fraResource, "txtHeight", 2100, 400, 700, true);
+        caption(fraResource, QStringLiteral("Tooltip"), 2900, 400);
+        txtTooltip = field(fraResource, "txtTooltip", 3470, 400, 2000, false);
+        caption(fraResource, QStringLiteral("Pos-X"), 60, L::kResourceXTop);
+        txtX = field(fraResource, "txtX", 700, L::kResourceXTop, 700, true);
+        caption(fraResource, QStringLiteral("Pos-Y"), 1500, L::kResourceXTop);
+        txtY = field(fraResource, "txtY", 2100, L::kResourceXTop, 700, true);
+        caption(fraResource, QStringLiteral("Type"), 2900, L::kResourceXTop);
+        txtResourceType = field(fraResource, "txtResourceType", 3470, L::kResourceXTop, 2000, false);
+        for (QLineEdit* fixed : {txtX, txtY, txtResourceType}) setFieldLocked(fixed, true);
+        tabResource = new QTabWidget(fraResource);
+        tabResource->setObjectName(QStringLiteral("tabResource"));
+        auto* view = new QWidget(tabResource);
+        auto* comments = new QWidget(tabResource);
+        tabResource->addTab(view, QStringLiteral("View"));
+        tabResource->addTab(comments, QStringLiteral("Comments"));
+        Twips::setGeometryTwips(tabResource, 0, L::kResourceXTop + 400, 4000, 3000);
+        picResource = new QFrame(view);
+        picResource->setObjectName(QStringLiteral("picResource"));
+        scResource = new QScrollArea(picResource);
+        scResource->setObjectName(QStringLiteral("scResource"));
+        Twips::setGeometryTwips(scResource, 30, 30, 3000, 2000);
+        picGIF = new QLabel;
+        picGIF->setObjectName(QStringLiteral("picGIF"));
+        scResource->setWidget(picGIF);
+        scResource->setWidgetResizable(false);
+        rtxtResourceComments = new platform::richtext::RichTextBox(comments);
+        rtxtResourceComments->setObjectName(QStringLiteral("rtxtResourceComments"));
+        Twips::setGeometryTwips(rtxtResourceComments, 60, 60, 3000, 2000);
+    }
+
+    QLabel* labTemplateTitle;
+    TransPicOCX* tpTitle[2];
+    QLabel* labExternalFilename[2];
+    QLabel* labExternalFileRights[2];
+    commoncontrols::ListView* lvwParameters;
+    QLineEdit* txtDescription;
+    platform::richtext::RichTextBox* rtxtComments;
+    QFrame* fraResource;
+    QLabel* labResource;
+    QLineEdit *txtWidth, *txtHeight, *txtTooltip, *txtX, *txtY, *txtResourceType;
+    QTabWidget* tabResource;
+    QFrame* picResource;
+    QScrollArea* scResource;
+    QLabel* picGIF;
+    platform::richtext::RichTextBox* rtxtResourceComments;
+};
+
+// The panes' host over the window: the tree and the tools through the window, the fields
+// through the panes' controls. Without the code pane's editor the code is held here.
+class WindowPaneHost : public IPaneHost {
+public:
+    WindowPaneHost(frmMain& window, PaneWidgets& p) : w(window), p(p) {}
+
+    quilltext::CQuilltextCtrl* editor() const {
+        return qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl(QStringLiteral("txtCode")));
+    }
+    mainwindow::IProjectTree* tree() const { return w.projectTreeSeam(); }
+
+    QString SelectedKey() const override { return tree() ? tree()->SelectedKey() : QString(); }
+    int SubSpace() const override { return tree() ? tree()->SubSpace() : -1; }
+    bool NodeExists(const QString& key) const override { return tree() && tree()->NodeExists(key); }
+    void RemoveNode(const QString& key) override {
+        if (w.tvwProject->find(key)) w.tvwProject->Remove(key);
+    }
+    void ClickSelectedNode() override {
+        if (!tree()) return;
+        const QString key = tree()->SelectedKey();
+        tree()->ClickSelectedNode(key.isEmpty() ? QStringLiteral("project") : key, true, false);
+    }
+    lvengine::EngineTemplates* Engine() const override { return w.objTemplates.get(); }
+
+    void SetMenuState(const QString& key, int state) override {
+        if (w.MainToolbars->hasTool(key)) w.menuState().SetMenuState(key, state);
+    }
+    int MenuState(const QString& key) const override {
+        return w.MainToolbars->hasTool(key) ? w.MainToolbars->Tools(key).State() : 0;
+    }
+    void SetMenuName(const QString& key, const QString& text) override {
+        if (w.MainToolbars->hasTool(key)) w.menuState().SetMenuName(key, text);
+    }
+    void EnableMenu(const QString& key, bool enabled) override {
+        if (w.MainToolbars->hasTool(key)) w.menuState().EnableMenu(key, enabled);
+    }
+    void SetMenuPictures(const QString& key, const QString& normalImage, const QString&) override {
+        if (w.MainToolbars->hasTool(key)) w.menuState().SetMenuImage(key, normalImage);
+    }
+    void EnableTemplateTextButtons() override { w.menuState().EnableTemplateTextButtons(); }
+    void SetUserPanel(const QString& text) override { panel("user", text); }
+    void SetPublishedPanel(const QString& text) override { panel("published", text); }
+
+    QString CodeText() const override { return editor() ? editor()->Text() : m_code; }
+    void setCodeText(const QString& text) override {
+        if (auto* e = editor()) e->setText(text);
+        else m_code = text;
+    }
+    int CodeCaret() const override { return editor() ? editor()->SelStart() : m_caret; }
+    void setCodeCaret(int position) override {
+        if (auto* e = editor()) e->setSelStart(position);
+        else m_caret = position;
+    }
+    QString CodeTag() const override { return m_codeTag; }
+    void setCodeTag(const QString& key) override { m_codeTag = key; }
+    QString CommentsRTF() const override { return p.rtxtComments->TextRTF(); }
+    QString CommentsText() const override { return p.rtxtComments->Text(); }
+    void setCommentsRTF(const QString& rtf) override { p.rtxtComments->setTextRTF(rtf); }
+    QString Description() const override { return p.txtDescription->text(); }
+    void setDescription(const QString& text) override { p.txtDescription->setText(text); }
+    void setTemplateInputLocked(bool locked) override {
+        if (auto* e = editor()) e->setLocked(locked);
+        setBoxLocked(p.rtxtComments, locked);
+        setFieldLocked(p.txtDescription, locked);
+    }
+
+    QString ResourceWidth() const override { return p.txtWidth->text(); }
+    QString ResourceHeight() const override { return p.txtHeight->text(); }
+    QString ResourceTooltip() const override { return p.txtTooltip->text(); }
+    void setResourceFields(const QString& width, const QString& height, const QString& tooltip) override {
+        p.txtWidth->setText(width);
+        p.txtHeight->setText(height);
+        p.txtTooltip->setText(tooltip);
+    }
+    QString ResourceCommentsRTF() const override { return p.rtxtResourceComments->TextRTF(); }
+    QString ResourceCommentsText() const override { return p.rtxtResourceComments->Text(); }
+    void setResourceCommentsRTF(const QString& rtf) override { p.rtxtResourceComments->setTextRTF(rtf); }
+    QString ResourceTag() const override { return p.scResource->property("Tag").toString(); }
+    void setResourceTag(const QString& key) override { p.scResource->setProperty("Tag", key); }
+    void setResourceInputLocked(bool locked) override {
+        for (QLineEdit* e : {p.txtWidth, p.txtHeight, p.txtTooltip}) setFieldLocked(e, locked);
+        setBoxLocked(p.rtxtResourceComments, locked);
+    }
+
+    void FocusCode() override {
+        if (auto* e = editor(); e && e->isVisible()) e->setFocus();
+    }
+    void FocusTree() override {
+        if (w.tvwProject->isVisible()) w.tvwProject->setFocus();
+    }
+
+    void ShowTemplateSection() override {
+        p.fraResource->setVisible(false);
+        w.lvwRoot->setVisible(false);
+        w.contTemplateComponent->setVisible(true);
+    }
+    void ShowResourceSection() override {
+        w.contTemplateComponent->setVisible(false);
+        w.lvwRoot->setVisible(false);
+        p.fraResource->setVisible(true);
+    }
+    void RememberCaret(const QString& key, int caret) override { m_carets.insert(key, caret); }
+    bool RememberedCaret(const QString& key, int& caret) const override {
+        const auto it = m_carets.constFind(key);
+        if (it == m_carets.constEnd()) return false;
+        caret = *it;
+        return true;
+    }
+    void AddHistory(const QString& key, const QString& name) override {
+        if (tree()) tree()->AddHistory(key, name);
+    }
+    QString SelectedImage() const override {
+        commoncontrols::Node* node = w.tvwProject->SelectedItem();
+        return node ? node->Image() : QString();
+    }
+    void setTitle(bool resource, const QString& text, const QString& imageKey) override {
+        (resource ? p.labResource : p.labTemplateTitle)->setText(text);
+        TransPicOCX* picture = p.tpTitle[resource ? 1 : 0];
+        picture->setTransPicture(w.imlMain->contains(imageKey) ? w.imlMain->Picture(imageKey).toImage() : QImage());
+    }
+    void setExternalLabels(bool resource, bool visible, const QString& name, const QString& rights,
+                           bool emphasised) override {
+        const int i = resource ? 1 : 0;
+        QLabel* title = resource ? p.labResource : p.labTemplateTitle;
+        QLabel* labels[2] = {p.labExternalFilename[i], p.labExternalFileRights[i]};
+        labels[0]->setText(name);
+        labels[1]->setText(rights);
+        for (QLabel* label : labels) {
+            QFont font = label->font();
+            font.setBold(emphasised);
+            label->setFont(font);
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, emphasised ? QColor(Qt::black) : title->palette().color(QPalette::WindowText));
+            label->setPalette(palette);
+            // Sized to the text at the bar's right end.
+            label->adjustSize();
+            label->move(title->x() + title->width() - label->width() - Twips::toPxX(60, label), label->y());
+            label->setVisible(visible);
+            label->raise();
+        }
+    }
+    // The syntax module keeps no per-object parameters nor a default syntax yet: nothing to
+    // hand over.
+    void SetSyntaxParameters(const QString&) override {}
+    void ApplyDefaultSyntax(int) override {}
+    void FillParameterList(const QString& parameters) override {
+        if (m_list) m_list->Fill(parameters);
+        ShowList();
+    }
+    // The list widget shows the model.
+    void ShowList() {
+        commoncontrols::ListView& list = *p.lvwParameters;
+        list.Clear();
+        if (!m_list) return;
+        for (const auto& item : m_list->items) {
+            commoncontrols::ListItem* row = list.Add(0, item.key, item.text, item.icon);
+            row->setSubItems(1, item.description);
+            row->setSubItems(2, item.defaultValue);
+            row->setSubItems(3, item.possibleValues);
+            row->setTag(item.tag);
+        }
+    }
+    void setCommentsPicture(bool resource, bool hasComment) override {
+        QTabWidget* tabs = resource ? p.tabResource : w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        if (!tabs || tabs->count() < 2) return;
+        tabs->setTabIcon(1, hasComment && w.imlGoto->contains(QStringLiteral("comment"))
+                                ? QIcon(w.imlGoto->Picture(QStringLiteral("comment")))
+                                : QIcon());
+    }
+    QString NodeBreakMark(const QString& key) const override { return tree() ? tree()->NodeTag(key) : QString(); }
+    // The running-code tab is the code pane's; the panes show it only where the window has it.
+    void ShowExecution(const QString&, const QString& code, const QString&) override {
+        if (auto* view = qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl(QStringLiteral("txtPreprocessedCode"))))
+            view->setText(code);
+        runningTab(true, QStringLiteral("Running Code"));
+    }
+    void ShowBreakMark(const QString&, bool bLastError) override {
+        runningTab(true, bLastError ? QStringLiteral("Last Error") : QStringLiteral("Running Code"));
+    }
+    void HideRunningTab() override { runningTab(false, QString()); }
+    void RemovePreprocessedHighlight() override {}
+
+    bool ShowResourcePicture(const QByteArray& data, QSize& size) override {
+        const QImage image = QImage::fromData(data);
+        if (image.isNull()) {
+            HideResourcePicture();
+            return false;
+        }
+        p.picGIF->setPixmap(QPixmap::fromImage(image));
+        p.picGIF->resize(image.size());
+        p.picGIF->setVisible(true);
+        p.scResource->ensureVisible(0, 0);
+        m_pictureSize = size = image.size();
+        return true;
+    }
+    void HideResourcePicture() override {
+        p.picGIF->clear();
+        p.picGIF->setVisible(false);
+        m_pictureSize = QSize();
+    }
+    bool ResourcePictureSize(QSize& size) const override {
+        size = m_pictureSize;
+        return m_pictureSize.isValid();
+    }
+    void setResourceType(const QString& type) override { p.txtResourceType->setText(type); }
+    void DisableGenerate() override { w.menuState().DisableGenerate(); }
+    // The code completion of components is the syntax module's; it keeps no entries yet.
+    void ModifyComponent(const QString&, bool, const QString&, const QString&, int) override {}
+
+    ParameterListModel* m_list = nullptr;
+
+private:
+    void panel(const char* key, const QString& text) {
+        if (QLabel* label = w.statusPanel(QString::fromLatin1(key))) label->setText(text);
+    }
+    void runningTab(bool visible, const QString& text) {
+        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        if (!tabs || tabs->count() < 3) return;
+        tabs->setTabVisible(2, visible);
+        if (visible) tabs->setTabText(2, text);
+    }
+
+    frmMain& w;
+    PaneWidgets& p;
+    QString m_code, m_codeTag;
+    int m_caret = 0;
+    QHash<QString, int> m_carets;
+    QSize m_pictureSize;
+};
+
+// What the parameter commands need of the window. The panes serve no parameter command
+// until they take objects into use in the window; these answer as a window without the
+// parameter gestures would.
+class WindowParameterHost : public IParameterHost {
+public:
+    explicit WindowParameterHost(WindowPaneHost& host) : m_host(host) {}
+    void ShowList() override { m_host.ShowList(); }
+    bool EditParameter(lvengine::ParameterDefinition& param, const QString& fullList, bool bNew) override {
+        bool cancel = false;
+        frmParameter::EditParameter(param, cancel, fullList, bNew);
+        return !cancel;
+    }
+    void FocusAfterAdd() override { m_host.FocusCode(); }
+    void FocusList() override {}
+    void ShowParametersPopup() override {}
+    void AddParameterKeyword(const lvengine::ParameterDefinition&) override {}
+    void ModifyParameterKeyword(const QString&, const lvengine::ParameterDefinition&) override {}
+    void RemoveParameterKeyword(const QString&) override {}
+    void RemoveRememberedValues() override {}
+    bool AskUpdateReferences(const QString&) override { return false; }
+    void UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override {}
+    QString RenameParameterInCode(const QString& code, const QString&, const QString&, bool, const QString&) override {
+        return code;
+    }
+    QString RemoveParameterFromCode(const QString& code, const QString&, bool, const QString&) override { return code; }
+
+private:
+    WindowPaneHost& m_host;
+};
+
+// Owns the controls' host and the panes for the window's lifetime.
+class PanesInstallation : public QObject {
+public:
+    explicit PanesInstallation(frmMain& window)
+        : QObject(&window), widgets(window), host(window, widgets), parameters(host), panes(host, parameters) {
+        host.m_list = &panes.parameterList();
+        host.setTemplateInputLocked(true);
+        host.setResourceInputLocked(true);
+    }
+    PaneWidgets widgets;
+    WindowPaneHost host;
+    WindowParameterHost parameters;
+    ObjectPanes panes;
+};
+
+}  // namespace
+
+void InstallObjectPanes(frmMain& window) {
+    auto* installation = new PanesInstallation(window);
+    window.setObjectPanes(&installation->panes);
+}
+
+}  // namespace panes
