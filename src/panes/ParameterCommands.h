@@ -58,6 +58,27 @@ public:
                                             const QString& owner) = 0;
 };
 
+// A host without the parameter list's gestures, the completion keywords or reference
+// maintenance: the list is not shown, a definition is never edited, code stays as it is.
+class InertParameterHost : public IParameterHost {
+public:
+    void ShowList() override {}
+    bool EditParameter(lvengine::ParameterDefinition&, const QString&, bool) override { return false; }
+    void FocusAfterAdd() override {}
+    void FocusList() override {}
+    void ShowParametersPopup() override {}
+    void AddParameterKeyword(const lvengine::ParameterDefinition&) override {}
+    void ModifyParameterKeyword(const QString&, const lvengine::ParameterDefinition&) override {}
+    void RemoveParameterKeyword(const QString&) override {}
+    void RemoveRememberedValues() override {}
+    bool AskUpdateReferences(const QString&) override { return false; }
+    void UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override {}
+    QString RenameParameterInCode(const QString& code, const QString&, const QString&, bool, const QString&) override {
+        return code;
+    }
+    QString RemoveParameterFromCode(const QString& code, const QString&, bool, const QString&) override { return code; }
+};
+
 class ParameterCommands {
 public:
     ParameterCommands(ObjectInUse& inUse, IParameterHost& host, ParameterListModel& list)

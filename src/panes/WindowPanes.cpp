@@ -418,10 +418,10 @@ private:
     QSize m_pictureSize;
 };
 
-// What the parameter commands need of the window. The panes serve no parameter command
-// until they take objects into use in the window; these answer as a window without the
-// parameter gestures would.
-class WindowParameterHost : public IParameterHost {
+// What the parameter commands need of the window: the list widget, the definition dialog and
+// the focus. The panes serve no parameter command in the window until they take objects into
+// use there; keywords and references are left as they are.
+class WindowParameterHost : public InertParameterHost {
 public:
     explicit WindowParameterHost(WindowPaneHost& host) : m_host(host) {}
     void ShowList() override { m_host.ShowList(); }
@@ -431,18 +431,6 @@ public:
         return !cancel;
     }
     void FocusAfterAdd() override { m_host.FocusCode(); }
-    void FocusList() override {}
-    void ShowParametersPopup() override {}
-    void AddParameterKeyword(const lvengine::ParameterDefinition&) override {}
-    void ModifyParameterKeyword(const QString&, const lvengine::ParameterDefinition&) override {}
-    void RemoveParameterKeyword(const QString&) override {}
-    void RemoveRememberedValues() override {}
-    bool AskUpdateReferences(const QString&) override { return false; }
-    void UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override {}
-    QString RenameParameterInCode(const QString& code, const QString&, const QString&, bool, const QString&) override {
-        return code;
-    }
-    QString RemoveParameterFromCode(const QString& code, const QString&, bool, const QString&) override { return code; }
 
 private:
     WindowPaneHost& m_host;

@@ -5,25 +5,9 @@
 
 namespace {
 
-struct NoParameterHost : panes::IParameterHost {
-    void ShowList() override {}
-    bool EditParameter(lvengine::ParameterDefinition&, const QString&, bool) override { return false; }
-    void FocusAfterAdd() override {}
-    void FocusList() override {}
-    void ShowParametersPopup() override {}
-    void AddParameterKeyword(const lvengine::ParameterDefinition&) override {}
-    void ModifyParameterKeyword(const QString&, const lvengine::ParameterDefinition&) override {}
-    void RemoveParameterKeyword(const QString&) override {}
-    void RemoveRememberedValues() override {}
-    bool AskUpdateReferences(const QString&) override { return false; }
-    void UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override {}
-    QString RenameParameterInCode(const QString& c, const QString&, const QString&, bool, const QString&) override { return c; }
-    QString RemoveParameterFromCode(const QString& c, const QString&, bool, const QString&) override { return c; }
-};
-
 class ObjectPanesTest : public lvtest::LockingFixture {
 protected:
-    NoParameterHost parameters;
+    panes::InertParameterHost parameters;
     panes::ObjectPanes seam{host, parameters};
 };
 
