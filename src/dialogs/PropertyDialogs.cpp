@@ -1,13 +1,15 @@
 #include "dialogs/PropertyDialogs.h"
 
 #include "dialogs/frmFolderProperties.h"
+#include "dialogs/frmSaveAsComponent.h"
 #include "dialogs/frmScriptProperties.h"
 #include "dialogs/frmTemplateProperties.h"
 
 namespace dialogs {
 
 bool PropertyDialogs::Serves(Entry entry) const {
-    return entry == Entry::Template || entry == Entry::Script || entry == Entry::Folder;
+    return entry == Entry::Template || entry == Entry::Script || entry == Entry::Folder ||
+           entry == Entry::SaveAsComponent;
 }
 
 QString PropertyDialogs::SetTemplateProperties(std::int32_t lTemplateId, dao::Recordset& rs, bool bReadOnly) {
@@ -26,8 +28,7 @@ QString PropertyDialogs::SetFolderProperties(std::int32_t lFolderId, bool& bForc
     return frmFolderProperties::SetProperties(lFolderId, bForceChangedToTrue, sDefaultPath);
 }
 QString PropertyDialogs::GetComponentName(std::int32_t& lFolderId) {
-    lFolderId = 0;
-    return {};
+    return frmSaveAsComponent::GetComponentName(lFolderId);
 }
 void PropertyDialogs::SetMultipleTemplateProperties() {}
 void PropertyDialogs::SetMultipleComponentProperties() {}
