@@ -16,7 +16,7 @@ namespace MIF = MiscInterfaceFunctions;
 using namespace platform::ui;
 
 namespace {
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString& kTitle = platform::ui::ProductTitle();
 QString holder(dao::Recordset& rs) { return rs.Fields(QStringLiteral("UserProcessId")).AsText(); }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/EditLocks.h"
 #include "store/ExternalFiles.h"
 #include "store/MemoFields.h"
@@ -20,7 +21,7 @@ namespace panes {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString& kTitle = platform::ui::ProductTitle();
 const QString kUnlockTool = QStringLiteral("mnuEditUnlockEditPane");
 
 void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Exclamation, kTitle); }

@@ -7,6 +7,7 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/EditLocks.h"
 #include "store/ExternalFiles.h"
 #include "store/MemoFields.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace MiscInterfaceFunctions;
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString& kTitle = platform::ui::ProductTitle();
 const QString kUnlockTool = QStringLiteral("mnuEditUnlockEditPane");
 const QString kChangedQuestion = QStringLiteral(
     "Another user changed this object while you were editing probably due to synchronization latencies. Do you still "

@@ -6,6 +6,7 @@
 #include "platform/engine/ParameterDefinition.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "store/EditLocks.h"
 #include "store/MemoFields.h"
 #include "store/MiscInterfaceFunctions.h"
@@ -18,7 +19,7 @@ namespace {
 
 using namespace MiscInterfaceFunctions;
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString& kTitle = platform::ui::ProductTitle();
 
 void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Exclamation, kTitle); }
 QString memo(dao::Recordset& rs, const char* field) { return GlobalRoutines::ReadMemoField(rs.Fields(QLatin1String(field))); }

@@ -10,6 +10,7 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "projectwizards/frmMsgBoxExternal.h"
 #include "store/EditLocks.h"
 #include "store/ExternalFiles.h"
@@ -29,7 +30,7 @@ namespace {
 
 using namespace MiscInterfaceFunctions;
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString& kTitle = platform::ui::ProductTitle();
 
 void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Exclamation, kTitle); }
 QString text(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1String(field)).AsText(); }

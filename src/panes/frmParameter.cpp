@@ -4,6 +4,7 @@
 #include "platform/grid/SpreadGrid.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 #include "platform/ui/RefusedCharacters.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
@@ -23,7 +24,7 @@ namespace {
 
 using panes::named;
 
-const QString kTitle = QStringLiteral("Lumivarde 4.0");
+const QString& kTitle = platform::ui::ProductTitle();
 constexpr int kValueRows = 100;
 
 const QString kValueRefused = QStringLiteral("%1|;").arg(QChar(0));

@@ -1,7 +1,9 @@
 #pragma once
 // The title of the publishing subsystem's message boxes.
+#include "platform/ui/ProductTitle.h"
+
 #include <QString>
 
 namespace publishing {
-inline const QString kTitle = QStringLiteral("Lumivarde 4.0");
+inline const QString& kTitle = platform::ui::ProductTitle();
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/ProjectSchema.h"
 #include "platform/system/DateText.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ProductTitle.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -301,7 +302,7 @@ void EngineProject::ReleaseDatabaseLocks() {
 bool EngineProject::SetPassword() {
     platform::ui::MsgBox(QStringLiteral("This version keeps no password in the project database. Protect the project "
                                         "file with file permissions."),
-                         platform::ui::mb::Information, QStringLiteral("Lumivarde 4.0"), m_owner);
+                         platform::ui::mb::Information, platform::ui::ProductTitle(), m_owner);
     return false;
 }
 
