@@ -1,14 +1,20 @@
 // The main window as `make run` shows it: HelloWorld open, with its menus, tool bars and
-// project tree, and a page in the code editor in the shipped syntax colours.
+// project tree, and its home page selected, shown in the code editor in the shipped syntax
+// colours.
 #include "codeeditor/SyntaxModule.h"
-#include "editorcontrol/CQuilltextCtrl.h"
+#include "mainwindow/IProjectTree.h"
 #include "mainwindow/MainTreeHost.h"
 #include "mainwindow/frmMain.h"
+#include "panes/WindowPanes.h"
+#include "platform/commoncontrols/TreeView.h"
 #include "platform/system/Paths.h"
+#include "publishing/PublishingInstall.h"
 #include "screenshots/Screenshots.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 namespace {
 const lvtest::ScreenshotRegistration mainWindow("frmMain", [] {
@@ -20,14 +26,24 @@ const lvtest::ScreenshotRegistration mainWindow("frmMain", [] {
     frmMain::setSubsystemInstaller([](frmMain& window) {
         mainwindow::InstallProjectTree(window);
         window.setSyntaxModule(new codeeditor::SyntaxModule(&window));
+        publishing::InstallPublishing(window);
+        panes::InstallObjectPanes(window);
     });
     auto w = std::make_unique<frmMain>();
-    // Until the object panes fill the code pane on a selection, the page is set here.
-    w->txtCode->setText(QStringLiteral(
-        "<html>\r\n<!-- the home page -->\r\n<body bgcolor=\"#ffffff\">\r\n"
-        "{{! greeting !}}\r\n<h1>{{Print Value=\"%(Title)\"}}</h1>\r\n"
-        "<table border=\"0\"><tr><td>{{Link Template=\"Products\"}}</td></tr></table>\r\n"
-        "<script type=\"text/javascript\">function greet() { return 'Hello'; }</script>\r\n</body>\r\n</html>"));
+    w->show();
+    // The window reselects the last object on a short timer after the tree is built.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    // The home page selected in the tree, as a user's click does.
+    const auto* tree = w->findChild<commoncontrols::TreeView*>(QStringLiteral("tvwProject"));
+    for (int i = 1; tree && i <= tree->Count(); ++i) {
+        const auto node = tree->Nodes(i);
+        if (node->Text() == QLatin1String("Home") && node->Key().startsWith(QLatin1String("tId="))) {
+            w->projectTreeSeam()->ClickSelectedNode(node->Key(), false, false);
+            break;
+        }
+    }
     return std::unique_ptr<QWidget>(std::move(w));
 });
 }  // namespace
