@@ -10,6 +10,7 @@
 #include "editorcontrol/CTextLine.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/Keys.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -20,15 +21,6 @@ namespace {
 
 bool before(const TextPosition& a, const TextPosition& b) {
     return a.line < b.line || (a.line == b.line && a.offset < b.offset);
-}
-
-int buttonOf(Qt::MouseButton b) {
-    switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
-    }
 }
 
 }  // namespace
@@ -208,7 +200,7 @@ void CQuilltextCtrl::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) {
-        emit MouseDown(buttonOf(event->button()), shift, point.x(), point.y());
+        emit MouseDown(platform::ui::vbButtonOf(event->button()), shift, point.x(), point.y());
         return;
     }
     HideCompletion();
@@ -281,7 +273,7 @@ void CQuilltextCtrl::dragTo(QPoint point, bool fromTimer) {
 
 void CQuilltextCtrl::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    emit MouseUp(buttonOf(event->button()), platform::ui::vbShiftOf(event->modifiers()), point.x(), point.y());
+    emit MouseUp(platform::ui::vbButtonOf(event->button()), platform::ui::vbShiftOf(event->modifiers()), point.x(), point.y());
     if (event->button() != Qt::LeftButton) return;
     if (m_doubleClicked) m_doubleClicked = false;
     else emit Click();

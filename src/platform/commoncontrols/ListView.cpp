@@ -3,6 +3,7 @@
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
@@ -16,19 +17,6 @@ namespace err = platform::err;
 
 namespace {
 const QString kSource = QStringLiteral("ListView.ListItems");
-
-int buttonOf(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int buttonsOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
 }  // namespace
 
 ListItem::ListItem(ListView* list, QString key) : m_list(list), m_key(std::move(key)) {}
@@ -207,7 +195,7 @@ ListItem* ListView::HitTest(double xTwips, double yTwips) const {
 
 void ListView::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    emit MouseDown(buttonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
+    emit MouseDown(platform::ui::vbButtonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
                    platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
     QTreeWidget::mousePressEvent(e);
     if (auto* item = static_cast<ListItem*>(itemAt(p)); item && e->button() == Qt::LeftButton) emit ItemClick(*item);
@@ -215,14 +203,14 @@ void ListView::mousePressEvent(QMouseEvent* e) {
 
 void ListView::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    emit MouseMove(buttonsOf(e->buttons()), platform::ui::vbShiftOf(e->modifiers()),
+    emit MouseMove(platform::ui::vbButtonsOf(e->buttons()), platform::ui::vbShiftOf(e->modifiers()),
                    platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     QTreeWidget::mouseReleaseEvent(e);
-    emit MouseUp(buttonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
+    emit MouseUp(platform::ui::vbButtonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
                  platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
     if (e->button() == Qt::LeftButton) emit Click();
 }

@@ -3,6 +3,7 @@
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -25,19 +26,6 @@ namespace {
 const QString kSource = QStringLiteral("TreeView.Nodes");
 constexpr int kControlDeleted = 35605;
 constexpr std::uint32_t kWindowText = 0x80000008u;
-
-int buttonOf(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int buttonsOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
 }  // namespace
 
 // ---- the model over the nodes ----
@@ -651,7 +639,7 @@ void TreeView::raiseNodeClickIfMoved(Node* before) {
 
 void TreeView::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    emit MouseDown(buttonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
+    emit MouseDown(platform::ui::vbButtonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
                    platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
     if (e->button() == Qt::RightButton) return;  // the right button leaves the selection alone
     const QModelIndex at = indexAt(p);
@@ -668,14 +656,14 @@ void TreeView::mousePressEvent(QMouseEvent* e) {
 
 void TreeView::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    emit MouseMove(buttonsOf(e->buttons()), platform::ui::vbShiftOf(e->modifiers()),
+    emit MouseMove(platform::ui::vbButtonsOf(e->buttons()), platform::ui::vbShiftOf(e->modifiers()),
                    platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
 }
 
 void TreeView::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (e->button() != Qt::RightButton) QTreeView::mouseReleaseEvent(e);
-    emit MouseUp(buttonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
+    emit MouseUp(platform::ui::vbButtonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
                  platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
 }
 

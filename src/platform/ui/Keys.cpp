@@ -44,6 +44,20 @@ int vbKeyCode(int k, Qt::KeyboardModifiers modifiers) {
 
 int vbKeyCode(const QKeyEvent* event) { return vbKeyCode(event->key(), event->modifiers()); }
 
+int vbButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int vbButtonsOf(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
 int vbShiftOf(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? vbShift::Shift : 0) | (m & Qt::ControlModifier ? vbShift::Ctrl : 0) |
            (m & Qt::AltModifier ? vbShift::Alt : 0);

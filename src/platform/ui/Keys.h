@@ -1,6 +1,7 @@
 #pragma once
 // Keys as the program's handlers see them: Windows virtual-key codes, the shift mask and
-// the character code of a typed key, with the by-reference arguments of key events.
+// the character code of a typed key, with the by-reference arguments of key events, and the
+// mouse buttons as mouse events carry them.
 #include <QChar>
 #include <Qt>
 
@@ -42,5 +43,9 @@ int vbShiftOf(Qt::KeyboardModifiers modifiers);
 int keyAsciiOf(const QKeyEvent* event);
 // The character a KeyAscii code stands for (the reverse of keyAsciiOf for codes from 32).
 QChar charOfKeyAscii(int keyAscii);
+// Mouse buttons as mouse events carry them: left 1, right 2, middle 4 (0 for another one),
+// and the mask of the buttons held.
+int vbButtonOf(Qt::MouseButton button);
+int vbButtonsOf(Qt::MouseButtons buttons);
 
 }  // namespace platform::ui
