@@ -13,6 +13,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Twips.h"
 #include "support/ErrorOf.h"
+#include "support/PictureBytes.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempHome.h"
 #include "wizardframe/QtPrinters.h"
@@ -29,14 +30,6 @@ using controls::AccessPicture;
 using platform::ui::Twips;
 
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage testImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -140,8 +133,8 @@ TEST_F(AccessPictureTest, SetImageShowsTheFieldsPictureAndKeepsItsBytes) {
         QByteArray bytes;
         QSize size;
     };
-    const std::vector<Case> cases = {{"png", encoded(testImage(40, 30), "PNG"), {40, 30}},
-                                     {"jpg", encoded(testImage(64, 48), "JPEG"), {64, 48}},
+    const std::vector<Case> cases = {{"png", lvtest::pictureBytes(testImage(40, 30), "PNG"), {40, 30}},
+                                     {"jpg", lvtest::pictureBytes(testImage(64, 48), "JPEG"), {64, 48}},
                                      {"gif", kGif, {1, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ext);
@@ -162,7 +155,7 @@ TEST_F(AccessPictureTest, SetImageShowsTheFieldsPictureAndKeepsItsBytes) {
 }
 
 TEST_F(AccessPictureTest, BadFieldDataFailsWith64534AndTheControlStaysUsable) {
-    const QByteArray png = encoded(testImage(20, 20), "PNG");
+    const QByteArray png = lvtest::pictureBytes(testImage(20, 20), "PNG");
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"no picture", QByteArray("this is plain text, not a picture")},
         {"empty field", QByteArray()},
@@ -183,7 +176,7 @@ TEST_F(AccessPictureTest, BadFieldDataFailsWith64534AndTheControlStaysUsable) {
 }
 
 TEST_F(AccessPictureTest, ClearingAndThePictureDeletedEvent) {
-    table.add(encoded(testImage(10, 10), "PNG"), "png");
+    table.add(lvtest::pictureBytes(testImage(10, 10), "PNG"), "png");
     bool cancel = true;
     int raised = 0;
     QObject::connect(&control, &AccessPicture::PictureDeleted, [&](controls::PictureDeletedArgs& args) {
@@ -216,7 +209,7 @@ TEST_F(AccessPictureTest, ClearingAndThePictureDeletedEvent) {
 }
 
 TEST_F(AccessPictureTest, InsertingAPictureRaisesPictureSetAndTheChooserRemembersTheFolder) {
-    const QByteArray bytes = QByteArray(encoded(testImage(30, 20), "PNG"));
+    const QByteArray bytes = QByteArray(lvtest::pictureBytes(testImage(30, 20), "PNG"));
     const QString file = writeFile("Logo.png", bytes);
     std::vector<controls::PictureSetArgs> events;
     QObject::connect(&control, &AccessPicture::PictureSet,
@@ -264,7 +257,7 @@ TEST_F(AccessPictureTest, AFileThatIsNoPictureFailsGetImageWith64234) {
 
 TEST_F(AccessPictureTest, StretchingTwiceShowsThePictureAsBeforeAndTheButtonFollows) {
     // A picture far larger than the area: stretched it fits, otherwise it is clipped.
-    table.add(encoded(testImage(2000, 1500), "PNG"), "png");
+    table.add(lvtest::pictureBytes(testImage(2000, 1500), "PNG"), "png");
     control.SetImage(table.picture(), "png");
     const QRect area = control.picJPG->geometry();
     const QRect natural = control.picJPG->pictureRect();
@@ -289,7 +282,7 @@ TEST_F(AccessPictureTest, StretchingTwiceShowsThePictureAsBeforeAndTheButtonFoll
 }
 
 TEST_F(AccessPictureTest, TheZoomWindowFitsThePictureAnd400TwipsMore) {
-    table.add(encoded(testImage(120, 90), "PNG"), "png");
+    table.add(lvtest::pictureBytes(testImage(120, 90), "PNG"), "png");
     control.SetImage(table.picture(), "png");
     lvtest::ScopedInteraction ui;
     QSize seen, picture;
@@ -326,7 +319,7 @@ TEST_F(AccessPictureTest, ThePropertyBagKeepsStretch) {
 }
 
 TEST_F(AccessPictureTest, MembersByDispatchIdInTheInterfacesOrder) {
-    const QByteArray png = encoded(testImage(8, 8), "PNG");
+    const QByteArray png = lvtest::pictureBytes(testImage(8, 8), "PNG");
     table.add(png, "png");
     auto object = control.dispatch();
     std::vector<automation::Variant> args{AccessPicture::WrapField(table.picture()), QStringLiteral("png")};
@@ -349,8 +342,8 @@ TEST_F(AccessPictureTest, MembersByDispatchIdInTheInterfacesOrder) {
 // A host form binds the control to a record: shows the stored picture, lets the user insert
 // another and stores it back byte for byte.
 TEST_F(AccessPictureTest, AHostStoresAnInsertedPictureBackIntoTheField) {
-    const QByteArray first = encoded(testImage(16, 16), "PNG");
-    const QByteArray second = encoded(testImage(24, 12), "JPEG");
+    const QByteArray first = lvtest::pictureBytes(testImage(16, 16), "PNG");
+    const QByteArray second = lvtest::pictureBytes(testImage(24, 12), "JPEG");
     const QString file = writeFile("photo.jpg", second);
     table.add(first, "png");
     QObject::connect(&control, &AccessPicture::PictureSet, [&](controls::PictureSetArgs& args) {

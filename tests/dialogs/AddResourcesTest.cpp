@@ -5,6 +5,7 @@
 #include "platform/pictures/AnimatedPicture.h"
 #include "platform/shell/ShellList.h"
 #include "platform/shell/ShellTree.h"
+#include "support/PictureBytes.h"
 #include "support/ScriptedInteraction.h"
 #include "wizardframe/QtPrinters.h"
 
@@ -21,16 +22,6 @@
 
 namespace {
 
-QByteArray png(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Two frames, so that Qt plays it as an animation.
 const QByteArray kGif = QByteArray::fromHex(
     "47494638396101000100800000000000ffffff21ff0b4e45545343415045322e30030100000021f904000a00"
@@ -43,8 +34,8 @@ protected:
 
     void SetUp() override {
         QDir().mkpath(folder() + "/Sub folder");
-        write("b.png", png(30, 20));
-        write("a.png", png(10, 40));
+        write("b.png", lvtest::pngOf(30, 20, Qt::green));
+        write("a.png", lvtest::pngOf(10, 40, Qt::green));
         write("c.gif", kGif);
         write("readme.txt", "no picture");
     }

@@ -1,14 +1,11 @@
 // The main window as `make run` shows it: HelloWorld open, with its menus, tool bars and
 // project tree, and its home page selected, shown in the code editor in the shipped syntax
 // colours.
-#include "codeeditor/SyntaxModule.h"
 #include "mainwindow/IProjectTree.h"
-#include "mainwindow/MainTreeHost.h"
+#include "mainwindow/ProgramSubsystems.h"
 #include "mainwindow/frmMain.h"
-#include "panes/WindowPanes.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/system/Paths.h"
-#include "publishing/PublishingInstall.h"
 #include "screenshots/Screenshots.h"
 
 #include <QCoreApplication>
@@ -23,12 +20,7 @@ const lvtest::ScreenshotRegistration mainWindow("frmMain", [] {
     QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
     frmMain::setCommandLineForTests(copy);
     platform::Paths::SetProgramFolderForTests(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-    frmMain::setSubsystemInstaller([](frmMain& window) {
-        mainwindow::InstallProjectTree(window);
-        window.setSyntaxModule(new codeeditor::SyntaxModule(&window));
-        publishing::InstallPublishing(window);
-        panes::InstallObjectPanes(window);
-    });
+    mainwindow::InstallProgramSubsystems();
     auto w = std::make_unique<frmMain>();
     w->show();
     // The window reselects the last object on a short timer after the tree is built.

@@ -2,25 +2,18 @@
 #include "platform/pictures/AnimatedPicture.h"
 #include "platform/pictures/ScrollContainer.h"
 #include "platform/ui/Error.h"
+#include "support/PictureBytes.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
+using lvtest::pngOf;
+
 namespace {
 
 using platform::pictures::AnimatedPicture;
 using platform::pictures::ScrollContainer;
-
-QByteArray pngOf(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A GIF of two 2 x 1 frames.
 QByteArray animatedGif() {

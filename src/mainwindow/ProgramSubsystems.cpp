@@ -1,0 +1,25 @@
+#include "mainwindow/ProgramSubsystems.h"
+
+#include "codeeditor/SyntaxModule.h"
+#include "dialogs/PropertyDialogs.h"
+#include "mainwindow/MainTreeHost.h"
+#include "mainwindow/MenuState.h"
+#include "mainwindow/frmMain.h"
+#include "panes/WindowPanes.h"
+#include "publishing/PublishingInstall.h"
+
+namespace mainwindow {
+
+void InstallProgramSubsystems() {
+    frmMain::setSubsystemInstaller([](frmMain& window) {
+        InstallProjectTree(window);
+        window.setSyntaxModule(new codeeditor::SyntaxModule(
+            &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); }));
+        publishing::InstallPublishing(window);
+        panes::InstallObjectPanes(window);
+    });
+    static dialogs::PropertyDialogs propertyDialogs;
+    tree::setPropertyDialogs(&propertyDialogs);
+}
+
+}  // namespace mainwindow
