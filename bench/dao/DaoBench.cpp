@@ -6,6 +6,7 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/NoCaseCollation.h"
+#include "support/RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -13,7 +14,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -169,26 +169,14 @@ BENCHMARK(SeekByName_Raw);
 BENCHMARK(EditUpdateCommit_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EditUpdateCommit_Raw)->Unit(benchmark::kMicrosecond);
 
-// Prints each layer figure against its raw twin of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+// Each layer figure against its raw twin of the same run.
+void summary(const lvbench::RunTimes& times) {
+    struct Goal { const char* name; double limit; };
+    for (const Goal& g : {Goal{"SeekById", 1.5}, Goal{"SeekByName", 1.5}, Goal{"EditUpdateCommit", 2.0}}) {
+        const double layer = times(std::string(g.name) + "_Layer"), raw = times(std::string(g.name) + "_Raw");
+        if (raw > 0) std::printf("%-18s layer / raw SQLite = %.2f (goal at most %.1f)\n", g.name, layer / raw, g.limit);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        struct Goal { const char* name; double limit; };
-        for (const Goal& g : {Goal{"SeekById", 1.5}, Goal{"SeekByName", 1.5}, Goal{"EditUpdateCommit", 2.0}}) {
-            const double layer = m_times[std::string(g.name) + "_Layer"], raw = m_times[std::string(g.name) + "_Raw"];
-            if (raw > 0)
-                std::printf("%-18s layer / raw SQLite = %.2f (goal at most %.1f)\n", g.name, layer / raw, g.limit);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+}
 
 }  // namespace
 
@@ -196,7 +184,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Project::instance();
-    RatioReporter reporter;
+    lvbench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/ui/Interaction.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
+#include "support/RatioReporter.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -72,23 +72,12 @@ void TemplateDialog(benchmark::State& state) {
 
 BENCHMARK(TemplateDialog)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double small = m_times["TemplateDialog/1000"] / 1000, large = m_times["TemplateDialog/10000"] / 10000;
-        if (small > 0)
-            std::printf("template dialog load and OK, per template at 10,000 / at 1,000 = %.2f (goal at most 1.3)\n",
-                        large / small);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+void summary(const lvbench::RunTimes& times) {
+    const double small = times("TemplateDialog/1000") / 1000, large = times("TemplateDialog/10000") / 10000;
+    if (small > 0)
+        std::printf("template dialog load and OK, per template at 10,000 / at 1,000 = %.2f (goal at most 1.3)\n",
+                    large / small);
+}
 
 }  // namespace
 
@@ -100,7 +89,7 @@ int main(int argc, char** argv) {
     objApplicationSettings->sSessionId = QStringLiteral("bench-run");
     objApplicationSettings->sUsername = QStringLiteral("Bench");
     platform::ui::installInteraction(std::make_shared<PressOk>());
-    RatioReporter reporter;
+    lvbench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     objApplicationSettings.reset();

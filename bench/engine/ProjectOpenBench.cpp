@@ -8,11 +8,14 @@
 #include "platform/engine/EngineProject.h"
 #include "store/LookupLists.h"
 #include "store/MemoFields.h"
+#include "support/RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -98,11 +101,17 @@ void RawOpenCountWalk(benchmark::State& state) {
 BENCHMARK(LayerOpenCountWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(RawOpenCountWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+static void summary(const lvbench::RunTimes& times) {
+    const double layer = times("LayerOpenCountWalk/min_time:2.000"), raw = times("RawOpenCountWalk/min_time:2.000");
+    if (raw > 0) std::printf("project open, counts and walk / raw SQLite = %.2f (goal at most 1.5)\n", layer / raw);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     projectPath();
-    benchmark::RunSpecifiedBenchmarks();
+    lvbench::RatioReporter reporter(summary);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/EngineProject.h"
 #include "store/ParameterValueLists.h"
 #include "store/ProjectObject.h"
+#include "support/RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -75,21 +75,10 @@ void TemplateNames_Raw(benchmark::State& state) {
 BENCHMARK(TemplateNames_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(TemplateNames_Raw)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double layer = m_times["TemplateNames_Layer"], raw = m_times["TemplateNames_Raw"];
-        if (raw > 0) std::printf("ListTemplateNames / raw SQLite = %.2f (goal at most 2.0)\n", layer / raw);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+void summary(const lvbench::RunTimes& times) {
+    const double layer = times("TemplateNames_Layer"), raw = times("TemplateNames_Raw");
+    if (raw > 0) std::printf("ListTemplateNames / raw SQLite = %.2f (goal at most 2.0)\n", layer / raw);
+}
 
 }  // namespace
 
@@ -97,7 +86,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Project::instance();
-    RatioReporter reporter;
+    lvbench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     GlobalRoutines::objProject().reset();

@@ -8,6 +8,7 @@
 #include "platform/engine/EngineProject.h"
 #include "tree/TreeBuilder.h"
 #include "tree/TreeHelpers.h"
+#include "support/RatioReporter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -15,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -109,24 +109,13 @@ BENCHMARK(Tree1700_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tree17000_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tree17000_Raw)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+void summary(const lvbench::RunTimes& times) {
+    const double small = times("Tree1700_Layer"), large = times("Tree17000_Layer"), raw = times("Tree17000_Raw");
+    if (small > 0 && raw > 0) {
+        std::printf("per object at 17,000 / at 1,700 = %.2f (goal at most 1.3)\n", (large / 17000) / (small / 1700));
+        std::printf("tree of 17,000 / raw SQLite reads = %.2f (goal at most 1.5)\n", large / raw);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double small = m_times["Tree1700_Layer"], large = m_times["Tree17000_Layer"], raw = m_times["Tree17000_Raw"];
-        if (small > 0 && raw > 0) {
-            std::printf("per object at 17,000 / at 1,700 = %.2f (goal at most 1.3)\n", (large / 17000) / (small / 1700));
-            std::printf("tree of 17,000 / raw SQLite reads = %.2f (goal at most 1.5)\n", large / raw);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+}
 
 }  // namespace
 
@@ -135,7 +124,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Project::instance();
-    RatioReporter reporter;
+    lvbench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
