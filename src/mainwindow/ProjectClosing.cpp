@@ -21,26 +21,43 @@ namespace MiscInterfaceFunctions {
 
 namespace {
 
+// Each statement waits the engine's lock delay for the file; another run committing one write
+// after another can hold it through every such wait. Clearing locks can be repeated, so a
+// locked file is tried again a few times before the clearing gives up.
+constexpr int kLockedTries = 10;
+constexpr int kCouldNotUpdateLocked = 3218;
+
 // The session id is a bound value, never part of the statement's text. allRuns clears the
 // locks of every run, also of one that ended without releasing them.
+void clearLocks(dao::Database& db, bool allRuns) {
+    for (const char* table : {"Components", "Templates", "Resources"}) {
+        if (allRuns)
+            db.Execute(QStringLiteral("update %1 set UserProcessId='', UserName='' where UserProcessId<>'';")
+                           .arg(QLatin1String(table)),
+                       dao::dbFailOnError);
+        else
+            db.Execute(QStringLiteral("update %1 set UserProcessId='', UserName='' where UserProcessId=?;")
+                           .arg(QLatin1String(table)),
+                       dao::dbFailOnError, {objApplicationSettings->sSessionId});
+    }
+    if (allRuns)
+        db.Execute(QStringLiteral("update SettingsLock set UserProcessId='', Username='' where UserProcessId<>'';"),
+                   dao::dbFailOnError);
+}
+
 void releaseLocks(bool reportErrors, bool allRuns) {
     try {
         const auto db = GlobalRoutines::objProject()->Database();
         if (!db) throw platform::Error(platform::err::ObjectNotSet, QStringLiteral("ReleaseSessionObjects"),
                                        QStringLiteral("The project database is not open."));
-        for (const char* table : {"Components", "Templates", "Resources"}) {
-            if (allRuns)
-                db->Execute(QStringLiteral("update %1 set UserProcessId='', UserName='' where UserProcessId<>'';")
-                                .arg(QLatin1String(table)),
-                            dao::dbFailOnError);
-            else
-                db->Execute(QStringLiteral("update %1 set UserProcessId='', UserName='' where UserProcessId=?;")
-                                .arg(QLatin1String(table)),
-                            dao::dbFailOnError, {objApplicationSettings->sSessionId});
+        for (int attempt = 1;; ++attempt) {
+            try {
+                clearLocks(*db, allRuns);
+                break;
+            } catch (const platform::Error& e) {
+                if (e.number() != kCouldNotUpdateLocked || attempt == kLockedTries) throw;
+            }
         }
-        if (allRuns)
-            db->Execute(QStringLiteral("update SettingsLock set UserProcessId='', Username='' where UserProcessId<>'';"),
-                        dao::dbFailOnError);
         bObjectInUse = false;
         sObjectInUseKey.clear();
     } catch (const std::exception&) {
