@@ -3,9 +3,6 @@
 #include "dialogs/ObjectEditLock.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/Error.h"
-#include "platform/ui/Interaction.h"
-#include "platform/ui/ProductTitle.h"
 #include "store/MiscInterfaceFunctions.h"
 
 namespace dialogs {
@@ -18,25 +15,14 @@ FolderValues ReadFolder(dao::Recordset& rs) {
 }
 
 bool ApplyFolderChanges(dao::Recordset& rs, std::int32_t id, const FolderValues& asRead, const FolderValues& entered) {
-    if (BeginPropertiesEdit(rs, id, false) != MIF::LockRetryDone) return false;
-    try {
-        if (ReadFolder(rs) != asRead) {
-            // Another run changed the folder since the dialog read it: its work stays.
-            MIF::CancelRecordEdit(rs);
-            ShowSetPropertiesFailure(MIF::LockRetryDeletedOrChanged);
-            return false;
-        }
+    return WriteProperties(rs, id, false, [&] {
+        // Another run changed the folder since the dialog read it: its work stays.
+        if (ReadFolder(rs) != asRead) return int(MIF::LockRetryDeletedOrChanged);
         rs.Fields(QStringLiteral("Name")).setValue(entered.name);
         rs.Fields(QStringLiteral("DefaultPath")).setValue(entered.defaultPath);
         rs.Fields(QStringLiteral("ForceMembers")).setValue(!entered.defaultPath.isEmpty() && entered.forceMembers);
-    } catch (const std::exception&) {
-        MIF::CancelRecordEdit(rs);
-        platform::ui::MsgBox(QStringLiteral("An error occured while setting the properties.\r\n") +
-                                 platform::errorFromException(std::current_exception()).description(),
-                             platform::ui::mb::Exclamation, platform::ui::ProductTitle());
-        return false;
-    }
-    return EndPropertiesEdit(rs) == MIF::LockRetryDone;
+        return int(MIF::LockRetryDone);
+    });
 }
 
 bool ForceChangedToTrue(const FolderValues& before, const FolderValues& after) {

@@ -1,12 +1,16 @@
 #include "dialogs/ObjectEditLock.h"
 
+#include <QCoreApplication>
+
 #include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
 #include "store/EditLocks.h"
+#include "store/GlobalRoutines.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/classApplicationSettings.h"
 
@@ -62,6 +66,24 @@ void ObjectEditLock::Release(dao::Recordset& rs) {
     }
 }
 
+QString OpenUnderEditLock(dao::Recordset& rs, std::int32_t id, bool bReadOnly,
+                          const std::function<QString(bool readOnly)>& show) {
+    if (!MIF::SeekExistingRecord(rs, id, false)) {
+        MsgBox(QStringLiteral("This object cannot be found"), mb::Exclamation, kTitle);
+        return {};
+    }
+    ObjectEditLock lock;
+    const bool readOnly = lock.Acquire(rs, id, bReadOnly);
+    QString result;
+    if (MIF::SeekExistingRecord(rs, id, false)) result = show(readOnly);
+    lock.Release(rs);
+    MIF::SeekExistingRecord(rs, id, false);
+    QCoreApplication::processEvents();
+    return result;
+}
+
+void WarnProperties(const QString& message) { MsgBox(message, mb::Exclamation, kTitle); }
+
 void ShowSetPropertiesFailure(int result) {
     switch (result) {
     case MIF::LockRetryDone:
@@ -106,6 +128,27 @@ int EndPropertiesEdit(dao::Recordset& rs) {
         ShowSetPropertiesFailure(result);
     }
     return result;
+}
+
+bool WriteProperties(dao::Recordset& rs, std::int32_t id, bool bLocked, const std::function<int()>& write,
+                     const QString& secret) {
+    if (BeginPropertiesEdit(rs, id, bLocked) != MIF::LockRetryDone) return false;
+    try {
+        const int result = write();
+        if (result != MIF::LockRetryDone) {
+            MIF::CancelRecordEdit(rs);
+            ShowSetPropertiesFailure(result);
+            return false;
+        }
+    } catch (const std::exception&) {
+        MIF::CancelRecordEdit(rs);
+        QString description = platform::errorFromException(std::current_exception()).description();
+        if (!secret.isEmpty()) description.replace(secret, GlobalRoutines::MaskText(secret));
+        MsgBox(QStringLiteral("An error occured while setting the properties.\r\n") + description, mb::Exclamation,
+               kTitle);
+        return false;
+    }
+    return EndPropertiesEdit(rs) == MIF::LockRetryDone;
 }
 
 }  // namespace dialogs

@@ -4,6 +4,7 @@
 // read-only. No transaction stays open while the window shows.
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace dao {
 class Recordset;
@@ -25,6 +26,15 @@ private:
     bool m_took = false;
 };
 
+// Opens a dialog on the row with that id under this run's edit lock (see ObjectEditLock). A
+// missing row is told as "This object cannot be found" and answers "". show runs the dialog,
+// read-only or not, on the row (rs stands on it) and answers its result; afterwards a lock
+// taken is given back and rs is left on the row.
+QString OpenUnderEditLock(dao::Recordset& rs, std::int32_t id, bool bReadOnly,
+                          const std::function<QString(bool readOnly)>& show);
+
+// A refusal of a property dialog: the warning box titled "Lumivarde 4.0".
+void WarnProperties(const QString& message);
 // The messages of a failed edit or update ("" for done), titled "Lumivarde 4.0".
 void ShowSetPropertiesFailure(int lockRetryResult);
 // Seeks the row by id, puts it into edit mode (a transaction begun, retried, the user not
@@ -33,5 +43,11 @@ void ShowSetPropertiesFailure(int lockRetryResult);
 int BeginPropertiesEdit(dao::Recordset& rs, std::int32_t id, bool bLocked);
 // Stores the edit and commits; the failure has been shown and the edit cancelled.
 int EndPropertiesEdit(dao::Recordset& rs);
+// The whole short edit: begins it, lets write fill the row, stores it. write answers done
+// (-1) or a failure to tell, such as a row another run changed; a failure it raises is told
+// with its description (secret, when given, masked in it). Either cancels the edit. True when
+// stored; every failure has been shown.
+bool WriteProperties(dao::Recordset& rs, std::int32_t id, bool bLocked, const std::function<int()>& write,
+                     const QString& secret = QString());
 
 }  // namespace dialogs

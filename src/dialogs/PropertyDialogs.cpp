@@ -1,5 +1,7 @@
 #include "dialogs/PropertyDialogs.h"
 
+#include "dialogs/frmComponentProperties.h"
+#include "dialogs/frmDatabaseProperties.h"
 #include "dialogs/frmFolderProperties.h"
 #include "dialogs/frmSaveAsComponent.h"
 #include "dialogs/frmScriptProperties.h"
@@ -8,8 +10,8 @@
 namespace dialogs {
 
 bool PropertyDialogs::Serves(Entry entry) const {
-    return entry == Entry::Template || entry == Entry::Script || entry == Entry::Folder ||
-           entry == Entry::SaveAsComponent;
+    return entry == Entry::Template || entry == Entry::Script || entry == Entry::Component || entry == Entry::Database ||
+           entry == Entry::Folder || entry == Entry::SaveAsComponent;
 }
 
 QString PropertyDialogs::SetTemplateProperties(std::int32_t lTemplateId, dao::Recordset& rs, bool bReadOnly) {
@@ -20,10 +22,16 @@ QString PropertyDialogs::SetScriptProperties(std::int32_t lScriptId, bool bReadO
     return frmScriptProperties::SetProperties(lScriptId, bReadOnly);
 }
 
+QString PropertyDialogs::SetComponentProperties(std::int32_t lCompId, dao::Recordset& rs, bool bReadOnly) {
+    return frmComponentProperties::SetProperties(lCompId, rs, bReadOnly);
+}
+
+QString PropertyDialogs::SetDatabaseProperties(std::int32_t lDatabaseId, bool bAddNew) {
+    return frmDatabaseProperties::SetProperties(lDatabaseId, bAddNew);
+}
+
 // Dialogs not served yet answer that nothing was applied; their commands stay disabled.
-QString PropertyDialogs::SetComponentProperties(std::int32_t, dao::Recordset&, bool) { return {}; }
 bool PropertyDialogs::SetResourceProperties(std::int32_t, dao::Recordset&, bool, bool) { return true; }
-QString PropertyDialogs::SetDatabaseProperties(std::int32_t, bool) { return {}; }
 QString PropertyDialogs::SetFolderProperties(std::int32_t lFolderId, bool& bForceChangedToTrue, QString& sDefaultPath) {
     return frmFolderProperties::SetProperties(lFolderId, bForceChangedToTrue, sDefaultPath);
 }

@@ -18,7 +18,6 @@
 #include "store/modShared.h"
 #include "tree/NameRule.h"
 
-#include <QFile>
 
 namespace dialogs {
 
@@ -33,24 +32,6 @@ void set(dao::Recordset& rs, const char* field, const QVariant& value) {
 }
 // The description of the failure being handled.
 QString describeCurrent() { return platform::errorFromException(std::current_exception()).description(); }
-void warn(const QString& message) { MsgBox(message, mb::Exclamation, ProductTitle()); }
-
-// The full path of a stored external file name.
-QString resolved(const QString& stored) {
-    QString path = stored;
-    MIF::ResolveProjectPath(GlobalRoutines::objProject().get(), nullptr, path);
-    return path;
-}
-
-// What becomes of the external file once the row is stored.
-struct FilePlan {
-    bool write = false;
-    bool carryFromFile = false;
-    ObjectFileRecord record;
-    QString path;
-    bool removeOld = false;
-    QString oldPath;
-};
 
 }  // namespace
 
@@ -106,7 +87,7 @@ bool ApplyTemplateEntries(const TemplateEntries& entries, dao::Recordset& rs, da
     try {
         const QString refusal = CheckTemplateEntries(entries, scan);
         if (!refusal.isEmpty()) {
-            warn(refusal);
+            WarnProperties(refusal);
             return false;
         }
         if (DuplicateFilename(scan, entries) &&
@@ -124,39 +105,15 @@ bool ApplyTemplateEntries(const TemplateEntries& entries, dao::Recordset& rs, da
         return false;
     }
 
-    FilePlan plan;
+    ExternalFilePlan plan;
     try {
-        const bool wasExternal = rs.Fields(QStringLiteral("IsExternal")).AsBool();
-        if (!entries.isExternal && wasExternal) {
-            plan.oldPath = resolved(text(rs, "ExternalFilename"));
-            plan.removeOld = MsgBox(QStringLiteral("Remove external file?"), mb::YesNo | mb::Question, ProductTitle()) == Yes;
-        }
-        if (entries.isExternal && entries.mode != ExternalMode::Import) {
-            plan.path = resolved(entries.externalFile);
-            if (entries.mode == ExternalMode::Export) {
-                plan.write = true;
-            } else {
-                // Not browsed: a missing file is made; a valid one gives the row its code first,
-                // so the file never gets a stale copy; any other file is left as it is.
-                QString path = plan.path;
-                bool isResource = false;
-                const int state = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);
-                if (state == eaFileNotFound) {
-                    plan.write = true;
-                } else if (state == eaRead || state == eaReadWrite) {
-                    plan.record = GlobalRoutines::ReadObjectFile(vellumkit::VellumFileName(path), false);
-                    plan.carryFromFile = plan.record.bValid;
-                    plan.write = plan.record.bValid && state == eaReadWrite;
-                }
-            }
-        }
+        plan = PlanExternalFile(rs, entries.isExternal, entries.mode, entries.externalFile, false);
     } catch (const std::exception&) {
         ShowSetPropertiesFailure(MIF::LockRetryFailed);
         return false;
     }
 
-    if (BeginPropertiesEdit(rs, entries.id, entries.locked) != MIF::LockRetryDone) return false;
-    try {
+    const bool stored = WriteProperties(rs, entries.id, entries.locked, [&] {
         set(rs, "Name", entries.name);
         set(rs, "Type", entries.type);
         set(rs, "Filename", entries.filename);
@@ -171,34 +128,13 @@ bool ApplyTemplateEntries(const TemplateEntries& entries, dao::Recordset& rs, da
         set(rs, "IsExternal", entries.isExternal);
         set(rs, "DefaultSyntax", entries.defaultSyntax);
         set(rs, "IsSecure", entries.isSecure);
-        if (entries.isExternal) {
-            set(rs, "ExternalFilename", entries.externalFile);
-            if (entries.mode == ExternalMode::Import) {
-                if (entries.fileRecord.bValid)
-                    GlobalRoutines::ApplyObjectFileToRecord(rs, entries.fileRecord, false, false);
-                else
-                    set(rs, "IsExternal", false);
-            } else if (plan.carryFromFile) {
-                GlobalRoutines::ApplyObjectFileToRecord(rs, plan.record, false, false);
-            }
-        }
-    } catch (const std::exception&) {
-        MIF::CancelRecordEdit(rs);
-        warn(QStringLiteral("An error occured while setting the properties.") + QStringLiteral("\r\n") +
-             describeCurrent());
-        return false;
-    }
-    if (EndPropertiesEdit(rs) != MIF::LockRetryDone) return false;
+        ApplyExternalFile(rs, plan, entries.isExternal, entries.mode, entries.externalFile, entries.fileRecord, false);
+        return int(MIF::LockRetryDone);
+    });
+    if (!stored) return false;
 
     // The files follow the stored row.
-    if (plan.write) {
-        vellumkit::VellumFileName file;
-        if (!GlobalRoutines::WriteObjectFile(rs, file, false, true))
-            warn(QStringLiteral("The external object file could not be written: ") + plan.path);
-    }
-    if (plan.removeOld && QFile::exists(plan.oldPath) &&
-        GlobalRoutines::ReadObjectFile(vellumkit::VellumFileName(plan.oldPath), false).bValid)
-        QFile::remove(plan.oldPath);
+    CompleteExternalFile(rs, plan, false);
     return true;
 }
 

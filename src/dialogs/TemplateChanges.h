@@ -1,6 +1,7 @@
 #pragma once
 // What the template properties dialog holds when OK is pressed, the checks on it and the
 // write of the row and its external object file, apart from the window.
+#include "dialogs/ObjectDialogParts.h"
 #include "store/ObjectFileRecord.h"
 
 #include <QString>
@@ -11,9 +12,6 @@ class Recordset;
 }
 
 namespace dialogs {
-
-// What Browse decided for the external file: nothing yet, take the file's code, or write it.
-enum class ExternalMode { None, Import, Export };
 
 struct TemplateEntries {
     std::int32_t id = 0;

@@ -47,7 +47,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -59,7 +58,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr int kResourceRows = 100;
-const QString kServerPath = QStringLiteral("%(_ServerPath)");
 
 template <class W>
 W* named(W* widget, const char* name) {
@@ -75,25 +73,10 @@ QString memo(dao::Recordset& rs, const char* name) {
 QString backslashes(QString path) { return path.replace(QLatin1Char('/'), QLatin1Char('\\')); }
 QString describeCurrent() { return platform::errorFromException(std::current_exception()).description(); }
 
-void setLocked(QLineEdit* box, bool locked) {
-    box->setReadOnly(locked);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, locked ? p.color(QPalette::Button) : QApplication::palette().color(QPalette::Base));
-    box->setPalette(p);
-}
-
 }  // namespace
 
-frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
-    setObjectName(QStringLiteral("frmTemplateProperties"));
-    setWindowTitle(QStringLiteral("Template Properties"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-    setFixedSize(Twips::toPxX(7680, this), Twips::toPxY(7560, this));
-
+frmTemplateProperties::frmTemplateProperties(QWidget* owner)
+    : PropertyForm("frmTemplateProperties", QStringLiteral("Template Properties"), kHelpContext, 7680, 7560, owner) {
     imlMain = new commoncontrols::ImageList(this);
     imlMain->setObjectName(QStringLiteral("imlMain"));
     mainwindow::MainImages::Fill(*imlMain);
@@ -111,6 +94,7 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
     auto* labName = named(new QLabel(QStringLiteral("Name"), general), "labName");
     Twips::setGeometryTwips(labName, 120, 180, 1200, 255);
     txtName = named(new QLineEdit(general), "txtName");
+    setNameBox(txtName);
     Twips::setGeometryTwips(txtName, 1440, 150, 5760, 315);
     platform::ui::RefuseCharacters(txtName, tree::NameCharacterList());
 
@@ -168,30 +152,13 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
     Twips::setGeometryTwips(labSyntax, 3840, 3840, 1400, 255);
     cmbDefaultSyntax = named(new QComboBox(general), "cmbDefaultSyntax");
     Twips::setGeometryTwips(cmbDefaultSyntax, 5280, 3810, 1920, 315);
-    const QStringList syntaxes{QStringLiteral("(default)"), QStringLiteral("Client-side VBScript"), QStringLiteral("ASP"),
-                               QStringLiteral("Client-side JScript"), QStringLiteral("CSS"), QStringLiteral("JSP"),
-                               QStringLiteral("Perl"), QStringLiteral("PHP")};
-    for (int i = 0; i < syntaxes.size(); ++i) cmbDefaultSyntax->addItem(syntaxes[i], i);
+    dialogs::FillSyntaxList(cmbDefaultSyntax);
 
     // Resources
-    ssResources = named(new platform::grid::SpreadGrid(resources), "ssResources");
-    Twips::setGeometryTwips(ssResources, 120, 120, 7080, 3960);
-    ssResources->setMaxCols(2);
-    ssResources->setMaxRows(kResourceRows);
-    ssResources->setCellText(1, 0, QStringLiteral("Resource"));
-    ssResources->setCellText(2, 0, QStringLiteral("Location"));
-    ssResources->setColWidth(1, 28);
-    ssResources->setColWidth(2, 16);
-    butAddResources = named(new QPushButton(QStringLiteral("&Add Resources..."), resources), "butAddResources");
-    Twips::setGeometryTwips(butAddResources, 120, 4200, 1800, 375);
-    butRemoveRow = named(new QPushButton(QStringLiteral("R&emove Row"), resources), "butRemoveRow");
-    Twips::setGeometryTwips(butRemoveRow, 2040, 4200, 1800, 375);
-    auto* labNote = named(new QLabel(QStringLiteral("To copy the resource to the template's publication location, use "
-                                                    "the system identifier %(_ServerPath). E.g. %(_ServerPath)SubDir"),
-                                     resources),
-                          "labResourcesNote");
-    labNote->setWordWrap(true);
-    Twips::setGeometryTwips(labNote, 120, 4680, 7080, 480);
+    const dialogs::ResourcesPage page = dialogs::CreateResourcesPage(resources, 3960, kResourceRows);
+    ssResources = page.ssResources;
+    butAddResources = page.butAddResources;
+    butRemoveRow = page.butRemoveRow;
 
     // Custom properties
     lvwIdentifiers = named(new commoncontrols::ListView(custom), "lvwIdentifiers");
@@ -219,28 +186,14 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
     Twips::setGeometryTwips(labCustomNote, 120, 4440, 7080, 480);
 
     // The external object row
-    chkIsExternal = named(new QCheckBox(QStringLiteral("      &This object is stored outside the Project Database:"), this),
-                          "chkIsExternal");
-    Twips::setGeometryTwips(chkIsExternal, 120, 5760, 5000, 255);
-    picExternal = named(new TransPicOCX(this), "picExternal");
-    Twips::setGeometryTwips(picExternal, 360, 5760, 240, 240);
-    txtExternalSource = named(new QLineEdit(this), "txtExternalSource");
-    txtExternalSource->setReadOnly(true);
-    setLocked(txtExternalSource, true);
-    Twips::setGeometryTwips(txtExternalSource, 120, 6060, 6960, 315);
-    butBrowse = named(new QPushButton(QStringLiteral("..."), this), "butBrowse");
-    Twips::setGeometryTwips(butBrowse, 7140, 6060, 420, 315);
-    labAccessRights = named(new QLabel(this), "labAccessRights");
-    labAccessRights->setVisible(false);
-    Twips::setGeometryTwips(labAccessRights, 120, 6420, 4000, 255);
+    const dialogs::ExternalRow row = dialogs::CreateExternalRow(this, 5760);
+    chkIsExternal = row.chkIsExternal;
+    picExternal = row.picExternal;
+    txtExternalSource = row.txtExternalSource;
+    butBrowse = row.butBrowse;
+    labAccessRights = row.labAccessRights;
 
-    butOK = named(new QPushButton(QStringLiteral("OK"), this), "butOK");
-    butOK->setDefault(true);
-    Twips::setGeometryTwips(butOK, 3480, 7020, 1260, 375);
-    butCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "butCancel");
-    Twips::setGeometryTwips(butCancel, 4860, 7020, 1260, 375);
-    butHelp = named(new QPushButton(QStringLiteral("&Help"), this), "butHelp");
-    Twips::setGeometryTwips(butHelp, 6240, 7020, 1260, 375);
+    createButtons(3480, 7020, 1260, 120);
 
     connect(optTypeNormal, &QRadioButton::clicked, this, [this] { optType_Click(); });
     connect(optTypeServer, &QRadioButton::clicked, this, [this] { optType_Click(); });
@@ -279,33 +232,20 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner) : Form(owner) {
     connect(butDelete, &QPushButton::clicked, this, [this] { butDelete_Click(); });
     connect(butImport, &QPushButton::clicked, this, [this] { butImport_Click(); });
     connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
-    connect(butCancel, &QPushButton::clicked, this, [this] { butCancel_Click(); });
-    connect(butHelp, &QPushButton::clicked, this, [this] { butHelp_Click(); });
 }
 
 frmTemplateProperties::~frmTemplateProperties() = default;
 
 QString frmTemplateProperties::SetProperties(std::int32_t lTemplateId, dao::Recordset& objRecordset, bool bReadOnly) {
-    if (!MIF::SeekExistingRecord(objRecordset, lTemplateId, false)) {
-        MsgBox(QStringLiteral("This object cannot be found"), mb::Exclamation, ProductTitle());
-        return {};
-    }
-    dialogs::ObjectEditLock lock;
-    const bool readOnly = lock.Acquire(objRecordset, lTemplateId, bReadOnly);
-    QString result;
-    {
+    return dialogs::OpenUnderEditLock(objRecordset, lTemplateId, bReadOnly, [&](bool readOnly) {
         frmTemplateProperties dialog(activeOwner());
         dialog.m_id = lTemplateId;
         dialog.m_rs = &objRecordset;
         dialog.m_readOnly = readOnly;
         dialog.m_locked = !readOnly;
-        if (MIF::SeekExistingRecord(objRecordset, lTemplateId, false)) dialog.showModal();
-        result = dialog.m_result;
-    }
-    lock.Release(objRecordset);
-    MIF::SeekExistingRecord(objRecordset, lTemplateId, false);
-    QCoreApplication::processEvents();
-    return result;
+        dialog.showModal();
+        return dialog.result();
+    });
 }
 
 void frmTemplateProperties::Form_Load() {
@@ -313,9 +253,7 @@ void frmTemplateProperties::Form_Load() {
         loadFromRow();
     } catch (const std::exception&) {
         modShared::ShowErrorBox(describeCurrent());
-        m_result.clear();
-        m_closingFromCode = true;
-        unload(QDialog::Rejected);
+        finish(QString());
     }
 }
 
@@ -412,30 +350,7 @@ void frmTemplateProperties::loadFromRow() {
     connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
 }
 
-void frmTemplateProperties::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    platform::tryStep([this] {
-        txtName->setFocus();
-        txtName->selectAll();
-    });
-}
-
-void frmTemplateProperties::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        butHelp_Click();
-        return;
-    }
-    Form::keyPressEvent(event);
-}
-
-void frmTemplateProperties::closeEvent(QCloseEvent* event) {
-    if (!m_closingFromCode) m_result.clear();
-    Form::closeEvent(event);
-}
-
-void frmTemplateProperties::fitResourceRows(int entries) {
-    ssResources->setMaxRows(std::max(kResourceRows, entries + 20));
-}
+void frmTemplateProperties::fitResourceRows(int entries) { dialogs::FitResourceRows(ssResources, entries); }
 
 void frmTemplateProperties::optType_Click() {
     SetExternalPicture();
@@ -470,11 +385,7 @@ void frmTemplateProperties::SetLockedState() {
         return;
     }
     if (m_externalPath.isEmpty()) return;
-    QString path = m_externalPath;
-    bool isResource = false;
-    m_accessState = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);
-    labAccessRights->setText(QStringLiteral("File access rights: ") + GlobalRoutines::AccessStateText(m_accessState, false));
-    labAccessRights->setVisible(true);
+    m_accessState = dialogs::ShowExternalAccess(labAccessRights, m_externalPath);
     if (m_accessState == eaReadWrite || m_accessState == eaFileNotFound)
         UnlockReadOnlyFields();
     else
@@ -482,14 +393,6 @@ void frmTemplateProperties::SetLockedState() {
 }
 
 namespace {
-void lockGrid(platform::grid::SpreadGrid* grid, bool locked) {
-    grid->setCol(-1);
-    grid->setRow(-1);
-    grid->setLock(locked);
-    grid->setProtect(locked);
-    grid->setLockBackColor(platform::ui::kSystemColorFlag | 15u);
-    grid->setLockForeColor(0);
-}
 void lockList(commoncontrols::ListView* list, bool locked) {
     list->setEnabled(!locked);
     QPalette p = list->palette();
@@ -503,7 +406,7 @@ void frmTemplateProperties::LockReadOnlyFields() {
                                                       chkIsSecure, butAddResources, butRemoveRow, butAdd, butDelete,
                                                       butEdit, butImport})
         w->setEnabled(false);
-    lockGrid(ssResources, true);
+    dialogs::LockResourceGrid(ssResources, true);
     lockList(lvwIdentifiers, true);
     m_fileFieldsLocked = true;
 }
@@ -512,7 +415,7 @@ void frmTemplateProperties::UnlockReadOnlyFields() {
     for (QWidget* w : std::initializer_list<QWidget*>{optTypeNormal, optTypeServer, chkRemoveTabsAndLinefeeds, cmbDefaultSyntax,
                                                       chkIsSecure, butAddResources, butRemoveRow})
         w->setEnabled(true);
-    lockGrid(ssResources, false);
+    dialogs::LockResourceGrid(ssResources, false);
     lockList(lvwIdentifiers, false);
     m_fileFieldsLocked = false;
     butAdd->setEnabled(true);
@@ -580,70 +483,38 @@ void frmTemplateProperties::butImport_Click() {
 
 void frmTemplateProperties::LockAll() {
     m_allLocked = true;
-    setLocked(txtName, true);
-    setLocked(txtFilename, true);
-    setLocked(txtExtension, true);
+    dialogs::SetBoxLocked(txtName, true);
+    dialogs::SetBoxLocked(txtFilename, true);
+    dialogs::SetBoxLocked(txtExtension, true);
     for (QWidget* w : std::initializer_list<QWidget*>{
              optTypeNormal, optTypeServer, Picture1, Picture2, cmbServerLocation, optExtensionDefault, optExtensionOther,
              chkRemoveTabsAndLinefeeds, chkExpose, butBrowse, chkAddParameters, butAddResources, butRemoveRow, butOK,
              chkIsExternal, picExternal, butAdd, butEdit, butDelete, butImport, cmbDefaultSyntax, chkIsSecure})
         w->setEnabled(false);
     lvwIdentifiers->setEnabled(false);
-    lockGrid(ssResources, true);
+    dialogs::LockResourceGrid(ssResources, true);
 }
 
 void frmTemplateProperties::LockExtension() {
     if (m_allLocked) return;
-    setLocked(txtExtension, true);
+    dialogs::SetBoxLocked(txtExtension, true);
 }
 
 void frmTemplateProperties::UnlockExtension() {
     if (m_allLocked) return;
-    setLocked(txtExtension, false);
+    dialogs::SetBoxLocked(txtExtension, false);
 }
 
-void frmTemplateProperties::setLocationHeader() {
-    const QString server = GlobalRoutines::objProject()->ServerLocation();
-    if (server.isEmpty()) {
-        ssResources->setCellText(2, 0, QStringLiteral("Location"));
-        return;
-    }
-    const QString header = QStringLiteral("Location\n") + server.left(server.size() - 1) + QStringLiteral("...");
-    ssResources->setCellText(2, 0, header);
-    const int needed = QFontMetrics(font()).horizontalAdvance(server.left(server.size() - 1) + QStringLiteral("...")) +
-                       Twips::toPxX(300, this);
-    if (ssResources->columnWidth(1) < needed) ssResources->setColumnWidth(1, needed);
-    ssResources->horizontalHeader()->setMinimumHeight(2 * ssResources->horizontalHeader()->sizeHint().height());
-}
+void frmTemplateProperties::setLocationHeader() { dialogs::SetResourceLocationHeader(ssResources, this); }
 
 void frmTemplateProperties::FillLocations(platform::grid::SpreadGrid* grid) {
-    try {
-        dao::Recordset& scan = *GlobalRoutines::objProject()->TemplatesScan();
-        QStringList seen;
-        QSet<QString> seenSet;
-        if (!modShared::IsRecordsetEmpty(scan)) {
-            for (; !scan.Eof(); scan.MoveNext()) {
-                const QString path = backslashes(field(scan, "Path"));
-                if (seenSet.contains(path)) continue;
-                seenSet.insert(path);
-                seen.append(path);
-            }
-        }
-        QStringList sorted = seen;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        const QString shown = cmbServerLocation->currentText();
-        cmbServerLocation->clear();
-        cmbServerLocation->addItems(sorted);
-        cmbServerLocation->setEditText(shown);
-        grid->setCol(2);
-        grid->setRow(-1);
-        grid->setCellType(platform::grid::SpreadGrid::TypeComboBox);
-        grid->setTypeComboBoxEditable(true);
-        grid->setTypeComboBoxList(kServerPath + QLatin1Char('\t') + seen.join(QLatin1Char('\t')));
-    } catch (const std::exception&) {
-        modShared::ShowErrorBox(describeCurrent());
-    }
+    QStringList sorted = dialogs::FillResourceLocations(grid);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    const QString shown = cmbServerLocation->currentText();
+    cmbServerLocation->clear();
+    cmbServerLocation->addItems(sorted);
+    cmbServerLocation->setEditText(shown);
 }
 
 void frmTemplateProperties::SetExternalPicture() {
@@ -661,52 +532,11 @@ void frmTemplateProperties::FillCustomProperties() {
     }
 }
 
-void frmTemplateProperties::butAddResources_Click() {
-    try {
-        FileRequest request;
-        request.owner = this;
-        request.multiple = true;
-        request.title = QStringLiteral("Open");
-        request.folder = objApplicationSettings->LastFileDialogDir();
-        request.filter = QStringLiteral("All files (*)");
-        const auto files = interaction().fileDialog(request);
-        if (!files || files->isEmpty()) return;
-        QStringList paths;
-        for (const QString& f : *files) paths.append(QDir::toNativeSeparators(f));
-        objApplicationSettings->setLastFileDialogDir(QFileInfo(files->front()).absolutePath());
-        AddResources(paths.join(QLatin1Char(';')));
-    } catch (const std::exception&) {
-        modShared::ShowErrorBox(describeCurrent());
-    }
-}
+void frmTemplateProperties::butAddResources_Click() { dialogs::PickResources(this, ssResources); }
 
-void frmTemplateProperties::AddResources(const QString& sNewList) {
-    try {
-        QString text = GlobalRoutines::GetResourceGridText(*ssResources);
-        for (const QString& file : sNewList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            if (!text.isEmpty()) text += QLatin1Char(';');
-            text += file + QLatin1Char('|') + kServerPath;
-        }
-        fitResourceRows(int(text.count(QLatin1Char(';'))) + 1);
-        GlobalRoutines::FillResourceGrid(*ssResources, text);
-    } catch (const std::exception&) {
-        modShared::ShowErrorBox(describeCurrent());
-    }
-}
+void frmTemplateProperties::AddResources(const QString& sNewList) { dialogs::AddResourcesToGrid(ssResources, sNewList); }
 
-void frmTemplateProperties::RemoveResource() {
-    if (ssResources->IsBlockSelected()) {
-        const int first = ssResources->SelBlockRow();
-        const int last = ssResources->SelBlockRow2();
-        for (int r = last; r >= first; --r) {
-            ssResources->setRow(r);
-            ssResources->setAction(platform::grid::SpreadGrid::ActionDeleteRow);
-        }
-    } else if (ssResources->ActiveRow() > 0) {
-        ssResources->setRow(ssResources->ActiveRow());
-        ssResources->setAction(platform::grid::SpreadGrid::ActionDeleteRow);
-    }
-}
+void frmTemplateProperties::RemoveResource() { dialogs::RemoveResourceRows(ssResources); }
 
 void frmTemplateProperties::takeFromFileRecord() {
     chkRemoveTabsAndLinefeeds->setChecked(m_fileRecord.RemoveTabCrLf);
@@ -724,75 +554,17 @@ void frmTemplateProperties::takeFromFileRecord() {
 }
 
 void frmTemplateProperties::butBrowse_Click() {
-    const auto& project = *GlobalRoutines::objProject();
-    try {
-        for (;;) {
-            QString folder;
-            QString fileName;
-            if (!txtExternalSource->text().isEmpty()) {
-                QString full = txtExternalSource->text();
-                MIF::ResolveProjectPath(&project, nullptr, full);
-                folder = QFileInfo(full).absolutePath();
-                fileName = QFileInfo(full).fileName();
-            } else {
-                folder = objApplicationSettings->LastFileDialogDir();
-                fileName = txtName->text() + QStringLiteral(".lmvt");
-            }
-            const QString chosen = vellumkit::VellumUtility::OpenFileDialog(
-                this, folder, fileName, QStringLiteral("Open file"),
-                QStringLiteral("Templates (*.lmvt)|*.lmvt|Components (*.lmvc)|*.lmvc|Lumivarde objects (*.lmvt;*lmvc.)|*.lmvt;*lmvc"));
-            if (chosen.isEmpty()) break;  // 2
-            vellumkit::VellumFileName file(chosen);
-            if (!file.Folder().isEmpty()) objApplicationSettings->setLastFileDialogDir(file.Folder());  // 3
-            txtExternalSource->setText(file.Folder() == project.ProjectFolder() ? file.FileName() : file.FullPath());
-            QString path = file.FullPath();
-            bool isResource = false;
-            const int state = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);  // 4
-            if (state == eaWrite || state == eaNoAccess) {
-                MsgBox(QStringLiteral("You have no access to this file, please select another."), mb::Information,
-                       ProductTitle());
-                continue;
-            }
-            if (state == eaFileNotFound) {
-                m_mode = ExternalMode::Export;
-                m_externalPath = file.FullPath();
-                break;
-            }
-            if (state != eaRead && state != eaReadWrite && state != eaInvalidFormat) break;
-            m_fileRecord = GlobalRoutines::ReadObjectFile(file, false);
-            if (!m_fileRecord.bValid) {
-                if (!file.IsReadOnly() && file.CanWrite()) {
-                    if (MsgBox(QStringLiteral("This file is not a valid Lumivarde object. Do you want to overwrite it?"),
-                               mb::YesNo | mb::Question, ProductTitle()) == Yes) {
-                        m_mode = ExternalMode::Export;
-                        m_externalPath = file.FullPath();
-                        break;
-                    }
-                    txtExternalSource->setText(m_externalAtLoad);
-                    continue;
-                }
-                MsgBox(QStringLiteral("This is not a valid external object and you have no access to change or overwrite "
-                                      "the file. Please select another file."),
-                       mb::Information, ProductTitle());
-                continue;
-            }
-            // 5: a valid object file
-            if (state != eaRead &&
-                MsgBox(QStringLiteral("Do you want to use the code stored in this external object? 'No' means overwrite "
-                                      "it with the code stored in the project database."),
-                       mb::YesNo | mb::Question, ProductTitle()) == No) {
-                m_mode = ExternalMode::Export;
-                m_externalPath = file.FullPath();
-                break;
-            }
-            m_mode = ExternalMode::Import;
+    dialogs::ExternalLink link{m_mode, m_externalPath, m_fileRecord};
+    dialogs::BrowseObjectFile(
+        this, txtExternalSource, m_externalAtLoad, txtName->text() + QStringLiteral(".lmvt"),
+        QStringLiteral("Templates (*.lmvt)|*.lmvt|Components (*.lmvc)|*.lmvc|Lumivarde objects (*.lmvt;*lmvc.)|*.lmvt;*lmvc"),
+        false, link, [&] {
+            m_fileRecord = link.record;
             takeFromFileRecord();
-            m_externalPath = file.FullPath();
-            break;
-        }
-    } catch (const std::exception&) {
-        modShared::ShowErrorBox(describeCurrent());
-    }
+        });
+    m_mode = link.mode;
+    m_externalPath = link.fullPath;
+    m_fileRecord = link.record;
     SetLockedState();
 }
 
@@ -826,23 +598,9 @@ bool frmTemplateProperties::ProcessChanges() {
     return dialogs::ApplyTemplateEntries(entries(), *m_rs, scan);
 }
 
-void frmTemplateProperties::finish(const QString& result) {
-    m_result = result;
-    m_closingFromCode = true;
-    hide();
-    QCoreApplication::processEvents();
-    unload(result.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
-}
-
 void frmTemplateProperties::butOK_Click() {
     const QString name = txtName->text();
     if (!ProcessChanges()) return;
     finish(name);
 }
 
-void frmTemplateProperties::butCancel_Click() { finish(QString()); }
-
-void frmTemplateProperties::butHelp_Click() {
-    emit helpRequested(kHelpContext);
-    modShared::ShowHelp(kHelpContext, this);
-}

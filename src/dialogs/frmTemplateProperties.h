@@ -4,7 +4,7 @@
 // object file. SetProperties opens a fresh window on the row and answers the applied name.
 #include "dialogs/TemplateChanges.h"
 #include "platform/engine/EngineParameterList.h"
-#include "platform/ui/Form.h"
+#include "dialogs/PropertyForm.h"
 
 #include <QString>
 #include <memory>
@@ -30,7 +30,7 @@ namespace platform::grid {
 class SpreadGrid;
 }
 
-class frmTemplateProperties : public platform::ui::Form {
+class frmTemplateProperties : public dialogs::PropertyForm {
     Q_OBJECT
 public:
     explicit frmTemplateProperties(QWidget* owner = nullptr);
@@ -75,9 +75,6 @@ public:
     QLineEdit* txtExternalSource;
     QPushButton* butBrowse;
     QLabel* labAccessRights;
-    QPushButton* butOK;
-    QPushButton* butCancel;
-    QPushButton* butHelp;
     commoncontrols::ImageList* imlMain;
 
     // The state the window keeps.
@@ -98,15 +95,8 @@ public:
     void FillCustomProperties();
     bool ProcessChanges();
 
-signals:
-    // Help or F1 asked for the dialog's help topic.
-    void helpRequested(int context);
-
 protected:
     void Form_Load() override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void loadFromRow();
@@ -117,8 +107,6 @@ private:
     void butAddResources_Click();
     void butBrowse_Click();
     void butOK_Click();
-    void butCancel_Click();
-    void butHelp_Click();
     void takeFromFileRecord();
     void updatePropertyButtons();
     void lvwIdentifiers_MouseUp(double y);
@@ -128,7 +116,6 @@ private:
     void butImport_Click();
     void setLocationHeader();
     void fitResourceRows(int entries);
-    void finish(const QString& result);
     dialogs::TemplateEntries entries() const;
 
     std::int32_t m_id = 0;
@@ -137,7 +124,6 @@ private:
     bool m_locked = false;
     QString m_nameAtLoad;
     QString m_externalAtLoad;
-    QString m_result;
     QString m_folderPath;
     bool m_forced = false;
     lvengine::EngineParameterList m_customProperties;
@@ -147,7 +133,6 @@ private:
     dialogs::ExternalMode m_mode = dialogs::ExternalMode::None;
     bool m_followName = false;
     bool m_settingFilename = false;
-    bool m_closingFromCode = false;
     bool m_allLocked = false;
     // The file-held fields are locked (the custom-property buttons with them).
     bool m_fileFieldsLocked = false;

@@ -1,0 +1,112 @@
+#pragma once
+// What the template and component dialogs share: the resources grid with its location list,
+// the Browse loop of the external object file, and what becomes of that file around OK.
+#include "store/ObjectFileRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class TransPicOCX;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace dao {
+class Recordset;
+}
+namespace platform::grid {
+class SpreadGrid;
+}
+
+namespace dialogs {
+
+// What Browse decided for the external file: nothing yet, take the file's code, or write it.
+enum class ExternalMode { None, Import, Export };
+
+// Read-only on the button face, or editable on the window background.
+void SetBoxLocked(QLineEdit* box, bool locked);
+
+// "(default)" and the seven syntaxes, item data 0 to 7.
+void FillSyntaxList(QComboBox* box);
+// Takes the access state of the external file again and shows it on the label
+// ("File access rights: " and the state's text); answers the state.
+int ShowExternalAccess(QLabel* label, const QString& fullPath);
+
+// The resources tab: the grid of "Resource" and "Location" with rows rows, gridHeight twips
+// high, "&Add Resources...", "R&emove Row" and the note on %(_ServerPath) below it.
+struct ResourcesPage {
+    platform::grid::SpreadGrid* ssResources;
+    QPushButton* butAddResources;
+    QPushButton* butRemoveRow;
+};
+ResourcesPage CreateResourcesPage(QWidget* page, int gridHeight, int rows);
+
+// The resources grid: every cell locked (button face, black text) or open again.
+void LockResourceGrid(platform::grid::SpreadGrid* grid, bool locked);
+// The location column's header names the project's server location when it has one.
+void SetResourceLocationHeader(platform::grid::SpreadGrid* grid, QWidget* form);
+// Enough rows for that many entries.
+void FitResourceRows(platform::grid::SpreadGrid* grid, int entries);
+// Sets the location cells' list to "%(_ServerPath)" and each distinct template path (slashes
+// as backslashes, in table order) and answers those paths. A failure is shown.
+QStringList FillResourceLocations(platform::grid::SpreadGrid* grid);
+// Appends the ";"-separated files, each to "%(_ServerPath)". A failure is shown.
+void AddResourcesToGrid(platform::grid::SpreadGrid* grid, const QString& sNewList);
+// The common multi-select file dialog from the last file-dialog folder; the files chosen are
+// appended. A failure is shown.
+void PickResources(QWidget* owner, platform::grid::SpreadGrid* grid);
+// Deletes the selected block of rows, or else the active row.
+void RemoveResourceRows(platform::grid::SpreadGrid* grid);
+
+// The external-object row below the tabs: the check box with its icon in the caption's
+// leading blanks, the read-only file box, Browse and the hidden access label; top in twips.
+struct ExternalRow {
+    QCheckBox* chkIsExternal;
+    TransPicOCX* picExternal;
+    QLineEdit* txtExternalSource;
+    QPushButton* butBrowse;
+    QLabel* labAccessRights;
+};
+ExternalRow CreateExternalRow(QWidget* form, int topTwips);
+
+// The state Browse works on.
+struct ExternalLink {
+    ExternalMode mode = ExternalMode::None;
+    QString fullPath;
+    ObjectFileRecord record;
+};
+
+// Browse's loop for an object file: the file dialog (from the shown file's folder, or the
+// last file-dialog folder with proposedName), then by the file's state: asked again, export,
+// or import (onImport runs with link.record read). source shows the chosen file, bare when it
+// lies in the project folder; textAtLoad comes back when an invalid file is not overwritten.
+// A failure is shown.
+void BrowseObjectFile(QWidget* owner, QLineEdit* source, const QString& textAtLoad, const QString& proposedName,
+                      const QString& filter, bool bComponent, ExternalLink& link, const std::function<void()>& onImport);
+
+// What becomes of the external file around OK: decided before the edit (the question
+// "Remove external file?" included), carried into the row inside it, done after the commit.
+struct ExternalFilePlan {
+    bool write = false;
+    bool carryFromFile = false;
+    ObjectFileRecord record;
+    QString path;
+    bool removeOld = false;
+    QString oldPath;
+};
+// rs stands on the row as stored.
+ExternalFilePlan PlanExternalFile(dao::Recordset& rs, bool isExternal, ExternalMode mode, const QString& externalFile,
+                                  bool bComponent);
+// Inside the edit, after IsExternal was written: the file name, and the file's code for an
+// import (an invalid import file makes the row internal) or a valid file not browsed.
+void ApplyExternalFile(dao::Recordset& rs, const ExternalFilePlan& plan, bool isExternal, ExternalMode mode,
+                       const QString& externalFile, const ObjectFileRecord& imported, bool bComponent);
+// After the commit: the file written from the stored row (a failure told, naming it), the
+// old file removed when asked and it reads as an object file of its kind.
+void CompleteExternalFile(dao::Recordset& rs, const ExternalFilePlan& plan, bool bComponent);
+
+}  // namespace dialogs
