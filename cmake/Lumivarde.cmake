@@ -19,8 +19,11 @@ function(lv_test name)
   target_link_libraries(${name} PRIVATE lv_testmain ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE LV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              LV_PROGRAM_DIR="${LV_PROGRAM_DIR}" LV_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # Each test's name starts with its folder under tests/ ("panes:", "platform/dao:"), so
+  # `ctest -R` and `ctest -L` can pick one subsystem's tests.
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${folder}:"
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS "${folder}")
 endfunction()
 
 # lv_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program under bench/.
