@@ -94,6 +94,7 @@ public:
     mainwindow::IObjectPanes* objectPanesSeam() const { return m_panes; }
     mainwindow::IPublishing* publishingSeam() const { return m_publishing; }
     mainwindow::IProjectTree* projectTreeSeam() const { return m_tree; }
+    mainwindow::ISyntaxModule* syntaxModuleSeam() const { return m_syntax; }
     // Run by every new main window at the end of its construction, before its load: the
     // program sets the subsystems it hosts there.
     static void setSubsystemInstaller(std::function<void(frmMain&)> installer);

@@ -79,17 +79,7 @@ void CommentBoxes::DblClick() {
     if (!bObjectInUse) use();
 }
 
-void CommentBoxes::KeyPress(int& keyAscii) {
-    if (bObjectInUse) return;
-    if (m_host.UnlockWithAnyKey()) {
-        use();
-        return;
-    }
-    if (keyAscii == vbKey::Return) {
-        use();
-        keyAscii = 0;
-    }
-}
+void CommentBoxes::KeyPress(int& keyAscii) { UnlockOnKeyPress(m_inUse, m_host.UnlockWithAnyKey(), UnlockComments, keyAscii); }
 
 void CommentBoxes::KeyDown(RichTextBox& box, bool resource, int& keyCode, int shift) {
     const bool ctrl = (shift & vbShift::Ctrl) != 0;

@@ -14,7 +14,7 @@ class RichTextBox;
 
 namespace panes {
 
-// What the boxes use besides the pane.
+// What the boxes and the panes' other fields use besides the pane.
 class ICommentHost {
 public:
     virtual ~ICommentHost() = default;
@@ -33,6 +33,7 @@ public:
     // The tree selects the shown node again when the selection moved (the pane stays).
     virtual void SelectShownNode() = 0;
     virtual void EnableTemplateTextButtons() = 0;
+    virtual void EnableResourceButtons() = 0;
 };
 
 class CommentBoxes {

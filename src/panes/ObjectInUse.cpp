@@ -7,6 +7,7 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ProductTitle.h"
 #include "store/EditLocks.h"
 #include "store/ExternalFiles.h"
@@ -69,6 +70,16 @@ QString text(dao::Recordset& rs, const char* field) { return rs.Fields(QLatin1St
 QString memo(dao::Recordset& rs, const char* field) { return GlobalRoutines::ReadMemoField(rs.Fields(QLatin1String(field))); }
 
 }  // namespace
+
+void UnlockOnKeyPress(ObjectInUse& inUse, bool unlockWithAnyKey, int eUnlockObject, int& keyAscii) {
+    if (bObjectInUse) return;
+    if (unlockWithAnyKey) {
+        inUse.UseSelectedObject(eUnlockObject);
+    } else if (keyAscii == platform::ui::vbKey::Return) {
+        inUse.UseSelectedObject(eUnlockObject);
+        keyAscii = 0;
+    }
+}
 
 std::shared_ptr<dao::Recordset> MainCursorOfKey(const QString& key) {
     auto& project = GlobalRoutines::objProject();

@@ -44,6 +44,13 @@ int IdOfKey(const QString& key);
 // ignored.
 void FreeOwnLock(dao::Recordset& rs);
 
+class ObjectInUse;
+
+// A character typed into a read-only field while no object is in use: with any-key unlocking
+// it takes the object into use and goes on into the field; otherwise only Enter does, and is
+// swallowed (keyAscii becomes 0). Nothing happens while an object is in use.
+void UnlockOnKeyPress(ObjectInUse& inUse, bool unlockWithAnyKey, int eUnlockObject, int& keyAscii);
+
 class ObjectInUse {
 public:
     explicit ObjectInUse(IPaneHost& host) : m_host(host) {}

@@ -4,6 +4,9 @@
 #include "panes/ResourcePaneFill.h"
 #include "panes/TemplatePaneFill.h"
 #include "panes/frmAskParameters.h"
+#include "platform/richtext/RichTextBox.h"
+
+#include <QScopedValueRollback>
 
 namespace panes {
 
@@ -11,7 +14,8 @@ QStringList ObjectPanes::ServedKeys() const {
     if (!m_hosted) return {QStringLiteral("mnuFileReleaseAll")};
     QStringList keys = CommandKeys();
     // The Format tools follow a comment box, which the panes' widgets bring.
-    for (const char* format : {"mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline"}) keys.removeAll(QLatin1String(format));
+    if (!m_boxes)
+        for (const char* format : {"mnuFormatBold", "mnuFormatItalic", "mnuFormatUnderline"}) keys.removeAll(QLatin1String(format));
     return keys;
 }
 
@@ -61,14 +65,28 @@ void ObjectPanes::ResetResourceSize() {
     if (m_hosted) panes::ResetResourceSize(m_host, m_inUse);
 }
 
+void ObjectPanes::FormatComments(const QString& sFormat) {
+    if (!m_boxes) return;
+    platform::richtext::RichTextBox* focused = nullptr;
+    for (auto* box : m_box)
+        if (box && box->hasFocus()) focused = box;
+    m_boxes->FormatComments(focused, sFormat);
+}
+
+void ObjectPanes::CommentsKeyDown(bool bResourceComments, int keyCode, int shift) {
+    if (m_boxes && m_box[bResourceComments ? 1 : 0]) m_boxes->KeyDown(*m_box[bResourceComments ? 1 : 0], bResourceComments, keyCode, shift);
+}
+
 bool ObjectPanes::ObjectInUse() const { return bObjectInUse; }
 
 bool ObjectPanes::ShowTemplateComponent(const QString& sKey, bool bSuspendMessages) {
+    const QScopedValueRollback filling(m_filling, true);
     processTemplateComponentClick(m_host, m_inUse, sKey, bSuspendMessages);
     return true;
 }
 
 bool ObjectPanes::ShowResource(const QString& sKey) {
+    const QScopedValueRollback filling(m_filling, true);
     ProcessResourcesClick(m_host, m_inUse, m_release, sKey);
     return true;
 }

@@ -2,11 +2,16 @@
 
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/TransPicOCX.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ObjectPanes.h"
+#include "panes/PaneFields.h"
+#include "platform/ui/Keys.h"
+#include "store/classApplicationSettings.h"
+#include "store/modShared.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -24,9 +29,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTabWidget>
 
+using platform::richtext::RichTextBox;
 using platform::ui::Twips;
 namespace L = mainwindow::MainLayout;
 
@@ -329,10 +338,12 @@ public:
             label->raise();
         }
     }
-    // The syntax module keeps no per-object parameters nor a default syntax yet: nothing to
-    // hand over.
-    void SetSyntaxParameters(const QString&) override {}
-    void ApplyDefaultSyntax(int) override {}
+    void SetSyntaxParameters(const QString& parameters) override {
+        if (auto* s = syntax()) s->AddParameters(parameters);
+    }
+    void ApplyDefaultSyntax(int syntax) override {
+        if (auto* s = this->syntax()) s->ApplyDefaultSyntax(syntax);
+    }
     void FillParameterList(const QString& parameters) override {
         if (m_list) m_list->Fill(parameters);
         ShowList();
@@ -340,6 +351,7 @@ public:
     // The list widget shows the model.
     void ShowList() {
         commoncontrols::ListView& list = *p.lvwParameters;
+        const QScopedValueRollback showing(m_showingList, true);
         list.Clear();
         if (!m_list) return;
         for (const auto& item : m_list->items) {
@@ -349,6 +361,7 @@ public:
             row->setSubItems(3, item.possibleValues);
             row->setTag(item.tag);
         }
+        if (m_list->selected >= 0 && m_list->selected < list.Count()) list.setSelectedItem(list.Items(m_list->selected + 1));
     }
     void setCommentsPicture(bool resource, bool hasComment) override {
         QTabWidget* tabs = resource ? p.tabResource : w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
@@ -394,12 +407,23 @@ public:
     }
     void setResourceType(const QString& type) override { p.txtResourceType->setText(type); }
     void DisableGenerate() override { w.menuState().DisableGenerate(); }
-    // The code completion of components is the syntax module's; it keeps no entries yet.
-    void ModifyComponent(const QString&, bool, const QString&, const QString&, int) override {}
+    void ModifyComponent(const QString& name, bool external, const QString& parameters, const QString& description,
+                         int id) override {
+        if (auto* s = syntax()) s->ModifyComponent(name, name, external, parameters, description, id);
+    }
+    mainwindow::ISyntaxModule* syntax() const { return w.syntaxModuleSeam(); }
+
+    // The list's own selection (mouse or keys) is the model's.
+    void ListSelectionChanged() {
+        if (m_showingList || !m_list) return;
+        commoncontrols::ListItem* item = p.lvwParameters->SelectedItem();
+        m_list->selected = item ? item->Index() - 1 : -1;
+    }
 
     ParameterListModel* m_list = nullptr;
 
 private:
+    bool m_showingList = false;
     void panel(const char* key, const QString& text) {
         if (QLabel* label = w.statusPanel(QString::fromLatin1(key))) label->setText(text);
     }
@@ -418,12 +442,11 @@ private:
     QSize m_pictureSize;
 };
 
-// What the parameter commands need of the window: the list widget, the definition dialog and
-// the focus. The panes serve no parameter command in the window until they take objects into
-// use there; keywords and references are left as they are.
+// What the parameter commands need of the window: the list widget, the definition dialog, the
+// focus and the completion's parameter keywords. References in code are left as they are.
 class WindowParameterHost : public InertParameterHost {
 public:
-    explicit WindowParameterHost(WindowPaneHost& host) : m_host(host) {}
+    WindowParameterHost(frmMain& window, WindowPaneHost& host) : m_window(window), m_host(host) {}
     void ShowList() override { m_host.ShowList(); }
     bool EditParameter(lvengine::ParameterDefinition& param, const QString& fullList, bool bNew) override {
         bool cancel = false;
@@ -431,24 +454,179 @@ public:
         return !cancel;
     }
     void FocusAfterAdd() override { m_host.FocusCode(); }
+    void ShowParametersPopup() override { m_window.menuState().ShowPopupMenu(QStringLiteral("mnuParametersPopup"), -1, -1); }
+    void AddParameterKeyword(const lvengine::ParameterDefinition& param) override {
+        if (auto* s = m_host.syntax()) s->AddParameter(param);
+    }
+    void ModifyParameterKeyword(const QString& oldName, const lvengine::ParameterDefinition& param) override {
+        if (auto* s = m_host.syntax()) s->ModifyParameter(oldName, param);
+    }
+    void RemoveParameterKeyword(const QString& name) override {
+        if (auto* s = m_host.syntax()) s->RemoveParameter(name);
+    }
 
 private:
+    frmMain& m_window;
     WindowPaneHost& m_host;
+};
+
+// What the comment boxes and the fields use of the window besides the pane.
+class WindowCommentHost : public ICommentHost {
+public:
+    WindowCommentHost(frmMain& window, PaneWidgets& p, const ObjectPanes& panes) : w(window), p(p), m_panes(panes) {}
+    bool UnlockWithAnyKey() const override { return objApplicationSettings && objApplicationSettings->bUnlockWithAnyKey; }
+    bool OpeningNode() const override { return m_panes.Filling(); }
+    // The search results are the find subsystem's; while it keeps none there is nothing to
+    // take the object out of.
+    bool SearchResultsShown() const override { return false; }
+    void RemoveSearchObject(const QString&) override {}
+    void ShowHelp(int contextId) override { modShared::ShowHelp(contextId, &w); }
+    // Nothing is dragged onto the boxes from the tree yet.
+    QString GetDropComponent(const QString&, bool) override { return {}; }
+    bool CommentsTabShown(bool resource) const override {
+        QTabWidget* tabs = resource ? p.tabResource : w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        return tabs && tabs->currentIndex() == 1;
+    }
+    void SelectShownNode() override {}
+    void EnableTemplateTextButtons() override { w.menuState().EnableTemplateTextButtons(); }
+    void EnableResourceButtons() override { w.menuState().EnableResourceButtons(); }
+
+private:
+    frmMain& w;
+    PaneWidgets& p;
+    const ObjectPanes& m_panes;
+};
+
+// Hands the Qt events of the panes' own fields to their handlers: double-clicks, keys (the
+// key-down rule first, then the typed character's), the focus and the mouse over the picture.
+class FieldEvents : public QObject {
+public:
+    FieldEvents(PaneWidgets& p, PaneFields& fields, frmMain& window) : QObject(&window), p(p), m_fields(fields), w(window) {
+        m_unlock = {{p.txtWidth, UnlockWidth}, {p.txtHeight, UnlockHeight}, {p.txtTooltip, UnlockTooltip}};
+        for (QWidget* watched : std::initializer_list<QWidget*>{p.txtDescription, p.txtWidth, p.txtHeight, p.txtTooltip,
+                                                                p.txtX, p.txtY, p.picGIF, p.scResource->viewport(),
+                                                                p.tpTitle[0], p.tpTitle[1]})
+            watched->installEventFilter(this);
+        p.picGIF->setMouseTracking(true);
+        p.scResource->viewport()->setMouseTracking(true);
+        p.picGIF->setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonDblClick:
+                if (watched == p.txtDescription) m_fields.DescriptionDblClick();
+                else if (m_unlock.contains(watched)) m_fields.ResourceFieldDblClick(m_unlock.value(watched));
+                break;
+            case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
+            case QEvent::FocusIn:
+                if (watched == p.txtDescription) m_fields.DescriptionGotFocus();
+                else if (m_unlock.contains(watched)) m_fields.ResourceFieldGotFocus();
+                else if (watched == p.txtX || watched == p.txtY || watched == p.picGIF) m_fields.PictureGotFocus();
+                else if (watched == p.tpTitle[0] || watched == p.tpTitle[1]) titleFocus();
+                break;
+            case QEvent::MouseMove: {
+                const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+                const bool onPicture = watched == p.picGIF && p.picGIF->rect().contains(at);
+                if (watched == p.picGIF || watched == p.scResource->viewport()) {
+                    p.txtX->setText(onPicture ? QString::number(at.x() + 1) : QStringLiteral("--"));
+                    p.txtY->setText(onPicture ? QString::number(at.y() + 1) : QStringLiteral("--"));
+                }
+                // The picture's own moves do not go on to the container around it.
+                return watched == p.picGIF;
+            }
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    bool keyPress(QObject* watched, QKeyEvent* key) {
+        const int keyCode = platform::ui::vbKeyCode(key);
+        const int shift = platform::ui::vbShiftOf(key->modifiers());
+        int keyAscii = platform::ui::keyAsciiOf(key);
+        if (watched == p.txtDescription) {
+            m_fields.DescriptionKeyDown(keyCode, shift);
+            if (keyAscii) m_fields.DescriptionKeyPress(keyAscii);
+        } else if (m_unlock.contains(watched)) {
+            if (keyAscii) m_fields.ResourceFieldKeyPress(m_unlock.value(watched), keyAscii);
+        } else if (watched == p.picGIF) {
+            m_fields.PictureKeyDown(keyCode);
+        }
+        // A swallowed character does not reach the field.
+        return platform::ui::keyAsciiOf(key) != 0 && keyAscii == 0;
+    }
+    // The title picture passes the focus on to the pane's code or comments.
+    void titleFocus() {
+        if (!w.contTemplateComponent->isVisible()) return;
+        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        QWidget* target = tabs && tabs->currentIndex() != 0 ? static_cast<QWidget*>(p.rtxtComments) : w.hostedControl(QStringLiteral("txtCode"));
+        if (target && target->isVisible()) target->setFocus();
+    }
+
+    PaneWidgets& p;
+    PaneFields& m_fields;
+    frmMain& w;
+    QHash<QObject*, int> m_unlock;
 };
 
 // Owns the controls' host and the panes for the window's lifetime.
 class PanesInstallation : public QObject {
 public:
     explicit PanesInstallation(frmMain& window)
-        : QObject(&window), widgets(window), host(window, widgets), parameters(host), panes(host, parameters) {
+        : QObject(&window),
+          widgets(window),
+          host(window, widgets),
+          parameters(window, host),
+          panes(host, parameters),
+          commentHost(window, widgets, panes),
+          boxes(panes.inUse(), commentHost),
+          fields(panes.inUse(), commentHost),
+          events(widgets, fields, window) {
         host.m_list = &panes.parameterList();
         host.setTemplateInputLocked(true);
         host.setResourceInputLocked(true);
+        connectBox(widgets.rtxtComments, false);
+        connectBox(widgets.rtxtResourceComments, true);
+        QObject::connect(widgets.rtxtComments, &RichTextBox::Change, this, [this] { boxes.Change(); });
+        connectList(*widgets.lvwParameters);
+        panes.setCommentBoxes(&boxes, widgets.rtxtComments, widgets.rtxtResourceComments);
+        panes.setPanesHosted(true);
     }
     PaneWidgets widgets;
     WindowPaneHost host;
     WindowParameterHost parameters;
     ObjectPanes panes;
+    WindowCommentHost commentHost;
+    CommentBoxes boxes;
+    PaneFields fields;
+    FieldEvents events;
+
+private:
+    // The parameter list: the tools follow the item under a released button (hit at the
+    // list's left edge, whatever the mouse's x), a right button shows the pop-up.
+    void connectList(commoncontrols::ListView& list) {
+        using commoncontrols::ListView;
+        QObject::connect(&list, &ListView::MouseUp, this, [this, &list](int button, int, double, double y) {
+            commoncontrols::ListItem* item = list.HitTest(45, y);
+            panes.parameterCommands().ProcessParameterMouseUp(item ? item->Index() - 1 : -1, button == 2);
+        });
+        QObject::connect(&list, &QTreeWidget::currentItemChanged, this, [this] { host.ListSelectionChanged(); });
+        QObject::connect(&list, &ListView::DblClick, this, [this] { panes.parameterCommands().ListDblClick(); });
+        QObject::connect(&list, &ListView::KeyDown, this, [this](platform::ui::KeyArgs& key) {
+            if (key.KeyCode == platform::ui::vbKey::F1) commentHost.ShowHelp(178);
+        });
+    }
+    void connectBox(RichTextBox* box, bool resource) {
+        QObject::connect(box, &RichTextBox::GotFocus, this, [this] { boxes.GotFocus(); });
+        QObject::connect(box, &RichTextBox::LostFocus, this, [this] { boxes.DisableFormattingButtons(); });
+        QObject::connect(box, &RichTextBox::SelChange, this, [this, box] { boxes.SetFormattingbuttonState(*box); });
+        QObject::connect(box, &RichTextBox::DblClick, this, [this] { boxes.DblClick(); });
+        QObject::connect(box, &RichTextBox::KeyDown, this,
+                         [this, box, resource](int* keyCode, int shift) { boxes.KeyDown(*box, resource, *keyCode, shift); });
+        QObject::connect(box, &RichTextBox::KeyPress, this, [this](int* keyAscii) { boxes.KeyPress(*keyAscii); });
+    }
 };
 
 }  // namespace

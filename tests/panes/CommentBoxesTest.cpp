@@ -2,6 +2,7 @@
 #include "LockingFixture.h"
 
 #include "panes/CommentBoxes.h"
+#include "panes/PaneFields.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/ui/Keys.h"
 #include "store/ObjectFileRows.h"
@@ -34,6 +35,7 @@ struct FakeCommentHost : panes::ICommentHost {
     bool CommentsTabShown(bool) const override { return true; }
     void SelectShownNode() override { calls << "select shown"; }
     void EnableTemplateTextButtons() override {}
+    void EnableResourceButtons() override { calls << "resource buttons"; }
 };
 
 class CommentBoxesTest : public lvtest::LockingFixture {
@@ -166,4 +168,33 @@ TEST_F(CommentBoxesTest, TypingRemovesTheObjectFromTheSearchResults) {
     fake.opening = false;
     boxes.Change();
     EXPECT_EQ(fake.removed, QStringList{"tId=" + QString::number(id)});
+}
+
+// The short description's keys: F1 is its help; with Ctrl held only X, C and V take the object
+// into use; a resource field's got focus leaves Delete disabled.
+TEST_F(CommentBoxesTest, DescriptionKeysThatTakeTheObjectIntoUse) {
+    panes::PaneFields fields{inUse, fake};
+    const struct {
+        int key, shift;
+        bool takes;
+        const char* call;
+    } cases[] = {{vbKey::F1, 0, false, "help 72"},        {'X', vbShift::Ctrl, true, nullptr},
+                 {'C', vbShift::Ctrl, true, nullptr},     {'V', vbShift::Ctrl | vbShift::Shift, true, nullptr},
+                 {'A', vbShift::Ctrl, false, nullptr},    {'X', 0, false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        showTemplate();
+        fake.calls.clear();
+        fields.DescriptionKeyDown(c.key, c.shift);
+        EXPECT_EQ(bObjectInUse, c.takes);
+        EXPECT_EQ(fake.calls, c.call ? QStringList{c.call} : QStringList{});
+        if (bObjectInUse) {
+            EXPECT_TRUE(release.ReleaseCurrentObject(false, false));
+        }
+    }
+    host.enabled["mnuEditDelete"] = true;
+    fake.calls.clear();
+    fields.ResourceFieldGotFocus();
+    EXPECT_EQ(fake.calls, QStringList{"resource buttons"});
+    EXPECT_FALSE(host.enabled["mnuEditDelete"]);
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/MainTreeHost.h"
+#include "PanesPeerProcess.h"
 #include "mainwindow/ProjectFixture.h"
 #include "panes/WindowPanes.h"
 #include "platform/commoncontrols/ListView.h"
@@ -13,7 +14,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -46,6 +50,8 @@ protected:
         return {};
     }
     static void open(frmMain& w, const QString& key) { w.projectTreeSeam()->ClickSelectedNode(key, false, false); }
+    static bool inUse(frmMain& w) { return w.objectPanesSeam()->ObjectInUse(); }
+    static QString user() { return objApplicationSettings->sUsername; }
 };
 
 TEST_F(PaneWindow, SelectedObjectsShowReadOnlyInTheirPanes) {
@@ -88,8 +94,7 @@ TEST_F(PaneWindow, SelectedObjectsShowReadOnlyInTheirPanes) {
     QApplication::processEvents();
     EXPECT_EQ(parameters->width(), w->contTemplateComponent->width());
     EXPECT_EQ(fraResource->geometry(), w->contTemplateComponent->geometry());
-    // Shown is not taken into use: the panes serve no editing in the window yet.
-    EXPECT_FALSE(w->objectPanesSeam()->UseSelectedObject(1));
+    // Shown is not taken into use.
     EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
 
     // A component without parameters empties the list.
@@ -134,6 +139,128 @@ TEST_F(PaneWindow, SelectedObjectsShowReadOnlyInTheirPanes) {
     EXPECT_TRUE(w->lvwRoot->isVisible());
     EXPECT_FALSE(fraResource->isVisible());
     EXPECT_FALSE(w->contTemplateComponent->isVisible());
+}
+
+// Typing and double-clicks in the window's fields take the shown object into use; a second
+// run of the program on the same project file holds it, refuses it and sees its saves.
+TEST_F(PaneWindow, FieldsTakeTheShownObjectIntoUseAgainstASecondRun) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    objApplicationSettings->bUnlockWithAnyKey = true;
+    const QString news = keyOf(*w, "tId=", "NewsItem");
+    const QString footer = keyOf(*w, "cId=", "PageFooter");
+    auto* description = control<QLineEdit>(*w, "txtDescription");
+    auto* code = control<quilltext::CQuilltextCtrl>(*w, "txtCode");
+    lvtest::PanesPeerProcess peer(project, QStringLiteral("peer-session"), QStringLiteral("Peer"));
+
+    // The other run holds the template: a double-click here is refused with its user's name.
+    EXPECT_EQ(peer.run("open " + news), "ok 1");
+    EXPECT_EQ(peer.run("use 1"), "ok 1");
+    open(*w, news);
+    EXPECT_EQ(w->panUser->text(), "Edited by Peer ");
+    seam->expectMessage("This object is currently edited by Peer");
+    QTest::mouseDClick(description, Qt::LeftButton);
+    EXPECT_FALSE(inUse(*w));
+    EXPECT_TRUE(description->isReadOnly());
+    ASSERT_EQ(seam->messages().size(), 1);
+    EXPECT_EQ(seam->messages().front().text, "This object is currently edited by Peer");
+
+    // It saves a change and releases it: the next selection here shows the change.
+    EXPECT_EQ(peer.run("type <!-- from the peer -->"), "ok 1");
+    EXPECT_EQ(peer.run("release"), "ok 1");
+    open(*w, footer);
+    open(*w, news);
+    EXPECT_TRUE(code->Text().endsWith("<!-- from the peer -->")) << code->Text().toStdString();
+    EXPECT_EQ(w->panUser->text(), "Not edited");
+
+    // A typed character takes it into use here and goes on into the field.
+    description->end(false);
+    QTest::keyClicks(description, "!");
+    EXPECT_TRUE(inUse(*w));
+    EXPECT_EQ(description->text(), "One news item!");
+    EXPECT_FALSE(description->isReadOnly());
+    EXPECT_FALSE(code->Locked());
+    EXPECT_FALSE(control<platform::richtext::RichTextBox>(*w, "rtxtComments")->Locked());
+    EXPECT_EQ(w->panUser->text(), "Edited by " + user() + " ");
+    const QString refused = peer.run("use 1");
+    EXPECT_TRUE(refused.startsWith("ok 0\tThis object is currently edited by " + user())) << refused.toStdString();
+
+    // Another selection saves and releases it: the other run takes it and the row has the text.
+    open(*w, footer);
+    EXPECT_FALSE(inUse(*w));
+    EXPECT_TRUE(description->isReadOnly());
+    EXPECT_EQ(peer.run("use 1"), "ok 1");
+    EXPECT_EQ(peer.run("discard"), "ok 1");
+    open(*w, news);
+    EXPECT_EQ(description->text(), "One news item!");
+    EXPECT_EQ(seam->messages().size(), 1);
+}
+
+// Without any-key unlocking only Enter takes the object into use from a field, and the Enter
+// goes no further; a letter changes nothing.
+TEST_F(PaneWindow, WithoutAnyKeyUnlockingOnlyEnterTakesTheObjectIntoUse) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    objApplicationSettings->bUnlockWithAnyKey = false;
+    const struct {
+        const char* object;
+        const char* prefix;
+        const char* field;
+    } cases[] = {{"NewsItem", "tId=", "txtDescription"},
+                 {"NewsItem", "tId=", "rtxtComments"},
+                 {"Logo", "pId=", "txtWidth"},
+                 {"Logo", "pId=", "txtTooltip"},
+                 {"Logo", "pId=", "rtxtResourceComments"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        open(*w, keyOf(*w, c.prefix, c.object));
+        QWidget* field = control<QWidget>(*w, c.field);
+        ASSERT_NE(field, nullptr);
+        const auto text = [&] {
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text();
+            return qobject_cast<platform::richtext::RichTextBox*>(field)->Text();
+        };
+        const QString before = text();
+        QTest::keyClick(field, Qt::Key_A);
+        EXPECT_FALSE(inUse(*w));
+        EXPECT_EQ(text(), before);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(inUse(*w));
+        EXPECT_EQ(text(), before);
+        // The section releases it again.
+        open(*w, QStringLiteral("templates"));
+        EXPECT_FALSE(inUse(*w));
+    }
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// The position fields follow the mouse over the picture, counting pixels from 1, and show "--"
+// over the container outside it.
+TEST_F(PaneWindow, PositionFieldsFollowTheMouseOverThePicture) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    open(*w, keyOf(*w, "pId=", "Logo"));
+    QWidget* picture = control<QWidget>(*w, "picGIF");
+    auto* container = control<QScrollArea>(*w, "scResource");
+    auto* x = control<QLineEdit>(*w, "txtX");
+    auto* y = control<QLineEdit>(*w, "txtY");
+    const auto move = [](QWidget* target, QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    const struct {
+        bool onPicture;
+        QPoint at;
+        const char *x, *y;
+    } cases[] = {{true, {0, 0}, "1", "1"}, {true, {119, 39}, "120", "40"}, {false, {1, 1}, "--", "--"}};
+    for (const auto& c : cases) {
+        move(c.onPicture ? picture : container->viewport(), c.at);
+        EXPECT_EQ(x->text(), c.x);
+        EXPECT_EQ(y->text(), c.y);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/richtext/RichTextBox.h"
 
 #include "platform/richtext/RtfTextDocument.h"
+#include "platform/ui/Keys.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -13,11 +14,6 @@ namespace platform::richtext {
 namespace {
 
 const QString rtfMime = QStringLiteral("text/rtf");
-
-int shiftState(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
 
 }  // namespace
 
@@ -256,11 +252,12 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
-    int keyCode = event->key();
-    emit KeyDown(&keyCode, shiftState(event->modifiers()));
-    if (keyCode == 0) return;
-    if (!event->text().isEmpty() && event->text().front().unicode() >= 0x20) {
-        int keyAscii = event->text().front().unicode();
+    int keyCode = platform::ui::vbKeyCode(event);
+    if (keyCode != 0) {
+        emit KeyDown(&keyCode, platform::ui::vbShiftOf(event->modifiers()));
+        if (keyCode == 0) return;
+    }
+    if (int keyAscii = platform::ui::keyAsciiOf(event); keyAscii != 0) {
         emit KeyPress(&keyAscii);
         if (keyAscii == 0) return;
     }

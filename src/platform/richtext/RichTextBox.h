@@ -65,7 +65,9 @@ signals:
     void DblClick();
     void GotFocus();
     void LostFocus();
-    // Before the box sees the key, also while locked; setting the code to 0 swallows it.
+    // Before the box sees the key, also while locked, as virtual-key code and shift mask
+    // (platform/ui/Keys.h); setting the code to 0 swallows it. Then the character typed, if
+    // any (Enter 13, Ctrl with a letter 1-26); 0 swallows it.
     void KeyDown(int* keyCode, int shift);
     void KeyPress(int* keyAscii);
     void DragOver(QDragMoveEvent* event);

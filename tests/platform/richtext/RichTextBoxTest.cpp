@@ -117,6 +117,34 @@ TEST(RichTextBox, LockedKeepsCaretAndKeysReachHandlersFirst) {
     EXPECT_EQ(box.Text(), QStringLiteral("abcx"));
 }
 
+// The key events carry virtual-key codes and the typed character as the handlers expect them.
+TEST(RichTextBox, KeyEventsCarryVirtualKeysAndTypedCharacters) {
+    RichTextBox box;
+    int down = -1, press = -1, shift = -1;
+    QObject::connect(&box, &RichTextBox::KeyDown, [&](int* keyCode, int s) {
+        down = *keyCode;
+        shift = s;
+    });
+    QObject::connect(&box, &RichTextBox::KeyPress, [&](int* keyAscii) { press = *keyAscii; });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int down, shift, press;
+    } cases[] = {{Qt::Key_F1, Qt::NoModifier, 112, 0, -1},
+                 {Qt::Key_Delete, Qt::NoModifier, 46, 0, -1},
+                 {Qt::Key_Return, Qt::NoModifier, 13, 0, 13},
+                 {Qt::Key_C, Qt::ControlModifier, 'C', 2, 3},
+                 {Qt::Key_A, Qt::ShiftModifier, 'A', 1, 'A'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.down);
+        down = press = shift = -1;
+        QTest::keyClick(&box, c.key, c.modifiers);
+        EXPECT_EQ(down, c.down);
+        EXPECT_EQ(shift, c.shift);
+        EXPECT_EQ(press, c.press);
+    }
+}
+
 TEST(RichTextBox, ChangeAndSelChangeEvents) {
     RichTextBox box;
     QSignalSpy change(&box, &RichTextBox::Change);
