@@ -8,6 +8,8 @@
 #include "PanesPeerProcess.h"
 #include "mainwindow/ProjectFixture.h"
 #include "panes/WindowPanes.h"
+#include "panes/frmParameter.h"
+#include "platform/toolbars/Tool.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/richtext/RichTextBox.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
@@ -261,6 +264,54 @@ TEST_F(PaneWindow, PositionFieldsFollowTheMouseOverThePicture) {
         EXPECT_EQ(x->text(), c.x);
         EXPECT_EQ(y->text(), c.y);
     }
+}
+
+// The parameter list's gestures: a click selects an item and its tools follow; a right-click
+// on empty space clears the selection and offers Add, which takes the template into use and
+// writes the new parameter; a double-click on an item opens its definition.
+TEST_F(PaneWindow, ParameterListGestures) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    open(*w, keyOf(*w, "tId=", "NewsItem"));
+    auto* list = control<commoncontrols::ListView>(*w, "lvwParameters");
+    const auto enabled = [&](const char* tool) { return w->MainToolbars->Tools(QString::fromLatin1(tool)).Enabled(); };
+    const QRect first = list->visualItemRect(list->Items(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_NE(list->SelectedItem(), nullptr);
+    EXPECT_EQ(list->SelectedItem()->Key(), "paramItem");
+    for (const char* tool : {"mnuEditParameterProperties", "mnuEditDeleteParameter", "mnuEditCopy", "mnuEditCut"})
+        EXPECT_TRUE(enabled(tool)) << tool;
+    EXPECT_FALSE(inUse(*w));
+
+    seam->expectPopup("mnuParametersPopup", "mnuInsertParameter");
+    seam->expectModal("frmParameter", [](platform::ui::Form& f) {
+        auto& d = static_cast<frmParameter&>(f);
+        d.txtParameter->setText("Count");
+        d.butOK->click();
+    });
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, list->viewport()->height() - 5));
+    for (const char* tool : {"mnuEditParameterProperties", "mnuEditDeleteParameter", "mnuEditCopy", "mnuEditCut"})
+        EXPECT_FALSE(enabled(tool)) << tool;
+    EXPECT_TRUE(inUse(*w));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items(2)->Key(), "paramCount");
+
+    // A double-click on the new item opens its definition; Cancel changes nothing.
+    const QRect second = list->visualItemRect(list->Items(2));
+    seam->expectModal("frmParameter", [](platform::ui::Form& f) {
+        auto& d = static_cast<frmParameter&>(f);
+        EXPECT_EQ(d.txtParameter->text(), "Count");
+        d.butCancel->click();
+    });
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(list->Count(), 2);
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+
+    // Saved with the next selection: the template shows both parameters when opened again.
+    open(*w, keyOf(*w, "cId=", "PageFooter"));
+    open(*w, keyOf(*w, "tId=", "NewsItem"));
+    EXPECT_EQ(list->Count(), 2);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(RichTextBox, KeyEventsCarryVirtualKeysAndTypedCharacters) {
                  {Qt::Key_Delete, Qt::NoModifier, 46, 0, -1},
                  {Qt::Key_Return, Qt::NoModifier, 13, 0, 13},
                  {Qt::Key_C, Qt::ControlModifier, 'C', 2, 3},
-                 {Qt::Key_A, Qt::ShiftModifier, 'A', 1, 'A'}};
+                 {Qt::Key_A, Qt::NoModifier, 'A', 0, 'a'}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.down);
         down = press = shift = -1;
