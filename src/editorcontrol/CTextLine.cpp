@@ -32,12 +32,11 @@ const SpanStack CTextLine::kEmptyStack;
 // Marks are copied as bytes into the line's own block.
 static_assert(std::is_trivially_copyable_v<CSpanMarker> && std::is_trivially_destructible_v<CSpanMarker>);
 
-CTextLine::CTextLine(const QString& text, CEditorStyles* styles) : m_styles(styles) {
-    // The leading tabs are counted before the text is taken, so that it is copied at most once.
+CTextLine::CTextLine(QStringView text, CEditorStyles* styles) : m_styles(styles) {
     qsizetype n = 0;
     while (n < text.size() && text[n] == kTab) ++n;
     m_tabCount = static_cast<int>(n);
-    m_text = n ? text.mid(n) : text;
+    m_text.assign(text.mid(n));
 }
 
 void CTextLine::changed(int sizeBefore) {
@@ -53,14 +52,17 @@ void CTextLine::setTabCount(int n) {
 CTextLine::~CTextLine() { ::operator delete(m_marks); }
 
 void CTextLine::takeLeadingTabs() {
-    qsizetype n = 0;
-    while (n < m_text.size() && m_text[n] == kTab) ++n;
+    const int n = m_text.leadingTabs();
     if (n == 0) return;
-    m_tabCount += static_cast<int>(n);
+    m_tabCount += n;
     m_text.remove(0, n);
 }
 
-QString CTextLine::GetFullText() const { return QString(m_tabCount, kTab) + m_text; }
+QString CTextLine::GetFullText() const {
+    QString out(m_tabCount, kTab);
+    m_text.appendTo(out);
+    return out;
+}
 
 QString CTextLine::GetRangeText(int start, int end, int omitTabs) const {
     if (start >= end) return QString();
@@ -72,15 +74,14 @@ QString CTextLine::GetRangeText(int start, int end, int omitTabs) const {
 
 void CTextLine::AppendText(const QString& text) {
     const int before = size();
-    m_text += text;
+    m_text.append(text);
     m_lexed = false;
     changed(before);
 }
 
 void CTextLine::InsertAt(int offset, const QString& text) {
     const int before = size();
-    if (offset >= length()) m_text += text;
-    else m_text.insert(std::max(offset, 0), text);
+    m_text.insert(std::max(offset, 0), text);
     m_lexed = false;
     changed(before);
 }
@@ -88,7 +89,8 @@ void CTextLine::InsertAt(int offset, const QString& text) {
 CTextLine* CTextLine::Split(int offset) {
     const int before = size();
     offset = std::max(offset, 0);
-    auto* tail = new CTextLine(offset < length() ? m_text.mid(offset) : QString(), m_styles);
+    // The tail's own leading tabs give way to the line's tab count.
+    auto* tail = new CTextLine(offset < length() ? m_text.mid(offset, length() - offset) : QString(), m_styles);
     tail->m_tabCount = m_tabCount;
     if (offset < length()) m_text.truncate(offset);
     m_lexed = false;
@@ -99,7 +101,7 @@ CTextLine* CTextLine::Split(int offset) {
 void CTextLine::Join(const CTextLine& other) {
     const int before = size();
     if (!m_text.isEmpty()) {
-        m_text += other.m_text;
+        m_text.append(QStringView(other.m_text.toString()));
     } else {
         m_tabCount = other.m_tabCount;
         m_text = other.m_text;
@@ -133,14 +135,10 @@ int CTextLine::charWidthAt(int x, QChar c) const {
     return t - x % t;
 }
 
-bool CTextLine::isPlain() const {
-    for (const QChar c : m_text)
-        if (c.unicode() >= 128) return false;
-    return true;
-}
+bool CTextLine::isPlain() const { return m_text.isAscii(); }
 
 int CTextLine::XFromOffset(int n) const {
-    if (!isPlain()) return m_tabCount * m_styles->tabWidth() + m_styles->MeasuredX(m_text, std::min(n, length()));
+    if (!isPlain()) return m_tabCount * m_styles->tabWidth() + m_styles->MeasuredX(text(), std::min(n, length()));
     int x = m_tabCount * m_styles->tabWidth();
     const int count = std::min(n, length());
     for (int i = 0; i < count; ++i) x += charWidthAt(x, m_text[i]);
@@ -148,7 +146,7 @@ int CTextLine::XFromOffset(int n) const {
 }
 
 int CTextLine::OffsetFromX(int x) const {
-    if (!isPlain()) return m_styles->MeasuredOffset(m_text, x - m_tabCount * m_styles->tabWidth());
+    if (!isPlain()) return m_styles->MeasuredOffset(text(), x - m_tabCount * m_styles->tabWidth());
     const int w = m_styles->charWidth();
     int width = m_tabCount * m_styles->tabWidth();
     for (int i = 1; i <= length(); ++i) {
@@ -255,7 +253,7 @@ bool CTextLine::IsAfterChildStart(int offset) {
     const State s = GetStateAt(offset);
     const CSpan* top = m_styles->spanAt(spanIndexOf(s.stack.top()));
     for (const CSpan* child : top->allowedSpans())
-        if (child->EndsWithStartDelimiter(m_text, offset)) return true;
+        if (child->EndsWithStartDelimiter(text(), offset)) return true;
     return false;
 }
 
@@ -270,7 +268,7 @@ bool CTextLine::lexed() const {
     }
     const std::uint32_t now = m_styles->keywordEpoch();
     if (m_wordEpoch == now) return true;
-    if (m_styles->keywordsTouch(m_wordEpoch, m_text)) return false;
+    if (m_styles->keywordsTouch(m_wordEpoch, text())) return false;
     m_wordEpoch = now;
     return true;
 }
@@ -311,13 +309,13 @@ void CTextLine::ShowCompletionsAt(int offset, CCompletionList& list) {
     const CSpan* span = m_styles->spanAt(spanIndexOf(s.stack.top()));
     const int id = keywordIdOf(s.stack.top());
     for (const CSpan* child : span->allowedSpans()) {
-        if (child->handsOutKeywordIds() && child->EndsWithStartDelimiter(m_text, offset)) {
+        if (child->handsOutKeywordIds() && child->EndsWithStartDelimiter(text(), offset)) {
             child->FillCompletionList(-1, list);
             return;
         }
     }
     if (!span->isAttrValueSpan()) {
-        if (span->EndsWithStartDelimiter(m_text, offset)) span->FillCompletionList(-1, list);
+        if (span->EndsWithStartDelimiter(text(), offset)) span->FillCompletionList(-1, list);
         else if (offset == 0 || chars::isBlank(m_text[offset - 1])) span->FillCompletionList(id, list);
         return;
     }

@@ -4,6 +4,7 @@
 // keywords. Lines form the control's doubly linked list.
 #include "editorcontrol/CEditorStyles.h"
 #include "editorcontrol/CKeyword.h"
+#include "editorcontrol/LineText.h"
 #include "editorcontrol/SpanStack.h"
 
 #include <QString>
@@ -59,7 +60,7 @@ public:
 
     static constexpr int kAllTabs = 1000;
 
-    CTextLine(const QString& text, CEditorStyles* styles);
+    CTextLine(QStringView text, CEditorStyles* styles);
     ~CTextLine();
     CTextLine(const CTextLine&) = delete;
     CTextLine& operator=(const CTextLine&) = delete;
@@ -101,10 +102,11 @@ public:
     bool Paint(QPainter& painter, const QRect& lineRect, int x0, LineRange selection, LineRange highlight);
     void ShowCompletionsAt(int offset, CCompletionList& list);
 
-    const QString& text() const { return m_text; }
+    QString text() const { return m_text.toString(); }
+    const LineText& chars() const { return m_text; }
     int tabCount() const { return m_tabCount; }
     void setTabCount(int n);
-    int length() const { return static_cast<int>(m_text.size()); }
+    int length() const { return m_text.size(); }
     // The marks match the text and the entry state, and every keyword they show still exists
     // (a keyword of a set that tells nobody may go without a relex being asked for).
     // Keywords that came or went since the line was lexed count only when the line holds
@@ -144,7 +146,7 @@ private:
     static const SpanStack kEmptyStack;
     const SpanStack* m_entry = &kEmptyStack;  // shared through the styles
     CSpanMarker* m_marks = nullptr;            // exactly m_markCount of them
-    QString m_text;
+    LineText m_text;
     int m_index = 0;  // its number in the owner's index while that is up to date
     int m_tabCount = 0;
     std::uint32_t m_keywordEpoch = 0;

@@ -22,7 +22,9 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
     const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
     const CKeywordSet* bound = nullptr;
 
-    const QChar* const text = line.m_text.constData();
+    // The lexer reads UTF-16: a narrow line is widened into one reused string.
+    static QString scratch;
+    const QChar* const text = line.m_text.view(scratch).data();
     const int n = line.length();
     int pos = 0;
     for (;;) {

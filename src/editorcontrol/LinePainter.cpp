@@ -23,10 +23,10 @@ public:
     Painter(const CTextLine& line, QPainter& p, const QRect& rect, int x0)
         : m_line(line), m_styles(line.styles()), m_p(p), m_rect(rect), m_x0(x0), m_stack(line.entryStack()),
           m_baseline(rect.top() + QFontMetrics(m_styles.font(0)).ascent()), m_right(rect.left() + rect.width()),
-          m_plain(line.isPlain()) {}
+          m_plain(line.isPlain()), m_text(line.text()) {}
 
     void run(LineRange highlight) {
-        const QString& text = m_line.text();
+        const QString& text = m_text;
         const auto& marks = m_line.markers();
         const int n = m_line.length();
         const int w = m_styles.charWidth();
@@ -104,7 +104,7 @@ private:
         const int px = x + skip * w;
         if (highlighting)
             m_p.fillRect(QRect(px, m_rect.top(), visible * w, m_rect.height()), rgbColor(m_styles.highlightColor()));
-        m_p.drawText(QPoint(px, m_baseline), m_line.text().mid(from + skip, std::max(visible, 0)));
+        m_p.drawText(QPoint(px, m_baseline), m_text.mid(from + skip, std::max(visible, 0)));
     }
 
     void drawRun(int from, int to, int w, bool highlighting) {
@@ -115,7 +115,7 @@ private:
             if (to > from && m_x < m_right && end > m_rect.left()) {
                 if (highlighting)
                     m_p.fillRect(QRect(m_x, m_rect.top(), end - m_x, m_rect.height()), rgbColor(m_styles.highlightColor()));
-                m_p.drawText(QPoint(m_x, m_baseline), m_line.text().mid(from, to - from));
+                m_p.drawText(QPoint(m_x, m_baseline), m_text.mid(from, to - from));
             }
             m_x = end;
             return;
@@ -163,6 +163,7 @@ private:
     int m_right;  // exclusive
     int m_x = 0;
     bool m_plain;
+    const QString m_text;  // the line's characters, taken once a paint
     QColor m_color;
 };
 

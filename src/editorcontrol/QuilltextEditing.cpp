@@ -23,7 +23,7 @@ void appendRange(QString& out, const CTextLine& line, int from, int to, int omit
     if (from <= 0) out += QString(std::max(line.tabCount() - omit, 0), QLatin1Char('\t'));
     const int a = std::clamp(from, 0, line.length());
     const int b = std::clamp(to, a, line.length());
-    out += QStringView(line.text()).mid(a, b - a);
+    out += line.chars().mid(a, b - a);
 }
 
 // Every line end (CR LF, a lone CR or a lone LF) as CR LF, in one pass.

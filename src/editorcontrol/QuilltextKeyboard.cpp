@@ -111,7 +111,7 @@ void CQuilltextCtrl::KeyDownHandler(int keyCode, int shift) {
                 // an empty upper line takes the lower line's tabs, and gets its own back.
                 const int lowerTabs = lower ? lower->tabCount() : 0;
                 const int upperTabs = m_cursor.textLine->tabCount();
-                const bool emptyUpper = m_cursor.textLine->text().isEmpty();
+                const bool emptyUpper = m_cursor.textLine->chars().isEmpty();
                 const bool joins = !m_locked && lower;
                 JoinLines(m_cursor, true);
                 if (joins) {
@@ -356,7 +356,7 @@ void CQuilltextCtrl::escapeKey() {
     }
     if (m_selection) ClearSelection();
     CTextLine* line = m_cursor.textLine;
-    if (m_cursor.offset > 0 && chars::isWordChar(line->text().at(m_cursor.offset - 1)))
+    if (m_cursor.offset > 0 && chars::isWordChar(line->chars().at(m_cursor.offset - 1)))
         m_cursor.offset = line->WordStartAt(m_cursor.offset);
     OpenCompletion(1);
     m_anchor = m_selStart = m_cursor;

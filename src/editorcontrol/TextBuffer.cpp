@@ -98,7 +98,7 @@ QString TextBuffer::Text() const {
     for (const CTextLine* line = m_first; line; line = line->next) {
         if (line != m_first) out += QLatin1String("\r\n");
         out += QString(line->tabCount(), QLatin1Char('\t'));
-        out += line->text();
+        line->chars().appendTo(out);
     }
     m_text = out;
     m_textValid = true;
@@ -112,11 +112,11 @@ void TextBuffer::SetText(const QString& text) {
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        append(new CTextLine(text.mid(start, i - start), &m_styles));
+        append(new CTextLine(QStringView(text).mid(start, i - start), &m_styles));
         if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
         start = i + 1;
     }
-    if (start < n || m_count == 0) append(new CTextLine(text.mid(start), &m_styles));
+    if (start < n || m_count == 0) append(new CTextLine(QStringView(text).mid(start), &m_styles));
 }
 
 CTextLine* TextBuffer::lineAt(int index) const {

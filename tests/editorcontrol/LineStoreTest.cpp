@@ -1,6 +1,9 @@
 // The line store: tabs, edits, geometry and word bounds of one line, and the list of lines.
 #include "LexFixture.h"
 
+#include <memory>
+#include <random>
+
 using namespace quilltext;
 
 namespace {
@@ -73,6 +76,74 @@ TEST_F(LineStore, SplitAndJoin) {
     CTextLine full(QStringLiteral("ab"), &styles);
     full.Join(*tail);  // the other line's leading tabs are lost
     EXPECT_EQ(full.GetFullText(), QStringLiteral("aby"));
+}
+
+// Lines keep one byte a character while they can and two once a character needs them:
+// every edit in either form, and across from one to the other, against the same edit of a
+// plain string.
+TEST_F(LineStore, EditsAcrossTheNarrowAndWideFormsKeepEveryCharacter) {
+    const QString pool = QStringLiteral("ab \t<>\u00e9\u00ff\u0100\u20ac\U0001F600\u0301x");
+    std::mt19937 random(17);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto piece = [&] {
+        QString out;
+        for (int i = pick(4); i >= 0; --i) out += pool[pick(static_cast<int>(pool.size()))];
+        return out;
+    };
+    for (int run = 0; run < 40; ++run) {
+        QString model = piece();
+        CTextLine line(model, &styles);
+        const auto full = [&] { return line.GetFullText(); };
+        ASSERT_EQ(full(), model);
+        for (int step = 0; step < 30; ++step) {
+            const int size = line.length();
+            const int tabs = line.tabCount();
+            const int at = pick(size + 1);
+            switch (pick(5)) {
+            case 0: {
+                const QString t = piece();
+                line.InsertAt(at, t);
+                model.insert(tabs + at, t);
+                break;
+            }
+            case 1: {
+                const int to = at + pick(4);
+                line.DeleteRange(at, to);
+                model.remove(tabs + at, std::min(to, size) - at);
+                break;
+            }
+            case 2:
+                if (at < size) {
+                    line.DeleteChar(at);
+                    model.remove(tabs + at, 1);
+                }
+                break;
+            case 3: {
+                const QString t = piece();
+                line.AppendText(t);
+                model += t;
+                break;
+            }
+            default: {
+                std::unique_ptr<CTextLine> tail(line.Split(at));
+                // The tail's own leading tabs give way to the line's tab count.
+                QString rest = model.mid(tabs + at);
+                while (rest.startsWith(QLatin1Char('\t'))) rest.remove(0, 1);
+                ASSERT_EQ(tail->GetFullText(), QString(tabs, QLatin1Char('\t')) + rest) << run << "/" << step;
+                model.truncate(tabs + at);
+                ASSERT_EQ(full(), model) << run << "/" << step;
+                line.Join(*tail);  // an empty head takes the tail's tab count, which is its own
+                model += rest;
+                break;
+            }
+            }
+            ASSERT_EQ(full(), model) << run << "/" << step;
+            ASSERT_EQ(line.length(), model.size() - line.tabCount()) << run << "/" << step;
+            bool ascii = true;
+            for (const QChar c : line.text()) ascii = ascii && c.unicode() < 128;
+            ASSERT_EQ(line.isPlain(), ascii) << run << "/" << step;
+        }
+    }
 }
 
 TEST_F(LineStore, OffsetsAndPixels) {
