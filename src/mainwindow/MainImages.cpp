@@ -49,7 +49,7 @@ void FillGoto(commoncontrols::ImageList& imlGoto) {
     const std::pair<const char*, const char*> pictures[] = {
         {"gototemplates", "templates"}, {"gotoscripts", "scripts"},   {"gotocomponents", "components"},
         {"gotoresources", "resources"}, {"gotodatabases", "databases"}, {"findintree", "find"},
-        {"collapse", "collapse"}};
+        {"collapse", "collapse"},       {"comment", "comment"}};
     for (const auto& [key, name] : pictures)
         imlGoto.AddFromFile(QString::fromLatin1(key), QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(name)));
 }

@@ -9,6 +9,8 @@
 #include "mainwindow/frmMain.h"
 #include "panes/ObjectPanes.h"
 #include "panes/PaneFields.h"
+#include "panes/ResourcePicture.h"
+#include "platform/commoncontrols/TabControl.h"
 #include "platform/ui/Keys.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
@@ -33,6 +35,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 using platform::richtext::RichTextBox;
@@ -125,7 +128,7 @@ struct PaneWidgets {
         Twips::setGeometryTwips(lvwParameters, 0, L::kParametersTop, 4000, 1400);
         // Tab 1 of the code pane's tab strip holds the description and the comments; while the
         // window has no code pane they wait on a page of their own, not shown.
-        auto* tabCode = w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        auto* tabCode = w.tabCode;
         QWidget* page = tabCode && tabCode->count() > 1 ? tabCode->widget(1) : nullptr;
         if (!page) {
             page = new QWidget(pane);
@@ -159,22 +162,23 @@ struct PaneWidgets {
         caption(fraResource, QStringLiteral("Type"), 2900, L::kResourceXTop);
         txtResourceType = field(fraResource, "txtResourceType", 3470, L::kResourceXTop, 2000, false);
         for (QLineEdit* fixed : {txtX, txtY, txtResourceType}) setFieldLocked(fixed, true);
-        tabResource = new QTabWidget(fraResource);
+        tabResource = new commoncontrols::TabControl(fraResource);
         tabResource->setObjectName(QStringLiteral("tabResource"));
-        auto* view = new QWidget(tabResource);
-        auto* comments = new QWidget(tabResource);
-        tabResource->addTab(view, QStringLiteral("View"));
-        tabResource->addTab(comments, QStringLiteral("Comments"));
+        QWidget* view = tabResource->widget(tabResource->AddTab(QStringLiteral("View")));
+        QWidget* comments = tabResource->widget(tabResource->AddTab(QStringLiteral("Comments")));
         Twips::setGeometryTwips(tabResource, 0, L::kResourceXTop + 400, 4000, 3000);
         picResource = new QFrame(view);
         picResource->setObjectName(QStringLiteral("picResource"));
         scResource = new QScrollArea(picResource);
         scResource->setObjectName(QStringLiteral("scResource"));
         Twips::setGeometryTwips(scResource, 30, 30, 3000, 2000);
-        picGIF = new QLabel;
+        picGIF = new ResourcePicture;
         picGIF->setObjectName(QStringLiteral("picGIF"));
         scResource->setWidget(picGIF);
         scResource->setWidgetResizable(false);
+        // The container scrolls 150 twips a line.
+        scResource->horizontalScrollBar()->setSingleStep(Twips::toPxX(150, scResource));
+        scResource->verticalScrollBar()->setSingleStep(Twips::toPxY(150, scResource));
         rtxtResourceComments = new platform::richtext::RichTextBox(comments);
         rtxtResourceComments->setObjectName(QStringLiteral("rtxtResourceComments"));
         Twips::setGeometryTwips(rtxtResourceComments, 60, 60, 3000, 2000);
@@ -190,10 +194,10 @@ struct PaneWidgets {
     QFrame* fraResource;
     QLabel* labResource;
     QLineEdit *txtWidth, *txtHeight, *txtTooltip, *txtX, *txtY, *txtResourceType;
-    QTabWidget* tabResource;
+    commoncontrols::TabControl* tabResource;
     QFrame* picResource;
     QScrollArea* scResource;
-    QLabel* picGIF;
+    ResourcePicture* picGIF;
     platform::richtext::RichTextBox* rtxtResourceComments;
 };
 
@@ -364,11 +368,11 @@ public:
         if (m_list->selected >= 0 && m_list->selected < list.Count()) list.setSelectedItem(list.Items(m_list->selected + 1));
     }
     void setCommentsPicture(bool resource, bool hasComment) override {
-        QTabWidget* tabs = resource ? p.tabResource : w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
-        if (!tabs || tabs->count() < 2) return;
-        tabs->setTabIcon(1, hasComment && w.imlGoto->contains(QStringLiteral("comment"))
-                                ? QIcon(w.imlGoto->Picture(QStringLiteral("comment")))
-                                : QIcon());
+        commoncontrols::TabControl* tabs = resource ? p.tabResource : w.tabCode;
+        if (!tabs || tabs->Tabs() < 2) return;
+        tabs->setTabPicture(1, hasComment && w.imlGoto->contains(QStringLiteral("comment"))
+                                   ? w.imlGoto->Picture(QStringLiteral("comment"))
+                                   : QPixmap());
     }
     QString NodeBreakMark(const QString& key) const override { return tree() ? tree()->NodeTag(key) : QString(); }
     // The running-code tab is the code pane's; the panes show it only where the window has it.
@@ -384,20 +388,17 @@ public:
     void RemovePreprocessedHighlight() override {}
 
     bool ShowResourcePicture(const QByteArray& data, QSize& size) override {
-        const QImage image = QImage::fromData(data);
-        if (image.isNull()) {
+        if (!p.picGIF->ShowPicture(data, size)) {
             HideResourcePicture();
             return false;
         }
-        p.picGIF->setPixmap(QPixmap::fromImage(image));
-        p.picGIF->resize(image.size());
         p.picGIF->setVisible(true);
         p.scResource->ensureVisible(0, 0);
-        m_pictureSize = size = image.size();
+        m_pictureSize = size;
         return true;
     }
     void HideResourcePicture() override {
-        p.picGIF->clear();
+        p.picGIF->ClearPicture();
         p.picGIF->setVisible(false);
         m_pictureSize = QSize();
     }
@@ -428,7 +429,7 @@ private:
         if (QLabel* label = w.statusPanel(QString::fromLatin1(key))) label->setText(text);
     }
     void runningTab(bool visible, const QString& text) {
-        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        auto* tabs = w.tabCode;
         if (!tabs || tabs->count() < 3) return;
         tabs->setTabVisible(2, visible);
         if (visible) tabs->setTabText(2, text);
@@ -484,7 +485,7 @@ public:
     // Nothing is dragged onto the boxes from the tree yet.
     QString GetDropComponent(const QString&, bool) override { return {}; }
     bool CommentsTabShown(bool resource) const override {
-        QTabWidget* tabs = resource ? p.tabResource : w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        QTabWidget* tabs = resource ? p.tabResource : w.tabCode;
         return tabs && tabs->currentIndex() == 1;
     }
     void SelectShownNode() override {}
@@ -560,7 +561,7 @@ private:
     // The title picture passes the focus on to the pane's code or comments.
     void titleFocus() {
         if (!w.contTemplateComponent->isVisible()) return;
-        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabCode"));
+        auto* tabs = w.tabCode;
         QWidget* target = tabs && tabs->currentIndex() != 0 ? static_cast<QWidget*>(p.rtxtComments) : w.hostedControl(QStringLiteral("txtCode"));
         if (target && target->isVisible()) target->setFocus();
     }

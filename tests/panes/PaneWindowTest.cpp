@@ -11,6 +11,7 @@
 #include "panes/frmParameter.h"
 #include "platform/toolbars/Tool.h"
 #include "platform/commoncontrols/ListView.h"
+#include "platform/commoncontrols/TabControl.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/richtext/RichTextBox.h"
 
@@ -189,6 +190,10 @@ TEST_F(PaneWindow, FieldsTakeTheShownObjectIntoUseAgainstASecondRun) {
     const QString refused = peer.run("use 1");
     EXPECT_TRUE(refused.startsWith("ok 0\tThis object is currently edited by " + user())) << refused.toStdString();
 
+    auto* comments = control<platform::richtext::RichTextBox>(*w, "rtxtComments");
+    EXPECT_TRUE(w->tabCode->tabIcon(1).isNull());
+    QTest::keyClicks(comments, "Reviewed");
+
     // Another selection saves and releases it: the other run takes it and the row has the text.
     open(*w, footer);
     EXPECT_FALSE(inUse(*w));
@@ -197,6 +202,9 @@ TEST_F(PaneWindow, FieldsTakeTheShownObjectIntoUseAgainstASecondRun) {
     EXPECT_EQ(peer.run("discard"), "ok 1");
     open(*w, news);
     EXPECT_EQ(description->text(), "One news item!");
+    EXPECT_EQ(comments->Text(), "Reviewed");
+    // A commented object's comments tab carries the "comment" picture.
+    EXPECT_FALSE(w->tabCode->tabIcon(1).isNull());
     EXPECT_EQ(seam->messages().size(), 1);
 }
 
