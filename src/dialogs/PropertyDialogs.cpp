@@ -5,13 +5,17 @@
 #include "dialogs/frmFolderProperties.h"
 #include "dialogs/frmSaveAsComponent.h"
 #include "dialogs/frmScriptProperties.h"
+#include "dialogs/frmSetMultipleComponentProperties.h"
+#include "dialogs/frmSetMultipleResourceProperties.h"
+#include "dialogs/frmSetMultipleTemplateProperties.h"
 #include "dialogs/frmTemplateProperties.h"
 
 namespace dialogs {
 
 bool PropertyDialogs::Serves(Entry entry) const {
     return entry == Entry::Template || entry == Entry::Script || entry == Entry::Component || entry == Entry::Database ||
-           entry == Entry::Folder || entry == Entry::SaveAsComponent;
+           entry == Entry::Folder || entry == Entry::SaveAsComponent || entry == Entry::MultipleTemplates ||
+           entry == Entry::MultipleComponents || entry == Entry::MultipleResources;
 }
 
 QString PropertyDialogs::SetTemplateProperties(std::int32_t lTemplateId, dao::Recordset& rs, bool bReadOnly) {
@@ -38,8 +42,8 @@ QString PropertyDialogs::SetFolderProperties(std::int32_t lFolderId, bool& bForc
 QString PropertyDialogs::GetComponentName(std::int32_t& lFolderId) {
     return frmSaveAsComponent::GetComponentName(lFolderId);
 }
-void PropertyDialogs::SetMultipleTemplateProperties() {}
-void PropertyDialogs::SetMultipleComponentProperties() {}
-void PropertyDialogs::SetMultipleResourceProperties() {}
+void PropertyDialogs::SetMultipleTemplateProperties() { frmSetMultipleTemplateProperties::Show(); }
+void PropertyDialogs::SetMultipleComponentProperties() { frmSetMultipleComponentProperties::Show(); }
+void PropertyDialogs::SetMultipleResourceProperties() { frmSetMultipleResourceProperties::Show(); }
 
 }  // namespace dialogs

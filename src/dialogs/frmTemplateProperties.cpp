@@ -1,6 +1,7 @@
 #include "dialogs/frmTemplateProperties.h"
 
 #include "dialogs/CustomProperties.h"
+#include "dialogs/CustomPropertiesEditor.h"
 #include "dialogs/ObjectEditLock.h"
 #include "dialogs/frmEditAddCustomProperty.h"
 #include "dialogs/frmImportTemplateProps.h"
@@ -161,21 +162,13 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner)
     butRemoveRow = page.butRemoveRow;
 
     // Custom properties
-    lvwIdentifiers = named(new commoncontrols::ListView(custom), "lvwIdentifiers");
-    Twips::setGeometryTwips(lvwIdentifiers, 120, 120, 5640, 4200);
+    const auto customControls = dialogs::CreateCustomPropertiesControls(custom);
+    lvwIdentifiers = customControls.lvwIdentifiers;
     lvwIdentifiers->setSmallIcons(imlMain);
-    lvwIdentifiers->AddColumnHeader(QStringLiteral("Property"), 2400);
-    lvwIdentifiers->AddColumnHeader(QStringLiteral("Value"), 3000);
-    butAdd = named(new QPushButton(QStringLiteral("Add..."), custom), "butAdd");
-    Twips::setGeometryTwips(butAdd, 5880, 120, 1320, 375);
-    butEdit = named(new QPushButton(QStringLiteral("Edit..."), custom), "butEdit");
-    Twips::setGeometryTwips(butEdit, 5880, 600, 1320, 375);
-    butDelete = named(new QPushButton(QStringLiteral("Delete..."), custom), "butDelete");
-    Twips::setGeometryTwips(butDelete, 5880, 1080, 1320, 375);
-    butImport = named(new QPushButton(QStringLiteral("Import..."), custom), "butImport");
-    Twips::setGeometryTwips(butImport, 5880, 1560, 1320, 375);
-    butEdit->setEnabled(false);
-    butDelete->setEnabled(false);
+    butAdd = customControls.butAdd;
+    butEdit = customControls.butEdit;
+    butDelete = customControls.butDelete;
+    butImport = customControls.butImport;
     auto* labCustomNote = named(new QLabel(QStringLiteral("Custom properties can be accessed in Lumivarde Script like any "
                                                           "other identifier and can be addressed like: "
                                                           "&(Template.<property name>)"),
@@ -218,19 +211,9 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner)
     connect(butAddResources, &QPushButton::clicked, this, [this] { butAddResources_Click(); });
     connect(butRemoveRow, &QPushButton::clicked, this, [this] { RemoveResource(); });
     connect(butBrowse, &QPushButton::clicked, this, [this] { butBrowse_Click(); });
-    connect(lvwIdentifiers, &commoncontrols::ListView::Click, this, [this] { updatePropertyButtons(); });
-    connect(lvwIdentifiers, &commoncontrols::ListView::MouseUp, this,
-            [this](int, int, double, double y) { lvwIdentifiers_MouseUp(y); });
-    connect(lvwIdentifiers, &commoncontrols::ListView::DblClick, this, [this] {
-        if (lvwIdentifiers->SelectedItem())
-            butEdit_Click();
-        else
-            butAdd_Click();
-    });
-    connect(butAdd, &QPushButton::clicked, this, [this] { butAdd_Click(); });
-    connect(butEdit, &QPushButton::clicked, this, [this] { butEdit_Click(); });
-    connect(butDelete, &QPushButton::clicked, this, [this] { butDelete_Click(); });
-    connect(butImport, &QPushButton::clicked, this, [this] { butImport_Click(); });
+    m_customEditor = new dialogs::CustomPropertiesEditor(lvwIdentifiers, butAdd, butEdit, butDelete, butImport,
+                                                         m_customProperties,
+                                                         [this] { return !m_allLocked && !m_fileFieldsLocked; });
     connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
 }
 
@@ -423,63 +406,7 @@ void frmTemplateProperties::UnlockReadOnlyFields() {
     updatePropertyButtons();
 }
 
-void frmTemplateProperties::updatePropertyButtons() {
-    const bool on = !m_allLocked && !m_fileFieldsLocked && lvwIdentifiers->SelectedItem() != nullptr;
-    butEdit->setEnabled(on);
-    butDelete->setEnabled(on);
-}
-
-void frmTemplateProperties::lvwIdentifiers_MouseUp(double y) {
-    try {
-        lvwIdentifiers->setSelectedItem(lvwIdentifiers->HitTest(45, y));
-        updatePropertyButtons();
-    } catch (const std::exception&) {
-        modShared::ShowErrorBox(describeCurrent());
-    }
-}
-
-void frmTemplateProperties::butAdd_Click() {
-    QString name;
-    QString value;
-    if (!frmEditAddCustomProperty::AddProperty(m_customProperties, name, value)) return;
-    auto* item = lvwIdentifiers->Add(0, name.toLower(), name, QStringLiteral("systemidentifier"));
-    item->setSubItems(1, value);
-    m_customProperties.Add(name, value, 2);
-}
-
-void frmTemplateProperties::butEdit_Click() {
-    auto* item = lvwIdentifiers->SelectedItem();
-    if (!item) return;
-    const QString oldName = item->Text();
-    QString name = oldName;
-    QString value = item->SubItems(1);
-    if (!frmEditAddCustomProperty::EditProperty(m_customProperties, name, value)) return;
-    dialogs::ChangeCustomProperty(m_customProperties, oldName, name, value);
-    // The line stays where it is, under its new key.
-    auto* line = lvwIdentifiers->find(oldName.toLower());
-    if (!line) return;
-    line->setKey(name.toLower());
-    line->setText(name);
-    line->setSubItems(1, value);
-}
-
-void frmTemplateProperties::butDelete_Click() {
-    auto* item = lvwIdentifiers->SelectedItem();
-    if (!item) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to delete this custom property?"), mb::YesNo | mb::Question,
-               ProductTitle()) != Yes)
-        return;
-    m_customProperties.Remove(item->Text(), 2);
-    lvwIdentifiers->Remove(item->Key());
-    updatePropertyButtons();
-}
-
-void frmTemplateProperties::butImport_Click() {
-    if (const auto imported = frmImportTemplateProps::GetProperties())
-        dialogs::MergeCustomProperties(m_customProperties, *imported);
-    FillCustomProperties();
-    updatePropertyButtons();
-}
+void frmTemplateProperties::updatePropertyButtons() { m_customEditor->UpdateButtons(); }
 
 void frmTemplateProperties::LockAll() {
     m_allLocked = true;
@@ -524,13 +451,7 @@ void frmTemplateProperties::SetExternalPicture() {
     picExternal->setProperty("imageKey", key);
 }
 
-void frmTemplateProperties::FillCustomProperties() {
-    lvwIdentifiers->Clear();
-    for (const auto& entry : m_customProperties.Items()->Items()) {
-        auto* item = lvwIdentifiers->Add(0, entry->Name().toLower(), entry->Name(), QStringLiteral("systemidentifier"));
-        item->setSubItems(1, entry->Value());
-    }
-}
+void frmTemplateProperties::FillCustomProperties() { m_customEditor->Fill(); }
 
 void frmTemplateProperties::butAddResources_Click() { dialogs::PickResources(this, ssResources); }
 

@@ -26,6 +26,9 @@ class ListView;
 namespace dao {
 class Recordset;
 }
+namespace dialogs {
+class CustomPropertiesEditor;
+}
 namespace platform::grid {
 class SpreadGrid;
 }
@@ -109,11 +112,6 @@ private:
     void butOK_Click();
     void takeFromFileRecord();
     void updatePropertyButtons();
-    void lvwIdentifiers_MouseUp(double y);
-    void butAdd_Click();
-    void butEdit_Click();
-    void butDelete_Click();
-    void butImport_Click();
     void setLocationHeader();
     void fitResourceRows(int entries);
     dialogs::TemplateEntries entries() const;
@@ -136,4 +134,5 @@ private:
     bool m_allLocked = false;
     // The file-held fields are locked (the custom-property buttons with them).
     bool m_fileFieldsLocked = false;
+    dialogs::CustomPropertiesEditor* m_customEditor = nullptr;
 };

@@ -1,0 +1,27 @@
+#include "dialogs/frmSetMultipleResourceProperties.h"
+
+#include "mainwindow/TransPicOCX.h"
+#include "platform/commoncontrols/ImageList.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/Twips.h"
+
+#include <QPushButton>
+
+using platform::ui::Twips;
+
+frmSetMultipleResourceProperties::frmSetMultipleResourceProperties(QWidget* owner)
+    : frmSetMultipleProperties(owner, dialogs::MultiKind::Resources, QStringLiteral("tvwResources"),
+                               QStringLiteral("      &Resource is stored externally:"),
+                               QStringLiteral("Note: Resources already external are not affected")),
+      tvwResources(tvwObjects) {
+    setObjectName(QStringLiteral("frmSetMultipleResourceProperties"));
+    setWindowTitle(QStringLiteral("Set Multiple Resource Properties"));
+    placeExportSettings(this, 3855, 120);
+    picExternal->setTransPicture(imlMain->Picture(QStringLiteral("resourceexternal")).toImage());
+    placeButtons(8880, 3855);
+}
+
+void frmSetMultipleResourceProperties::Show() {
+    frmSetMultipleResourceProperties dialog(platform::ui::activeOwner());
+    dialog.showModal();
+}
