@@ -44,7 +44,11 @@ CustomPropertiesEditor::CustomPropertiesEditor(commoncontrols::ListView* list, Q
                                                QPushButton* butEdit, QPushButton* butDelete, QPushButton* butImport,
                                                lvengine::EngineParameterList& properties,
                                                std::function<bool()> editable)
-    : QObject(list), m_list(list), m_edit(butEdit), m_delete(butDelete), m_properties(properties),
+    : QObject(list),
+      m_list(list),
+      m_edit(butEdit),
+      m_delete(butDelete),
+      m_properties(properties),
       m_editable(std::move(editable)) {
     connect(list, &commoncontrols::ListView::Click, this, [this] { UpdateButtons(); });
     connect(list, &commoncontrols::ListView::MouseUp, this, [this](int, int, double, double y) { MouseUp(y); });

@@ -224,17 +224,26 @@ void undoExport(dao::Recordset& rs, std::int32_t id, const QString& oldExternalF
 }  // namespace
 
 const MultiKindInfo& KindInfo(MultiKind kind) {
-    static const MultiKindInfo templates{QStringLiteral("templates"), QStringLiteral("Templates"),
-                                         QStringLiteral("mapt"),      QStringLiteral("tId="),
-                                         QStringLiteral(".lmvt"),     QStringLiteral("templates"),
+    static const MultiKindInfo templates{QStringLiteral("templates"),
+                                         QStringLiteral("Templates"),
+                                         QStringLiteral("mapt"),
+                                         QStringLiteral("tId="),
+                                         QStringLiteral(".lmvt"),
+                                         QStringLiteral("templates"),
                                          44};
-    static const MultiKindInfo components{QStringLiteral("components"), QStringLiteral("Components"),
-                                          QStringLiteral("mapc"),       QStringLiteral("cId="),
-                                          QStringLiteral(".lmvc"),      QStringLiteral("components"),
+    static const MultiKindInfo components{QStringLiteral("components"),
+                                          QStringLiteral("Components"),
+                                          QStringLiteral("mapc"),
+                                          QStringLiteral("cId="),
+                                          QStringLiteral(".lmvc"),
+                                          QStringLiteral("components"),
                                           135};
-    static const MultiKindInfo resources{QStringLiteral("resources"), QStringLiteral("Resources"),
-                                         QStringLiteral("mapp"),      QStringLiteral("pId="),
-                                         QStringLiteral(".lmvr"),     QStringLiteral("resources"),
+    static const MultiKindInfo resources{QStringLiteral("resources"),
+                                         QStringLiteral("Resources"),
+                                         QStringLiteral("mapp"),
+                                         QStringLiteral("pId="),
+                                         QStringLiteral(".lmvr"),
+                                         QStringLiteral("resources"),
                                          250};
     switch (kind) {
     case MultiKind::Templates: return templates;
@@ -340,9 +349,10 @@ bool ApplyMultipleProperties(MultiKind kind, const MultiValues& values, const Mu
                     if ((plan.state == eaFileNotFound || plan.state == eaInvalidFormat || plan.state == eaNoAccess) &&
                         !accessWarned) {
                         accessWarned = true;
-                        warn(QStringLiteral("One or more external objects cannot be accessed due to either missing "
-                                            "files, invalid format or no write access. \r\nThese objects will be "
-                                            "ignored and not updated."));
+                        warn(
+                            QStringLiteral("One or more external objects cannot be accessed due to either missing "
+                                           "files, invalid format or no write access. \r\nThese objects will be "
+                                           "ignored and not updated."));
                     }
                 }
                 if (kind != MultiKind::Templates && lockedElsewhere(rs)) {
@@ -365,9 +375,11 @@ bool ApplyMultipleProperties(MultiKind kind, const MultiValues& values, const Mu
                 if (values.external == true && !plan.wasExternal && answers.exportFiles.contains(id)) {
                     plan.newFile = answers.exportFiles.value(id);
                     plan.exportNew = answers.overwrite || !QFile::exists(plan.newFile);
-                    if (plan.exportNew) VellumUtility::CreateFolderPath(vellumkit::VellumFileName(plan.newFile).Folder());
+                    if (plan.exportNew)
+                        VellumUtility::CreateFolderPath(vellumkit::VellumFileName(plan.newFile).Folder());
                 }
-                if (kind == MultiKind::Templates && !values.location.isEmpty()) plan.updateLocation = UpdateLocation(id);
+                if (kind == MultiKind::Templates && !values.location.isEmpty())
+                    plan.updateLocation = UpdateLocation(id);
                 if (!MIF::SeekExistingRecord(rs, id, false)) {
                     showRowFailure(MIF::LockRetryDeletedOrChanged, info);
                     failed = true;
@@ -396,7 +408,8 @@ bool ApplyMultipleProperties(MultiKind kind, const MultiValues& values, const Mu
                                                                 false);
                 }
                 if (kind == MultiKind::Templates) WriteTemplateRowFields(rs, values, plan.updateLocation, rowReport);
-                if ((kind == MultiKind::Templates && plan.makeInternal) || plan.writable) WriteFileHeldFields(rs, kind, values);
+                if ((kind == MultiKind::Templates && plan.makeInternal) || plan.writable)
+                    WriteFileHeldFields(rs, kind, values);
                 if (plan.makeInternal) set(rs, "IsExternal", false);
                 QString newExternalFilename;
                 if (plan.exportNew) {
@@ -444,7 +457,8 @@ bool ApplyMultipleProperties(MultiKind kind, const MultiValues& values, const Mu
             warn(kUpdateFailed);
         return false;
     }
-    if (lockedRows) inform(QStringLiteral("Not all %1 could be updated; some were in use by other users.").arg(info.plural));
+    if (lockedRows)
+        inform(QStringLiteral("Not all %1 could be updated; some were in use by other users.").arg(info.plural));
     if (!unwritten.isEmpty())
         warn(QStringLiteral("The external object files of these objects could not be written:\r\n") +
              unwritten.join(QStringLiteral("\r\n")));
@@ -496,7 +510,8 @@ bool DeleteMultipleObjects(MultiKind kind, const MultiSelection& selected) {
                 if (!MIF::SeekExistingRecord(rs, id, false)) result = MIF::LockRetryDone;
             }
             if (result == MIF::LockRetryLocked) {
-                inform(QStringLiteral("Not all %1 could be deleted; some were in use by other users.").arg(info.plural));
+                inform(
+                    QStringLiteral("Not all %1 could be deleted; some were in use by other users.").arg(info.plural));
                 failed = true;
                 return false;
             }
@@ -516,7 +531,8 @@ bool DeleteMultipleObjects(MultiKind kind, const MultiSelection& selected) {
         warn(deleted ? kUpdateFailed + QStringLiteral("\r\n") + description : kUpdateFailed);
         return false;
     }
-    if (lockedRows) inform(QStringLiteral("Not all %1 could be delete; some were in use by other users.").arg(info.plural));
+    if (lockedRows)
+        inform(QStringLiteral("Not all %1 could be delete; some were in use by other users.").arg(info.plural));
     return true;
 }
 

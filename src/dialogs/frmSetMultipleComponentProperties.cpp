@@ -1,5 +1,6 @@
 #include "dialogs/frmSetMultipleComponentProperties.h"
 
+#include "dialogs/ObjectDialogParts.h"
 #include "mainwindow/TransPicOCX.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/ui/Interaction.h"
@@ -13,12 +14,12 @@
 using platform::ui::Twips;
 
 frmSetMultipleComponentProperties::frmSetMultipleComponentProperties(QWidget* owner)
-    : frmSetMultipleProperties(owner, dialogs::MultiKind::Components, QStringLiteral("tvwComponents"),
+    : frmSetMultipleProperties(owner, dialogs::MultiKind::Components, "frmSetMultipleComponentProperties",
+                               QStringLiteral("Set Multiple Component Properties"), 8880,
+                               QStringLiteral("tvwComponents"),
                                QStringLiteral("      &Component is stored externally:"),
                                QStringLiteral("Note: Components already external are not affected")),
       tvwComponents(tvwObjects) {
-    setObjectName(QStringLiteral("frmSetMultipleComponentProperties"));
-    setWindowTitle(QStringLiteral("Set Multiple Component Properties"));
     chkRemoveTabsAndLinefeeds = addLeavingGreyBox(this, QStringLiteral("chkRemoveTabsAndLinefeeds"),
                                                   QStringLiteral("&Remove tabs and linefeeds"));
     Twips::setGeometryTwips(chkRemoveTabsAndLinefeeds, 3855, 120, 4455, 255);
@@ -27,15 +28,12 @@ frmSetMultipleComponentProperties::frmSetMultipleComponentProperties(QWidget* ow
     Twips::setGeometryTwips(labDefaultSyntax, 3855, 480, 2400, 255);
     cmbDefaultSyntax = new QComboBox(this);
     cmbDefaultSyntax->setObjectName(QStringLiteral("cmbDefaultSyntax"));
-    // The entries carry the default-syntax codes 0 to 7.
-    cmbDefaultSyntax->addItems({QStringLiteral("(default)"), QStringLiteral("Client-side VBScript"), QStringLiteral("ASP"),
-                                QStringLiteral("Client-side JScript"), QStringLiteral("CSS"), QStringLiteral("JSP"),
-                                QStringLiteral("Perl"), QStringLiteral("PHP")});
+    dialogs::FillSyntaxList(cmbDefaultSyntax);
     cmbDefaultSyntax->setCurrentIndex(-1);
     Twips::setGeometryTwips(cmbDefaultSyntax, 3855, 720, 2400, 315);
     placeExportSettings(this, 3855, 1260);
     picExternal->setTransPicture(imlMain->Picture(QStringLiteral("componentexternal")).toImage());
-    placeButtons(8880, 3855);
+    placeReset(3855);
 }
 
 void frmSetMultipleComponentProperties::Show() {

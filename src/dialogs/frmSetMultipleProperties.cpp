@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,14 +44,10 @@ const QString kTag = QStringLiteral("Tag");
 
 }  // namespace
 
-frmSetMultipleProperties::frmSetMultipleProperties(QWidget* owner, MultiKind kind, const QString& sTreeName,
+frmSetMultipleProperties::frmSetMultipleProperties(QWidget* owner, MultiKind kind, const char* name,
+                                                   const QString& caption, int widthTwips, const QString& sTreeName,
                                                    const QString& sExternalCaption, const QString& sNote)
-    : Form(owner), m_kind(kind) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    : PropertyForm(name, caption, dialogs::KindInfo(kind).helpContext, widthTwips, 6240, owner), m_kind(kind) {
     imlMain = named(new commoncontrols::ImageList(this), "imlMain");
     mainwindow::MainImages::Fill(*imlMain);
 
@@ -80,17 +75,15 @@ frmSetMultipleProperties::frmSetMultipleProperties(QWidget* owner, MultiKind kin
     labFolder = named(new QLabel(QStringLiteral("Folder"), this), "labFolder");
     txtExternalSource = named(new QLineEdit(this), "txtExternalSource");
     butBrowse = named(new QPushButton(QStringLiteral("..."), this), "butBrowse");
-    chkSubFolders = named(new QCheckBox(QStringLiteral("&Create sub folder for folders in Project Tree"), this),
-                          "chkSubFolders");
+    chkSubFolders =
+        named(new QCheckBox(QStringLiteral("&Create sub folder for folders in Project Tree"), this), "chkSubFolders");
     chkSubFolders->setChecked(true);
     labNote = named(new QLabel(sNote, this), "labNote");
     labNote->setVisible(false);
     lockExportControls(true);
 
-    butOK = named(new QPushButton(QStringLiteral("OK"), this), "butOK");
-    butOK->setDefault(true);
-    butCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "butCancel");
-    butHelp = named(new QPushButton(QStringLiteral("&Help"), this), "butHelp");
+    Twips::setGeometryTwips(butDeleteObjects, 120, 5760, 2175, 375);
+    createButtons(widthTwips - 3 * 1245 - 2 * 120 - 135, 5760, 1245, 120);
 
     connect(tvwObjects, &commoncontrols::TreeView::NodeCheck, this,
             [this](commoncontrols::Node& node) { tvwObjects_NodeCheck(node); });
@@ -104,12 +97,6 @@ frmSetMultipleProperties::frmSetMultipleProperties(QWidget* owner, MultiKind kin
     connect(chkIsExternal, &QCheckBox::clicked, this, [this] { chkIsExternal_Click(); });
     connect(butBrowse, &QPushButton::clicked, this, [this] { butBrowse_Click(); });
     connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
-    connect(butCancel, &QPushButton::clicked, this, [this] { finish(); });
-    connect(butHelp, &QPushButton::clicked, this, [this] {
-        const int context = dialogs::KindInfo(m_kind).helpContext;
-        emit helpRequested(context);
-        modShared::ShowHelp(context, this);
-    });
 }
 
 QCheckBox* frmSetMultipleProperties::addCounterBox(QWidget* parent, const QString& name, const QString& caption) {
@@ -144,8 +131,8 @@ std::optional<bool> frmSetMultipleProperties::TriState(const QCheckBox* box) {
 }
 
 void frmSetMultipleProperties::placeExportSettings(QWidget* parent, int left, int top) {
-    for (QWidget* w : std::initializer_list<QWidget*>{chkIsExternal, picExternal, labFolder, txtExternalSource, butBrowse,
-                                                      chkSubFolders, labNote})
+    for (QWidget* w : std::initializer_list<QWidget*>{chkIsExternal, picExternal, labFolder, txtExternalSource,
+                                                      butBrowse, chkSubFolders, labNote})
         w->setParent(parent);
     Twips::setGeometryTwips(chkIsExternal, left, top, 4455, 255);
     Twips::setGeometryTwips(picExternal, left + 240, top, 240, 240);
@@ -157,22 +144,18 @@ void frmSetMultipleProperties::placeExportSettings(QWidget* parent, int left, in
     picExternal->raise();
 }
 
-void frmSetMultipleProperties::placeButtons(int width, int resetLeft) {
-    setFixedSize(Twips::toPxX(width, this), Twips::toPxY(6240, this));
+void frmSetMultipleProperties::placeReset(int resetLeft) {
     Twips::setGeometryTwips(butReset, resetLeft, 5280, 1600, 375);
-    Twips::setGeometryTwips(butDeleteObjects, 120, 5760, 2175, 375);
-    Twips::setGeometryTwips(butOK, width - 3 * 1245 - 3 * 120 - 15, 5760, 1245, 375);
-    Twips::setGeometryTwips(butCancel, width - 2 * 1245 - 2 * 120 - 15, 5760, 1245, 375);
-    Twips::setGeometryTwips(butHelp, width - 1245 - 120 - 15, 5760, 1245, 375);
 }
 
 void frmSetMultipleProperties::Form_Load() {
     vellumkit::VellumUtility::PrepareForm(this);
     butDeleteObjects->setVisible(objApplicationSettings && objApplicationSettings->bShowDeleteButton);
     FillTree();
-    mnuProperties->setEnabled(tree::servesPropertyDialog(m_kind == MultiKind::Templates    ? tree::IPropertyDialogs::Entry::Template
-                                                         : m_kind == MultiKind::Components ? tree::IPropertyDialogs::Entry::Component
-                                                                                           : tree::IPropertyDialogs::Entry::Resource));
+    mnuProperties->setEnabled(
+        tree::servesPropertyDialog(m_kind == MultiKind::Templates    ? tree::IPropertyDialogs::Entry::Template
+                                   : m_kind == MultiKind::Components ? tree::IPropertyDialogs::Entry::Component
+                                                                     : tree::IPropertyDialogs::Entry::Resource));
     PrepareFields();
 }
 
@@ -333,8 +316,8 @@ void frmSetMultipleProperties::butBrowse_Click() {
     QString chosen;
     {
         vellumkit::VellumUtility::HourglassOn();
-        const QString start =
-            txtExternalSource->text().isEmpty() ? objApplicationSettings->LastFileDialogDir() : txtExternalSource->text();
+        const QString start = txtExternalSource->text().isEmpty() ? objApplicationSettings->LastFileDialogDir()
+                                                                  : txtExternalSource->text();
         vellumkit::VellumUtility::HourglassOff();
         chosen = frmGetPath::GetPath(start);
     }
@@ -372,26 +355,12 @@ void frmSetMultipleProperties::butOK_Click() {
     setEnabled(true);
     if (!completed) return;
     AfterWalk(report);
-    finish();
+    finish(QStringLiteral("OK"));
 }
 
 void frmSetMultipleProperties::butDeleteObjects_Click() {
     if (!dialogs::DeleteMultipleObjects(
             m_kind, [this](std::int32_t id, QStringList& folders) { return IsSelected(id, folders); }))
         return;
-    finish();
-}
-
-void frmSetMultipleProperties::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        butHelp->click();
-        return;
-    }
-    Form::keyPressEvent(event);
-}
-
-void frmSetMultipleProperties::finish() {
-    hide();
-    QCoreApplication::processEvents();
-    unload(QDialog::Accepted);
+    finish(QStringLiteral("OK"));
 }

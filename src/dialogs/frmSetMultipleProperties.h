@@ -4,7 +4,7 @@
 // three-state boxes with their click counter, the export settings, OK's walk and the bulk
 // delete. Each kind's window adds its own fields.
 #include "dialogs/MultiObjectWalk.h"
-#include "platform/ui/Form.h"
+#include "dialogs/PropertyForm.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ class Node;
 class TreeView;
 }  // namespace commoncontrols
 
-class frmSetMultipleProperties : public platform::ui::Form {
+class frmSetMultipleProperties : public dialogs::PropertyForm {
     Q_OBJECT
 public:
     commoncontrols::TreeView* tvwObjects;  // tvwTemplates, tvwComponents or tvwResources
@@ -39,9 +39,6 @@ public:
     QPushButton* butBrowse;
     QCheckBox* chkSubFolders;
     QLabel* labNote;
-    QPushButton* butOK;
-    QPushButton* butCancel;
-    QPushButton* butHelp;
     commoncontrols::ImageList* imlMain;
 
     dialogs::MultiKind kind() const { return m_kind; }
@@ -67,26 +64,23 @@ public:
     void butDeleteObjects_Click();
     void chkIsExternal_Click();
 
-signals:
-    void helpRequested(int context);
-
 protected:
-    frmSetMultipleProperties(QWidget* owner, dialogs::MultiKind kind, const QString& sTreeName,
-                             const QString& sExternalCaption, const QString& sNote);
+    // name and caption are the window's; widthTwips its fixed width.
+    frmSetMultipleProperties(QWidget* owner, dialogs::MultiKind kind, const char* name, const QString& caption,
+                             int widthTwips, const QString& sTreeName, const QString& sExternalCaption,
+                             const QString& sNote);
 
     // A three-state box that starts grey and goes through the click counter.
     QCheckBox* addCounterBox(QWidget* parent, const QString& name, const QString& caption);
     // A property box that leaves grey at its first click and then toggles.
     QCheckBox* addLeavingGreyBox(QWidget* parent, const QString& name, const QString& caption);
     static void setGrey(QCheckBox* box);
-    // Sizes the window (twips) and places Reset under the fields at resetLeft and the button
-    // row along the bottom.
-    void placeButtons(int width, int resetLeft);
+    // Places Reset under the fields at resetLeft (twips).
+    void placeReset(int resetLeft);
     // Places the export settings, their top-left corner given in twips.
     void placeExportSettings(QWidget* parent, int left, int top);
 
     void Form_Load() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
     // The kind's own part.
     virtual void PrepareFields() {}
@@ -101,7 +95,6 @@ private:
     void FillTree();
     void mnuProperties_Click();
     void lockExportControls(bool locked);
-    void finish();
 
     dialogs::MultiKind m_kind;
     bool m_settingState = false;  // the dialog itself sets a box

@@ -10,15 +10,14 @@
 using platform::ui::Twips;
 
 frmSetMultipleResourceProperties::frmSetMultipleResourceProperties(QWidget* owner)
-    : frmSetMultipleProperties(owner, dialogs::MultiKind::Resources, QStringLiteral("tvwResources"),
+    : frmSetMultipleProperties(owner, dialogs::MultiKind::Resources, "frmSetMultipleResourceProperties",
+                               QStringLiteral("Set Multiple Resource Properties"), 8880, QStringLiteral("tvwResources"),
                                QStringLiteral("      &Resource is stored externally:"),
                                QStringLiteral("Note: Resources already external are not affected")),
       tvwResources(tvwObjects) {
-    setObjectName(QStringLiteral("frmSetMultipleResourceProperties"));
-    setWindowTitle(QStringLiteral("Set Multiple Resource Properties"));
     placeExportSettings(this, 3855, 120);
     picExternal->setTransPicture(imlMain->Picture(QStringLiteral("resourceexternal")).toImage());
-    placeButtons(8880, 3855);
+    placeReset(3855);
 }
 
 void frmSetMultipleResourceProperties::Show() {

@@ -46,13 +46,11 @@ QLabel* label(const QString& text, QWidget* parent, int left, int top, int width
 }  // namespace
 
 frmSetMultipleTemplateProperties::frmSetMultipleTemplateProperties(QWidget* owner)
-    : frmSetMultipleProperties(owner, dialogs::MultiKind::Templates, QStringLiteral("tvwTemplates"),
-                               QStringLiteral("      &Template is stored externally:"),
+    : frmSetMultipleProperties(owner, dialogs::MultiKind::Templates, "frmSetMultipleTemplateProperties",
+                               QStringLiteral("Set Multiple Template Properties"), 11880,
+                               QStringLiteral("tvwTemplates"), QStringLiteral("      &Template is stored externally:"),
                                QStringLiteral("Note: Templates already external are not affected")),
       tvwTemplates(tvwObjects) {
-    setObjectName(QStringLiteral("frmSetMultipleTemplateProperties"));
-    setWindowTitle(QStringLiteral("Set Multiple Template Properties"));
-
     tabProperties = named(new QTabWidget(this), "tabProperties");
     Twips::setGeometryTwips(tabProperties, 3735, 120, 8025, 5055);
     auto* general = new QWidget;
@@ -89,7 +87,8 @@ frmSetMultipleTemplateProperties::frmSetMultipleTemplateProperties(QWidget* owne
     Twips::setGeometryTwips(chkExpose, 120, 3600, 4455, 255);
     label(QStringLiteral("Default syntax"), general, 120, 3960, 2400, 255);
     cmbDefaultSyntax = named(new QComboBox(general), "cmbDefaultSyntax");
-    cmbDefaultSyntax->addItems({QStringLiteral("(default)"), QStringLiteral("JavaScript/VBScript"), QStringLiteral("ASP")});
+    cmbDefaultSyntax->addItems(
+        {QStringLiteral("(default)"), QStringLiteral("JavaScript/VBScript"), QStringLiteral("ASP")});
     Twips::setGeometryTwips(cmbDefaultSyntax, 120, 4200, 2400, 315);
 
     // Where and under which name the templates are published.
@@ -133,13 +132,14 @@ frmSetMultipleTemplateProperties::frmSetMultipleTemplateProperties(QWidget* owne
     butEdit = customControls.butEdit;
     butDelete = customControls.butDelete;
     butImport = customControls.butImport;
-    chkRemoveExisting = named(new QCheckBox(QStringLiteral("R&emove existing properties first before updating"), custom),
-                              "chkRemoveExisting");
+    chkRemoveExisting =
+        named(new QCheckBox(QStringLiteral("R&emove existing properties first before updating"), custom),
+              "chkRemoveExisting");
     Twips::setGeometryTwips(chkRemoveExisting, 120, 4440, 5640, 255);
     m_customEditor = new dialogs::CustomPropertiesEditor(lvwIdentifiers, butAdd, butEdit, butDelete, butImport,
                                                          m_customProperties, [] { return true; });
 
-    placeButtons(11880, 3735);
+    placeReset(3735);
 
     connect(optTypeNormal, &QRadioButton::clicked, this, [this] { optType_Click(); });
     connect(optTypeServer, &QRadioButton::clicked, this, [this] { optType_Click(); });
@@ -192,8 +192,8 @@ void frmSetMultipleTemplateProperties::LockExtension() { GlobalRoutines::LockTex
 void frmSetMultipleTemplateProperties::UnlockExtension() { GlobalRoutines::UnlockTextControl(txtExtension); }
 
 void frmSetMultipleTemplateProperties::SetExternalPicture() {
-    const QString key =
-        optTypeNormal->isChecked() ? QStringLiteral("templateexternal") : QStringLiteral("templateserverscriptexternal");
+    const QString key = optTypeNormal->isChecked() ? QStringLiteral("templateexternal")
+                                                   : QStringLiteral("templateserverscriptexternal");
     picExternal->setTransPicture(imlMain->Picture(key).toImage());
     picExternal->setProperty("imageKey", key);
 }
@@ -227,9 +227,10 @@ void frmSetMultipleTemplateProperties::ResetFields() {
 
 bool frmSetMultipleTemplateProperties::CheckFields() {
     if (!txtFilename->text().isEmpty() &&
-        MsgBox(QStringLiteral("Setting the filename for multiple templates may result in documents being overwritten by "
-                              "other documents during publication.\r\nAre you sure you want this?"),
-               mb::YesNo | mb::Question, ProductTitle()) != Yes)
+        MsgBox(
+            QStringLiteral("Setting the filename for multiple templates may result in documents being overwritten by "
+                           "other documents during publication.\r\nAre you sure you want this?"),
+            mb::YesNo | mb::Question, ProductTitle()) != Yes)
         return false;
     if (optExtensionOther->isChecked() && txtExtension->text().isEmpty()) {
         MsgBox(QStringLiteral("Set the extension first."), mb::Exclamation, ProductTitle());

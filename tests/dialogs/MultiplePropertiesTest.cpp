@@ -47,7 +47,9 @@ protected:
         tree::setPropertyDialogs(nullptr);
         ProjectFixture::TearDown();
     }
-    static frmSetMultipleTemplateProperties& templates(Form& f) { return static_cast<frmSetMultipleTemplateProperties&>(f); }
+    static frmSetMultipleTemplateProperties& templates(Form& f) {
+        return static_cast<frmSetMultipleTemplateProperties&>(f);
+    }
     static void tick(commoncontrols::TreeView& tvw, const QString& key, bool on) {
         // As the user's click on the box does it.
         tvw.model()->setData(tvw.indexOf(tvw.find(key)), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
@@ -127,7 +129,10 @@ TEST_F(MultipleProperties, TheBoxesFollowTheirClickRulesAndResetBringsTheFieldsB
             EXPECT_EQ(d.chkIsSecure->checkState(), state);
         }
         // The export box locks and unlocks its controls.
-        struct Step { Qt::CheckState state; bool open; };
+        struct Step {
+            Qt::CheckState state;
+            bool open;
+        };
         for (const Step& s : {Step{Qt::Unchecked, false}, Step{Qt::Checked, true}, Step{Qt::PartiallyChecked, false}}) {
             d.chkIsExternal->click();
             EXPECT_EQ(d.chkIsExternal->checkState(), s.state);
@@ -334,8 +339,9 @@ TEST_F(MultipleProperties, TheReportListsEachEntryEvenWithAnEmptyLocation) {
     lvtest::ScopedInteraction ui;
     ui->expectModal("frmUpdateReport", [&](Form& f) {
         auto& r = static_cast<frmUpdateReport&>(f);
-        EXPECT_EQ(r.Label1->text(), "The server locations of the following templates could not be updated; they are "
-                                    "enforced by their folder's settings:");
+        EXPECT_EQ(r.Label1->text(),
+                  "The server locations of the following templates could not be updated; they are "
+                  "enforced by their folder's settings:");
         ASSERT_EQ(r.lvwTemplates->Count(), 2);
         EXPECT_EQ(r.lvwTemplates->Items(1)->Text(), "A");
         EXPECT_EQ(r.lvwTemplates->Items(1)->SubItems(1), "\\a");

@@ -19,7 +19,9 @@ TEST(MultipleRules, TheClickCounterGoesClearedTickedGreyAndRoundAgain) {
 }
 
 TEST(MultipleRules, TheFolderPathIsWhatLiesBetweenSectionAndObject) {
-    struct Case { QString fullPath, folders; };
+    struct Case {
+        QString fullPath, folders;
+    };
     const std::vector<Case> cases{
         {"Project.lmd\\Templates\\Home", ""},
         {"Project.lmd\\Templates\\Shop\\Cart", "Shop"},
@@ -31,7 +33,11 @@ TEST(MultipleRules, TheFolderPathIsWhatLiesBetweenSectionAndObject) {
 }
 
 TEST(MultipleRules, EveryFolderNameIsOneComponentInsideTheExportFolder) {
-    struct Case { QStringList folders; bool subFolders; std::optional<QString> folder; };
+    struct Case {
+        QStringList folders;
+        bool subFolders;
+        std::optional<QString> folder;
+    };
     const std::vector<Case> cases{
         {{}, true, "/exp"},
         {{"Shop", "Forms"}, true, "/exp/Shop/Forms"},
@@ -50,7 +56,10 @@ TEST(MultipleRules, EveryFolderNameIsOneComponentInsideTheExportFolder) {
 }
 
 TEST(MultipleRules, TheExportFileIsNamedByTheObjectAndStaysInItsFolder) {
-    struct Case { QString name; std::optional<QString> file; };
+    struct Case {
+        QString name;
+        std::optional<QString> file;
+    };
     const std::vector<Case> cases{
         {"Home", "/exp/Shop/Home.lmvt"},
         {"..", std::nullopt},
@@ -61,7 +70,9 @@ TEST(MultipleRules, TheExportFileIsNamedByTheObjectAndStaysInItsFolder) {
 }
 
 TEST(MultipleRules, TheExportFolderIsCleanedAndARelativeOneLiesInTheProjectFolder) {
-    struct Case { QString typed, clean; };
+    struct Case {
+        QString typed, clean;
+    };
     const std::vector<Case> cases{
         {"/tmp//out/./x/", "/tmp/out/x"},
         {"out", "/projects/site/out"},
@@ -74,7 +85,9 @@ TEST(MultipleRules, TheExportFolderIsCleanedAndARelativeOneLiesInTheProjectFolde
 }
 
 TEST(MultipleRules, TokensAreReplacedWithTheirCaseExact) {
-    struct Case { QString text, token, current, result; };
+    struct Case {
+        QString text, token, current, result;
+    };
     const std::vector<Case> cases{
         {"\\new<location>", "<location>", "\\shop", "\\new\\shop"},
         {"\\new<Location>", "<location>", "\\shop", "\\new<Location>"},

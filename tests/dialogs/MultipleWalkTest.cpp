@@ -33,7 +33,7 @@ protected:
 
     int folder(const QString& table, const QString& name, int parent = 0, const Fields& more = {}) {
         auto& project = *GlobalRoutines::objProject();
-        auto rs = table == "Components" ? project.ComponentFolders()
+        auto rs = table == "Components"  ? project.ComponentFolders()
                   : table == "Resources" ? project.ResourceFolders()
                                          : project.TemplateFolders();
         Fields fields{{"Name", name}, {"FolderId", parent}};
@@ -82,8 +82,9 @@ protected:
         rs->Seek("=", {id});
         vellumkit::VellumFileName file(dir.filePath("compare.bin"));
         QFile::remove(file.FullPath());
-        const bool written = table == "Resources" ? GlobalRoutines::WriteResourceFile(*rs, file, false)
-                                                  : GlobalRoutines::WriteObjectFile(*rs, file, table == "Components", false);
+        const bool written = table == "Resources"
+                                 ? GlobalRoutines::WriteResourceFile(*rs, file, false)
+                                 : GlobalRoutines::WriteObjectFile(*rs, file, table == "Components", false);
         EXPECT_TRUE(written);
         return bytesOf(file.FullPath());
     }
@@ -122,7 +123,8 @@ TEST_F(MultipleWalk, ExportWithSubFoldersPutsEachFileBelowItsFoldersAndTheRowNam
     lvtest::ScopedInteraction ui;
     ASSERT_TRUE(run(MultiKind::Templates, exporting()));
     EXPECT_EQ(filesUnder(exportFolder), QStringList({"Home.lmvt", "Shop/Cart.lmvt", "Shop/Forms/Form.lmvt"}));
-    const std::pair<int, QString> exported[] = {{home, "Home.lmvt"}, {cart, "Shop/Cart.lmvt"}, {form, "Shop/Forms/Form.lmvt"}};
+    const std::pair<int, QString> exported[] = {
+        {home, "Home.lmvt"}, {cart, "Shop/Cart.lmvt"}, {form, "Shop/Forms/Form.lmvt"}};
     for (const auto& [id, file] : exported) {
         EXPECT_TRUE(stored("Templates", id, "IsExternal").toBool());
         EXPECT_EQ(stored("Templates", id, "ExternalFilename").toString(), exportFolder + "/" + file);
@@ -132,7 +134,12 @@ TEST_F(MultipleWalk, ExportWithSubFoldersPutsEachFileBelowItsFoldersAndTheRowNam
 }
 
 TEST_F(MultipleWalk, TheExportFolderDecidesBetweenABareNameAndAFullPath) {
-    struct Case { QString name; bool subFolders; bool intoProject; QString stored; };
+    struct Case {
+        QString name;
+        bool subFolders;
+        bool intoProject;
+        QString stored;
+    };
     const std::vector<Case> cases{
         {"Cart1", false, true, "Cart1.lmvt"},
         {"Cart2", true, true, "<project>Shop/Cart2.lmvt"},
@@ -164,7 +171,8 @@ TEST_F(MultipleWalk, HostileFolderNamesStayInsideTheExportFolder) {
     object("Templates", "Deep", up, {}, {"..", ".."});
     lvtest::ScopedInteraction ui;
     ASSERT_TRUE(run(MultiKind::Templates, exporting()));
-    EXPECT_EQ(filesUnder(exportFolder), QStringList({"__/Up.lmvt", "__/__/Deep.lmvt", "a_b/Slash.lmvt", "c_d/Back.lmvt"}));
+    EXPECT_EQ(filesUnder(exportFolder),
+              QStringList({"__/Up.lmvt", "__/__/Deep.lmvt", "a_b/Slash.lmvt", "c_d/Back.lmvt"}));
     EXPECT_FALSE(QFile::exists(dir.filePath("Up.lmvt")));
     EXPECT_FALSE(QFile::exists(dir.filePath("Deep.lmvt")));
 }
@@ -195,7 +203,8 @@ TEST_F(MultipleWalk, MakingInternalAsksOnceAndDeletesTheFilesOnlyWhenToldTo) {
         SCOPED_TRACE(answer == Yes ? "Yes" : "No");
         ticked.clear();
         const QString suffix = answer == Yes ? "Y" : "N";
-        const int ids[] = {externalTemplate("A" + suffix), externalTemplate("B" + suffix), externalTemplate("C" + suffix)};
+        const int ids[] = {externalTemplate("A" + suffix), externalTemplate("B" + suffix),
+                           externalTemplate("C" + suffix)};
         MultiValues values;
         values.external = false;
         lvtest::ScopedInteraction ui;
@@ -235,7 +244,10 @@ TEST_F(MultipleWalk, ARewriteKeepsWhatTheFileHoldsAndAddsTheNewFields) {
 }
 
 TEST_F(MultipleWalk, FilesThatCannotBeRewrittenKeepTheirFieldsAndOnlyUnreachableOnesAreWarned) {
-    struct Case { const char* name; bool warned; };
+    struct Case {
+        const char* name;
+        bool warned;
+    };
     const Case cases[] = {{"missing", true}, {"invalid", true}, {"readonly", false}, {"writeonly", false}};
     vellumkit::VellumFileName::SetAccessProbeForTests([](const QString& path, int mode) {
         if (path.endsWith("writeonly.lmvt")) return mode != R_OK;
@@ -266,7 +278,12 @@ TEST_F(MultipleWalk, FilesThatCannotBeRewrittenKeepTheirFieldsAndOnlyUnreachable
 
 TEST_F(MultipleWalk, FileHeldFieldsFollowTheAccessStateOfEachKind) {
     // Whether the row's own file-held field changes, by kind, access state and export box.
-    struct Case { MultiKind kind; const char* state; std::optional<bool> external; bool written; };
+    struct Case {
+        MultiKind kind;
+        const char* state;
+        std::optional<bool> external;
+        bool written;
+    };
     const std::vector<Case> cases{
         {MultiKind::Templates, "internal", std::nullopt, true},
         {MultiKind::Templates, "readwrite", std::nullopt, true},
@@ -324,8 +341,11 @@ TEST_F(MultipleWalk, AForcedLocationIsKeptAndReported) {
 
 TEST_F(MultipleWalk, TheRowOnlyFieldsAreWrittenAsTyped) {
     const int id = object("Templates", "T", 0,
-                          {{"Filename", "index"}, {"Extension", "htm"}, {"UseDefaultExtension", true},
-                           {"AddParametersToFilename", true}, {"ExposeInExternalEngine", false}});
+                          {{"Filename", "index"},
+                           {"Extension", "htm"},
+                           {"UseDefaultExtension", true},
+                           {"AddParametersToFilename", true},
+                           {"ExposeInExternalEngine", false}});
     MultiValues values;
     values.filename = "<filename>_en";
     values.useDefaultExtension = false;
@@ -385,8 +405,9 @@ TEST_F(MultipleWalk, ARowAnotherRunEditsIsPassedOverEvenAfterAnExportedOne) {
     const int locked = object("Templates", "Locked");
     const int after = object("Templates", "After");
     lvtest::PeerProcess peer(GlobalRoutines::objProject()->ProjectFile().FullPath(), true);
-    ASSERT_EQ(peer.sql(QStringLiteral("update Templates set UserProcessId='other', UserName='Them' where Id=%1").arg(locked)),
-              "ok 1");
+    ASSERT_EQ(
+        peer.sql(QStringLiteral("update Templates set UserProcessId='other', UserName='Them' where Id=%1").arg(locked)),
+        "ok 1");
     lvtest::ScopedInteraction ui;
     ui->expectMessage(kLocked);
     ASSERT_TRUE(run(MultiKind::Templates, exporting()));
@@ -481,7 +502,10 @@ TEST_F(MultipleWalk, TheBulkDeleteRemovesTheTickedRowsForGoodAndLeavesOthersEdit
 }
 
 TEST_F(MultipleWalk, ComponentsTakeTheChosenSyntaxAndTabsFlag) {
-    struct Case { int syntax; int stored; };
+    struct Case {
+        int syntax;
+        int stored;
+    };
     const std::vector<Case> cases{{1, 1}, {7, 7}, {0, 3}};
     for (const auto& c : cases) {
         ticked.clear();
@@ -495,7 +519,10 @@ TEST_F(MultipleWalk, ComponentsTakeTheChosenSyntaxAndTabsFlag) {
 }
 
 TEST_F(MultipleWalk, ComponentsAndResourcesAreExportedAndMadeInternalAgain) {
-    struct Case { MultiKind kind; QString table, extension; };
+    struct Case {
+        MultiKind kind;
+        QString table, extension;
+    };
     const Case cases[] = {{MultiKind::Components, "Components", ".lmvc"}, {MultiKind::Resources, "Resources", ".lmvr"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
@@ -522,7 +549,13 @@ TEST_F(MultipleWalk, ComponentsAndResourcesAreExportedAndMadeInternalAgain) {
 
 TEST_F(MultipleWalk, TheExportFolderIsCheckedBeforeAnythingIsWritten) {
     const int id = object("Templates", "T");
-    struct Case { QString folder; QString message; platform::ui::MsgResult answer; bool passes; bool made; };
+    struct Case {
+        QString folder;
+        QString message;
+        platform::ui::MsgResult answer;
+        bool passes;
+        bool made;
+    };
     const QString missing = dir.filePath("new/deeper");
     const QString blocked = dir.filePath("file/inside");
     writeBytes(dir.filePath("file"), "a file, not a folder");

@@ -37,8 +37,8 @@ void sampleProject() {
     GlobalRoutines::objProject() = project;
     const int shop = addRow(project->TemplateFolders(), QStringLiteral("Shop"), 0);
     const int forms = addRow(project->TemplateFolders(), QStringLiteral("Forms"), shop);
-    for (const auto& [name, folder] : {std::pair{"Home", 0}, {"Contact", 0}, {"Cart", shop}, {"Checkout", shop},
-                                       {"Order", forms}})
+    for (const auto& [name, folder] :
+         {std::pair{"Home", 0}, {"Contact", 0}, {"Cart", shop}, {"Checkout", shop}, {"Order", forms}})
         addRow(project->Templates(), QString::fromLatin1(name), folder, true);
     const int menus = addRow(project->ComponentFolders(), QStringLiteral("Menus"), 0);
     for (const auto& [name, folder] : {std::pair{"Header", 0}, {"Footer", 0}, {"TopMenu", menus}})
