@@ -69,6 +69,17 @@ public:
     virtual bool EditDeleteObject(const tree::classLumivardeClipboard* objItems) = 0;
     // The property dialog of the selected object or folder.
     virtual void EditProperties() = 0;
+    // Moves the current row of rsSource into its recycle-bin twin rsBin (a new Id there, the
+    // old one kept as OriginalId, the time and sPath stamped) and deletes it from rsSource, in
+    // one transaction; True when the live row is gone. Nothing is shown.
+    virtual bool MoveToRecycleBin(dao::Recordset& /*rsSource*/, dao::Recordset& /*rsBin*/, const QString& /*sPath*/) {
+        return false;
+    }
+    // The path stored with a deleted row: the texts of the node's ancestors from its section
+    // down to the node, joined by "\"; "" for a key the tree does not hold.
+    virtual QString GetFullPath(const QString& /*sNodeKey*/) const { return {}; }
+    // Removes the node of the key and its children; nothing for a key the tree does not hold.
+    virtual void RemoveNode(const QString& /*sNodeKey*/) {}
     // One step back or forward in the object history.
     virtual void Back() = 0;
     virtual void Forward() = 0;

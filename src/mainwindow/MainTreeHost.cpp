@@ -2,6 +2,9 @@
 
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IPublishing.h"
+#include "mainwindow/IProjectTree.h"
+#include "mainwindow/ISyntaxModule.h"
+#include "mainwindow/frmConfirmDeleteObject.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/ProjectBackup.h"
 #include "mainwindow/StartupScreens.h"
@@ -106,6 +109,31 @@ bool MainTreeHost::ProcessResourcesClick(const QString& sKey) {
 bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateComponent->isVisible(); }
 
 void MainTreeHost::ShowListPopup() { m_window.menuState().ShowListPopup(); }
+
+void MainTreeHost::RemoveTemplate(const QString& sName, bool bTemplate) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->RemoveTemplate(sName, bTemplate);
+}
+
+void MainTreeHost::RemoveComponent(const QString& sName) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->RemoveComponent(sName);
+}
+
+void MainTreeHost::RemoveResource(const QString& sName) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->RemoveResource(sName);
+}
+
+bool MainTreeHost::ConfirmDeleteObject() {
+    frmConfirmDeleteObject::Subject subject;
+    if (IProjectTree* tree = m_window.projectTreeSeam()) {
+        subject.key = tree->SelectedKey();
+        subject.text = tree->SelectedText();
+        subject.subSpace = tree->SubSpace();
+    }
+    return frmConfirmDeleteObject::Delete(subject, m_window.referenceUpdates());
+}
+
+bool MainTreeHost::FileBackupProject() { return m_window.FileBackupProject(); }
+void MainTreeHost::EditRefresh() { m_window.EditRefresh(); }
 
 void MainTreeHost::SetRunningButtons(int eForcedState, bool bDebug) {
     if (IPublishing* publishing = m_window.publishingSeam()) publishing->SetRunningButtons(eForcedState, bDebug);

@@ -46,6 +46,12 @@ public:
     void SetRunningButtons(int eForcedState, bool bDebug) override;
     void PutInterfaceInPublishMode() override;
     void ShowListPopup() override;
+    void RemoveTemplate(const QString& sName, bool bTemplate) override;
+    void RemoveComponent(const QString& sName) override;
+    void RemoveResource(const QString& sName) override;
+    bool ConfirmDeleteObject() override;
+    bool FileBackupProject() override;
+    void EditRefresh() override;
 
 private:
     frmMain& m_window;

@@ -140,15 +140,16 @@ void ProjectCommands::ReopenBothProjects() {
     if (m_host.engineObject() && m_host.engineObject()->Project()) m_host.engineObject()->Project()->Reopen();
 }
 
-void ProjectCommands::FileBackupProject() {
+bool ProjectCommands::FileBackupProject() {
     // In a comments box the key is that box's Ctrl+B (bold).
     const mainwindow::ActiveControl active = m_host.activeControl();
     if (active == mainwindow::ActiveControl::Comments || active == mainwindow::ActiveControl::ResourceComments) {
         if (m_host.objectPanes()) m_host.objectPanes()->CommentsKeyDown(active == mainwindow::ActiveControl::ResourceComments, 66, 2);
-        return;
+        return false;
     }
     QString profile;
     bool closing = false;
+    bool made = false;
     try {
         releaseObjectInUse();
         if (m_host.projectTree()) m_host.projectTree()->SaveTreeState();
@@ -156,13 +157,14 @@ void ProjectCommands::FileBackupProject() {
         profile = GlobalRoutines::objProject()->CurrentProfile();
         closing = true;
         CloseBothProjects();
-        MiscInterfaceFunctions::BackupProject(true);
+        made = MiscInterfaceFunctions::BackupProject(true);
     } catch (const std::exception&) {
         modShared::ShowErrorBox(platform::errorFromException(std::current_exception()).description());
     }
     // Both project objects come back as Edit > Refresh brings them back, which never leaves
     // the program without a project.
     if (closing) reloadProject(profile);
+    return made;
 }
 
 void ProjectCommands::FileSaveProjectAs() {

@@ -68,7 +68,8 @@ public:
     void FileOpenRecentProject(std::int32_t n);
     // In a comments box the box's Ctrl+B; otherwise a backup of the closed project, which
     // then comes back as Edit > Refresh brings it back.
-    void FileBackupProject();
+    // True when the backup was made.
+    bool FileBackupProject();
     void FileSaveProjectAs();
     void FileImport();
     void FileExit();

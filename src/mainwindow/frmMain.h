@@ -122,7 +122,7 @@ public:
     void FileNewProject() { m_projects.FileNewProject(); }
     void FileOpenProject() { m_projects.FileOpenProject(); }
     void FileOpenRecentProject(std::int32_t n) { m_projects.FileOpenRecentProject(n); }
-    void FileBackupProject() { m_projects.FileBackupProject(); }
+    bool FileBackupProject() { return m_projects.FileBackupProject(); }
     void FileSaveProjectAs() { m_projects.FileSaveProjectAs(); }
     void FileImport() { m_projects.FileImport(); }
     void FileExit() { m_projects.FileExit(); }

@@ -66,6 +66,20 @@ public:
                               const QString& sDescription, std::int32_t lId) {}
     virtual void AddResource(const QString& sName, bool bLinked, std::int32_t lId) {}
     virtual void AddDatabase(const QString& sName, bool bODBC, std::int32_t lId) {}
+    virtual void RemoveTemplate(const QString& sName, bool bTemplate) {}
+    virtual void RemoveComponent(const QString& sName) {}
+    virtual void RemoveResource(const QString& sName) {}
+
+    // "Delete Object" asked about the selected node; True when the user chose Delete.
+    virtual bool ConfirmDeleteObject() = 0;
+    // A content database to its bin through the table view (lId 0: the selected node's);
+    // while the table view does not serve it, databases are not deleted.
+    virtual bool ServesRemoveDatabase() const { return false; }
+    virtual void RemoveDatabase(std::int32_t lId, bool bFromlvwRoot, bool bPrompt) {}
+    // File > Backup Project, the project reloaded with its tree afterwards; True when the
+    // backup was made. Edit > Refresh.
+    virtual bool FileBackupProject() = 0;
+    virtual void EditRefresh() = 0;
 
     // The object panes. Without them the object list is the only right-hand pane and no
     // object is ever in use.

@@ -43,4 +43,22 @@ bool NameIsDuplicate(dao::Recordset& objMiscTable, const QString& sNewName, cons
     return objMiscTable.Fields(QStringLiteral("Name")).AsText() != sMyName;
 }
 
+QString UniqueNameWithId(dao::Recordset& objTable, const QString& sBase, std::int32_t lId) {
+    const QString first = sBase + QString::number(lId);
+    const auto takenByAnother = [&](const QString& name) {
+        objTable.setIndex(QStringLiteral("IndexName"));
+        objTable.Seek(QStringLiteral("="), {name});
+        if (objTable.NoMatch()) return false;
+        // The rows of one name lie together in the index; the new row may be among them.
+        for (; !objTable.Eof(); objTable.MoveNext()) {
+            if (objTable.Fields(QStringLiteral("Name")).AsText().compare(name, Qt::CaseInsensitive) != 0) break;
+            if (objTable.Fields(QStringLiteral("Id")).AsLong() != lId) return true;
+        }
+        return false;
+    };
+    QString name = first;
+    for (int n = 2; takenByAnother(name); ++n) name = first + QLatin1Char('_') + QString::number(n);
+    return name;
+}
+
 }  // namespace tree

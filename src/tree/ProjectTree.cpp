@@ -19,9 +19,12 @@
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ProjectObject.h"
 #include "store/modShared.h"
+#include "tree/BinCommands.h"
 #include "tree/FolderState.h"
 #include "tree/ITreeHost.h"
 #include "tree/NodeKeys.h"
+#include "tree/ObjectRemoval.h"
+#include "tree/RecycleBins.h"
 #include "tree/TreeBuilder.h"
 #include "tree/TreeHelpers.h"
 #include "tree/classLumivardeClipboard.h"
@@ -135,7 +138,8 @@ void ProjectTree::SaveTreeState() {
 }
 
 QStringList ProjectTree::ServedKeys() const {
-    return {QStringLiteral("mnuViewPrevious"), QStringLiteral("mnuViewNext")};
+    return {QStringLiteral("mnuViewPrevious"), QStringLiteral("mnuViewNext"), QStringLiteral("mnuRestore"),
+            QStringLiteral("mnuFileEmptyRecycleBin"), QStringLiteral("mnuFileEmptyAllRecycleBins")};
 }
 
 QString ProjectTree::NodeText(const QString& key) const {
@@ -212,7 +216,60 @@ void ProjectTree::EnsureSelectedVisible() {
     if (Node* n = m_tree.SelectedItem()) n->EnsureVisible();
 }
 
-void ProjectTree::FillClipboard(bool, classLumivardeClipboard& objClipboard) { objClipboard.Reset(); }
+void ProjectTree::FillClipboard(bool bFromObjectList, classLumivardeClipboard& objClipboard) {
+    if (!bFromObjectList) {
+        Node* n = m_tree.SelectedItem();
+        if (!n) return;
+        objClipboard.Reset();
+        const QString key = n->Key();
+        lvengine::EngineProject* p = project();
+        switch (m_subSpace) {
+        case subspace::Template:
+        case subspace::TemplateFolder: objClipboard.eType = 0; break;
+        case subspace::Script:
+        case subspace::ScriptFolder: objClipboard.eType = 1; break;
+        case subspace::Component:
+        case subspace::ComponentFolder: objClipboard.eType = 3; break;
+        default: return;
+        }
+        if (key.startsWith(QLatin1String("map"))) {
+            objClipboard.AddFolder(IdOfKey(key));
+        } else if (p) {
+            // The dispatcher left the main cursor on the selected object's row.
+            const auto rs = m_subSpace == subspace::Component ? p->Components() : p->Templates();
+            objClipboard.AddItem(rs->Fields(QStringLiteral("Id")).AsLong());
+        }
+        return;
+    }
+    if (!m_list || m_list->selectedListItems().empty()) return;
+    objClipboard.Reset();
+    switch (m_subSpace) {
+    case subspace::Template:
+    case subspace::TemplateFolder:
+    case subspace::TemplatesSection: objClipboard.eType = 0; break;
+    case subspace::Script:
+    case subspace::ScriptFolder:
+    case subspace::ScriptsSection: objClipboard.eType = 1; break;
+    case subspace::Resource:
+    case subspace::ResourceFolder:
+    case subspace::ResourcesSection: objClipboard.eType = 2; break;
+    case subspace::Component:
+    case subspace::ComponentFolder:
+    case subspace::ComponentsSection: objClipboard.eType = 3; break;
+    case subspace::Database:
+    case subspace::DatabasesSection: objClipboard.eType = 5; break;
+    default: break;
+    }
+    for (int i = 1; i <= m_list->Count(); ++i) {
+        commoncontrols::ListItem* item = m_list->Items(i);
+        if (!item->Selected()) continue;
+        const QString key = item->Key();
+        if (key.startsWith(QLatin1String("map")))
+            objClipboard.AddFolder(IdOfKey(key));
+        else if (KindOfKey(key) == KeyKind::Object || KindOfKey(key) == KeyKind::Database)
+            objClipboard.AddItem(IdOfKey(key));
+    }
+}
 
 QPixmap ProjectTree::NodeImage(const QString& sKey) {
     Node* n = m_tree.find(sKey);
@@ -310,7 +367,15 @@ void ProjectTree::dispatchSectionOrRoot(Node& node, const QString& key) {
 
 void ProjectTree::dispatchRecycleBin(Node& node, const QString& key) {
     m_subSpace = SubSpaceOfKey(key);
-    // The bin's own list comes with the recycle-bin view; until then it shows nothing.
+    ProcessRecycleBinClick(node);
+    disableObjectTools();
+    m_host.EnableCopyPaste(key);
+    m_host.EnableMenu(QStringLiteral("mnuFileEmptyRecycleBin"), true);
+    m_host.EnableMenu(QStringLiteral("mnuFileEmptyAllRecycleBins"), true);
+    m_host.DisableMenu(QStringLiteral("mnuInsertFolder"));
+}
+
+void ProjectTree::ProcessRecycleBinClick(Node& objNode) {
     m_host.ShowRootSection();
     if (m_list) {
         m_list->Clear();
@@ -319,12 +384,46 @@ void ProjectTree::dispatchRecycleBin(Node& node, const QString& key) {
         m_list->AddColumnHeader(QStringLiteral("Location"), 4400);
         m_list->AddColumnHeader(QStringLiteral("Deleted"), 3000);
     }
-    m_history->AddKey(key, node.Text(), false);
-    disableObjectTools();
-    m_host.EnableCopyPaste(key);
-    m_host.EnableMenu(QStringLiteral("mnuFileEmptyRecycleBin"), true);
-    m_host.EnableMenu(QStringLiteral("mnuFileEmptyAllRecycleBins"), true);
-    m_host.DisableMenu(QStringLiteral("mnuInsertFolder"));
+    m_host.ClearPanel(QStringLiteral("user"));
+    const RecycleBinSection* bin = RecycleBinSectionOf(m_subSpace);
+    lvengine::EngineProject* p = project();
+    if (m_list && bin && p) {
+        FillRecycleBinList(*m_list, *bin, *p, [this, bin](dao::Recordset& row) -> QString {
+            switch (bin->subSpace) {
+            case 200:
+            case 201: return TemplateImageKey(row, true);
+            case 202: return ComponentImageKey(row, true);
+            case 203:
+                return GetResourceImageKey(row.Fields(QStringLiteral("IsExternal")).Value(),
+                                           row.Fields(QStringLiteral("ImageIsExternal")).Value());
+            default:
+                return row.Fields(QStringLiteral("Type")).AsLong() == 0 ? QStringLiteral("accessdatabase")
+                                                                        : QStringLiteral("odbcdatabase");
+            }
+        });
+    }
+    m_history->AddKey(objNode.Key(), objNode.Text(), false);
+}
+
+void ProjectTree::RestoreSelection() { BinCommands(*this, m_host).RestoreSelection(); }
+void ProjectTree::EmptyRecycleBin() { BinCommands(*this, m_host).EmptyRecycleBin(); }
+void ProjectTree::EmptyAllRecycleBins() { BinCommands(*this, m_host).EmptyAllRecycleBins(); }
+
+bool ProjectTree::EditDeleteObject(const classLumivardeClipboard* objItems) {
+    return ObjectRemoval(*this, m_host).EditDeleteObject(objItems);
+}
+
+bool ProjectTree::MoveToRecycleBin(dao::Recordset& rsSource, dao::Recordset& rsBin, const QString& sPath) {
+    return tree::MoveToRecycleBin(rsSource, rsBin, sPath);
+}
+
+QString ProjectTree::GetFullPath(const QString& sNodeKey) const {
+    Node* n = m_tree.find(sNodeKey);
+    return n ? tree::GetFullPath(*n) : QString();
+}
+
+void ProjectTree::RemoveNode(const QString& sNodeKey) {
+    if (m_tree.find(sNodeKey)) m_tree.Remove(sNodeKey);
 }
 
 void ProjectTree::dispatchFolder(Node& node, const QString& key) {
@@ -395,7 +494,8 @@ void ProjectTree::dispatchDatabase(Node& node, const QString& key) {
         m_host.DisableMenu(QString::fromLatin1(id2));
     m_host.EnableMenu(QStringLiteral("mnuViewRelationships"), true);
     for (const char* id2 : {"mnuEditIndent", "mnuEditOutdent", "mnuEditCopy"}) m_host.DisableMenu(QString::fromLatin1(id2));
-    m_host.EnableMenu(QStringLiteral("mnuEditDelete"), true);
+    // A database goes to its bin through the table view only.
+    m_host.EnableMenu(QStringLiteral("mnuEditDelete"), m_host.ServesRemoveDatabase());
     m_host.DisableMenu(QStringLiteral("mnuEditSaveAsComponent"));
 }
 
@@ -420,7 +520,7 @@ void ProjectTree::dispatchTable(const QString& key) {
     }
 }
 
-bool ProjectTree::objectRowExists(const QString& key, int kind) {
+bool ProjectTree::ObjectRowExists(const QString& key, int kind) {
     lvengine::EngineProject* p = project();
     if (!p) return false;
     std::shared_ptr<dao::Recordset> rs = kind == subspace::Component  ? p->Components()
@@ -456,7 +556,7 @@ void ProjectTree::dispatchObject(Node& node, const QString& key, bool bSuspendMe
     auto rowOfKind = [&](int kind) {
         m_subSpace = kind;
         m_host.EnableCopyPaste(key);
-        if (objectRowExists(key, kind)) return true;
+        if (ObjectRowExists(key, kind)) return true;
         NodeClick(m_tree.SelectedItem(), true, false);
         return false;
     };

@@ -89,8 +89,14 @@ public:
     void FillClipboard(bool bFromObjectList, classLumivardeClipboard& objClipboard) override;
     void ProcessPasteTemplate(const classLumivardeClipboard&, std::int32_t, bool, bool) override {}
     void ProcessPasteComponent(const classLumivardeClipboard&, std::int32_t, bool) override {}
-    bool EditDeleteObject(const classLumivardeClipboard*) override { return false; }
+    bool EditDeleteObject(const classLumivardeClipboard* objItems) override;
     void EditProperties() override {}
+    void RestoreSelection() override;
+    void EmptyRecycleBin() override;
+    void EmptyAllRecycleBins() override;
+    bool MoveToRecycleBin(dao::Recordset& rsSource, dao::Recordset& rsBin, const QString& sPath) override;
+    QString GetFullPath(const QString& sNodeKey) const override;
+    void RemoveNode(const QString& sNodeKey) override;
     void Back() override;
     void Forward() override;
 
@@ -106,6 +112,11 @@ public:
 
     // The object list of a root, section, folder or database.
     void ProcessRootClick(Node& objNode);
+    // Whether the object's row (kind: SubSpace 0, 1, 2 or 3) is still there; when another
+    // process removed it, its node and a breakpoint on it go, after the notice.
+    bool ObjectRowExists(const QString& key, int kind);
+    // The object list as the list of the selected bin (SubSpace 200 to 204).
+    void ProcessRecycleBinClick(Node& objNode);
     // The keys of the object list's selected items.
     QStringList ListSelectedKeys() const override;
     // Removes every tool of the manager whose key begins with the prefix.
@@ -153,7 +164,6 @@ private:
     void dispatchDatabase(Node& node, const QString& key);
     void dispatchTable(const QString& key);
     void dispatchObject(Node& node, const QString& key, bool bSuspendMessages);
-    bool objectRowExists(const QString& key, int kind);
     void disableObjectTools();
     lvengine::EngineProject* project() const;
 

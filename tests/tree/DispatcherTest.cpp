@@ -41,7 +41,7 @@ const char* const kColumns[] = {"templates", "deletedtemplates", "mapt1", "mapm1
 const ToolRow kIdleTable[] = {
     {"mnuEditProperties", "DDEDEEEEE"},
     {"mnuEditRename", "DDEEEEEEE"},
-    {"mnuEditDelete", "DDEEEEEEE"},
+    {"mnuEditDelete", "DDEEDEEEE"},  // a database only through the table view
     {"mnuFileReleaseCurrent", "DDDDDEEEE"},
     {"mnuFileSaveCurrentObject", "DDDDDEEEE"},
     {"mnuViewRelationships", "DDDDEEEEE"},
@@ -246,7 +246,8 @@ TEST_F(DispatcherTest, WhatPublishingReadsThroughTheSeam) {
     auto t = project().Templates();
     t->MoveFirst();
     EXPECT_EQ(seam.TemplateImageKey(*t, false), "template");
-    EXPECT_EQ(seam.ServedKeys(), (QStringList{"mnuViewPrevious", "mnuViewNext"}));
+    EXPECT_EQ(seam.ServedKeys(), (QStringList{"mnuViewPrevious", "mnuViewNext", "mnuRestore", "mnuFileEmptyRecycleBin",
+                                              "mnuFileEmptyAllRecycleBins"}));
 }
 
 }  // namespace

@@ -85,6 +85,26 @@ public:
     }
     void PutInterfaceInPublishMode() override { calls << "PutInterfaceInPublishMode"; }
     void AddTemplateScript(const QString& n, const QString&, bool, bool, std::int32_t) override { calls << "syntax " + n; }
+    void AddComponent(const QString& n, bool, const QString&, const QString&, std::int32_t) override {
+        calls << "syntax " + n;
+    }
+    void AddResource(const QString& n, bool, std::int32_t) override { calls << "syntax " + n; }
+    void AddDatabase(const QString& n, bool, std::int32_t) override { calls << "syntax " + n; }
+    void RemoveTemplate(const QString& n, bool) override { calls << "unsyntax " + n; }
+    void RemoveComponent(const QString& n) override { calls << "unsyntax " + n; }
+    void RemoveResource(const QString& n) override { calls << "unsyntax " + n; }
+
+    // The answers of "Delete Object", in order; none left answers Cancel.
+    QList<bool> confirmAnswers;
+    bool ConfirmDeleteObject() override {
+        calls << "ConfirmDeleteObject";
+        return !confirmAnswers.isEmpty() && confirmAnswers.takeFirst();
+    }
+    bool FileBackupProject() override {
+        calls << "FileBackupProject";
+        return backupSucceeds;
+    }
+    void EditRefresh() override { calls << "EditRefresh"; }
 };
 
 }  // namespace lvtest
