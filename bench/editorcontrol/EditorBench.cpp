@@ -180,7 +180,7 @@ void BM_Quilltext_RelexChangedLine(benchmark::State& state) {
         if (inserted) line->DeleteChar(0);
         else line->InsertAt(0, QStringLiteral("x"));
         inserted = !inserted;
-        if (line->Lex() && line->next) ctrl.buffer().MarkFollowing(line->next);
+        if (line->Lex() && line->next()) ctrl.buffer().MarkFollowing(line->next());
         ctrl.viewport()->render(&image);
     }
 }

@@ -1,6 +1,7 @@
 #include "editorcontrol/CEditorStyles.h"
 
 #include "editorcontrol/CSpan.h"
+#include "editorcontrol/CTextLine.h"
 #include "editorcontrol/ISpanChangeReceiver.h"
 #include "editorcontrol/OleColor.h"
 #include "platform/ui/Colors.h"
@@ -12,9 +13,16 @@
 
 namespace quilltext {
 
-CEditorStyles::CEditorStyles() {
+CEditorStyles::CEditorStyles() : m_linePool(std::make_unique<LinePool>(sizeof(CTextLine))) {
     m_spans[0] = CSpan::Create(SpanKind::Default, QString(), QString());
     m_count = 1;
+    intern(SpanStack{});
+}
+
+std::uint32_t CEditorStyles::intern(const SpanStack& stack) {
+    const auto [at, made] = m_stackNumbers.try_emplace(stack, static_cast<std::uint32_t>(m_stacks.size()));
+    if (made) m_stacks.push_back(stack);
+    return at->second;
 }
 
 CEditorStyles::~CEditorStyles() { ReleaseAll(); }

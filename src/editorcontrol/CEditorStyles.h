@@ -3,12 +3,14 @@
 // resources that lines are painted with.
 #include <QColor>
 #include <QFont>
+#include "editorcontrol/LinePool.h"
 #include "editorcontrol/SpanStack.h"
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <QStringView>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -81,8 +83,13 @@ public:
     // Whether a line lexed at the epoch may show other marks now.
     bool keywordsTouch(std::uint32_t epoch, QStringView text) const;
 
-    // One shared copy of each entry stack the lines begin with: a text has few of them.
-    const SpanStack* intern(const SpanStack& stack) { return &*m_stacks.insert(stack).first; }
+    // One shared copy of each entry stack the lines begin with (a text has few of them),
+    // known by its number; 0 is the empty stack.
+    std::uint32_t intern(const SpanStack& stack);
+    const SpanStack& stackAt(std::uint32_t number) const { return m_stacks[number]; }
+
+    // Where the lines painted with these styles keep their records, texts and marks.
+    LinePool& linePool() { return *m_linePool; }
 
 private:
     // The table's own default span, also while another one stands in slot 0.
@@ -107,7 +114,9 @@ private:
     struct StackEqual {
         bool operator()(const SpanStack& a, const SpanStack& b) const { return a.sameAs(b); }
     };
-    std::unordered_set<SpanStack, StackHash, StackEqual> m_stacks;
+    std::deque<SpanStack> m_stacks;
+    std::unordered_map<SpanStack, std::uint32_t, StackHash, StackEqual> m_stackNumbers;
+    std::unique_ptr<LinePool> m_linePool;
     std::vector<QString> m_changedWords;
     std::uint32_t m_wordBase = 0;
     std::uint32_t m_relexEpoch = 0;

@@ -310,13 +310,13 @@ TextPosition CQuilltextCtrl::PositionFromPoint(QPoint& point) const {
     CTextLine* line = m_firstVisible.textLine;
     int stepped = 0;
     if (row >= 0) {
-        while (stepped < row && line->next) {
-            line = line->next;
+        while (stepped < row && line->next()) {
+            line = line->next();
             ++stepped;
         }
     } else {
-        while (stepped > row && line->previous) {
-            line = line->previous;
+        while (stepped > row && line->previous()) {
+            line = line->previous();
             --stepped;
         }
     }
@@ -367,8 +367,8 @@ bool CQuilltextCtrl::EnsureVisible(const TextPosition& position, int axes) {
                 // Nearer from the position's own line than from the old view.
                 CTextLine* line = position.textLine;
                 int at = position.line;
-                while (at > target && line->previous) {
-                    line = line->previous;
+                while (at > target && line->previous()) {
+                    line = line->previous();
                     --at;
                 }
                 m_firstVisible = TextPosition{at, 0, line};
@@ -558,7 +558,7 @@ void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
     int y = bounds.top();
     int index = m_firstVisible.line;
     CTextLine* stale = nullptr;  // the first line past the painted ones whose entry state changed
-    for (CTextLine* line = m_firstVisible.textLine; y < invalidBottom; line = line->next, ++index) {
+    for (CTextLine* line = m_firstVisible.textLine; y < invalidBottom; line = line->next(), ++index) {
         if (!line) {
             painter.fillRect(QRect(bounds.left(), y, bounds.width(), bounds.bottom() + 1 - y), m_styles.background());
             break;
@@ -569,11 +569,11 @@ void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
             const bool changed =
                 line->Paint(painter, row, x0, selectionRange(index, *line), highlightRange(index, *line));
             if (line == stale) stale = nullptr;
-            if (changed && line->next) {
+            if (changed && line->next()) {
                 // The next line is lexed again from its new entry state; the lines after the
                 // painted ones are marked once, after the loop.
-                line->next->clearLexed();
-                stale = line->next;
+                line->next()->clearLexed();
+                stale = line->next();
                 viewport()->update(QRect(bounds.left(), y + m_lineHeight, boundsRight - bounds.left(), m_lineHeight));
             }
         }

@@ -1,14 +1,17 @@
 #pragma once
 // One line of the text: its characters after the leading tabs, the number of those tabs,
 // the span stack in force where it begins, and, once lexed, the marks of its spans and
-// keywords. Lines form the control's doubly linked list.
+// keywords. A line's record, text and marks live in the line pool of its styles; a buffer
+// holds its lines in order.
 #include "editorcontrol/CEditorStyles.h"
 #include "editorcontrol/CKeyword.h"
 #include "editorcontrol/LineText.h"
 #include "editorcontrol/SpanStack.h"
+#include "editorcontrol/TextBuffer.h"
 
 #include <QString>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -64,6 +67,10 @@ public:
     ~CTextLine();
     CTextLine(const CTextLine&) = delete;
     CTextLine& operator=(const CTextLine&) = delete;
+    // A line on the heap takes a record of its styles' pool; it goes back there when deleted.
+    static CTextLine* create(QStringView text, CEditorStyles* styles);
+    static void* operator new(std::size_t) = delete;
+    static void operator delete(CTextLine* line, std::destroying_delete_t);
 
     QString GetFullText() const;
     QString GetRangeText(int start, int end, int omitTabs) const;
@@ -74,7 +81,7 @@ public:
     void Join(const CTextLine& other);
     void DeleteChar(int offset);
     void DeleteRange(int start, int end);
-    void ResetEntryState() { m_entry = &kEmptyStack; }
+    void ResetEntryState() { m_entry = 0; }
 
     // A line of plain ASCII takes one character width a character; any other is measured as
     // drawn.
@@ -102,36 +109,42 @@ public:
     bool Paint(QPainter& painter, const QRect& lineRect, int x0, LineRange selection, LineRange highlight);
     void ShowCompletionsAt(int offset, CCompletionList& list);
 
-    QString text() const { return m_text.toString(); }
-    const LineText& chars() const { return m_text; }
-    int tabCount() const { return m_tabCount; }
+    QString text() const { return m_text.mid(pool(), 0, length()); }
+    // Characters from on, at most n of them.
+    QString textMid(int from, int n) const { return m_text.mid(pool(), from, n); }
+    void appendTextTo(QString& out) const { m_text.appendTo(pool(), out); }
+    QChar charAt(int i) const { return m_text.at(pool(), i); }
+    bool isEmpty() const { return m_text.empty(); }
+    int tabCount() const { return static_cast<int>(m_tabs & kTabMask); }
     void setTabCount(int n);
-    int length() const { return m_text.size(); }
+    int length() const { return m_text.size(pool()); }
     // The marks match the text and the entry state, and every keyword they show still exists
     // (a keyword of a set that tells nobody may go without a relex being asked for).
     // Keywords that came or went since the line was lexed count only when the line holds
     // their names.
     bool lexed() const;
-    void clearLexed() { m_lexed = false; }
+    void clearLexed();
     // Both flags count only since the styles last asked for every line to be lexed again.
-    bool entryStateValid() const { return m_entryValid && m_entryEpoch == m_styles->relexEpoch(); }
+    bool entryStateValid() const { return (m_tabs & kEntryValid) && m_entryEpoch == styles().relexEpoch(); }
     void setEntryStateValid(bool valid) {
-        m_entryValid = valid;
-        m_entryEpoch = m_styles->relexEpoch();
+        m_tabs = valid ? (m_tabs | kEntryValid) : (m_tabs & ~kEntryValid);
+        m_entryEpoch = styles().relexEpoch();
     }
-    const SpanStack& entryStack() const { return *m_entry; }
-    std::span<const CSpanMarker> markers() const { return {m_marks, m_markCount}; }
-    CEditorStyles& styles() const { return *m_styles; }
-
-    CTextLine* next = nullptr;
-    CTextLine* previous = nullptr;
+    const SpanStack& entryStack() const { return styles().stackAt(m_entry); }
+    std::span<const CSpanMarker> markers() const;
+    CEditorStyles& styles() const {
+        return (m_owner & 1) ? *reinterpret_cast<CEditorStyles*>(m_owner & ~std::uintptr_t(1)) : ownerStyles();
+    }
+    // The lines before and after it in the buffer that holds it; none past either end.
+    CTextLine* next() const;
+    CTextLine* previous() const;
 
 private:
     friend class LineLexer;
     friend class TextBuffer;
     // Tells the buffer that holds the line how much longer it got.
     void changed(int sizeBefore);
-    int size() const { return m_tabCount + length(); }
+    int size() const { return tabCount() + length(); }
     void ensureLexed() {
         if (!lexed()) Lex();
     }
@@ -140,22 +153,29 @@ private:
     void takeLeadingTabs();
     int charWidthAt(int x, QChar c) const;
 
-    // Ordered so that no padding is left: every line of the text has one.
-    TextBuffer* m_owner = nullptr;
-    CEditorStyles* m_styles;
-    static const SpanStack kEmptyStack;
-    const SpanStack* m_entry = &kEmptyStack;  // shared through the styles
-    CSpanMarker* m_marks = nullptr;            // exactly m_markCount of them
+    static constexpr std::uint32_t kTabMask = 0x7FFFFFFFu;
+    static constexpr std::uint32_t kEntryValid = 0x80000000u;
+    // The buffer that holds it, or none.
+    TextBuffer* owner() const { return (m_owner & 1) ? nullptr : reinterpret_cast<TextBuffer*>(m_owner); }
+    void setOwner(TextBuffer* buffer);
+    // Sets the tab count without telling the owner.
+    void storeTabCount(int n) { m_tabs = (m_tabs & kEntryValid) | (static_cast<std::uint32_t>(n < 0 ? 0 : n) & kTabMask); }
+    CEditorStyles& ownerStyles() const;
+    LinePool& pool() const { return styles().linePool(); }
+    struct LexState;
+    LexState* lexState() const;
+    void dropMarks();
+
+    // 32 bytes, for every line of the text.
+    std::uintptr_t m_owner;  // the buffer that holds it, or its styles with bit 0 set
     LineText m_text;
-    int m_index = 0;  // its number in the owner's index while that is up to date
-    int m_tabCount = 0;
-    std::uint32_t m_keywordEpoch = 0;
-    mutable std::uint32_t m_wordEpoch = 0;
-    std::uint32_t m_lexEpoch = 0;
+    LinePool::Handle m_lex = 0;  // the marks and when they were made
+    std::uint32_t m_entry = 0;   // the number of its entry stack among the styles' shared ones
     std::uint32_t m_entryEpoch = 0;
-    std::uint32_t m_markCount = 0;
-    bool m_entryValid = false;
-    bool m_lexed = false;
+    int m_index = 0;  // its place in the owner's array while that is up to date
+    std::uint32_t m_tabs = 0;  // the tab count, and whether the entry state is valid
 };
+
+inline CEditorStyles& CTextLine::ownerStyles() const { return reinterpret_cast<TextBuffer*>(m_owner)->styles(); }
 
 }  // namespace quilltext

@@ -10,21 +10,17 @@
 namespace quilltext {
 
 bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
-    CEditorStyles& styles = *line.m_styles;
+    CEditorStyles& styles = line.styles();
     // Marks gather in one growing buffer; the line keeps an exact copy.
     static std::vector<CSpanMarker> marks;
     marks.clear();
-    SpanStack stack = *line.m_entry;
-    line.m_lexed = true;
-    line.m_keywordEpoch = CKeyword::destroyedCount();
-    line.m_wordEpoch = styles.keywordEpoch();
-    line.m_lexEpoch = styles.relexEpoch();
+    SpanStack stack = line.entryStack();
     const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
     const CKeywordSet* bound = nullptr;
 
     // The lexer reads UTF-16: a narrow line is widened into one reused string.
     static QString scratch;
-    const QChar* const text = line.m_text.view(scratch).data();
+    const QChar* const text = line.m_text.view(line.pool(), scratch).data();
     const int n = line.length();
     int pos = 0;
     for (;;) {
@@ -110,8 +106,8 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
 
     line.keepMarks(marks, keepMarks);
     while (stack.depth > 0 && styles.spanAt(spanIndexOf(stack.top()))->isLineSpan()) stack.pop();
-    CTextLine* next = line.next;
-    if (!next || stack.sameAs(*next->m_entry)) return false;
+    CTextLine* next = line.next();
+    if (!next || stack.sameAs(next->entryStack())) return false;
     next->m_entry = styles.intern(stack);
     return true;
 }

@@ -1,9 +1,7 @@
 #include "editorcontrol/LineText.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace quilltext {
 
@@ -15,145 +13,124 @@ bool fitsNarrow(QStringView text) {
     return high < 256;
 }
 
-std::size_t blockBytes(int size, bool wide) {
-    return sizeof(std::uint32_t) + static_cast<std::size_t>(size) * (wide ? 2 : 1);
-}
-
 }  // namespace
 
-std::uint32_t* LineText::allocate(int size, bool wide) {
-    if (size <= 0) return nullptr;
-    auto* block = static_cast<std::uint32_t*>(std::malloc(blockBytes(size, wide)));
-    if (!block) throw std::bad_alloc();
-    *block = static_cast<std::uint32_t>(size) | (wide ? kWide : 0);
-    return block;
-}
-
-void LineText::release() {
-    std::free(m_block);
-    m_block = nullptr;
-}
-
-bool LineText::isAscii() const {
-    const int n = size();
-    if (wide()) {
+bool LineText::isAscii(const LinePool& pool) const {
+    const int n = size(pool);
+    if (n == 0) return true;
+    const auto* data = static_cast<const unsigned char*>(pool.at(m_run)) + sizeof(std::uint32_t);
+    if (wide(pool)) {
         char16_t high = 0;
-        for (int i = 0; i < n; ++i) high |= wideData()[i];
+        for (int i = 0; i < n; ++i) high |= reinterpret_cast<const char16_t*>(data)[i];
         return high < 128;
     }
     unsigned char high = 0;
-    for (int i = 0; i < n; ++i) high |= narrowData()[i];
+    for (int i = 0; i < n; ++i) high |= data[i];
     return high < 128;
 }
 
-QString LineText::mid(int from, int n) const {
-    const int size = this->size();
+QString LineText::mid(const LinePool& pool, int from, int n) const {
+    const int size = this->size(pool);
     from = std::clamp(from, 0, size);
     n = std::clamp(n, 0, size - from);
     if (n == 0) return QString();
-    if (wide()) return QString(reinterpret_cast<const QChar*>(wideData() + from), n);
-    return QString::fromLatin1(reinterpret_cast<const char*>(narrowData() + from), n);
+    const auto* data = static_cast<const unsigned char*>(pool.at(m_run)) + sizeof(std::uint32_t);
+    if (wide(pool)) return QString(reinterpret_cast<const QChar*>(data) + from, n);
+    return QString::fromLatin1(reinterpret_cast<const char*>(data) + from, n);
 }
 
-void LineText::appendTo(QString& out) const {
-    const int n = size();
+void LineText::appendTo(const LinePool& pool, QString& out) const {
+    const int n = size(pool);
     if (n == 0) return;
-    if (wide()) out.append(reinterpret_cast<const QChar*>(wideData()), n);
-    else out.append(QLatin1StringView(reinterpret_cast<const char*>(narrowData()), n));
+    const auto* data = static_cast<const unsigned char*>(pool.at(m_run)) + sizeof(std::uint32_t);
+    if (wide(pool)) out.append(reinterpret_cast<const QChar*>(data), n);
+    else out.append(QLatin1StringView(reinterpret_cast<const char*>(data), n));
 }
 
-QStringView LineText::view(QString& scratch) const {
-    const int n = size();
+QStringView LineText::view(const LinePool& pool, QString& scratch) const {
+    const int n = size(pool);
     if (n == 0) return QStringView();
-    if (wide()) return QStringView(wideData(), n);
+    const auto* data = static_cast<const unsigned char*>(pool.at(m_run)) + sizeof(std::uint32_t);
+    if (wide(pool)) return QStringView(reinterpret_cast<const char16_t*>(data), n);
     scratch.resize(n);
     QChar* out = scratch.data();
-    const unsigned char* in = narrowData();
-    for (int i = 0; i < n; ++i) out[i] = QChar(in[i]);
+    for (int i = 0; i < n; ++i) out[i] = QChar(data[i]);
     return QStringView(scratch.constData(), n);
 }
 
-bool LineText::operator==(QStringView other) const {
-    const int n = size();
-    if (other.size() != n) return false;
-    for (int i = 0; i < n; ++i)
-        if (at(i) != other[i]) return false;
-    return true;
+int LineText::leadingTabs(const LinePool& pool) const {
+    const int n = size(pool);
+    int i = 0;
+    while (i < n && at(pool, i) == QLatin1Char('\t')) ++i;
+    return i;
 }
 
-void LineText::assign(QStringView text) {
+void LineText::assign(LinePool& pool, QStringView text) {
     const int n = static_cast<int>(text.size());
     const bool w = !fitsNarrow(text);
-    std::uint32_t* block = allocate(n, w);
-    if (block) {
-        if (w) std::memcpy(block + 1, text.data(), static_cast<std::size_t>(n) * 2);
-        else {
-            auto* out = reinterpret_cast<unsigned char*>(block + 1);
+    LinePool::Handle run = 0;
+    if (n > 0) {
+        run = pool.take(runBytes(n, w));
+        auto* block = static_cast<unsigned char*>(pool.at(run));
+        const std::uint32_t h = static_cast<std::uint32_t>(n) | (w ? kWide : 0);
+        std::memcpy(block, &h, sizeof h);
+        unsigned char* out = block + sizeof h;
+        if (w) std::memcpy(out, text.data(), static_cast<std::size_t>(n) * 2);
+        else
             for (int i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(text[i].unicode());
-        }
     }
-    release();
-    m_block = block;
+    release(pool);
+    m_run = run;
 }
 
-void LineText::assign(const LineText& other) {
-    std::uint32_t* block = allocate(other.size(), other.wide());
-    if (block) std::memcpy(block, other.m_block, blockBytes(other.size(), other.wide()));
-    release();
-    m_block = block;
-}
-
-void LineText::insert(int pos, QStringView text) {
-    const int n = static_cast<int>(text.size());
-    if (n == 0) return;
-    const int size = this->size();
+void LineText::insert(LinePool& pool, int pos, QStringView text) {
+    if (text.isEmpty()) return;
+    const int size = this->size(pool);
     pos = std::clamp(pos, 0, size);
-    if (!wide() && fitsNarrow(text)) {
-        // Narrow into narrow: the block grows in place where it can.
-        auto* block = static_cast<std::uint32_t*>(std::realloc(m_block, blockBytes(size + n, false)));
-        if (!block) throw std::bad_alloc();
-        m_block = block;
-        *m_block = static_cast<std::uint32_t>(size + n);
-        unsigned char* data = narrowData();
-        std::memmove(data + pos + n, data + pos, static_cast<std::size_t>(size - pos));
-        for (int i = 0; i < n; ++i) data[pos + i] = static_cast<unsigned char>(text[i].unicode());
+    if (!wide(pool) && fitsNarrow(text)) {
+        const int n = static_cast<int>(text.size());
+        const LinePool::Handle run = pool.take(runBytes(size + n, false));
+        auto* block = static_cast<unsigned char*>(pool.at(run));
+        const std::uint32_t h = static_cast<std::uint32_t>(size + n);
+        std::memcpy(block, &h, sizeof h);
+        unsigned char* out = block + sizeof h;
+        if (size > 0) {
+            const auto* in = static_cast<const unsigned char*>(pool.at(m_run)) + sizeof h;
+            std::memcpy(out, in, static_cast<std::size_t>(pos));
+            std::memcpy(out + pos + n, in + pos, static_cast<std::size_t>(size - pos));
+        }
+        for (int i = 0; i < n; ++i) out[pos + i] = static_cast<unsigned char>(text[i].unicode());
+        release(pool);
+        m_run = run;
         return;
     }
-    std::uint32_t* block = allocate(size + n, true);
-    auto* out = reinterpret_cast<char16_t*>(block + 1);
-    for (int i = 0; i < pos; ++i) out[i] = this->at(i).unicode();
-    std::memcpy(out + pos, text.data(), static_cast<std::size_t>(n) * 2);
-    for (int i = pos; i < size; ++i) out[i + n] = this->at(i).unicode();
-    release();
-    m_block = block;
+    QString joined = mid(pool, 0, pos);
+    joined.append(text);
+    joined.append(mid(pool, pos, size - pos));
+    assign(pool, joined);
 }
 
-void LineText::remove(int pos, int n) {
-    const int size = this->size();
+void LineText::remove(LinePool& pool, int pos, int n) {
+    const int size = this->size(pool);
     pos = std::clamp(pos, 0, size);
     n = std::clamp(n, 0, size - pos);
     if (n == 0) return;
-    if (n == size) {
-        release();
-        return;
-    }
-    if (wide()) {
-        // The rest is stored anew: one byte a character again where it fits.
-        QString rest = mid(0, pos) + mid(pos + n, size - pos - n);
-        assign(QStringView(rest));
-        return;
-    }
-    unsigned char* data = narrowData();
-    std::memmove(data + pos, data + pos + n, static_cast<std::size_t>(size - pos - n));
-    *m_block = static_cast<std::uint32_t>(size - n);
-    if (auto* block = static_cast<std::uint32_t*>(std::realloc(m_block, blockBytes(size - n, false)))) m_block = block;
+    // Stored anew: a wide text goes back to one byte a character where the rest fits.
+    const QString rest = mid(pool, 0, pos) + mid(pool, pos + n, size - pos - n);
+    assign(pool, rest);
 }
 
-int LineText::leadingTabs() const {
-    const int n = size();
-    int i = 0;
-    while (i < n && at(i) == QLatin1Char('\t')) ++i;
-    return i;
+void LineText::take(LinePool& pool, LineText& other) {
+    if (&other == this) return;
+    release(pool);
+    m_run = other.m_run;
+    other.m_run = 0;
+}
+
+void LineText::release(LinePool& pool) {
+    if (m_run == 0) return;
+    pool.give(m_run, runBytes(size(pool), wide(pool)));
+    m_run = 0;
 }
 
 }  // namespace quilltext

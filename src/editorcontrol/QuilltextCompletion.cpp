@@ -102,7 +102,7 @@ void CQuilltextCtrl::InsertClosingText() {
     if (grown != kNothingAccepted) p.offset += grown;
     const QString text = p.textLine->GetClosingTextAt(p.offset);
     InsertTextAt(text, p, InsertMode::ManyLines);
-    if (p.textLine->Lex() && p.textLine->next) m_buffer.MarkFollowing(p.textLine->next);
+    if (p.textLine->Lex() && p.textLine->next()) m_buffer.MarkFollowing(p.textLine->next());
     viewport()->update();
 }
 

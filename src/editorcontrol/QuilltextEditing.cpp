@@ -23,7 +23,7 @@ void appendRange(QString& out, const CTextLine& line, int from, int to, int omit
     if (from <= 0) out += QString(std::max(line.tabCount() - omit, 0), QLatin1Char('\t'));
     const int a = std::clamp(from, 0, line.length());
     const int b = std::clamp(to, a, line.length());
-    out += line.chars().mid(a, b - a);
+    out += line.textMid(a, b - a);
 }
 
 // Every line end (CR LF, a lone CR or a lone LF) as CR LF, in one pass.
@@ -71,8 +71,8 @@ void CQuilltextCtrl::invalidateBelow(int y) {
 void CQuilltextCtrl::RelexLine() {
     CTextLine* line = m_cursor.textLine;
     m_buffer.EnsureEntryState(line);
-    if (line->Lex() && line->next) {
-        m_buffer.MarkFollowing(line->next);
+    if (line->Lex() && line->next()) {
+        m_buffer.MarkFollowing(line->next());
         invalidateBelow(m_caret.y());
     } else {
         InvalidateLines(m_cursor.line, -1);
@@ -96,37 +96,37 @@ int CQuilltextCtrl::InsertTextAt(const QString& text, TextPosition& position, In
         m_undoEnd = position;
         return 1;
     }
+    // The first piece joins the line's head, the last one its tail unless the text ends in a
+    // line break; the lines between go in at once.
     CTextLine* tail = line->Split(position.offset);
-    m_buffer.insertAfter(line, tail);
-    CTextLine* previous = line;
-    int n = 0;
+    std::vector<CTextLine*> made;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size;) {
         qsizetype cr = text.indexOf(QLatin1Char('\r'), i);
         if (cr < 0) cr = size;
-        auto* made = new CTextLine(text.mid(i, cr - i), &m_styles);
-        made->setTabCount(made->tabCount() + line->tabCount());
-        m_buffer.insertAfter(previous, made);
-        previous = made;
-        ++n;
+        auto* piece = CTextLine::create(QStringView(text).mid(i, cr - i), &m_styles);
+        piece->setTabCount(piece->tabCount() + line->tabCount());
+        made.push_back(piece);
         i = cr + 2;
     }
-    CTextLine* firstMade = line->next;
-    line->Join(*firstMade);
-    m_buffer.unlink(firstMade);
-    delete firstMade;
+    const int n = static_cast<int>(made.size());
+    line->Join(*made.front());
+    delete made.front();
+    made.erase(made.begin());
     if (text.size() >= 2 && text.back().unicode() < 32) {
+        made.push_back(tail);
+        m_buffer.insertAfter(line, made);
         position = TextPosition{position.line + n, 0, tail};
     } else {
-        CTextLine* last = n > 1 ? tail->previous : line;
+        CTextLine* last = made.empty() ? line : made.back();
         position = TextPosition{position.line + n - 1, last->length(), last};
         last->Join(*tail);
-        m_buffer.unlink(tail);
         delete tail;
+        m_buffer.insertAfter(line, made);
     }
     // Whatever the text opened or closed reaches the lines after it.
     m_buffer.EnsureEntryState(position.textLine);
-    if (position.textLine->Lex() && position.textLine->next) m_buffer.MarkFollowing(position.textLine->next);
+    if (position.textLine->Lex() && position.textLine->next()) m_buffer.MarkFollowing(position.textLine->next());
     UpdateScrollRanges();
     m_undoEnd = position;
     return n;
@@ -146,12 +146,10 @@ void CQuilltextCtrl::insertAbsolute(const QString& text, TextPosition& position)
     line->DeleteRange(0, line->length());
     line->setTabCount(rebuilt.tabCount());
     line->AppendText(rebuilt.text());
-    CTextLine* previous = line;
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        auto* made = new CTextLine(pieces[i], &m_styles);
-        m_buffer.insertAfter(previous, made);
-        previous = made;
-    }
+    std::vector<CTextLine*> made;
+    for (qsizetype i = 1; i < pieces.size(); ++i) made.push_back(CTextLine::create(pieces[i], &m_styles));
+    m_buffer.insertAfter(line, made);
+    CTextLine* previous = made.empty() ? line : made.back();
     const int lineIndex = position.line + static_cast<int>(pieces.size()) - 1;
     const int fullLength = previous->tabCount() + previous->length();
     position = TextPosition{lineIndex, std::max(fullLength - tailLength - previous->tabCount(), 0), previous};
@@ -227,8 +225,8 @@ void CQuilltextCtrl::JoinLines(const TextPosition& position, bool forward) {
         beep();
         return;
     }
-    CTextLine* upper = forward ? position.textLine : position.textLine->previous;
-    CTextLine* lower = forward ? position.textLine->next : position.textLine;
+    CTextLine* upper = forward ? position.textLine : position.textLine->previous();
+    CTextLine* lower = forward ? position.textLine->next() : position.textLine;
     if (!upper || !lower) return;
     const int upperIndex = forward ? position.line : position.line - 1;
     m_cursor = TextPosition{upperIndex, upper->length(), upper};
@@ -269,7 +267,7 @@ void CQuilltextCtrl::DeleteSelection() {
     CTextLine* eLine = e.textLine;
     CTextLine* line = s.textLine;
     for (int index = s.line; line; ++index) {
-        CTextLine* next = line->next;
+        CTextLine* next = line->next();
         const int from = index == s.line ? s.offset : 0;
         const int to = index == e.line ? e.offset : line->length();
         appendRange(m_undoText, *line, from, to, 0);
@@ -304,7 +302,7 @@ void CQuilltextCtrl::DeleteSelection() {
         if (!m_cursor.textLine) m_cursor = clamped(TextPosition{s.line, 0, nullptr});
     } else {
         m_cursor = s;
-        if (s.line != e.line && s.textLine->next) {
+        if (s.line != e.line && s.textLine->next()) {
             TextPosition at = s;
             JoinLines(at, true);
             m_cursor = s;
@@ -333,7 +331,7 @@ void CQuilltextCtrl::BlockIndent(int delta) {
     int last = m_selEnd.line;
     if (m_selEnd.line > m_selStart.line && m_selEnd.offset == 0) --last;
     CTextLine* line = lineNear(m_selStart.line);
-    for (int i = m_selStart.line; i <= last && line; ++i, line = line->next)
+    for (int i = m_selStart.line; i <= last && line; ++i, line = line->next())
         line->setTabCount(std::max(line->tabCount() + delta, 0));
     InvalidateLines(m_selStart.line, m_selEnd.line);
 }
@@ -367,7 +365,7 @@ QString CQuilltextCtrl::SelectedText(bool relative) const {
     QString out;
     CTextLine* line = lineNear(m_selStart.line);
     const int omit = relative ? line->tabCount() : 0;
-    for (int i = m_selStart.line; i <= m_selEnd.line && line; ++i, line = line->next) {
+    for (int i = m_selStart.line; i <= m_selEnd.line && line; ++i, line = line->next()) {
         if (i > m_selStart.line) out += kCrLf;
         const LineRange r = selectionRange(i, *line);
         appendRange(out, *line, r.start, r.end, omit);

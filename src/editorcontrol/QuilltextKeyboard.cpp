@@ -106,12 +106,12 @@ void CQuilltextCtrl::KeyDownHandler(int keyCode, int shift) {
             } else if (m_cursor.offset < m_cursor.textLine->length()) {
                 DeleteCharAtCursor();
             } else {
-                const CTextLine* lower = m_cursor.textLine->next;
+                const CTextLine* lower = m_cursor.textLine->next();
                 // The lower line's tabs go with the line break, so that undo gives them back;
                 // an empty upper line takes the lower line's tabs, and gets its own back.
                 const int lowerTabs = lower ? lower->tabCount() : 0;
                 const int upperTabs = m_cursor.textLine->tabCount();
-                const bool emptyUpper = m_cursor.textLine->chars().isEmpty();
+                const bool emptyUpper = m_cursor.textLine->isEmpty();
                 const bool joins = !m_locked && lower;
                 JoinLines(m_cursor, true);
                 if (joins) {
@@ -160,7 +160,7 @@ bool CQuilltextCtrl::navigate(int keyCode, bool ctrl) {
                 PlaceCaret(m_cursor);
                 if (m_caret.x() < 0) EnsureVisible(m_cursor, kHorizontal);
             } else if (m_cursor.line > 0) {
-                m_cursor = TextPosition{m_cursor.line - 1, line->previous->length(), line->previous};
+                m_cursor = TextPosition{m_cursor.line - 1, line->previous()->length(), line->previous()};
                 EnsureVisible(m_cursor, kHorizontal);
                 if (m_caret.y() < 0) VScroll(ScrollCode::LineUp);
             }
@@ -170,8 +170,8 @@ bool CQuilltextCtrl::navigate(int keyCode, bool ctrl) {
                 m_cursor.offset = ctrl ? line->NextWordStart(m_cursor.offset) : m_cursor.offset + 1;
                 PlaceCaret(m_cursor);
                 if (m_caret.x() + m_charWidth > m_clientWidth) EnsureVisible(m_cursor, kHorizontal);
-            } else if (line->next) {
-                m_cursor = TextPosition{m_cursor.line + 1, 0, line->next};
+            } else if (line->next()) {
+                m_cursor = TextPosition{m_cursor.line + 1, 0, line->next()};
                 EnsureVisible(m_cursor, kHorizontal);
                 if (m_caret.y() + m_lineHeight > m_clientHeight) VScroll(ScrollCode::LineDown);
             }
@@ -180,7 +180,7 @@ bool CQuilltextCtrl::navigate(int keyCode, bool ctrl) {
             if (ctrl) {
                 TextPosition back = m_cursor;
                 if (back.offset > 0) --back.offset;
-                else if (line->previous) back = TextPosition{back.line - 1, line->previous->length(), line->previous};
+                else if (line->previous()) back = TextPosition{back.line - 1, line->previous()->length(), line->previous()};
                 else return true;
                 m_cursor = SpanStartFrom(back);
                 EnsureVisible(m_cursor, kHorizontal | kVertical);
@@ -192,7 +192,7 @@ bool CQuilltextCtrl::navigate(int keyCode, bool ctrl) {
             if (ctrl) {
                 m_cursor = SpanEndFrom(m_cursor);
                 EnsureVisible(m_cursor, kHorizontal | kVertical);
-            } else if (line->next) {
+            } else if (line->next()) {
                 upDown(false);
             }
             return true;
@@ -230,7 +230,7 @@ void CQuilltextCtrl::upDown(bool up) {
         m_caret.ry() += up ? -m_lineHeight : m_lineHeight;
         m_cursor = PositionFromPoint(m_caret);
     } else {
-        CTextLine* to = up ? m_cursor.textLine->previous : m_cursor.textLine->next;
+        CTextLine* to = up ? m_cursor.textLine->previous() : m_cursor.textLine->next();
         m_cursor = TextPosition{m_cursor.line + (up ? -1 : 1), std::min(m_rememberedColumn, to->length()), to};
         PlaceCaret(m_cursor);
     }
@@ -278,7 +278,7 @@ void CQuilltextCtrl::CharHandler(int keyAscii) {
                 line->setTabCount(line->tabCount() - 1);
                 PlaceCaret(m_cursor);
                 if (m_caret.x() < 0) EnsureVisible(m_cursor, kHorizontal);
-            } else if (line->previous) {
+            } else if (line->previous()) {
                 JoinLines(m_cursor, false);
                 m_undoText = QStringLiteral("\r\n");
                 m_undoStart = m_undoEnd = m_cursor;
@@ -356,7 +356,7 @@ void CQuilltextCtrl::escapeKey() {
     }
     if (m_selection) ClearSelection();
     CTextLine* line = m_cursor.textLine;
-    if (m_cursor.offset > 0 && chars::isWordChar(line->chars().at(m_cursor.offset - 1)))
+    if (m_cursor.offset > 0 && chars::isWordChar(line->charAt(m_cursor.offset - 1)))
         m_cursor.offset = line->WordStartAt(m_cursor.offset);
     OpenCompletion(1);
     m_anchor = m_selStart = m_cursor;

@@ -62,7 +62,7 @@ TextPosition CQuilltextCtrl::SpanStartFrom(const TextPosition& position) {
     const SpanStack stack = p.textLine->GetStateAt(p.offset).stack;
     int index = p.line;
     int offset = p.offset;
-    for (CTextLine* line = p.textLine; line; line = line->previous, --index, offset = -1) {
+    for (CTextLine* line = p.textLine; line; line = line->previous(), --index, offset = -1) {
         m_buffer.EnsureEntryState(line);
         if (const CSpanMarker* m = line->FindSpanStart(stack, offset)) return TextPosition{index, m->position, line};
     }
@@ -75,7 +75,7 @@ TextPosition CQuilltextCtrl::SpanEndFrom(const TextPosition& position) {
     const SpanStack stack = p.textLine->GetStateAt(p.offset).stack;
     int index = p.line;
     int offset = p.offset;
-    for (CTextLine* line = p.textLine; line; line = line->next, ++index, offset = -1) {
+    for (CTextLine* line = p.textLine; line; line = line->next(), ++index, offset = -1) {
         line->setEntryStateValid(true);
         if (const CSpanMarker* m = line->FindSpanEnd(stack, offset)) return TextPosition{index, m->position, line};
     }

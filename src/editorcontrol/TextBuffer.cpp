@@ -2,67 +2,93 @@
 
 #include "editorcontrol/CTextLine.h"
 
+#include <algorithm>
+
 namespace quilltext {
 
-TextBuffer::TextBuffer(CEditorStyles& styles) : m_styles(styles) { append(new CTextLine(QString(), &m_styles)); }
+TextBuffer::TextBuffer(CEditorStyles& styles) : m_styles(styles) {
+    CTextLine* line = CTextLine::create(QString(), &m_styles);
+    insertAfter(nullptr, line);
+}
 
 TextBuffer::~TextBuffer() { clear(); }
 
 void TextBuffer::clear() {
-    for (CTextLine* line = m_first; line;) {
-        CTextLine* next = line->next;
-        delete line;
-        line = next;
-    }
-    m_first = m_last = nullptr;
+    for (CTextLine* line : m_lines) delete line;
+    m_lines.clear();
+    m_holes = false;
     m_count = 0;
     structureChanged();
 }
 
-void TextBuffer::append(CTextLine* line) {
-    if (m_last) insertAfter(m_last, line);
-    else {
-        m_first = m_last = line;
-        line->next = line->previous = nullptr;
-        line->m_owner = this;
-        m_count = 1;
-        structureChanged();
-    }
+std::size_t TextBuffer::placeOf(const CTextLine& line) const {
+    const auto i = static_cast<std::size_t>(line.m_index);
+    if (i < m_lines.size() && m_lines[i] == &line) return i;
+    for (std::size_t k = 0; k < m_lines.size(); ++k)
+        if (m_lines[k]) m_lines[k]->m_index = static_cast<int>(k);
+    return static_cast<std::size_t>(line.m_index);
 }
 
-void TextBuffer::insertAfter(CTextLine* line, CTextLine* newLine) {
-    newLine->previous = line;
-    newLine->next = line->next;
-    if (line->next) line->next->previous = newLine;
-    else m_last = newLine;
-    line->next = newLine;
-    newLine->m_owner = this;
-    ++m_count;
+void TextBuffer::pack() const {
+    if (!m_holes) return;
+    m_lines.erase(std::remove(m_lines.begin(), m_lines.end(), nullptr), m_lines.end());
+    for (std::size_t k = 0; k < m_lines.size(); ++k) m_lines[k]->m_index = static_cast<int>(k);
+    m_holes = false;
+}
+
+CTextLine* TextBuffer::first() const {
+    pack();
+    return m_lines.empty() ? nullptr : m_lines.front();
+}
+
+CTextLine* TextBuffer::last() const {
+    pack();
+    return m_lines.empty() ? nullptr : m_lines.back();
+}
+
+CTextLine* TextBuffer::after(const CTextLine& line) const {
+    for (std::size_t i = placeOf(line) + 1; i < m_lines.size(); ++i)
+        if (m_lines[i]) return m_lines[i];
+    return nullptr;
+}
+
+CTextLine* TextBuffer::before(const CTextLine& line) const {
+    for (std::size_t i = placeOf(line); i-- > 0;)
+        if (m_lines[i]) return m_lines[i];
+    return nullptr;
+}
+
+void TextBuffer::insertAfter(CTextLine* line, std::span<CTextLine* const> newLines) {
+    if (newLines.empty()) return;
+    pack();
+    const std::size_t at = line ? placeOf(*line) + 1 : 0;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), newLines.begin(), newLines.end());
+    // The new lines are numbered now; those below them when they are next asked.
+    for (std::size_t k = 0; k < newLines.size(); ++k) {
+        newLines[k]->setOwner(this);
+        newLines[k]->m_index = static_cast<int>(at + k);
+    }
+    m_count += static_cast<int>(newLines.size());
     structureChanged();
 }
 
 void TextBuffer::unlink(CTextLine* line) {
-    if (line->previous) line->previous->next = line->next;
-    else m_first = line->next;
-    if (line->next) line->next->previous = line->previous;
-    else m_last = line->previous;
-    line->next = line->previous = nullptr;
-    line->m_owner = nullptr;
+    m_lines[placeOf(*line)] = nullptr;
+    m_holes = true;
+    line->setOwner(nullptr);
     --m_count;
     structureChanged();
 }
 
 void TextBuffer::ensureIndex() const {
     if (m_indexValid) return;
-    m_lines.clear();
-    m_lines.reserve(static_cast<std::size_t>(m_count));
+    pack();
     m_starts.clear();
-    m_starts.reserve(static_cast<std::size_t>(m_count) + 1);
+    m_starts.reserve(m_lines.size() + 1);
     std::int64_t at = 0;
     int index = 0;
-    for (CTextLine* line = m_first; line; line = line->next) {
+    for (CTextLine* line : m_lines) {
         line->m_index = index++;
-        m_lines.push_back(line);
         m_starts.push_back(at);
         at += line->tabCount() + line->length() + 2;
     }
@@ -71,7 +97,6 @@ void TextBuffer::ensureIndex() const {
     m_stepDelta = 0;
     m_indexValid = true;
 }
-
 void TextBuffer::lineChanged(const CTextLine& line, int sizeDelta) {
     m_textValid = false;
     if (!m_indexValid || sizeDelta == 0) return;
@@ -91,14 +116,15 @@ void TextBuffer::lineChanged(const CTextLine& line, int sizeDelta) {
 
 QString TextBuffer::Text() const {
     if (m_textValid) return m_text;
+    pack();
     qsizetype size = 0;
-    for (const CTextLine* line = m_first; line; line = line->next) size += line->tabCount() + line->length() + 2;
+    for (const CTextLine* line : m_lines) size += line->tabCount() + line->length() + 2;
     QString out;
     out.reserve(size);
-    for (const CTextLine* line = m_first; line; line = line->next) {
-        if (line != m_first) out += QLatin1String("\r\n");
+    for (const CTextLine* line : m_lines) {
+        if (line != m_lines.front()) out += QLatin1String("\r\n");
         out += QString(line->tabCount(), QLatin1Char('\t'));
-        line->chars().appendTo(out);
+        line->appendTextTo(out);
     }
     m_text = out;
     m_textValid = true;
@@ -107,21 +133,25 @@ QString TextBuffer::Text() const {
 
 void TextBuffer::SetText(const QString& text) {
     clear();
-    const qsizetype n = text.size();
+    std::vector<CTextLine*> lines;
+    const QStringView all(text);
+    const qsizetype n = all.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+        const QChar c = all[i];
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        append(new CTextLine(QStringView(text).mid(start, i - start), &m_styles));
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+        lines.push_back(CTextLine::create(all.mid(start, i - start), &m_styles));
+        if (c == QLatin1Char('\r') && i + 1 < n && all[i + 1] == QLatin1Char('\n')) ++i;
         start = i + 1;
     }
-    if (start < n || m_count == 0) append(new CTextLine(QStringView(text).mid(start), &m_styles));
+    if (start < n || lines.empty()) lines.push_back(CTextLine::create(all.mid(start), &m_styles));
+    m_lines.reserve(lines.size());
+    insertAfter(nullptr, lines);
 }
 
 CTextLine* TextBuffer::lineAt(int index) const {
     if (index < 0 || index >= m_count) return nullptr;
-    ensureIndex();
+    pack();
     return m_lines[static_cast<std::size_t>(index)];
 }
 
@@ -143,7 +173,7 @@ TextPosition TextBuffer::PositionFromOffset(int offset) const {
         if (startOf(mid + 1) - 2 >= offset) hi = mid;
         else lo = mid + 1;
     }
-    if (lo >= m_count) return TextPosition{m_count - 1, m_last->length(), m_last};
+    if (lo >= m_count) return TextPosition{m_count - 1, m_lines.back()->length(), m_lines.back()};
     CTextLine* line = m_lines[static_cast<std::size_t>(lo)];
     const std::int64_t r = offset - startOf(lo) - line->tabCount();
     return TextPosition{lo, r < 0 ? 0 : static_cast<int>(r), line};
@@ -157,7 +187,7 @@ int TextBuffer::GetLinePosition(int lineIndex) const {
 void TextBuffer::MarkFollowing(CTextLine* line) {
     if (!line) return;
     line->clearLexed();
-    for (CTextLine* l = line->next; l; l = l->next) {
+    for (CTextLine* l = line->next(); l; l = l->next()) {
         l->clearLexed();
         l->setEntryStateValid(false);
     }
@@ -166,17 +196,22 @@ void TextBuffer::MarkFollowing(CTextLine* line) {
 void TextBuffer::EnsureEntryState(CTextLine* line) {
     if (!line || line->entryStateValid()) return;
     CTextLine* from = line;
-    while (from->previous && !from->entryStateValid()) from = from->previous;
-    if (!from->previous) {
+    CTextLine* above = from->previous();
+    while (above && !from->entryStateValid()) {
+        from = above;
+        above = from->previous();
+    }
+    if (!above) {
         // Nothing is ever open where the text begins.
         from->ResetEntryState();
         from->setEntryStateValid(true);
     }
-    for (CTextLine* l = from; l != line; l = l->next) {
+    for (CTextLine* l = from; l != line;) {
         // A line lexed before keeps its marks; the others pass on their end state alone.
         if (l->lexed()) l->Lex();
         else l->LexEndState();
-        l->next->setEntryStateValid(true);
+        l = l->next();
+        l->setEntryStateValid(true);
     }
 }
 

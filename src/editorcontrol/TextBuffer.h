@@ -1,13 +1,15 @@
 #pragma once
-// The control's text as a doubly linked list of lines, with the position model of the
-// automation interface and the lazy relexing that stops where nothing changes. An index of
-// the lines and of where each begins in the document answers positions in O(log n): a
-// change of one line's length moves the starts after it lazily, a new or removed line has
-// the index rebuilt when it is next asked.
+// The control's text as one array of its lines in order, with the position model of the
+// automation interface and the lazy relexing that stops where nothing changes. A line taken
+// out leaves a hole that the next insertion or look-up by number closes, so that taking out
+// a run of lines costs the run alone. An index of where each line begins in the document
+// answers positions in O(log n): a change of one line's length moves the starts after it
+// lazily, a new or removed line has the index rebuilt when it is next asked.
 #include "editorcontrol/TextPosition.h"
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quilltext {
@@ -28,12 +30,19 @@ public:
     // an empty text leaves one empty line.
     void SetText(const QString& text);
 
-    CTextLine* first() const { return m_first; }
-    CTextLine* last() const { return m_last; }
+    CEditorStyles& styles() const { return m_styles; }
+    CTextLine* first() const;
+    CTextLine* last() const;
     int count() const { return m_count; }
     // The line at an index; none past the last.
     CTextLine* lineAt(int index) const;
-    void insertAfter(CTextLine* line, CTextLine* newLine);
+    // The neighbours of a line of this buffer; none past either end.
+    CTextLine* after(const CTextLine& line) const;
+    CTextLine* before(const CTextLine& line) const;
+    void insertAfter(CTextLine* line, CTextLine* newLine) { insertAfter(line, std::span<CTextLine* const>(&newLine, 1)); }
+    // New lines in their order after the line, in one move of the lines below it.
+    void insertAfter(CTextLine* line, std::span<CTextLine* const> newLines);
+    // Takes the line out; the caller owns it then.
     void unlink(CTextLine* line);
 
     // Document offsets count every leading tab and two characters per line break.
@@ -52,11 +61,14 @@ public:
 
 private:
     void clear();
-    void append(CTextLine* line);
     void structureChanged() {
         m_indexValid = false;
         m_textValid = false;
     }
+    // Where the line stands in the array, renumbering every line when its number is stale.
+    std::size_t placeOf(const CTextLine& line) const;
+    // Closes the holes.
+    void pack() const;
     void ensureIndex() const;
     // The document offset where line i's leading tabs begin; i may be the line count.
     std::int64_t startOf(int i) const {
@@ -64,14 +76,14 @@ private:
     }
 
     CEditorStyles& m_styles;
-    CTextLine* m_first = nullptr;
-    CTextLine* m_last = nullptr;
+    // Every line in order, with null holes where lines were taken out until they are closed.
+    mutable std::vector<CTextLine*> m_lines;
+    mutable bool m_holes = false;
     int m_count = 0;
 
-    // The index: lines by number and their starts. Starts after the step line are short of
-    // the step delta, which is carried forward as lines change.
+    // The starts of the lines. Starts after the step line are short of the step delta,
+    // which is carried forward as lines change.
     mutable bool m_indexValid = false;
-    mutable std::vector<CTextLine*> m_lines;
     mutable std::vector<std::int64_t> m_starts;
     mutable int m_stepLine = 0;
     mutable std::int64_t m_stepDelta = 0;

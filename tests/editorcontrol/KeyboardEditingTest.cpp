@@ -277,7 +277,7 @@ namespace {
 struct Walk {
     explicit Walk(const quilltext::TextBuffer& buffer) {
         long at = 0;
-        for (const quilltext::CTextLine* l = buffer.first(); l; l = l->next) {
+        for (const quilltext::CTextLine* l = buffer.first(); l; l = l->next()) {
             lines.push_back(l);
             starts.push_back(at);
             at += l->tabCount() + l->length() + 2;
@@ -366,7 +366,7 @@ TEST_F(Editor, RandomEditingKeepsTheTextConsistent) {
         }
         if (i % 50 == 0) ctrl.grab();
         int count = 0;
-        for (quilltext::CTextLine* l = ctrl.buffer().first(); l; l = l->next) ++count;
+        for (quilltext::CTextLine* l = ctrl.buffer().first(); l; l = l->next()) ++count;
         ASSERT_EQ(count, ctrl.buffer().count()) << "step " << i;
         ASSERT_EQ(ctrl.cursor().textLine, ctrl.buffer().lineAt(ctrl.cursor().line)) << "step " << i;
         ASSERT_LE(ctrl.cursor().offset, ctrl.cursor().textLine->length()) << "step " << i;

@@ -106,7 +106,8 @@ TEST(KeywordIndex, LexerFindsWhatTheScanFinds) {
                     if (!m.start() || spanIndexOf(m.entry) != value->tableIndex()) bound = nullptr;
                     continue;
                 }
-                const QStringView rest = QStringView(line.text()).mid(m.position);
+                const QString text = line.text();
+                const QStringView rest = QStringView(text).mid(m.position);
                 const CSpan* in = styles.spanAt(spanIndexOf(stack.top()));
                 if (before && before->start() && before->entry != 0 && spanIndexOf(before->entry) == tag->tableIndex() &&
                     m.position == before->position + before->length()) {
@@ -133,9 +134,9 @@ TEST(KeywordIndex, LexerFindsWhatTheScanFinds) {
 
 // Lexes every line of a buffer as painting the whole text would.
 void lexAll(TextBuffer& buffer) {
-    for (CTextLine* line = buffer.first(); line; line = line->next) {
+    for (CTextLine* line = buffer.first(); line; line = line->next()) {
         buffer.EnsureEntryState(line);
-        if (!line->lexed() && line->Lex() && line->next) buffer.MarkFollowing(line->next);
+        if (!line->lexed() && line->Lex() && line->next()) buffer.MarkFollowing(line->next());
     }
 }
 
@@ -183,7 +184,7 @@ TEST_F(KeywordRelex, ChangedKeywordsRelexTheLinesThatHoldThem) {
         }
         // Plain names leave alone every line that cannot hold them.
         everyLine = everyLine || touched.contains(QString()) || CKeyword::destroyedCount() != destroyed;
-        for (CTextLine* line = buffer.first(); line && !everyLine; line = line->next) {
+        for (CTextLine* line = buffer.first(); line && !everyLine; line = line->next()) {
             bool holds = false;
             for (const QString& n : touched) holds = holds || line->text().contains(n, Qt::CaseInsensitive);
             if (!holds) {
@@ -196,7 +197,7 @@ TEST_F(KeywordRelex, ChangedKeywordsRelexTheLinesThatHoldThem) {
         fresh.SetText(ctrl.Text());
         lexAll(fresh);
         const CTextLine* a = buffer.first();
-        for (CTextLine* b = fresh.first(); a && b; a = a->next, b = b->next)
+        for (CTextLine* b = fresh.first(); a && b; a = a->next(), b = b->next())
             ASSERT_EQ(marks(const_cast<CTextLine&>(*a)), marks(*b))
                 << round << ": " << b->text().toStdString() << " after " << touched.join(QLatin1Char(',')).toStdString();
     }

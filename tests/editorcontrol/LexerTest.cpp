@@ -22,7 +22,7 @@ protected:
     }
 
     QString lex(const QString& text) {
-        line = std::make_unique<CTextLine>(text, &styles);
+        line.reset(CTextLine::create(text, &styles));
         return marks(*line);
     }
 
@@ -164,7 +164,7 @@ TEST_F(Lexer, RelexingStopsWhereNothingChanges) {
     EXPECT_FALSE(second->Lex());  // the end state did not change: nothing to pass on
     second->InsertAt(0, QStringLiteral("/*"));
     EXPECT_TRUE(second->Lex());
-    buffer.MarkFollowing(second->next);
+    buffer.MarkFollowing(second->next());
     EXPECT_TRUE(buffer.lineAt(2)->entryStateValid());
     EXPECT_FALSE(buffer.lineAt(3)->entryStateValid());
     buffer.EnsureEntryState(buffer.last());

@@ -195,10 +195,60 @@ TEST_F(LineStore, TextSplitsAtEveryKindOfLineBreak) {
     for (const auto& c : cases) {
         buffer.SetText(c.text);
         QStringList lines;
-        for (CTextLine* l = buffer.first(); l; l = l->next) lines << l->GetFullText();
+        for (CTextLine* l = buffer.first(); l; l = l->next()) lines << l->GetFullText();
         EXPECT_EQ(lines, c.lines) << c.text.toStdString();
         EXPECT_EQ(buffer.count(), c.lines.size());
         EXPECT_EQ(buffer.Text(), c.readBack);
+    }
+}
+
+// Lines go in and out in runs: the order, the neighbours, the numbers and the positions
+// agree with a plain list at every step, whether or not a look-up closed the holes between.
+TEST_F(LineStore, RunsOfLinesInAndOutKeepTheOrder) {
+    TextBuffer buffer(styles);
+    std::vector<CTextLine*> model{buffer.first()};
+    std::mt19937 random(3);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    int made = 0;
+    for (int step = 0; step < 400; ++step) {
+        if (model.size() < 2 || pick(2) == 0) {
+            const std::size_t after = pick(model.size());
+            std::vector<CTextLine*> lines;
+            for (std::size_t k = pick(5); k-- > 0;)
+                lines.push_back(CTextLine::create(QStringLiteral("\t%1").arg(made++), &styles));
+            buffer.insertAfter(model[after], lines);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(after) + 1, lines.begin(), lines.end());
+        } else {
+            // A run taken out line by line, as a deleted selection is.
+            const std::size_t from = pick(model.size() - 1);
+            const std::size_t n = std::min<std::size_t>(1 + pick(4), model.size() - 1 - from);
+            CTextLine* line = model[from];
+            for (std::size_t k = 0; k < n; ++k) {
+                CTextLine* next = line->next();
+                ASSERT_EQ(next, from + k + 1 < model.size() ? model[from + k + 1] : nullptr);
+                buffer.unlink(line);
+                EXPECT_EQ(line->next(), nullptr);
+                delete line;
+                line = next;
+            }
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(from),
+                        model.begin() + static_cast<std::ptrdiff_t>(from + n));
+        }
+        ASSERT_EQ(buffer.count(), static_cast<int>(model.size()));
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(model[i]->previous(), i > 0 ? model[i - 1] : nullptr) << step;
+            ASSERT_EQ(model[i]->next(), i + 1 < model.size() ? model[i + 1] : nullptr) << step;
+        }
+        if (pick(3) == 0) {
+            ASSERT_EQ(buffer.first(), model.front());
+            ASSERT_EQ(buffer.last(), model.back());
+            int offset = 0;
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                ASSERT_EQ(buffer.lineAt(static_cast<int>(i)), model[i]);
+                ASSERT_EQ(buffer.GetLinePosition(static_cast<int>(i) + 1), offset + model[i]->tabCount()) << step;
+                offset += model[i]->tabCount() + model[i]->length() + 2;
+            }
+        }
     }
 }
 

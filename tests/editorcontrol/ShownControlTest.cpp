@@ -157,7 +157,7 @@ TEST_F(ShownCompletion, APairedTagIsAcceptedAsLines) {
     run({T(s(" <u")), K(Qt::Key_Return)});
     EXPECT_EQ(ctrl.Text(), s("x <ul>\r\n</ul>"));
     ASSERT_EQ(ctrl.buffer().count(), 2);
-    for (auto* line = ctrl.buffer().first(); line; line = line->next) {
+    for (auto* line = ctrl.buffer().first(); line; line = line->next()) {
         EXPECT_FALSE(line->text().contains(QLatin1Char('\r')));
         EXPECT_FALSE(line->text().contains(QLatin1Char('\n')));
     }
