@@ -1,5 +1,9 @@
 #include "codeeditor/SyntaxModule.h"
 
+#include "codeeditor/CodeCompletion.h"
+#include "codeeditor/CodeHints.h"
+#include "codeeditor/CodeHyperlinks.h"
+#include "codeeditor/CodeKeys.h"
 #include "codeeditor/frmSyntax.h"
 #include "codeeditor/syntax/EditorObjects.h"
 #include "codeeditor/syntax/HtmlKeywordCase.h"
@@ -24,10 +28,57 @@ IQuilltext faceOf(QWidget* widget) {
 
 }  // namespace
 
-SyntaxModule::SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState)
-    : QObject(mainWindow), m_main(mainWindow), m_setMenuState(std::move(setMenuState)) {}
+SyntaxModule::SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState, mainwindow::ICodeEditorHost* host)
+    : QObject(mainWindow), m_main(mainWindow), m_setMenuState(std::move(setMenuState)) {
+    if (!host) return;
+    m_hints = std::make_unique<CodeHints>(*host);
+    m_completion = std::make_unique<CodeCompletion>(*host, *m_hints);
+    m_keys = std::make_unique<CodeKeys>(*host, *m_hints);
+    m_hyperlinks = std::make_unique<CodeHyperlinks>(*host, *m_hints);
+}
 
-QStringList SyntaxModule::ServedKeys() const { return {QStringLiteral("mnuViewSyntaxColoring")}; }
+SyntaxModule::~SyntaxModule() = default;
+
+QStringList SyntaxModule::ServedKeys() const {
+    QStringList keys{QStringLiteral("mnuViewSyntaxColoring")};
+    if (m_completion) {
+        keys << QStringLiteral("mnuEditCompleteCode") << QStringLiteral("mnuEditIndent")
+             << QStringLiteral("mnuEditOutdent") << QStringLiteral("mnuViewGoToDefinition");
+        for (const auto& item : CodeCompletion::PopupItems()) keys << item.tool;
+    }
+    return keys;
+}
+
+void SyntaxModule::EditCompleteCode() {
+    if (m_completion) m_completion->EditCompleteCode();
+}
+void SyntaxModule::EditIndentOutdent(bool bIndent) {
+    if (m_keys) m_keys->EditIndentOutdent(bIndent);
+}
+void SyntaxModule::GoToCodeDefinition() {
+    if (m_hints) m_hints->GoToCodeDefinition();
+}
+void SyntaxModule::IfCompletion(int n) {
+    if (m_completion) m_completion->IfCompletion(n);
+}
+void SyntaxModule::IfEmptyCompletion(int n) {
+    if (m_completion) m_completion->IfEmptyCompletion(n);
+}
+void SyntaxModule::GetSetCompletionAttributes(int n) {
+    if (m_completion) m_completion->GetSetCompletionAttributes(n);
+}
+void SyntaxModule::GetSaveDataCompletionAttributes(int n) {
+    if (m_completion) m_completion->GetSaveDataCompletionAttributes(n);
+}
+void SyntaxModule::txtCode_KeyDown(platform::ui::KeyArgs& key) {
+    if (m_keys) m_keys->KeyDown(key);
+}
+void SyntaxModule::txtCode_KeyPress(platform::ui::KeyAsciiArgs& key) {
+    if (m_keys) m_keys->KeyPress(key);
+}
+void SyntaxModule::ProcessHyperlinkClick(QWidget* reText, const QString& sTag) {
+    if (m_hyperlinks) m_hyperlinks->ProcessHyperlinkClick(reText, sTag);
+}
 
 void SyntaxModule::ViewSyntaxColoring() {
     if (!m_syntaxWindow)

@@ -6,16 +6,29 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
+
+namespace mainwindow {
+class ICodeEditorHost;
+}
 
 namespace codeeditor {
+
+class CodeCompletion;
+class CodeHints;
+class CodeHyperlinks;
+class CodeKeys;
 
 class SyntaxModule : public QObject, public mainwindow::ISyntaxModule {
     Q_OBJECT
 public:
     // Sets the state of a tool of the main window without running its command.
     using SetMenuState = std::function<void(const QString& sId, int lState)>;
-    // The module lives as long as the window that hosts it.
-    explicit SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState = nullptr);
+    // The module lives as long as the window that hosts it. The code editor's commands and
+    // events are served only with the window's code-editor host.
+    explicit SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState = nullptr,
+                          mainwindow::ICodeEditorHost* host = nullptr);
+    ~SyntaxModule() override;
 
     QStringList ServedKeys() const override;
 
@@ -39,6 +52,23 @@ public:
     void ViewSyntaxColoring() override;
     void UnloadSyntaxWindow() override;
     QWidget* syntaxWindow() const;
+
+    // The code editor's commands and events.
+    void EditCompleteCode() override;
+    void EditIndentOutdent(bool bIndent) override;
+    void GoToCodeDefinition() override;
+    void IfCompletion(int n) override;
+    void IfEmptyCompletion(int n) override;
+    void GetSetCompletionAttributes(int n) override;
+    void GetSaveDataCompletionAttributes(int n) override;
+    void txtCode_KeyDown(platform::ui::KeyArgs& key) override;
+    void txtCode_KeyPress(platform::ui::KeyAsciiArgs& key) override;
+    void ProcessHyperlinkClick(QWidget* reText, const QString& sTag) override;
+    // The classes behind them; null without a host.
+    CodeHints* hints() const { return m_hints.get(); }
+    CodeCompletion* completion() const { return m_completion.get(); }
+    CodeKeys* keys() const { return m_keys.get(); }
+    CodeHyperlinks* hyperlinks() const { return m_hyperlinks.get(); }
 
     void ResetLumivardeKeysets() override;
     void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,
@@ -67,6 +97,10 @@ private:
     QWidget* m_main;
     SetMenuState m_setMenuState;
     QPointer<QWidget> m_syntaxWindow;
+    std::unique_ptr<CodeHints> m_hints;
+    std::unique_ptr<CodeCompletion> m_completion;
+    std::unique_ptr<CodeKeys> m_keys;
+    std::unique_ptr<CodeHyperlinks> m_hyperlinks;
 };
 
 }  // namespace codeeditor

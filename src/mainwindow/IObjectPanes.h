@@ -45,6 +45,9 @@ public:
     virtual void EditDeleteParameter(const std::shared_ptr<dao::Recordset>& objTable) = 0;
     virtual void EditParameterProperties(const std::shared_ptr<dao::Recordset>& objTable) = 0;
     virtual void EditAddParameter(const std::shared_ptr<dao::Recordset>& /*objTable*/) {}
+    // The parameter with the list key sKey becomes the selected item and its properties open
+    // as a double-click on it would; nothing when the list has no such item.
+    virtual void OpenParameterProperties(const QString& /*sKey*/) {}
 
     // The commands, called only for keys the panes serve.
     virtual void FileReleaseWithoutSave() {}

@@ -17,6 +17,10 @@ class ImageList;
 namespace lvengine {
 class ParameterDefinition;
 }
+namespace platform::ui {
+struct KeyArgs;
+struct KeyAsciiArgs;
+}  // namespace platform::ui
 
 namespace mainwindow {
 
@@ -98,6 +102,11 @@ public:
     virtual void IfEmptyCompletion(int /*n*/) {}
     virtual void GetSetCompletionAttributes(int /*n*/) {}
     virtual void GetSaveDataCompletionAttributes(int /*n*/) {}
+    // The code editor's key-down and character events (a code set to 0 is consumed).
+    virtual void txtCode_KeyDown(platform::ui::KeyArgs& /*key*/) {}
+    virtual void txtCode_KeyPress(platform::ui::KeyAsciiArgs& /*key*/) {}
+    // A hyperlinked keyword with the Tag sTag was clicked in the code view reText.
+    virtual void ProcessHyperlinkClick(QWidget* /*reText*/, const QString& /*sTag*/) {}
     // The drop pop-ups' texts, which the dispatcher fills; null while none is kept.
     virtual DropTexts* PendingDropTexts() { return nullptr; }
     // An HTML word in the case the HTML keyword set asks for.

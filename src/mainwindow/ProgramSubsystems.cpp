@@ -14,7 +14,8 @@ void InstallProgramSubsystems() {
     frmMain::setSubsystemInstaller([](frmMain& window) {
         InstallProjectTree(window);
         window.setSyntaxModule(new codeeditor::SyntaxModule(
-            &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); }));
+            &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); },
+            &window.codeEditorHost()));
         publishing::InstallPublishing(window);
         panes::InstallObjectPanes(window);
     });

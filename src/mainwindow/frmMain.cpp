@@ -154,9 +154,12 @@ frmMain::frmMain(QWidget* parent)
     for (const char* caption : {"Code", "Comments", "Running Code"}) tabCode->AddTab(QString::fromLatin1(caption));
     txtCode = new quilltext::CQuilltextCtrl(tabCode->widget(0));
     txtCode->setObjectName(QStringLiteral("txtCode"));
+    connectCodeEditor();
     txtPreprocessedCode = new quilltext::CQuilltextCtrl(tabCode->widget(2));
     txtPreprocessedCode->setObjectName(QStringLiteral("txtPreprocessedCode"));
     txtPreprocessedCode->setLocked(true);
+    connectHyperlinks(txtCode);
+    connectHyperlinks(txtPreprocessedCode);
     for (QWidget* editor : {static_cast<QWidget*>(txtCode), static_cast<QWidget*>(txtPreprocessedCode)})
         Twips::setGeometryTwips(editor, 60, 60, 4000, 3000);
     imlRE = new commoncontrols::ImageList(this);

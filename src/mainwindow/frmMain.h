@@ -6,6 +6,7 @@
 // leaves its steps out and its commands disabled.
 #include "mainwindow/CommandDispatcher.h"
 #include "mainwindow/EditCommands.h"
+#include "mainwindow/ICodeEditorHost.h"
 #include "mainwindow/IEditHost.h"
 #include "mainwindow/IToolStateContext.h"
 #include "mainwindow/KeyboardShortcuts.h"
@@ -67,7 +68,8 @@ class classLumivardeClipboard;
 class frmMain : public platform::ui::FormMainWindow,
                 private mainwindow::IToolStateContext,
                 private mainwindow::IEditHost,
-                private mainwindow::IProjectCommandsHost {
+                private mainwindow::IProjectCommandsHost,
+                private mainwindow::ICodeEditorHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -101,6 +103,8 @@ public:
     // A control the window holds under its design name (object name); null while the
     // subsystem that creates it is not there.
     QWidget* hostedControl(const QString& name, int index = -1) const;
+    // What the code editor's commands use of the window (the syntax module takes it).
+    mainwindow::ICodeEditorHost& codeEditorHost() { return *this; }
     // The automation interface of the code editor txtCode.
     void setCodeEditor(std::shared_ptr<automation::IDispatchById> editor) { m_codeEditor = std::move(editor); }
 
@@ -244,6 +248,25 @@ private:
     mainwindow::IProjectWizards* projectWizards() const override { return m_wizards; }
     mainwindow::ISyntaxModule* syntaxModule() const override { return m_syntax; }
     mainwindow::ISearchReplace* searchReplace() const override { return m_search; }
+
+    // ICodeEditorHost (frmMainCodeEditor.cpp), and txtCode's events handed to the syntax module.
+    quilltext::CQuilltextCtrl* CodeEditorControl() const override { return txtCode; }
+    QWidget* HostWindow() const override { return const_cast<frmMain*>(this); }
+    bool ObjectInUse() const override;
+    bool UseSelectedObject(int eUnlockObject) override;
+    int SelectedSubSpace() const override { return subSpace(); }
+    int ShowingCodeTab() const override;
+    bool PublicationRunning() const override { return engineRunning(); }
+    bool AltKeyDown() const override { return m_keys.bAltPressed; }
+    void ClearAltKeyDown() override { m_keys.bAltPressed = false; }
+    void ShowPopupMenu(const QString& sId, int x, int y) override;
+    QPoint CodeEditorOriginTwips() const override;
+    bool CodeEditorActive() const override;
+    void ClickSelectedNode(const QString& sKey, bool bCodeFocus, bool bSelected) override;
+    void OpenParameterProperties(const QString& sKey) override;
+    void ShowProjectSettings(int lMode, const QString& sIdentifier) override;
+    void connectCodeEditor();
+    void connectHyperlinks(quilltext::CQuilltextCtrl* view);
 
     mainwindow::ProjectSettingsCommands settingsCommands();
     void buildDispatchTable();

@@ -12,7 +12,9 @@ protected:
         ProjectFixture::SetUp();
         platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
         frmMain::setSubsystemInstaller(
-            [](frmMain& main) { main.setSyntaxModule(new codeeditor::SyntaxModule(&main)); });
+            [](frmMain& main) {
+                main.setSyntaxModule(new codeeditor::SyntaxModule(&main, nullptr, &main.codeEditorHost()));
+            });
     }
     void TearDown() override {
         frmMain::setSubsystemInstaller(nullptr);

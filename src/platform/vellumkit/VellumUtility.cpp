@@ -151,6 +151,14 @@ void VellumUtility::PrepareForm(QWidget* window) {
     window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+QString VellumUtility::TrimText(const QString& text, int, int) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    qsizetype from = 0, to = text.size();
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    return text.mid(from, to - from);
+}
+
 bool VellumUtility::OpenURL(const QString& address, QWidget*) {
     const QString text = address.trimmed();
     if (text.isEmpty()) return false;
@@ -160,6 +168,12 @@ bool VellumUtility::OpenURL(const QString& address, QWidget*) {
     if (!QFileInfo::exists(path)) return false;
     return platform::Shell::Open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
+
+bool VellumUtility::ShowHTMLHelpFile(const QString& helpFile, QWidget* owner, const QString& keyword) {
+    return ShowHelpFile(0, helpFile, owner, platform::Help::kKey, keyword);
+}
+
+int VellumUtility::ShellOpen(const QString& target, QWidget* owner, int) { return OpenURL(target, owner) ? 33 : 2; }
 
 bool VellumUtility::ShowHelpFile(int context, const QString& helpFile, QWidget* owner, int command,
                                  const QString& key) {

@@ -24,6 +24,9 @@ public:
     // The text without part n and the separator that went with it; the text unchanged when
     // there is no part n.
     static QString RemoveField(const QString& text, int n, const QString& sep);
+    // The text without the blanks, tabs and line breaks at either end, as a comment body
+    // takes it; the two counters are passed as 0.
+    static QString TrimText(const QString& text, int lLeft, int lRight);
     // The smallest of the numbers (0 for none).
     static double Min(std::initializer_list<double> numbers);
 
@@ -58,6 +61,11 @@ public:
     // True when the desktop took it: http, https, ftp, mailto, local files and folders.
     static bool OpenURL(const QString& address, QWidget* owner = nullptr);
     static bool ShowHelpFile(int context, const QString& helpFile, QWidget* owner, int command, const QString& key);
+    // An HTML help file opened at the keyword's page (its index when the keyword has none).
+    static bool ShowHTMLHelpFile(const QString& helpFile, QWidget* owner, const QString& keyword);
+    // The desktop's open action on a document or address: 33 when it was taken, 2 when not
+    // (below 32 is failure). Nothing is ever started as a command line.
+    static int ShellOpen(const QString& target, QWidget* owner, int showMode);
     // The machine-wide branch only; other branches answer False.
     static bool QueryRegistryValue(RegistryBranch branch, const QString& key, const QString& name, QString& value);
 };

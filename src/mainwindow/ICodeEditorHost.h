@@ -1,0 +1,53 @@
+#pragma once
+// What the code editor's commands ask of the window that hosts the code pane: its code
+// editor, the shown object and whether it is in use, the shown section and code tab, the
+// run state, the key preview's Alt flag, the pop-up tools and where the editor lies in the
+// window. The main window implements it; the code editor's classes take it in tests too.
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+namespace quilltext {
+class CQuilltextCtrl;
+}
+
+namespace mainwindow {
+
+class ICodeEditorHost {
+public:
+    virtual ~ICodeEditorHost() = default;
+
+    // txtCode, and the window that owns the boxes and help windows.
+    virtual quilltext::CQuilltextCtrl* CodeEditorControl() const = 0;
+    virtual QWidget* HostWindow() const = 0;
+    // The shown object is in use by this run (bObjectInUse); takes it into use for the part
+    // eUnlockObject (1: the code), False when it stays read-only (the reasons are told there).
+    virtual bool ObjectInUse() const = 0;
+    virtual bool UseSelectedObject(int eUnlockObject) = 0;
+    // The section of the selected node (SubSpace), and the page showing in tabCode.
+    virtual int SelectedSubSpace() const = 0;
+    virtual int ShowingCodeTab() const = 0;
+    // A publication runs.
+    virtual bool PublicationRunning() const = 0;
+    // Alt was held at the last key-down the window previewed; the code editor clears it.
+    virtual bool AltKeyDown() const = 0;
+    virtual void ClearAltKeyDown() = 0;
+    // Shows a pop-up tool at x, y twips in the window (negative: at the pointer); returns
+    // once it has closed and a chosen item's command has run.
+    virtual void ShowPopupMenu(const QString& sId, int x, int y) = 0;
+    // The code editor's top-left corner in the window, in twips: the left and top edges of
+    // txtCode, tabCode and contTemplateComponent added up.
+    virtual QPoint CodeEditorOriginTwips() const = 0;
+    // The code editor is the window's active control.
+    virtual bool CodeEditorActive() const = 0;
+    // Selects the tree node of the key and opens its object (bCodeFocus: the code editor
+    // takes the focus); nothing while there is no tree.
+    virtual void ClickSelectedNode(const QString& sKey, bool bCodeFocus, bool bSelected) = 0;
+    // The properties of the shown object's parameter with the list key sKey ("param" and
+    // its name); nothing when the list has no such item.
+    virtual void OpenParameterProperties(const QString& sKey) = 0;
+    // The publication profiles dialog (lMode -1) with the identifier open.
+    virtual void ShowProjectSettings(int lMode, const QString& sIdentifier) = 0;
+};
+
+}  // namespace mainwindow
