@@ -64,12 +64,14 @@ std::shared_ptr<dao::Recordset> lookupCursor(MultiKind kind) {
 // the body stops the walk.
 template <typename Body>
 void forEachRow(dao::Recordset& rs, Body body) {
-    rs.setIndex(QStringLiteral("IndexId"));
+    const QString byId = QStringLiteral("IndexId");
+    rs.setIndex(byId);
     if (modShared::IsRecordsetEmpty(rs)) return;
     for (;;) {
         const std::int32_t id = rs.Fields(QStringLiteral("Id")).AsLong();
         if (!body(id)) return;
-        rs.setIndex(QStringLiteral("IndexId"));
+        // Setting the index drops the cursor's prepared moves: only when a routine changed it.
+        if (rs.Index() != byId) rs.setIndex(byId);
         rs.Seek(QStringLiteral(">"), {id});
         if (rs.NoMatch()) return;
     }
@@ -380,11 +382,6 @@ bool ApplyMultipleProperties(MultiKind kind, const MultiValues& values, const Mu
                 }
                 if (kind == MultiKind::Templates && !values.location.isEmpty())
                     plan.updateLocation = UpdateLocation(id);
-                if (!MIF::SeekExistingRecord(rs, id, false)) {
-                    showRowFailure(MIF::LockRetryDeletedOrChanged, info);
-                    failed = true;
-                    return false;
-                }
 
                 int result = 0;
                 const RowEdit opened = openRow(rs, result);

@@ -20,6 +20,7 @@ frmSetMultipleComponentProperties::frmSetMultipleComponentProperties(QWidget* ow
                                QStringLiteral("      &Component is stored externally:"),
                                QStringLiteral("Note: Components already external are not affected")),
       tvwComponents(tvwObjects) {
+    chkSubFolders->setText(QStringLiteral("Create sub folder for folders in Project Tree"));
     chkRemoveTabsAndLinefeeds = addLeavingGreyBox(this, QStringLiteral("chkRemoveTabsAndLinefeeds"),
                                                   QStringLiteral("&Remove tabs and linefeeds"));
     Twips::setGeometryTwips(chkRemoveTabsAndLinefeeds, 3855, 120, 4455, 255);

@@ -313,14 +313,11 @@ void frmSetMultipleProperties::chkIsExternal_Click() {
 }
 
 void frmSetMultipleProperties::butBrowse_Click() {
-    QString chosen;
-    {
-        vellumkit::VellumUtility::HourglassOn();
-        const QString start = txtExternalSource->text().isEmpty() ? objApplicationSettings->LastFileDialogDir()
-                                                                  : txtExternalSource->text();
-        vellumkit::VellumUtility::HourglassOff();
-        chosen = frmGetPath::GetPath(start);
-    }
+    vellumkit::VellumUtility::HourglassOn();
+    const QString start =
+        txtExternalSource->text().isEmpty() ? objApplicationSettings->LastFileDialogDir() : txtExternalSource->text();
+    const QString chosen = frmGetPath::GetPath(start);
+    vellumkit::VellumUtility::HourglassOff();
     if (chosen.isEmpty()) return;
     txtExternalSource->setText(chosen);
     try {

@@ -5,6 +5,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 using platform::ui::Twips;
@@ -15,6 +16,7 @@ frmSetMultipleResourceProperties::frmSetMultipleResourceProperties(QWidget* owne
                                QStringLiteral("      &Resource is stored externally:"),
                                QStringLiteral("Note: Resources already external are not affected")),
       tvwResources(tvwObjects) {
+    chkSubFolders->setText(QStringLiteral("Create sub folder for folders in Project Tree"));
     placeExportSettings(this, 3855, 120);
     picExternal->setTransPicture(imlMain->Picture(QStringLiteral("resourceexternal")).toImage());
     placeReset(3855);

@@ -1,6 +1,7 @@
 // The Set Multiple Properties windows offscreen on a real project, every box answered by
 // the scripted interaction.
 #include "dialogs/PropertyDialogs.h"
+#include "dialogs/frmComponentProperties.h"
 #include "dialogs/frmSetMultipleComponentProperties.h"
 #include "dialogs/frmSetMultipleResourceProperties.h"
 #include "dialogs/frmSetMultipleTemplateProperties.h"
@@ -12,6 +13,9 @@
 #include "relations/frmUpdateReport.h"
 #include "store/ProjectFixture.h"
 #include "support/ScriptedInteraction.h"
+#include "support/TempHome.h"
+#include "mainwindow/frmGetPath.h"
+#include "platform/ui/BusyCursor.h"
 #include "tree/IPropertyDialogs.h"
 
 #include <QAction>
@@ -314,6 +318,22 @@ TEST_F(MultipleProperties, TheComponentAndResourceWindowsApplyTheirOwnFields) {
         d.butOK->click();
     });
     frmSetMultipleComponentProperties::Show();
+    // A right press on a component opens it read-only in its own dialog.
+    ui->expectModal("frmSetMultipleComponentProperties", [&](Form& f) {
+        auto& d = static_cast<frmSetMultipleComponentProperties&>(f);
+        auto& tvw = *d.tvwComponents;
+        tvw.Nodes("components")->setExpanded(true);
+        const QPoint p = tvw.visualRect(tvw.indexOf(tvw.find(QStringLiteral("cId=%1").arg(comp)))).center();
+        ui->expectPopup("mnuPropertiesPopup", "mnuProperties");
+        ui->expectModal("frmComponentProperties", [&](Form& single) {
+            auto& c = static_cast<frmComponentProperties&>(single);
+            EXPECT_EQ(c.txtComponentName->text(), "Menu");
+            EXPECT_TRUE(c.txtComponentName->isReadOnly() || !c.txtComponentName->isEnabled());
+        });
+        d.tvwObjects_MouseDown(2, platform::ui::Twips::fromPxX(p.x(), &tvw), platform::ui::Twips::fromPxY(p.y(), &tvw));
+        d.butCancel->click();
+    });
+    frmSetMultipleComponentProperties::Show();
     auto read = [&](const QString& table, int id, const QString& field) {
         auto rs = project.Database()->OpenRecordset(QStringLiteral("select * from %1 where Id=%2;").arg(table).arg(id),
                                                     dao::dbOpenSnapshot);
@@ -324,6 +344,8 @@ TEST_F(MultipleProperties, TheComponentAndResourceWindowsApplyTheirOwnFields) {
         auto& d = static_cast<frmSetMultipleResourceProperties&>(f);
         EXPECT_EQ(d.windowTitle(), "Set Multiple Resource Properties");
         EXPECT_EQ(d.labNote->text(), "Note: Resources already external are not affected");
+        EXPECT_EQ(d.chkSubFolders->text(), "Create sub folder for folders in Project Tree");
+        EXPECT_FALSE(d.chkSubFolders->isEnabled());
         tick(*d.tvwResources, "project", true);
         d.chkIsExternal->click();
         d.chkIsExternal->click();
@@ -333,6 +355,38 @@ TEST_F(MultipleProperties, TheComponentAndResourceWindowsApplyTheirOwnFields) {
     frmSetMultipleResourceProperties::Show();
     EXPECT_EQ(read("Resources", res, "IsExternal"), "True");
     EXPECT_TRUE(QFile::exists(out + "/Logo.lmvr"));
+}
+
+TEST_F(MultipleProperties, BrowseStartsAtTheExportFolderOrTheLastFolderAndKeepsTheChoice) {
+    lvtest::TempHome home;
+    const QString last = QDir(dir.path()).canonicalPath();
+    const QString typed = QDir(home.path()).canonicalPath();
+    objApplicationSettings->setLastFileDialogDir(last);
+    lvtest::ScopedInteraction ui;
+    ui->expectModal("frmSetMultipleResourceProperties", [&](Form& f) {
+        auto& d = static_cast<frmSetMultipleResourceProperties&>(f);
+        d.chkIsExternal->click();
+        d.chkIsExternal->click();
+        ui->expectModal("frmGetPath", [&](Form& p) {
+            auto& picker = dynamic_cast<frmGetPath&>(p);
+            EXPECT_EQ(picker.selectedFolder(), last);  // the text is empty: the last folder
+            picker.selectFolder(typed);
+            picker.butOK->click();
+        });
+        d.butBrowse->click();
+        EXPECT_EQ(d.txtExternalSource->text(), typed);
+        EXPECT_EQ(objApplicationSettings->LastFileDialogDir(), typed);
+        ui->expectModal("frmGetPath", [&](Form& p) {
+            auto& picker = dynamic_cast<frmGetPath&>(p);
+            EXPECT_EQ(picker.selectedFolder(), typed);  // the text it shows
+            picker.butCancel->click();
+        });
+        d.butBrowse->click();
+        EXPECT_EQ(d.txtExternalSource->text(), typed);
+        EXPECT_EQ(platform::ui::hourglassLevel(), 0);
+        d.butCancel->click();
+    });
+    frmSetMultipleResourceProperties::Show();
 }
 
 TEST_F(MultipleProperties, TheReportListsEachEntryEvenWithAnEmptyLocation) {
