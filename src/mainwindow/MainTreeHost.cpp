@@ -3,6 +3,7 @@
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IPublishing.h"
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/IReferenceUpdates.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/frmConfirmDeleteObject.h"
 #include "mainwindow/MenuState.h"
@@ -109,6 +110,68 @@ bool MainTreeHost::ProcessResourcesClick(const QString& sKey) {
 bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateComponent->isVisible(); }
 
 void MainTreeHost::ShowListPopup() { m_window.menuState().ShowListPopup(); }
+
+void MainTreeHost::ResetLumivardeKeysets() {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->ResetLumivardeKeysets();
+}
+
+void MainTreeHost::AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate,
+                                     bool bServerScript, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam())
+        syntax->AddTemplateScript(sName, sDescription, bTemplate, bServerScript, lId);
+}
+
+void MainTreeHost::AddComponent(const QString& sName, bool bExternal, const QString& sParameters,
+                                const QString& sDescription, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam())
+        syntax->AddComponent(sName, bExternal, sParameters, sDescription, lId);
+}
+
+void MainTreeHost::AddResource(const QString& sName, bool bLinked, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->AddResource(sName, bLinked, lId);
+}
+
+void MainTreeHost::AddDatabase(const QString& sName, bool bODBC, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->AddDatabase(sName, bODBC, lId);
+}
+
+void MainTreeHost::ModifyTemplateScript(const QString& sOldName, const QString& sNewName, const QString& sDescription,
+                                        bool bTemplate, bool bServerScript, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam())
+        syntax->ModifyTemplateScript(sOldName, sNewName, sDescription, bTemplate, bServerScript, lId);
+}
+
+void MainTreeHost::ModifyComponent(const QString& sOldName, const QString& sNewName, bool bExternal,
+                                   const QString& sParameters, const QString& sDescription, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam())
+        syntax->ModifyComponent(sOldName, sNewName, bExternal, sParameters, sDescription, lId);
+}
+
+void MainTreeHost::ModifyResource(const QString& sOldName, const QString& sNewName, bool bLinked, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->ModifyResource(sOldName, sNewName, bLinked, lId);
+}
+
+void MainTreeHost::ModifyDatabase(const QString& sOldName, const QString& sNewName, bool bODBC, std::int32_t lId) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->ModifyDatabase(sOldName, sNewName, bODBC, lId);
+}
+
+bool MainTreeHost::UseSelectedObject(int eUnlockObject) {
+    IObjectPanes* panes = m_window.objectPanesSeam();
+    return panes && panes->UseSelectedObject(eUnlockObject);
+}
+
+bool MainTreeHost::EditPaneExploded() const { return m_window.bEditPaneExploded(); }
+void MainTreeHost::ImplodeEditPane() { m_window.ImplodeEditPane(); }
+
+bool MainTreeHost::AskUpdateReferences(const QString& sQuestion) {
+    IReferenceUpdates* references = m_window.referenceUpdates();
+    return references && references->AskUpdateReferences(sQuestion);
+}
+
+bool MainTreeHost::UpdateReferencesInProject(const QString& sOldName, const QString& sNewName, int eKind) {
+    IReferenceUpdates* references = m_window.referenceUpdates();
+    return !references || references->UpdateReferencesInProject(sOldName, sNewName, eKind, QString());
+}
 
 void MainTreeHost::RemoveTemplate(const QString& sName, bool bTemplate) {
     if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->RemoveTemplate(sName, bTemplate);

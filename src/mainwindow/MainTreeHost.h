@@ -46,6 +46,24 @@ public:
     void SetRunningButtons(int eForcedState, bool bDebug) override;
     void PutInterfaceInPublishMode() override;
     void ShowListPopup() override;
+    void ResetLumivardeKeysets() override;
+    void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,
+                           std::int32_t lId) override;
+    void AddComponent(const QString& sName, bool bExternal, const QString& sParameters, const QString& sDescription,
+                      std::int32_t lId) override;
+    void AddResource(const QString& sName, bool bLinked, std::int32_t lId) override;
+    void AddDatabase(const QString& sName, bool bODBC, std::int32_t lId) override;
+    void ModifyTemplateScript(const QString& sOldName, const QString& sNewName, const QString& sDescription,
+                              bool bTemplate, bool bServerScript, std::int32_t lId) override;
+    void ModifyComponent(const QString& sOldName, const QString& sNewName, bool bExternal, const QString& sParameters,
+                         const QString& sDescription, std::int32_t lId) override;
+    void ModifyResource(const QString& sOldName, const QString& sNewName, bool bLinked, std::int32_t lId) override;
+    void ModifyDatabase(const QString& sOldName, const QString& sNewName, bool bODBC, std::int32_t lId) override;
+    bool UseSelectedObject(int eUnlockObject) override;
+    bool EditPaneExploded() const override;
+    void ImplodeEditPane() override;
+    bool AskUpdateReferences(const QString& sQuestion) override;
+    bool UpdateReferencesInProject(const QString& sOldName, const QString& sNewName, int eKind) override;
     void RemoveTemplate(const QString& sName, bool bTemplate) override;
     void RemoveComponent(const QString& sName) override;
     void RemoveResource(const QString& sName) override;

@@ -66,6 +66,12 @@ public:
                               const QString& sDescription, std::int32_t lId) {}
     virtual void AddResource(const QString& sName, bool bLinked, std::int32_t lId) {}
     virtual void AddDatabase(const QString& sName, bool bODBC, std::int32_t lId) {}
+    virtual void ModifyTemplateScript(const QString& sOldName, const QString& sNewName, const QString& sDescription,
+                                      bool bTemplate, bool bServerScript, std::int32_t lId) {}
+    virtual void ModifyComponent(const QString& sOldName, const QString& sNewName, bool bExternal,
+                                 const QString& sParameters, const QString& sDescription, std::int32_t lId) {}
+    virtual void ModifyResource(const QString& sOldName, const QString& sNewName, bool bLinked, std::int32_t lId) {}
+    virtual void ModifyDatabase(const QString& sOldName, const QString& sNewName, bool bODBC, std::int32_t lId) {}
     virtual void RemoveTemplate(const QString& sName, bool bTemplate) {}
     virtual void RemoveComponent(const QString& sName) {}
     virtual void RemoveResource(const QString& sName) {}
@@ -91,6 +97,18 @@ public:
     virtual QString ObjectInUseKey() const { return QString(); }
     virtual bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) { return true; }
     virtual bool ReleaseInProgress() const { return false; }
+    // Takes the selected object into use for a change (0: its name); False when it may not
+    // be changed now (the user was told why). Without the panes nothing is taken into use.
+    virtual bool UseSelectedObject(int eUnlockObject) { return false; }
+    // The maximised edit pane back to its normal layout.
+    virtual bool EditPaneExploded() const { return false; }
+    virtual void ImplodeEditPane() {}
+
+    // The references in the project's code after a rename: whether to rewrite them (the
+    // user's setting, asking when it says so), and the rewrite (kind 0 component, 1 template
+    // or script, 2 resource, 3 database). Without the relationships nothing is rewritten.
+    virtual bool AskUpdateReferences(const QString& sQuestion) { return false; }
+    virtual bool UpdateReferencesInProject(const QString& sOldName, const QString& sNewName, int eKind) { return true; }
     // Show the object in its pane and record it in the object history; False when there is
     // no pane for it (the tree then records the visit itself).
     virtual bool ProcessTemplateComponentClick(const QString& sKey, const std::shared_ptr<dao::Recordset>& rs,

@@ -20,7 +20,11 @@
 #include "store/ProjectObject.h"
 #include "store/modShared.h"
 #include "tree/BinCommands.h"
+#include "tree/IPropertyDialogs.h"
 #include "tree/FolderState.h"
+#include "tree/ObjectAdding.h"
+#include "tree/ObjectPaste.h"
+#include "tree/Renaming.h"
 #include "tree/ITreeHost.h"
 #include "tree/NodeKeys.h"
 #include "tree/ObjectRemoval.h"
@@ -30,6 +34,8 @@
 #include "tree/classLumivardeClipboard.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 namespace tree {
 
@@ -66,6 +72,11 @@ ProjectTree::ProjectTree(TreeView& tvwProject, ListView* lvwRoot, ITreeHost& hos
     connect(&m_tree, &TreeView::Collapse, this, &ProjectTree::onCollapse);
     connect(&m_tree, &TreeView::Expand, this, &ProjectTree::onExpand);
     connect(&m_tree, &TreeView::GotFocus, this, &ProjectTree::onGotFocus);
+    connect(&m_tree, &TreeView::BeforeLabelEdit, this, [this](bool& cancel) { Renaming(*this, m_host).BeforeLabelEdit(cancel); });
+    connect(&m_tree, &TreeView::AfterLabelEdit, this, [this](bool& cancel, std::optional<QString>& text) {
+        Renaming(*this, m_host).AfterLabelEdit(cancel, text);
+    });
+    connect(&m_tree, &TreeView::MouseMove, this, [this](int, int, double, double) { SortPending(); });
     connect(&m_tree, &TreeView::KeyDown, this, [this](platform::ui::KeyArgs& k) { onKeyDown(k.KeyCode, k.Shift); });
     connect(&m_tree, &TreeView::MouseDown, this, [this](int, int, double x, double y) {
         bKeepTreeFocus = true;
@@ -138,8 +149,19 @@ void ProjectTree::SaveTreeState() {
 }
 
 QStringList ProjectTree::ServedKeys() const {
-    return {QStringLiteral("mnuViewPrevious"), QStringLiteral("mnuViewNext"), QStringLiteral("mnuRestore"),
-            QStringLiteral("mnuFileEmptyRecycleBin"), QStringLiteral("mnuFileEmptyAllRecycleBins")};
+    QStringList keys = {QStringLiteral("mnuViewPrevious"),
+                        QStringLiteral("mnuViewNext"),
+                        QStringLiteral("mnuRestore"),
+                        QStringLiteral("mnuFileEmptyRecycleBin"),
+                        QStringLiteral("mnuFileEmptyAllRecycleBins"),
+                        QStringLiteral("mnuEditRename"),
+                        QStringLiteral("mnuInsertFolder"),
+                        QStringLiteral("mnuInsertPublicationScript"),
+                        QStringLiteral("mnuInsertComponent")};
+    // Named through their dialogs, a new template and a new resource wait for them.
+    if (servesPropertyDialog(IPropertyDialogs::Entry::Template)) keys << QStringLiteral("mnuInsertTemplate");
+    if (servesPropertyDialog(IPropertyDialogs::Entry::Resource)) keys << QStringLiteral("mnuInsertResource");
+    return keys;
 }
 
 QString ProjectTree::NodeText(const QString& key) const {
@@ -403,6 +425,61 @@ void ProjectTree::ProcessRecycleBinClick(Node& objNode) {
         });
     }
     m_history->AddKey(objNode.Key(), objNode.Text(), false);
+}
+
+void ProjectTree::EditRename() { Renaming(*this, m_host).EditRename(); }
+void ProjectTree::InsertFolder() { ObjectAdding(*this, m_host).InsertFolder(); }
+void ProjectTree::InsertTemplate(bool bScript) { ObjectAdding(*this, m_host).InsertTemplate(bScript); }
+void ProjectTree::InsertComponent() { ObjectAdding(*this, m_host).InsertComponent(); }
+void ProjectTree::AddResource() { ObjectAdding(*this, m_host).AddResource(); }
+
+void ProjectTree::SortPending() {
+    // Sorting waits for the mouse, so an edited caption keeps its place while it is typed.
+    if (m_pendingSort.isEmpty()) return;
+    const QString key = std::exchange(m_pendingSort, QString());
+    if (Node* n = m_tree.find(key)) {
+        SortChildNodes(m_tree, n);
+        m_tree.SetRedraw(true);
+    }
+}
+
+void ProjectTree::SetPendingSort(const QString& sParentKey) {
+    if (!sParentKey.isEmpty()) {
+        m_pendingSort = sParentKey;
+    } else if (Node* n = m_tree.SelectedItem(); n && n->Parent()) {
+        m_pendingSort = n->Parent()->Key();
+    }
+}
+
+namespace {
+// Shows a paste that failed part-way, with what it did before.
+void reportPasteFailure(int done) {
+    const QString description = platform::errorFromException(std::current_exception()).description();
+    platform::ui::MsgBox(QStringLiteral("An error occurred while pasting.\r\n") + description +
+                             (done == 0 ? QStringLiteral("\r\nNothing was pasted.")
+                                        : QStringLiteral("\r\n%1 of the objects and folders were pasted before this.")
+                                              .arg(done)),
+                         platform::ui::mb::Exclamation);
+}
+}  // namespace
+
+void ProjectTree::ProcessPasteTemplate(const classLumivardeClipboard& objClip, std::int32_t lParentFolder, bool bCopy,
+                                       bool bScripts) {
+    ObjectPaste paste(*this, m_host);
+    try {
+        paste.ProcessPasteTemplate(objClip, lParentFolder, bCopy, bScripts);
+    } catch (const std::exception&) {
+        reportPasteFailure(paste.Done());
+    }
+}
+
+void ProjectTree::ProcessPasteComponent(const classLumivardeClipboard& objClip, std::int32_t lParentFolder, bool bCopy) {
+    ObjectPaste paste(*this, m_host);
+    try {
+        paste.ProcessPasteComponent(objClip, lParentFolder, bCopy);
+    } catch (const std::exception&) {
+        reportPasteFailure(paste.Done());
+    }
 }
 
 void ProjectTree::RestoreSelection() { BinCommands(*this, m_host).RestoreSelection(); }

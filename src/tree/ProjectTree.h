@@ -87,11 +87,18 @@ public:
     QString ComponentImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const override;
     // Copy, paste and delete of tree objects are not served here.
     void FillClipboard(bool bFromObjectList, classLumivardeClipboard& objClipboard) override;
-    void ProcessPasteTemplate(const classLumivardeClipboard&, std::int32_t, bool, bool) override {}
-    void ProcessPasteComponent(const classLumivardeClipboard&, std::int32_t, bool) override {}
+    // Edit > Paste: a failure part-way is shown with what was pasted before it.
+    void ProcessPasteTemplate(const classLumivardeClipboard& objClip, std::int32_t lParentFolder, bool bCopy,
+                              bool bScripts) override;
+    void ProcessPasteComponent(const classLumivardeClipboard& objClip, std::int32_t lParentFolder, bool bCopy) override;
     bool EditDeleteObject(const classLumivardeClipboard* objItems) override;
     void EditProperties() override {}
     void RestoreSelection() override;
+    void EditRename() override;
+    void InsertFolder() override;
+    void InsertTemplate(bool bScript) override;
+    void InsertComponent() override;
+    void AddResource() override;
     void EmptyRecycleBin() override;
     void EmptyAllRecycleBins() override;
     bool MoveToRecycleBin(dao::Recordset& rsSource, dao::Recordset& rsBin, const QString& sPath) override;
@@ -135,6 +142,14 @@ public:
     // The dispatcher's state.
     bool bInNodeClick() const { return m_inNodeClick; }
     bool bNewObjectLabelEdit = false;
+    bool bDragging = false;
+    // The node whose caption is being edited in place.
+    QString sLabelEditKey;
+    // The node whose children are sorted at the next mouse movement over the tree: the given
+    // key, or the parent of the selected node.
+    void SetPendingSort(const QString& sParentKey = QString());
+    // Sorts the pending node's children (the tree's mouse movement).
+    void SortPending();
     bool bKeepTreeFocus = false;
     bool bJustCollapsed = false;
     bool bDatabasesExpanded = false;
@@ -176,6 +191,7 @@ private:
     QString m_lastClicked;
     QString m_contextNode;
     QTimer m_nodeRestore;
+    QString m_pendingSort;
     std::unique_ptr<classHistory> m_history;
     std::unique_ptr<classHistory> m_publishHistory;
     classTreeInfo m_treeInfo;

@@ -247,7 +247,8 @@ TEST_F(DispatcherTest, WhatPublishingReadsThroughTheSeam) {
     t->MoveFirst();
     EXPECT_EQ(seam.TemplateImageKey(*t, false), "template");
     EXPECT_EQ(seam.ServedKeys(), (QStringList{"mnuViewPrevious", "mnuViewNext", "mnuRestore", "mnuFileEmptyRecycleBin",
-                                              "mnuFileEmptyAllRecycleBins"}));
+                                              "mnuFileEmptyAllRecycleBins", "mnuEditRename", "mnuInsertFolder",
+                                              "mnuInsertPublicationScript", "mnuInsertComponent"}));
 }
 
 }  // namespace

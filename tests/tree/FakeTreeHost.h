@@ -91,6 +91,32 @@ public:
     void AddResource(const QString& n, bool, std::int32_t) override { calls << "syntax " + n; }
     void AddDatabase(const QString& n, bool, std::int32_t) override { calls << "syntax " + n; }
     void RemoveTemplate(const QString& n, bool) override { calls << "unsyntax " + n; }
+    void ModifyTemplateScript(const QString& o, const QString& n, const QString&, bool, bool, std::int32_t) override {
+        calls << "modify " + o + " " + n;
+    }
+    void ModifyComponent(const QString& o, const QString& n, bool, const QString&, const QString&, std::int32_t) override {
+        calls << "modify " + o + " " + n;
+    }
+    void ModifyResource(const QString& o, const QString& n, bool, std::int32_t) override { calls << "modify " + o + " " + n; }
+    void ModifyDatabase(const QString& o, const QString& n, bool, std::int32_t) override { calls << "modify " + o + " " + n; }
+
+    // Taking the selected object into use, and the reference question's answer; each rewrite
+    // asked for is "old new kind".
+    bool useAnswer = true;
+    bool referencesAnswer = true;
+    QStringList references;
+    bool UseSelectedObject(int) override {
+        calls << "UseSelectedObject";
+        return useAnswer;
+    }
+    bool AskUpdateReferences(const QString&) override {
+        calls << "AskUpdateReferences";
+        return referencesAnswer;
+    }
+    bool UpdateReferencesInProject(const QString& o, const QString& n, int kind) override {
+        references << QStringLiteral("%1 %2 %3").arg(o, n).arg(kind);
+        return true;
+    }
     void RemoveComponent(const QString& n) override { calls << "unsyntax " + n; }
     void RemoveResource(const QString& n) override { calls << "unsyntax " + n; }
 
