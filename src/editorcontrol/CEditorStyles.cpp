@@ -19,6 +19,33 @@ CEditorStyles::CEditorStyles() : m_linePool(std::make_unique<LinePool>(sizeof(CT
     intern(SpanStack{});
 }
 
+std::uint16_t CEditorStyles::markNumber(CKeyword* keyword) {
+    const auto found = m_markNumbers.find(keyword);
+    if (found != m_markNumbers.end()) return found->second;
+    if (m_marked.size() >= kNoNumber) {
+        m_markNumbersFull = true;
+        return kNoNumber;
+    }
+    const auto number = static_cast<std::uint16_t>(m_marked.size());
+    m_marked.push_back(keyword);
+    m_markNumbers.emplace(keyword, number);
+    return number;
+}
+
+void CEditorStyles::startLexing() {
+    if (!m_markNumbersFull) return;
+    // Keywords that are gone keep their numbers until every one is taken.
+    m_marked.clear();
+    m_markNumbers.clear();
+    m_markNumbersFull = false;
+    relexAll();
+}
+
+CKeyword* CEditorStyles::markedKeyword(const CSpanMarker& mark) const {
+    if (!mark.isKeyword() || mark.keywordNumber() >= m_marked.size()) return nullptr;
+    return m_marked[mark.keywordNumber()];
+}
+
 std::uint32_t CEditorStyles::intern(const SpanStack& stack) {
     const auto [at, made] = m_stackNumbers.try_emplace(stack, static_cast<std::uint32_t>(m_stacks.size()));
     if (made) m_stacks.push_back(stack);

@@ -17,7 +17,9 @@ class QPainter;
 
 namespace quilltext {
 
+class CKeyword;
 class CSpan;
+struct CSpanMarker;
 class ISpanChangeReceiver;
 
 class CEditorStyles {
@@ -88,6 +90,15 @@ public:
     std::uint32_t intern(const SpanStack& stack);
     const SpanStack& stackAt(std::uint32_t number) const { return m_stacks[number]; }
 
+    // The number a keyword mark carries for the keyword; kNoNumber once every number is taken,
+    // and then, before the next line is lexed, the numbers start again and every line is
+    // lexed again (startLexing).
+    static constexpr std::uint16_t kNoNumber = 0xFFFF;
+    std::uint16_t markNumber(CKeyword* keyword);
+    void startLexing();
+    // The keyword of a keyword mark; none for any other.
+    CKeyword* markedKeyword(const CSpanMarker& mark) const;
+
     // Where the lines painted with these styles keep their records, texts and marks.
     LinePool& linePool() { return *m_linePool; }
 
@@ -117,6 +128,9 @@ private:
     std::deque<SpanStack> m_stacks;
     std::unordered_map<SpanStack, std::uint32_t, StackHash, StackEqual> m_stackNumbers;
     std::unique_ptr<LinePool> m_linePool;
+    std::vector<CKeyword*> m_marked;
+    std::unordered_map<const CKeyword*, std::uint16_t> m_markNumbers;
+    bool m_markNumbersFull = false;
     std::vector<QString> m_changedWords;
     std::uint32_t m_wordBase = 0;
     std::uint32_t m_relexEpoch = 0;

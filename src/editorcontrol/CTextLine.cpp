@@ -21,8 +21,8 @@ const QChar kTab = QLatin1Char('\t');
 
 // Replays one mark onto a stack as the state queries do.
 void replay(SpanStack& stack, const CSpanMarker& m) {
-    if (m.entry == 0) return;
-    if (m.start()) stack.push(m.entry);
+    if (m.entry() == 0) return;
+    if (m.start()) stack.push(m.entry());
     else stack.pop();
 }
 }  // namespace
@@ -39,6 +39,8 @@ struct CTextLine::LexState {
 
 // Marks are copied as bytes into the line's run.
 static_assert(std::is_trivially_copyable_v<CSpanMarker> && std::is_trivially_destructible_v<CSpanMarker>);
+// Every lexed line holds its marks.
+static_assert(sizeof(CSpanMarker) == 8);
 // Every line of the text has a record.
 static_assert(sizeof(CTextLine) <= 32);
 
@@ -254,7 +256,7 @@ CTextLine::State CTextLine::GetStateAt(int offset) {
             s.nextMark = &m;
             break;
         }
-        if (m.keyword) s.lastKeyword = &m;
+        if (m.isKeyword()) s.lastKeyword = &m;
         replay(s.stack, m);
     }
     return s;
@@ -264,7 +266,7 @@ CKeyword* CTextLine::KeywordAt(int offset, SpanStack* stack) {
     const State s = GetStateAt(offset);
     if (stack) *stack = s.stack;
     const CSpanMarker* k = s.lastKeyword;
-    if (k && k->position <= offset && offset < k->position + k->length()) return k->keyword;
+    if (k && k->position <= offset && offset < k->position + k->length()) return styles().markedKeyword(*k);
     return nullptr;
 }
 
@@ -273,12 +275,12 @@ const CSpanMarker* CTextLine::FindSpanEnd(const SpanStack& stack, int offset) {
     const int targetDepth = stack.depth;
     SpanStack running = GetStateAt(offset).stack;
     for (const CSpanMarker& m : markers()) {
-        if (m.position <= offset || m.entry == 0) continue;
+        if (m.position <= offset || m.entry() == 0) continue;
         if (!m.start()) {
-            if (spanIndexOf(m.entry) == target && running.depth == targetDepth) return &m;
+            if (spanIndexOf(m.entry()) == target && running.depth == targetDepth) return &m;
             running.pop();
         } else {
-            running.push(m.entry);
+            running.push(m.entry());
         }
     }
     return nullptr;
@@ -302,12 +304,12 @@ const CSpanMarker* CTextLine::FindSpanStart(const SpanStack& stack, int offset) 
     }
     for (int i = last; i >= 0; --i) {
         const CSpanMarker& m = markers()[static_cast<std::size_t>(i)];
-        if (m.entry == 0) continue;
+        if (m.entry() == 0) continue;
         if (m.start()) {
-            if (spanIndexOf(m.entry) == target && running.depth == targetDepth) return &m;
+            if (spanIndexOf(m.entry()) == target && running.depth == targetDepth) return &m;
             running.pop();
         } else {
-            running.push(m.entry);
+            running.push(m.entry());
         }
     }
     return nullptr;
@@ -316,7 +318,7 @@ const CSpanMarker* CTextLine::FindSpanStart(const SpanStack& stack, int offset) 
 bool CTextLine::IsAtSpanEnd(int offset) {
     ensureLexed();
     for (const CSpanMarker& m : markers())
-        if (m.position >= offset) return !m.start() && m.entry != 0 && m.position == offset;
+        if (m.position >= offset) return !m.start() && m.entry() != 0 && m.position == offset;
     return false;
 }
 
@@ -373,7 +375,7 @@ bool CTextLine::Paint(QPainter& painter, const QRect& lineRect, int x0, LineRang
 void CTextLine::ShowCompletionsAt(int offset, CCompletionList& list) {
     if (offset < 0 || offset > length()) return;
     State s = GetStateAt(offset - 1);
-    if (s.nextMark && !s.nextMark->start() && s.nextMark->entry != 0 && s.nextMark->position == offset &&
+    if (s.nextMark && !s.nextMark->start() && s.nextMark->entry() != 0 && s.nextMark->position == offset &&
         s.stack.depth > 0)
         s.stack.pop();
     const CSpan* span = styles().spanAt(spanIndexOf(s.stack.top()));
@@ -389,8 +391,8 @@ void CTextLine::ShowCompletionsAt(int offset, CCompletionList& list) {
         else if (offset == 0 || chars::isBlank(charAt(offset - 1))) span->FillCompletionList(id, list);
         return;
     }
-    if (s.lastKeyword && s.lastKeyword->keyword)
-        if (CKeywordSet* bound = s.lastKeyword->keyword->boundSet()) bound->FillCompletionList(list);
+    if (CKeyword* keyword = s.lastKeyword ? styles().markedKeyword(*s.lastKeyword) : nullptr)
+        if (CKeywordSet* bound = keyword->boundSet()) bound->FillCompletionList(list);
 }
 
 }  // namespace quilltext

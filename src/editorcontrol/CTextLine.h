@@ -24,25 +24,38 @@ class CCompletionList;
 class CEditorStyles;
 class TextBuffer;
 
-// A mark in a line: a span start or end, or a keyword. Kept in 16 bytes: every lexed
-// line holds its marks.
+// A mark in a line: a span start or end, or a keyword. Eight bytes, for every mark of every
+// lexed line: a keyword is known by its number among those the lines of its styles found
+// (`CEditorStyles::markedKeyword`).
 struct CSpanMarker {
-    static constexpr int kMaxLength = 0x7FFF;  // longer marks are recorded this long
+    static constexpr int kMaxLength = 0x3FFF;  // longer marks are recorded this long
 
-    CSpanMarker(int position, int length, bool start, SpanStackEntry entry, CKeyword* keyword)
-        : keyword(keyword), position(position), entry(entry),
-          m_lengthAndStart(static_cast<std::uint16_t>((length > kMaxLength ? kMaxLength : length) | (start ? 0x8000 : 0))) {}
+    static CSpanMarker spanMark(int position, int length, bool start, SpanStackEntry entry) {
+        return CSpanMarker(position, length, start ? kStart : 0, entry);
+    }
+    static CSpanMarker keywordMark(int position, int length, std::uint16_t number) {
+        return CSpanMarker(position, length, kStart | kKeyword, number);
+    }
 
-    int length() const { return m_lengthAndStart & kMaxLength; }
+    int length() const { return m_bits & kMaxLength; }
     // A span start or a keyword; false for a span end.
-    bool start() const { return (m_lengthAndStart & 0x8000) != 0; }
+    bool start() const { return (m_bits & kStart) != 0; }
+    bool isKeyword() const { return (m_bits & kKeyword) != 0; }
+    // Pushed (start) or popped (end); 0 for a keyword.
+    SpanStackEntry entry() const { return isKeyword() ? SpanStackEntry(0) : m_payload; }
+    std::uint16_t keywordNumber() const { return isKeyword() ? m_payload : std::uint16_t(0); }
 
-    CKeyword* keyword;  // the keyword found (keyword marks only)
     int position;
-    SpanStackEntry entry;  // pushed (start) or popped (end); 0 for a keyword
 
 private:
-    std::uint16_t m_lengthAndStart;
+    static constexpr std::uint16_t kKeyword = 0x4000;
+    static constexpr std::uint16_t kStart = 0x8000;
+    CSpanMarker(int position, int length, std::uint16_t flags, std::uint16_t payload)
+        : position(position),
+          m_bits(static_cast<std::uint16_t>((length > kMaxLength ? kMaxLength : length) | flags)), m_payload(payload) {}
+
+    std::uint16_t m_bits;
+    std::uint16_t m_payload;
 };
 
 // A range of offsets within one line; (0, 0) is none.

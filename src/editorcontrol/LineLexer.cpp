@@ -14,7 +14,15 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
     // Marks gather in one growing buffer; the line keeps an exact copy.
     static std::vector<CSpanMarker> marks;
     marks.clear();
+    styles.startLexing();
     SpanStack stack = line.entryStack();
+    int pos = 0;
+    // Marks that are not kept need no keyword numbers; a keyword beyond the last number goes
+    // without a mark until the numbers start again.
+    const auto markKeyword = [&](CKeyword* keyword, int length) {
+        const std::uint16_t number = keepMarks ? styles.markNumber(keyword) : 0;
+        if (number != CEditorStyles::kNoNumber) marks.push_back(CSpanMarker::keywordMark(pos, length, number));
+    };
     const CSpan* current = styles.spanAt(spanIndexOf(stack.top()));
     const CKeywordSet* bound = nullptr;
 
@@ -22,7 +30,6 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
     static QString scratch;
     const QChar* const text = line.m_text.view(line.pool(), scratch).data();
     const int n = line.length();
-    int pos = 0;
     for (;;) {
         while (pos < n && chars::isBlank(text[pos])) ++pos;
         if (pos >= n) break;
@@ -30,7 +37,7 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
 
         if (const int len = current->MatchEnd(rest)) {
             pos += len;
-            marks.push_back({pos, len, false, stack.top(), nullptr});
+            marks.push_back(CSpanMarker::spanMark(pos, len, false, stack.top()));
             stack.pop();
             current = styles.spanAt(spanIndexOf(stack.top()));
             bound = nullptr;
@@ -40,9 +47,9 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
         if (current->isLineSpan()) {
             const SpanStackEntry parentEntry = stack.parent();
             if (const int len = styles.spanAt(spanIndexOf(parentEntry))->MatchEnd(rest)) {
-                marks.push_back({pos, 0, false, stack.top(), nullptr});
+                marks.push_back(CSpanMarker::spanMark(pos, 0, false, stack.top()));
                 pos += len;
-                marks.push_back({pos, len, false, parentEntry, nullptr});
+                marks.push_back(CSpanMarker::spanMark(pos, len, false, parentEntry));
                 const bool two = stack.depth > 1;
                 stack.pop();
                 if (two) stack.pop();
@@ -72,11 +79,11 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
             const SpanStackEntry entry = makeEntry(id, opened->tableIndex() & 63);
             stack.push(entry);
             current = opened;
-            marks.push_back({pos, len, true, entry, nullptr});
+            marks.push_back(CSpanMarker::spanMark(pos, len, true, entry));
             pos += len;
             if (constraint) {
                 const int kl = static_cast<int>(constraint->Name().size());
-                marks.push_back({pos, kl, true, 0, constraint});
+                markKeyword(constraint, kl);
                 pos += kl;
             }
             if (!opened->isAttrValueSpan()) bound = nullptr;
@@ -95,7 +102,7 @@ bool LineLexer::Lex(CTextLine& line, bool keepMarks) {
         }
         if (keyword) {
             const int kl = static_cast<int>(keyword->Name().size());
-            marks.push_back({pos, kl, true, 0, keyword});
+            markKeyword(keyword, kl);
             pos += kl;
             bound = keyword->boundSet();
         } else {

@@ -45,9 +45,9 @@ public:
         while (i < n && m_x < m_right) {
             if (mi < marks.size() && marks[mi].position <= i) {
                 const CSpanMarker& m = marks[mi++];
-                if (m.keyword) i = drawKeyword(m, highlighting);
-                else if (m.entry != 0) {
-                    if (m.start()) m_stack.push(m.entry);
+                if (m.isKeyword()) i = drawKeyword(m, highlighting);
+                else if (m.entry() != 0) {
+                    if (m.start()) m_stack.push(m.entry());
                     else m_stack.pop();
                     takeSpanFormat();
                 }
@@ -125,7 +125,8 @@ private:
     }
 
     int drawKeyword(const CSpanMarker& m, bool highlighting) {
-        const CKeywordSet* set = m.keyword->keywordSet();
+        const CKeyword* keyword = m_styles.markedKeyword(m);
+        const CKeywordSet* set = keyword ? keyword->keywordSet() : nullptr;
         if (set) {
             setColor(set->TextColor() != color::kInherit ? rgbColor(set->TextColor()) : stackColor());
             m_styles.SelectFont(m_p, set->TextBold(), set->TextItalic(), set->TextUnderline());

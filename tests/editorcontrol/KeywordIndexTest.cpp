@@ -100,19 +100,19 @@ TEST(KeywordIndex, LexerFindsWhatTheScanFinds) {
             for (const auto& m : line.markers()) {
                 const CSpanMarker* before = previous;
                 previous = &m;
-                if (!m.keyword) {
-                    if (m.start()) stack.push(m.entry);
+                if (!m.isKeyword()) {
+                    if (m.start()) stack.push(m.entry());
                     else stack.pop();
-                    if (!m.start() || spanIndexOf(m.entry) != value->tableIndex()) bound = nullptr;
+                    if (!m.start() || spanIndexOf(m.entry()) != value->tableIndex()) bound = nullptr;
                     continue;
                 }
                 const QString text = line.text();
                 const QStringView rest = QStringView(text).mid(m.position);
                 const CSpan* in = styles.spanAt(spanIndexOf(stack.top()));
-                if (before && before->start() && before->entry != 0 && spanIndexOf(before->entry) == tag->tableIndex() &&
+                if (before && before->start() && before->entry() != 0 && spanIndexOf(before->entry()) == tag->tableIndex() &&
                     m.position == before->position + before->length()) {
                     // The constraint keyword that opened the tag.
-                    ASSERT_EQ(m.keyword, scan(*names, rest)) << line.text().toStdString();
+                    ASSERT_EQ(styles.markedKeyword(m), scan(*names, rest)) << line.text().toStdString();
                     continue;
                 }
                 CKeyword* expected = nullptr;
@@ -125,8 +125,8 @@ TEST(KeywordIndex, LexerFindsWhatTheScanFinds) {
                     for (const auto& set : in->keywordSets())
                         if (!expected) expected = scan(*set, rest);
                 }
-                ASSERT_EQ(m.keyword, expected) << line.text().toStdString() << " @" << m.position;
-                bound = m.keyword->boundSet();
+                ASSERT_EQ(styles.markedKeyword(m), expected) << line.text().toStdString() << " @" << m.position;
+                bound = styles.markedKeyword(m)->boundSet();
             }
         }
     }

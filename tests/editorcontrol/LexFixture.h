@@ -31,11 +31,11 @@ protected:
         if (!line.lexed()) line.Lex();
         QStringList out;
         for (const auto& m : line.markers()) {
-            if (m.keyword) out << QStringLiteral("K%1@%2").arg(m.keyword->Name()).arg(m.position);
+            if (m.isKeyword()) out << QStringLiteral("K%1@%2").arg(line.styles().markedKeyword(m)->Name()).arg(m.position);
             else
                 out << QStringLiteral("%1%2@%3+%4")
                            .arg(m.start() ? QLatin1Char('S') : QLatin1Char('E'))
-                           .arg(quilltext::spanIndexOf(m.entry))
+                           .arg(quilltext::spanIndexOf(m.entry()))
                            .arg(m.position)
                            .arg(m.length());
         }

@@ -152,6 +152,39 @@ TEST_F(Lexer, GetStateAtMinusOneIsTheEntryStack) {
     EXPECT_EQ(line->GetStateAt(0).stack.depth, 1);  // a start mark at the offset counts as open
 }
 
+// Keyword marks carry numbers the styles hand out; once every number is taken the numbers
+// start again before the next line is lexed, and no mark ever names another keyword.
+TEST_F(Lexer, KeywordMarksStayRightWhenTheNumbersRunOut) {
+    auto words = styles.GetDefaultSpan()->CreateKeywordSet();
+    constexpr int kLines = 70;
+    constexpr int kPerLine = 1000;
+    QStringList lines;
+    for (int l = 0; l < kLines; ++l) {
+        QStringList line;
+        for (int w = 0; w < kPerLine; ++w) {
+            const QString name = QStringLiteral("w%1").arg(l * kPerLine + w);
+            words->AddKeyword(name);
+            line << name;
+        }
+        lines << line.join(QLatin1Char(' '));
+    }
+    TextBuffer buffer(styles);
+    buffer.SetText(lines.join(QStringLiteral("\r\n")));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (CTextLine* line = buffer.first(); line; line = line->next()) {
+            if (!line->lexed()) line->Lex();
+            for (const CSpanMarker& m : line->markers()) {
+                ASSERT_TRUE(m.isKeyword());
+                ASSERT_EQ(styles.markedKeyword(m)->Name(), line->textMid(m.position, m.length())) << pass;
+            }
+        }
+    }
+    // A line lexed after the numbers started again shows every keyword.
+    CTextLine* last = buffer.last();
+    last->Lex();
+    EXPECT_EQ(last->markers().size(), static_cast<std::size_t>(kPerLine));
+}
+
 TEST_F(Lexer, RelexingStopsWhereNothingChanges) {
     auto block = define(SpanKind::Custom, QStringLiteral("/*"), QStringLiteral("*/"));
     TextBuffer buffer(styles);
