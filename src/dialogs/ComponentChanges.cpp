@@ -8,7 +8,6 @@
 #include "store/EditLocks.h"
 #include "store/MemoFields.h"
 #include "store/MiscInterfaceFunctions.h"
-#include "tree/NameRule.h"
 
 namespace dialogs {
 
@@ -22,11 +21,10 @@ void set(dao::Recordset& rs, const char* field, const QVariant& value) {
 }  // namespace
 
 QString CheckComponentEntries(const ComponentEntries& entries, dao::Recordset& scan) {
-    if (!tree::CheckName(entries.name))
-        return QStringLiteral("The component name contains illegal characters. Avoid these characters: ") +
-               tree::NameCharacterList();
-    if (entries.name != entries.nameAtLoad && tree::NameIsDuplicate(scan, entries.name, entries.nameAtLoad))
-        return QStringLiteral("A component with this name already exists in the project.");
+    const QString refusal = CheckObjectName(QStringLiteral("component"),
+                                            QStringLiteral("A component with this name already exists in the project."),
+                                            entries.name, entries.nameAtLoad, scan);
+    if (!refusal.isEmpty()) return refusal;
     if (entries.isExternal && entries.externalFile.isEmpty()) return QStringLiteral("Specify the external filename.");
     return {};
 }

@@ -1,5 +1,6 @@
 #include "dialogs/DatabaseChanges.h"
 
+#include "dialogs/ObjectDialogParts.h"
 #include "dialogs/ObjectEditLock.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/ProductTitle.h"
 #include "store/MemoFields.h"
 #include "store/MiscInterfaceFunctions.h"
-#include "tree/NameRule.h"
 
 namespace dialogs {
 
@@ -34,11 +34,10 @@ DatabaseValues ReadDatabase(dao::Recordset& rs) {
 }
 
 QString CheckDatabaseValues(const DatabaseValues& entered, const QString& nameAtLoad, dao::Recordset& scan) {
-    if (!tree::CheckName(entered.name))
-        return QStringLiteral("The database name contains illegal characters. Avoid these characters: ") +
-               tree::NameCharacterList();
-    if (entered.name != nameAtLoad && tree::NameIsDuplicate(scan, entered.name, nameAtLoad))
-        return QStringLiteral("A database with this name already exists in this project.");
+    const QString refusal = CheckObjectName(QStringLiteral("database"),
+                                            QStringLiteral("A database with this name already exists in this project."),
+                                            entered.name, nameAtLoad, scan);
+    if (!refusal.isEmpty()) return refusal;
     if (entered.type == 1) {
         if (entered.dsn.isEmpty()) return QStringLiteral("Select the DSN.");
     } else if (entered.filename.isEmpty()) {

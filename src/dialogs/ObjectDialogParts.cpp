@@ -22,6 +22,7 @@
 #include "store/ResourceGrid.h"
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
+#include "tree/NameRule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,12 +46,39 @@ namespace {
 constexpr int kResourceRows = 100;
 const QString kServerPath = QStringLiteral("%(_ServerPath)");
 QString describeCurrent() { return platform::errorFromException(std::current_exception()).description(); }
-QString resolved(const QString& stored) {
+QString resolved(const QString& stored) { return ResolvedPath(stored); }
+}  // namespace
+
+QString ResolvedPath(const QString& stored) {
     QString path = stored;
     MIF::ResolveProjectPath(GlobalRoutines::objProject().get(), nullptr, path);
     return path;
 }
-}  // namespace
+
+QString CheckObjectName(const QString& kind, const QString& duplicateText, const QString& name,
+                        const QString& nameAtLoad, dao::Recordset& scan) {
+    if (!tree::CheckName(name))
+        return QStringLiteral("The ") + kind + QStringLiteral(" name contains illegal characters. Avoid these characters: ") +
+               tree::NameCharacterList();
+    if (name != nameAtLoad && tree::NameIsDuplicate(scan, name, nameAtLoad)) return duplicateText;
+    return {};
+}
+
+int ApplyExternalLock(QCheckBox* box, QLabel* label, const QString& fullPath, bool bResource, int state,
+                      const std::function<void()>& lock, const std::function<void()>& unlock) {
+    if (!box->isChecked()) {
+        unlock();
+        label->setVisible(false);
+        return state;
+    }
+    if (fullPath.isEmpty()) return state;
+    state = ShowExternalAccess(label, fullPath, bResource);
+    if (state == eaReadWrite || state == eaFileNotFound)
+        unlock();
+    else
+        lock();
+    return state;
+}
 
 void SetBoxLocked(QLineEdit* box, bool locked) {
     box->setReadOnly(locked);
@@ -116,9 +144,9 @@ void FillSyntaxList(QComboBox* box) {
     for (int i = 0; i < syntaxes.size(); ++i) box->addItem(syntaxes[i], i);
 }
 
-int ShowExternalAccess(QLabel* label, const QString& fullPath) {
+int ShowExternalAccess(QLabel* label, const QString& fullPath, bool bResource) {
     QString path = fullPath;
-    bool isResource = false;
+    bool isResource = bResource;
     const int state = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);
     label->setText(QStringLiteral("File access rights: ") + GlobalRoutines::AccessStateText(state, false));
     label->setVisible(true);
@@ -222,8 +250,10 @@ void RemoveResourceRows(platform::grid::SpreadGrid* grid) {
     }
 }
 
-void BrowseObjectFile(QWidget* owner, QLineEdit* source, const QString& textAtLoad, const QString& proposedName,
-                      const QString& filter, bool bComponent, ExternalLink& link, const std::function<void()>& onImport) {
+BrowseEnd BrowseExternalFile(QWidget* owner, QLineEdit* source, const QString& textAtLoad, const QString& proposedName,
+                             const QString& filter, bool bResource,
+                             const std::function<bool(const QString& fullPath)>& readValid, ExternalMode& mode,
+                             QString& fullPath, const std::function<void()>& onImport) {
     const auto& project = *GlobalRoutines::objProject();
     try {
         for (;;) {
@@ -240,12 +270,12 @@ void BrowseObjectFile(QWidget* owner, QLineEdit* source, const QString& textAtLo
             }
             const QString chosen =
                 vellumkit::VellumUtility::OpenFileDialog(owner, folder, fileName, QStringLiteral("Open file"), filter);
-            if (chosen.isEmpty()) return;
+            if (chosen.isEmpty()) return BrowseEnd::Cancelled;
             vellumkit::VellumFileName file(chosen);
             if (!file.Folder().isEmpty()) objApplicationSettings->setLastFileDialogDir(file.Folder());
             source->setText(file.Folder() == project.ProjectFolder() ? file.FileName() : file.FullPath());
             QString path = file.FullPath();
-            bool isResource = false;
+            bool isResource = bResource;
             const int state = GlobalRoutines::GetExternalAccessState(nullptr, path, isResource);
             if (state == eaWrite || state == eaNoAccess) {
                 MsgBox(QStringLiteral("You have no access to this file, please select another."), mb::Information,
@@ -253,19 +283,18 @@ void BrowseObjectFile(QWidget* owner, QLineEdit* source, const QString& textAtLo
                 continue;
             }
             if (state == eaFileNotFound) {
-                link.mode = ExternalMode::Export;
-                link.fullPath = file.FullPath();
-                return;
+                mode = ExternalMode::Export;
+                fullPath = file.FullPath();
+                return BrowseEnd::Export;
             }
-            if (state != eaRead && state != eaReadWrite && state != eaInvalidFormat) return;
-            link.record = GlobalRoutines::ReadObjectFile(file, bComponent);
-            if (!link.record.bValid) {
+            if (state != eaRead && state != eaReadWrite && state != eaInvalidFormat) return BrowseEnd::Other;
+            if (!readValid(file.FullPath())) {
                 if (!file.IsReadOnly() && file.CanWrite()) {
                     if (MsgBox(QStringLiteral("This file is not a valid Lumivarde object. Do you want to overwrite it?"),
                                mb::YesNo | mb::Question, ProductTitle()) == Yes) {
-                        link.mode = ExternalMode::Export;
-                        link.fullPath = file.FullPath();
-                        return;
+                        mode = ExternalMode::Export;
+                        fullPath = file.FullPath();
+                        return BrowseEnd::OverwriteInvalid;
                     }
                     source->setText(textAtLoad);
                     continue;
@@ -279,18 +308,30 @@ void BrowseObjectFile(QWidget* owner, QLineEdit* source, const QString& textAtLo
                 MsgBox(QStringLiteral("Do you want to use the code stored in this external object? 'No' means overwrite "
                                       "it with the code stored in the project database."),
                        mb::YesNo | mb::Question, ProductTitle()) == No) {
-                link.mode = ExternalMode::Export;
-                link.fullPath = file.FullPath();
-                return;
+                mode = ExternalMode::Export;
+                fullPath = file.FullPath();
+                return BrowseEnd::Export;
             }
-            link.mode = ExternalMode::Import;
+            mode = ExternalMode::Import;
             onImport();
-            link.fullPath = file.FullPath();
-            return;
+            fullPath = file.FullPath();
+            return BrowseEnd::Import;
         }
     } catch (const std::exception&) {
         modShared::ShowErrorBox(describeCurrent());
     }
+    return BrowseEnd::Other;
+}
+
+void BrowseObjectFile(QWidget* owner, QLineEdit* source, const QString& textAtLoad, const QString& proposedName,
+                      const QString& filter, bool bComponent, ExternalLink& link, const std::function<void()>& onImport) {
+    BrowseExternalFile(
+        owner, source, textAtLoad, proposedName, filter, false,
+        [&](const QString& path) {
+            link.record = GlobalRoutines::ReadObjectFile(vellumkit::VellumFileName(path), bComponent);
+            return link.record.bValid;
+        },
+        link.mode, link.fullPath, onImport);
 }
 
 ExternalFilePlan PlanExternalFile(dao::Recordset& rs, bool isExternal, ExternalMode mode, const QString& externalFile,

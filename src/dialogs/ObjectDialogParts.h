@@ -27,6 +27,21 @@ namespace dialogs {
 // What Browse decided for the external file: nothing yet, take the file's code, or write it.
 enum class ExternalMode { None, Import, Export };
 
+// The full path of a stored external file name (a bare name lies in the project folder).
+QString ResolvedPath(const QString& stored);
+
+// The name rule and, for a name changed from the one at load, the duplicate test on scan:
+// the refusal ("The <kind> name contains illegal characters. ..." or duplicateText), or "".
+QString CheckObjectName(const QString& kind, const QString& duplicateText, const QString& name,
+                        const QString& nameAtLoad, dao::Recordset& scan);
+
+// The external-file lock: a cleared box unlocks the file-held fields and hides the label; a
+// ticked one with a path known shows the file's access state and unlocks for read/write and
+// file not found, locks otherwise; without a path nothing changes. Answers the state taken,
+// or state when none was.
+int ApplyExternalLock(QCheckBox* box, QLabel* label, const QString& fullPath, bool bResource, int state,
+                      const std::function<void()>& lock, const std::function<void()>& unlock);
+
 // Read-only on the button face, or editable on the window background.
 void SetBoxLocked(QLineEdit* box, bool locked);
 
@@ -34,7 +49,8 @@ void SetBoxLocked(QLineEdit* box, bool locked);
 void FillSyntaxList(QComboBox* box);
 // Takes the access state of the external file again and shows it on the label
 // ("File access rights: " and the state's text); answers the state.
-int ShowExternalAccess(QLabel* label, const QString& fullPath);
+// bResource: the file must have the resource layout.
+int ShowExternalAccess(QLabel* label, const QString& fullPath, bool bResource = false);
 
 // The resources tab: the grid of "Resource" and "Location" with rows rows, gridHeight twips
 // high, "&Add Resources...", "R&emove Row" and the note on %(_ServerPath) below it.
@@ -80,11 +96,19 @@ struct ExternalLink {
     ObjectFileRecord record;
 };
 
-// Browse's loop for an object file: the file dialog (from the shown file's folder, or the
+// How Browse's loop ended.
+enum class BrowseEnd { Cancelled, Export, OverwriteInvalid, Import, Other };
+
+// Browse's loop for an external file: the file dialog (from the shown file's folder, or the
 // last file-dialog folder with proposedName), then by the file's state: asked again, export,
-// or import (onImport runs with link.record read). source shows the chosen file, bare when it
-// lies in the project folder; textAtLoad comes back when an invalid file is not overwritten.
-// A failure is shown.
+// or import (onImport runs after readValid read the file and found it valid). source shows
+// the chosen file, bare when it lies in the project folder; textAtLoad comes back when an
+// invalid file is not overwritten. A failure is shown (the loop then ends as Other).
+BrowseEnd BrowseExternalFile(QWidget* owner, QLineEdit* source, const QString& textAtLoad, const QString& proposedName,
+                             const QString& filter, bool bResource,
+                             const std::function<bool(const QString& fullPath)>& readValid, ExternalMode& mode,
+                             QString& fullPath, const std::function<void()>& onImport);
+// The same loop for a template or component object file, read into link.record.
 void BrowseObjectFile(QWidget* owner, QLineEdit* source, const QString& textAtLoad, const QString& proposedName,
                       const QString& filter, bool bComponent, ExternalLink& link, const std::function<void()>& onImport);
 

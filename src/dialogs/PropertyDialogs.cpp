@@ -3,6 +3,7 @@
 #include "dialogs/frmComponentProperties.h"
 #include "dialogs/frmDatabaseProperties.h"
 #include "dialogs/frmFolderProperties.h"
+#include "dialogs/frmResourceProperties.h"
 #include "dialogs/frmSaveAsComponent.h"
 #include "dialogs/frmScriptProperties.h"
 #include "dialogs/frmSetMultipleComponentProperties.h"
@@ -14,8 +15,8 @@ namespace dialogs {
 
 bool PropertyDialogs::Serves(Entry entry) const {
     return entry == Entry::Template || entry == Entry::Script || entry == Entry::Component || entry == Entry::Database ||
-           entry == Entry::Folder || entry == Entry::SaveAsComponent || entry == Entry::MultipleTemplates ||
-           entry == Entry::MultipleComponents || entry == Entry::MultipleResources;
+           entry == Entry::Resource || entry == Entry::Folder || entry == Entry::SaveAsComponent ||
+           entry == Entry::MultipleTemplates || entry == Entry::MultipleComponents || entry == Entry::MultipleResources;
 }
 
 QString PropertyDialogs::SetTemplateProperties(std::int32_t lTemplateId, dao::Recordset& rs, bool bReadOnly) {
@@ -34,8 +35,10 @@ QString PropertyDialogs::SetDatabaseProperties(std::int32_t lDatabaseId, bool bA
     return frmDatabaseProperties::SetProperties(lDatabaseId, bAddNew);
 }
 
-// Dialogs not served yet answer that nothing was applied; their commands stay disabled.
-bool PropertyDialogs::SetResourceProperties(std::int32_t, dao::Recordset&, bool, bool) { return true; }
+bool PropertyDialogs::SetResourceProperties(std::int32_t lId, dao::Recordset& rs, bool bReadOnly, bool bNew) {
+    return frmResourceProperties::SetProperties(lId, rs, bReadOnly, bNew);
+}
+
 QString PropertyDialogs::SetFolderProperties(std::int32_t lFolderId, bool& bForceChangedToTrue, QString& sDefaultPath) {
     return frmFolderProperties::SetProperties(lFolderId, bForceChangedToTrue, sDefaultPath);
 }

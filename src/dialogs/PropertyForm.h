@@ -26,6 +26,12 @@ signals:
     void helpRequested(int context);
 
 protected:
+    // A control created under its design name, which the window's lookups and the tests use.
+    template <class W>
+    static W* named(W* widget, const char* name) {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
     // The box whose whole text is selected, and which takes the focus, when the window shows.
     void setNameBox(QLineEdit* box) { m_nameBox = box; }
     // "OK" (the default button), "Cancel" and "&Help" on one line, in twips; Cancel and Help

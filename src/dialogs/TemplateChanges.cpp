@@ -16,7 +16,6 @@
 #include "store/ObjectFiles.h"
 #include "store/ProjectObject.h"
 #include "store/modShared.h"
-#include "tree/NameRule.h"
 
 
 namespace dialogs {
@@ -72,11 +71,10 @@ bool DuplicateFilename(dao::Recordset& scan, const TemplateEntries& entries) {
 }
 
 QString CheckTemplateEntries(const TemplateEntries& entries, dao::Recordset& scan) {
-    if (!tree::CheckName(entries.name))
-        return QStringLiteral("The template name contains illegal characters. Avoid these characters: ") +
-               tree::NameCharacterList();
-    if (entries.name != entries.nameAtLoad && tree::NameIsDuplicate(scan, entries.name, entries.nameAtLoad))
-        return QStringLiteral("A template or publication script with this name already exists in the project.");
+    const QString refusal = CheckObjectName(QStringLiteral("template"),
+                                            QStringLiteral("A template or publication script with this name already exists in the project."),
+                                            entries.name, entries.nameAtLoad, scan);
+    if (!refusal.isEmpty()) return refusal;
     if (entries.isExternal && entries.externalFile.isEmpty()) return QStringLiteral("Specify the external filename.");
     if (entries.filename.isEmpty()) return QStringLiteral("Provide the filename of the template when it will be published.");
     return {};

@@ -45,11 +45,6 @@ namespace {
 
 constexpr int kResourceRows = 500;
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 QString field(dao::Recordset& rs, const char* name) { return rs.Fields(QString::fromLatin1(name)).AsText(); }
 bool flag(dao::Recordset& rs, const char* name) { return rs.Fields(QString::fromLatin1(name)).AsBool(); }
 QString describeCurrent() { return platform::errorFromException(std::current_exception()).description(); }
@@ -195,17 +190,8 @@ void frmComponentProperties::LockExternal() { butBrowse->setEnabled(false); }
 void frmComponentProperties::UnLockExternal() { butBrowse->setEnabled(true); }
 
 void frmComponentProperties::SetLockedState() {
-    if (!chkIsExternal->isChecked()) {
-        UnlockReadOnlyFields();
-        labAccessRights->setVisible(false);
-        return;
-    }
-    if (m_link.fullPath.isEmpty()) return;
-    m_accessState = dialogs::ShowExternalAccess(labAccessRights, m_link.fullPath);
-    if (m_accessState == eaReadWrite || m_accessState == eaFileNotFound)
-        UnlockReadOnlyFields();
-    else
-        LockReadOnlyFields();
+    m_accessState = dialogs::ApplyExternalLock(chkIsExternal, labAccessRights, m_link.fullPath, false, m_accessState,
+                                               [this] { LockReadOnlyFields(); }, [this] { UnlockReadOnlyFields(); });
 }
 
 void frmComponentProperties::LockReadOnlyFields() {

@@ -37,11 +37,6 @@ using platform::ui::Twips;
 using namespace platform::ui;
 
 namespace {
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 QString describeCurrent() { return platform::errorFromException(std::current_exception()).description(); }
 }  // namespace
 

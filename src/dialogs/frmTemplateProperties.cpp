@@ -60,11 +60,6 @@ namespace {
 
 constexpr int kResourceRows = 100;
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QString field(dao::Recordset& rs, const char* name) { return rs.Fields(QString::fromLatin1(name)).AsText(); }
 bool flag(dao::Recordset& rs, const char* name) { return rs.Fields(QString::fromLatin1(name)).AsBool(); }
@@ -362,17 +357,8 @@ void frmTemplateProperties::txtFilename_Change() {
 }
 
 void frmTemplateProperties::SetLockedState() {
-    if (!chkIsExternal->isChecked()) {
-        UnlockReadOnlyFields();
-        labAccessRights->setVisible(false);
-        return;
-    }
-    if (m_externalPath.isEmpty()) return;
-    m_accessState = dialogs::ShowExternalAccess(labAccessRights, m_externalPath);
-    if (m_accessState == eaReadWrite || m_accessState == eaFileNotFound)
-        UnlockReadOnlyFields();
-    else
-        LockReadOnlyFields();
+    m_accessState = dialogs::ApplyExternalLock(chkIsExternal, labAccessRights, m_externalPath, false, m_accessState,
+                                               [this] { LockReadOnlyFields(); }, [this] { UnlockReadOnlyFields(); });
 }
 
 namespace {
