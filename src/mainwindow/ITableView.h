@@ -5,6 +5,7 @@
 #include "mainwindow/ISeam.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace mainwindow {
 
@@ -24,9 +25,20 @@ public:
     virtual int EditMode() const = 0;
     virtual void CancelUpdate() = 0;
 
+    // The tree's selection: a pending record written before the selection moves (false:
+    // refused, and the user was told), the content database let go, a table or query shown
+    // (false without a table view; the tree then records the visit itself).
+    virtual bool ReleaseDatabase() { return true; }
+    virtual bool DatacontrolDisconnected() const { return true; }
+    virtual void DisconnectDatacontrol() {}
+    virtual bool ProcessTableClick(const QString& /*sKey*/) { return false; }
+
     // The commands, called only for keys the subsystem serves.
     virtual void AddDatabase(const QString& /*sNewName*/, bool /*bProperties*/, const QString& /*sFileName*/) {}
     virtual void ShowSearchReplaceTableWizard() {}
+    // The tree's Delete of a database: lId 0 for the selected tree node; bFromList when the
+    // object list's selection asked (its caller keeps the selection); bPrompt to confirm.
+    virtual void RemoveDatabase(std::int32_t /*lId*/, bool /*bFromList*/, bool /*bPrompt*/) {}
 };
 
 }  // namespace mainwindow

@@ -6,6 +6,7 @@
 #include "mainwindow/IReferenceUpdates.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/frmConfirmDeleteObject.h"
+#include "mainwindow/ITableView.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/ProjectBackup.h"
 #include "mainwindow/StartupScreens.h"
@@ -72,6 +73,7 @@ void MainTreeHost::HideResourceSection() {
 
 void MainTreeHost::ShowTemplateSection() {
     HideResourceSection();
+    if (QWidget* table = m_window.hostedControl(QStringLiteral("contTables"))) table->setVisible(false);
     m_window.contTemplateComponent->setVisible(true);
     m_window.lvwRoot->setVisible(false);
 }
@@ -80,6 +82,7 @@ void MainTreeHost::HideTemplateSection() { m_window.contTemplateComponent->setVi
 
 void MainTreeHost::ShowRootSection() {
     HideResourceSection();
+    if (QWidget* table = m_window.hostedControl(QStringLiteral("contTables"))) table->setVisible(false);
     m_window.contTemplateComponent->setVisible(false);
     m_window.lvwRoot->setVisible(true);
 }
@@ -108,6 +111,23 @@ bool MainTreeHost::ProcessResourcesClick(const QString& sKey) {
 }
 
 bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateComponent->isVisible(); }
+
+// Without the table view nothing is bound, so nothing is pending or to let go.
+bool MainTreeHost::ReleaseDatabase() {
+    ITableView* table = m_window.tableViewSeam();
+    return !table || table->ReleaseDatabase();
+}
+bool MainTreeHost::DatacontrolDisconnected() const {
+    ITableView* table = m_window.tableViewSeam();
+    return !table || table->DatacontrolDisconnected();
+}
+void MainTreeHost::DisconnectDatacontrol() {
+    if (ITableView* table = m_window.tableViewSeam()) table->DisconnectDatacontrol();
+}
+bool MainTreeHost::ProcessTableClick(const QString& sKey) {
+    ITableView* table = m_window.tableViewSeam();
+    return table && table->ProcessTableClick(sKey);
+}
 
 void MainTreeHost::ShowListPopup() { m_window.menuState().ShowListPopup(); }
 

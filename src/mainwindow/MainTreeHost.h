@@ -70,6 +70,10 @@ public:
     bool ConfirmDeleteObject() override;
     bool FileBackupProject() override;
     void EditRefresh() override;
+    bool ReleaseDatabase() override;
+    bool DatacontrolDisconnected() const override;
+    void DisconnectDatacontrol() override;
+    bool ProcessTableClick(const QString& sKey) override;
 
 private:
     frmMain& m_window;

@@ -1,6 +1,7 @@
 #include "mainwindow/ProgramSubsystems.h"
 
 #include "codeeditor/SyntaxModule.h"
+#include "databases/ContentDatabases.h"
 #include "dialogs/PropertyDialogs.h"
 #include "mainwindow/MainTreeHost.h"
 #include "mainwindow/MenuState.h"
@@ -18,6 +19,7 @@ void InstallProgramSubsystems() {
             &window.codeEditorHost()));
         publishing::InstallPublishing(window);
         panes::InstallObjectPanes(window);
+        databases::InstallContentDatabases(window);
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);

@@ -5,6 +5,7 @@
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MenuState.h"
+#include "mainwindow/PaneTitle.h"
 #include "mainwindow/TransPicOCX.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ObjectPanes.h"
@@ -46,21 +47,7 @@ namespace panes {
 
 namespace {
 
-// Title bars: Tahoma 12 points bold, window-background text on the button shadow.
-QLabel* titleLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Tahoma"), 12);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Base));
-    label->setPalette(palette);
-    Twips::setGeometryTwips(label, 0, 0, 4000, L::kTitleHeight);
-    return label;
-}
+QLabel* titleLabel(QWidget* parent, const char* name) { return mainwindow::MakePaneTitle(parent, name); }
 
 TransPicOCX* titlePicture(QWidget* parent, int index) {
     auto* picture = new TransPicOCX(parent);

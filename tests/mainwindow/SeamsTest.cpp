@@ -34,6 +34,7 @@ protected:
         if (window) {
             window->setProjectTree(nullptr);
             window->setObjectPanes(nullptr);
+            window->setTableView(nullptr);
         }
         ProjectFixture::TearDown();
     }

@@ -1,0 +1,124 @@
+#include "platform/grid/DataGridBinding.h"
+
+#include "platform/grid/DataControl.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/ui/Error.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace platform::grid {
+
+DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* parent)
+    : QObject(parent), m_grid(grid), m_data(data) {
+    m_grid.setSelectionMode(QAbstractItemView::NoSelection);
+    connect(&m_data, &DataControl::reset, this, &DataGridBinding::Rebind);
+    connect(&m_data, &DataControl::rowChanged, this, [this](int row) {
+        if (m_filled.contains(row)) fillRow(row);
+    });
+    connect(&m_grid, &SpreadGrid::Change, this, &DataGridBinding::onChange);
+    connect(&m_grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) { onCurrentCellChanged(row, previousRow); });
+    connect(m_grid.verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGridBinding::fillVisible);
+    m_grid.viewport()->installEventFilter(this);
+    Rebind();
+}
+
+int DataGridBinding::AddNewMode() const { return m_data.EditMode() == DataControl::EditAdd ? 2 : 0; }
+
+void DataGridBinding::Rebind() {
+    m_filling = true;
+    m_filled.clear();
+    m_grid.clearContents();
+    const int cols = m_data.FieldCount();
+    const int rows = m_data.RecordCount() + (m_data.Updatable() ? 1 : 0);
+    m_grid.setMaxCols(cols);
+    m_grid.setMaxRows(cols == 0 ? 0 : rows);
+    for (int c = 0; c < cols; ++c) m_grid.setCellText(c + 1, 0, m_data.FieldName(c));
+    if (m_data.Updatable() && cols > 0) m_grid.setCellText(0, rows, QStringLiteral("*"));
+    m_filling = false;
+    fillVisible();
+}
+
+void DataGridBinding::fillVisible() {
+    if (m_grid.rowCount() == 0) return;
+    const int first = std::max(0, m_grid.rowAt(0));
+    int last = m_grid.rowAt(m_grid.viewport()->height() - 1);
+    if (last < 0) last = std::min(m_grid.rowCount() - 1, first + 100);
+    for (int r = first; r <= last; ++r)
+        if (!m_filled.contains(r)) fillRow(r);
+}
+
+void DataGridBinding::fillRow(int row) {
+    const bool was = m_filling;
+    m_filling = true;
+    const bool locked = !m_data.Updatable();
+    for (int c = 0; c < m_data.FieldCount(); ++c) {
+        const bool newRow = row == m_data.RecordCount();
+        m_grid.setCellText(c + 1, row + 1, newRow && m_data.EditMode() != DataControl::EditAdd
+                                               ? QString()
+                                               : DisplayText(m_data.value(row, c)));
+        if (locked || m_data.IsAutoIncrement(c)) {
+            m_grid.setRow(row + 1);
+            m_grid.setCol(c + 1);
+            m_grid.setLock(true);
+        }
+    }
+    m_filled.insert(row);
+    m_filling = was;
+}
+
+void DataGridBinding::onChange(int col, int row) {
+    if (m_filling) return;
+    const int record = row - 1;
+    const QString text = m_grid.cellText(col, row);
+    try {
+        if (record == m_data.RecordCount()) {
+            if (m_data.EditMode() != DataControl::EditAdd) {
+                if (m_data.EditMode() != DataControl::EditNone && !commit()) return;
+                m_data.AddNew();
+            }
+        } else if (m_data.EditMode() == DataControl::EditNone || m_data.PendingRow() != record) {
+            if (m_data.EditMode() != DataControl::EditNone && !commit()) return;
+            m_data.Edit(record);
+        }
+        m_data.setPendingValue(col - 1, text.isEmpty() ? QVariant() : QVariant(text));
+    } catch (const Error& e) {
+        emit dataError(e.description());
+    }
+}
+
+bool DataGridBinding::commit() {
+    if (m_data.EditMode() == DataControl::EditNone) return true;
+    const int pending = m_data.PendingRow();
+    try {
+        m_data.Update();
+        return true;
+    } catch (const Error& e) {
+        emit dataError(e.description());
+        // The typed values stay in their cells; the current cell goes back to their row.
+        m_restoring = true;
+        if (pending >= 0 && pending < m_grid.rowCount())
+            m_grid.setCurrentCell(pending, std::max(0, m_grid.currentColumn()));
+        m_restoring = false;
+        return false;
+    }
+}
+
+void DataGridBinding::onCurrentCellChanged(int row, int previousRow) {
+    if (m_restoring || m_filling || row == previousRow) return;
+    if (m_data.EditMode() != DataControl::EditNone && row != m_data.PendingRow()) {
+        commit();
+        return;
+    }
+    if (row >= 0 && row < m_data.RecordCount()) m_data.setCurrentRow(row);
+}
+
+bool DataGridBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fillVisible();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace platform::grid

@@ -1,0 +1,49 @@
+#pragma once
+// The spreadsheet grid bound to a data control: one column per field, one row per record and
+// a last row for a new record while the recordset takes changes. Cells are filled only for
+// the rows in view, as the grid scrolls. A typed cell becomes a pending value of its record;
+// the record is written when the current cell leaves its row (or when the caller updates),
+// and a write the database refuses leaves the typed values in the cells.
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+namespace platform::grid {
+
+class DataControl;
+class SpreadGrid;
+
+class DataGridBinding : public QObject {
+    Q_OBJECT
+public:
+    DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* parent = nullptr);
+
+    // 2 while the new-record row holds pending values (the grid's add-new state), else 0.
+    int AddNewMode() const;
+    // Rebuilds the grid from the data control.
+    void Rebind();
+    // Writes the pending record; false after the refusal was reported through dataError.
+    bool commit();
+
+    // The rows whose cells are filled now (0-based records, the new row included).
+    const QSet<int>& filledRows() const { return m_filled; }
+
+signals:
+    // The database refused the pending record: its description.
+    void dataError(const QString& description);
+
+private:
+    void fillVisible();
+    void fillRow(int row);
+    void onChange(int col, int row);
+    void onCurrentCellChanged(int row, int previousRow);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    SpreadGrid& m_grid;
+    DataControl& m_data;
+    QSet<int> m_filled;
+    bool m_filling = false;
+    bool m_restoring = false;
+};
+
+}  // namespace platform::grid
