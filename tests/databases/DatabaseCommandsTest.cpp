@@ -2,8 +2,13 @@
 // cancelled or failing addition leaves behind.
 #include "DatabaseFixture.h"
 #include "PeerProcess.h"
+#include "dialogs/PropertyDialogs.h"
+#include "dialogs/frmDatabaseProperties.h"
 #include "store/EditLocks.h"
 #include "support/OdbcFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace lvtest {
 namespace {
@@ -152,6 +157,36 @@ TEST_F(DatabaseCommandsTest, AMissingFileIsToldByTheListingAndTheDatabaseStays) 
     ASSERT_NE(tvw.find("dbId=1"), nullptr);
     EXPECT_TRUE(children("dbId=1").isEmpty());
     EXPECT_EQ(databaseHost->keywords.count("Elsewhere"), 1u);
+}
+
+// Insert > Database with the program's own properties dialog, confirmed and cancelled.
+TEST_F(DatabaseCommandsTest, ThePropertiesDialogNamesTheNewDatabaseOrCancelsIt) {
+    makeFile("shop.db", "CREATE TABLE Products(Id INTEGER PRIMARY KEY, Name TEXT);");
+    ScopedInteraction script;
+    ASSERT_TRUE(build());
+    dialogs::PropertyDialogs dialogs;
+    databaseHost->properties = [&](std::int32_t id, bool bAddNew) { return dialogs.SetDatabaseProperties(id, bAddNew); };
+    struct Case {
+        bool confirm;
+        QStringList rows;
+    };
+    for (const Case& c : {Case{false, {}}, Case{true, {"Catalogue"}}}) {
+        script->expectModal("frmDatabaseProperties", [&](platform::ui::Form& f) {
+            auto& d = static_cast<frmDatabaseProperties&>(f);
+            EXPECT_EQ(d.txtDatabaseName->text(), "DatabaseName");
+            d.txtDatabaseName->setText("Catalogue");
+            d.txtDatabase->setText("shop.db");
+            (c.confirm ? d.butOK : d.butCancel)->click();
+        });
+        QString name;
+        commands->AddDatabase(name, true, QString());
+        EXPECT_EQ(databaseNames(), c.rows) << c.confirm;
+        EXPECT_EQ(name, c.confirm ? "Catalogue" : "");
+        EXPECT_EQ(databaseHost->keywords.count("Catalogue"), c.confirm ? 1u : 0u);
+    }
+    const QString key = QStringLiteral("dbId=%1").arg(databaseHost->keywords["Catalogue"].second);
+    EXPECT_EQ(children(key), QStringList{"tbId=" + key.mid(5) + "Products"});
+    EXPECT_EQ(MiscInterfaceFunctions::TransactionDepth, 0);
 }
 
 // The recycle bin's move as the tree does it: the row copied into the bin, then deleted.
