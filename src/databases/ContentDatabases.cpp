@@ -7,7 +7,6 @@
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/ITableView.h"
 #include "mainwindow/MainTreeHost.h"
-#include "mainwindow/frmConfirmDeleteObject.h"
 #include "mainwindow/frmMain.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/ListView.h"
@@ -57,11 +56,17 @@ public:
     QString SetDatabaseProperties(std::int32_t lId, bool bAddNew) override {
         return PropertiesServed() ? tree::propertyDialogs()->SetDatabaseProperties(lId, bAddNew) : QString();
     }
-    bool ConfirmDelete() override { return frmConfirmDeleteObject::Delete(); }
-    // The recycle bin's move is the tree's; until it is there nothing is removed.
-    bool RecycleBinServed() const override { return false; }
-    QString GetFullPath(Node& node) override { return node.FullPath(); }
-    bool MoveToRecycleBin(dao::Recordset&, dao::Recordset&, const QString&) override { return false; }
+    bool ConfirmDelete() override { return m_treeHost.ConfirmDeleteObject(); }
+    // The recycle bin's move and the node's stored path are the tree's.
+    bool RecycleBinServed() const override { return w.projectTreeSeam() != nullptr; }
+    QString GetFullPath(Node& node) override {
+        mainwindow::IProjectTree* tree = w.projectTreeSeam();
+        return tree ? tree->GetFullPath(node.Key()) : QString();
+    }
+    bool MoveToRecycleBin(dao::Recordset& source, dao::Recordset& bin, const QString& sPath) override {
+        mainwindow::IProjectTree* tree = w.projectTreeSeam();
+        return tree && tree->MoveToRecycleBin(source, bin, sPath);
+    }
 
 private:
     frmMain& w;
@@ -126,6 +131,7 @@ public:
     void RemoveDatabase(std::int32_t lId, bool bFromList, bool bPrompt) override {
         m_commands.RemoveDatabase(lId, bFromList, bPrompt);
     }
+    bool ServesRemoveDatabase() const override { return m_host.RecycleBinServed(); }
 
 private:
     IDatabaseCommandsHost& m_host;

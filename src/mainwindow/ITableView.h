@@ -39,6 +39,7 @@ public:
     // The tree's Delete of a database: lId 0 for the selected tree node; bFromList when the
     // object list's selection asked (its caller keeps the selection); bPrompt to confirm.
     virtual void RemoveDatabase(std::int32_t /*lId*/, bool /*bFromList*/, bool /*bPrompt*/) {}
+    virtual bool ServesRemoveDatabase() const { return false; }
 };
 
 }  // namespace mainwindow

@@ -128,6 +128,13 @@ bool MainTreeHost::ProcessTableClick(const QString& sKey) {
     ITableView* table = m_window.tableViewSeam();
     return table && table->ProcessTableClick(sKey);
 }
+bool MainTreeHost::ServesRemoveDatabase() const {
+    ITableView* table = m_window.tableViewSeam();
+    return table && table->ServesRemoveDatabase();
+}
+void MainTreeHost::RemoveDatabase(std::int32_t lId, bool bFromlvwRoot, bool bPrompt) {
+    if (ITableView* table = m_window.tableViewSeam()) table->RemoveDatabase(lId, bFromlvwRoot, bPrompt);
+}
 
 void MainTreeHost::ShowListPopup() { m_window.menuState().ShowListPopup(); }
 

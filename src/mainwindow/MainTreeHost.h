@@ -74,6 +74,8 @@ public:
     bool DatacontrolDisconnected() const override;
     void DisconnectDatacontrol() override;
     bool ProcessTableClick(const QString& sKey) override;
+    bool ServesRemoveDatabase() const override;
+    void RemoveDatabase(std::int32_t lId, bool bFromlvwRoot, bool bPrompt) override;
 
 private:
     frmMain& m_window;

@@ -2,6 +2,7 @@
 // cancelled or failing addition leaves behind.
 #include "DatabaseFixture.h"
 #include "PeerProcess.h"
+#include "tree/RecycleBins.h"
 #include "dialogs/PropertyDialogs.h"
 #include "dialogs/frmDatabaseProperties.h"
 #include "store/EditLocks.h"
@@ -189,18 +190,6 @@ TEST_F(DatabaseCommandsTest, ThePropertiesDialogNamesTheNewDatabaseOrCancelsIt) 
     EXPECT_EQ(MiscInterfaceFunctions::TransactionDepth, 0);
 }
 
-// The recycle bin's move as the tree does it: the row copied into the bin, then deleted.
-bool moveRow(dao::Recordset& source, dao::Recordset& bin, const QString& sPath) {
-    bin.AddNew();
-    for (const char* f : {"Name", "Type", "Filename", "UID", "Password", "DSN"})
-        bin.Fields(QString::fromLatin1(f)).setValue(source.Fields(QString::fromLatin1(f)).Value());
-    bin.Fields(QStringLiteral("OriginalId")).setValue(source.Fields(QStringLiteral("Id")).Value());
-    bin.Fields(QStringLiteral("OriginalPath")).setValue(sPath);
-    bin.Update();
-    source.Delete();
-    return true;
-}
-
 class RemoveDatabaseTest : public DatabaseCommandsTest {
 protected:
     void SetUp() override {
@@ -209,7 +198,7 @@ protected:
         add(project().Databases(), {{"Name", "stock"}, {"Type", 0}, {"Filename", "stock.db"}});
         databaseHost->moveToBin = [this](dao::Recordset& source, dao::Recordset& bin, const QString& sPath) {
             paths << sPath;
-            return moveRow(source, bin, sPath);
+            return tree::MoveToRecycleBin(source, bin, sPath);
         };
         ASSERT_TRUE(build());
         databaseHost->keywords = {{"shop", {false, 1}}, {"stock", {false, 2}}};
@@ -230,8 +219,7 @@ TEST_F(RemoveDatabaseTest, TheSelectedDatabaseGoesToTheBinWithItsPathNodeAndKeyw
     commands->RemoveDatabase(0, false, true);
     EXPECT_EQ(databaseNames(), QStringList{"stock"});
     EXPECT_EQ(binNames(), QStringList{"shop"});
-    ASSERT_EQ(paths.size(), 1);
-    EXPECT_TRUE(paths[0].endsWith("shop")) << paths[0].toStdString();
+    EXPECT_EQ(paths, QStringList{"Databases\\shop"});
     EXPECT_EQ(tvw.find("dbId=1"), nullptr);
     EXPECT_EQ(databaseHost->keywords.count("shop"), 0u);
     EXPECT_EQ(databaseHost->keywords.count("stock"), 1u);

@@ -5,6 +5,7 @@
 #include "platform/engine/EngineProject.h"
 #include "tree/TreeFixture.h"
 #include "store/LookupLists.h"
+#include "tree/RecycleBins.h"
 #include "tree/TreeHelpers.h"
 
 #include <sqlite3.h>
@@ -40,7 +41,7 @@ public:
     QString SetDatabaseProperties(std::int32_t lId, bool bAddNew) override { return properties(lId, bAddNew); }
     bool ConfirmDelete() override { return confirm; }
     bool RecycleBinServed() const override { return static_cast<bool>(moveToBin); }
-    QString GetFullPath(commoncontrols::Node& node) override { return node.FullPath(); }
+    QString GetFullPath(commoncontrols::Node& node) override { return tree::GetFullPath(node); }
     bool MoveToRecycleBin(dao::Recordset& source, dao::Recordset& bin, const QString& sPath) override {
         return moveToBin(source, bin, sPath);
     }
