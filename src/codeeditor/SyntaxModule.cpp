@@ -5,6 +5,7 @@
 #include "codeeditor/CodeHyperlinks.h"
 #include "codeeditor/CodeKeys.h"
 #include "codeeditor/frmSyntax.h"
+#include "codeeditor/frmSyntaxSettings.h"
 #include "codeeditor/syntax/EditorObjects.h"
 #include "codeeditor/syntax/HtmlKeywordCase.h"
 #include "codeeditor/syntax/classSyntaxManager.h"
@@ -37,16 +38,23 @@ SyntaxModule::SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState, mainw
     m_hyperlinks = std::make_unique<CodeHyperlinks>(*host, *m_hints);
 }
 
-SyntaxModule::~SyntaxModule() = default;
+SyntaxModule::~SyntaxModule() {
+    for (const IQuilltext& face : m_linked) manager().RemoveLinkedEditor(face);
+}
 
 QStringList SyntaxModule::ServedKeys() const {
-    QStringList keys{QStringLiteral("mnuViewSyntaxColoring")};
+    QStringList keys{QStringLiteral("mnuViewSyntaxColoring"), QStringLiteral("mnuSyntaxColoring")};
     if (m_completion) {
         keys << QStringLiteral("mnuEditCompleteCode") << QStringLiteral("mnuEditIndent")
              << QStringLiteral("mnuEditOutdent") << QStringLiteral("mnuViewGoToDefinition");
         for (const auto& item : CodeCompletion::PopupItems()) keys << item.tool;
     }
     return keys;
+}
+
+void SyntaxModule::FileSyntaxColoring() {
+    QWidget* owner = m_syntaxWindow && m_syntaxWindow->isVisible() ? m_syntaxWindow.data() : m_main;
+    if (frmSyntaxSettings::Settings(owner, m_pictures)) manager().ResetFormatting(false);
 }
 
 void SyntaxModule::EditCompleteCode() {
@@ -82,9 +90,12 @@ void SyntaxModule::ProcessHyperlinkClick(QWidget* reText, const QString& sTag) {
 
 void SyntaxModule::ViewSyntaxColoring() {
     if (!m_syntaxWindow)
-        m_syntaxWindow = new frmSyntax(m_main, [this] {
-            if (m_setMenuState) m_setMenuState(QStringLiteral("mnuViewSyntaxColoring"), 0);
-        });
+        m_syntaxWindow = new frmSyntax(
+            m_main,
+            [this] {
+                if (m_setMenuState) m_setMenuState(QStringLiteral("mnuViewSyntaxColoring"), 0);
+            },
+            [this] { FileSyntaxColoring(); });
     m_syntaxWindow->show();
     m_syntaxWindow->raise();
 }
@@ -97,6 +108,7 @@ QWidget* SyntaxModule::syntaxWindow() const { return m_syntaxWindow.data(); }
 
 void SyntaxModule::InitGroups(const QString& sDir, QWidget* reQuilltext, commoncontrols::ImageList* imlImages) {
     const IQuilltext editor = faceOf(reQuilltext);
+    m_pictures = imlImages;
     if (editor) manager().InitGroups(sDir, editor, imlImages);
 }
 
@@ -109,11 +121,17 @@ void SyntaxModule::SetGroupStates() {
 }
 
 void SyntaxModule::AddLinkedEditor(QWidget* editor) {
-    if (const IQuilltext face = faceOf(editor)) manager().AddLinkedEditor(face);
+    if (const IQuilltext face = faceOf(editor)) {
+        manager().AddLinkedEditor(face);
+        m_linked.push_back(face);
+    }
 }
 
 void SyntaxModule::RemoveLinkedEditor(QWidget* editor) {
-    if (const IQuilltext face = faceOf(editor)) manager().RemoveLinkedEditor(face);
+    if (const IQuilltext face = faceOf(editor)) {
+        manager().RemoveLinkedEditor(face);
+        std::erase_if(m_linked, [&](const IQuilltext& f) { return f.sameAs(face); });
+    }
 }
 
 void SyntaxModule::EnableSystemIdentifiers() { manager().EnableSystemIdentifiers(); }

@@ -1,12 +1,14 @@
 #pragma once
 // The syntax module as the main window reaches it: the program-wide syntax manager programmed
 // into the window's code editor, its linked editors and the project's keyword sets.
+#include "codeeditor/syntax/EditorObjects.h"
 #include "mainwindow/ISyntaxModule.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace mainwindow {
 class ICodeEditorHost;
@@ -53,6 +55,8 @@ public:
     void UnloadSyntaxWindow() override;
     QWidget* syntaxWindow() const;
 
+    // The Syntax Coloring dialog; after its OK every code view takes the stored formats.
+    void FileSyntaxColoring() override;
     // The code editor's commands and events.
     void EditCompleteCode() override;
     void EditIndentOutdent(bool bIndent) override;
@@ -97,6 +101,9 @@ private:
     QWidget* m_main;
     SetMenuState m_setMenuState;
     QPointer<QWidget> m_syntaxWindow;
+    commoncontrols::ImageList* m_pictures = nullptr;
+    // The window's editors linked to the program-wide manager; they leave it with the window.
+    std::vector<IQuilltext> m_linked;
     std::unique_ptr<CodeHints> m_hints;
     std::unique_ptr<CodeCompletion> m_completion;
     std::unique_ptr<CodeKeys> m_keys;

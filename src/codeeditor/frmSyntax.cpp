@@ -58,7 +58,8 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int 
 
 }  // namespace
 
-frmSyntax::frmSyntax(QWidget* owner, std::function<void()> onUnload) : Form(owner), m_onUnload(std::move(onUnload)) {
+frmSyntax::frmSyntax(QWidget* owner, std::function<void()> onUnload, std::function<void()> onSettings)
+    : Form(owner), m_onUnload(std::move(onUnload)), m_onSettings(std::move(onSettings)) {
     setObjectName(QStringLiteral("frmSyntax"));
     setWindowTitle(QStringLiteral("Syntax Highlighting"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -71,8 +72,10 @@ frmSyntax::frmSyntax(QWidget* owner, std::function<void()> onUnload) : Form(owne
     butSettings = new QPushButton(QStringLiteral("S&ettings..."), this);
     butSettings->setObjectName(QStringLiteral("butSettings"));
     Twips::setGeometryTwips(butSettings, 45, 4260, 2415, 390);
-    // The Syntax Coloring dialog it opens is not there yet.
-    butSettings->setEnabled(false);
+    butSettings->setEnabled(bool(m_onSettings));
+    connect(butSettings, &QPushButton::clicked, this, [this] {
+        if (m_onSettings) m_onSettings();
+    });
     for (const BoxDef& d : kBoxes) {
         QGroupBox* container = d.container == 3 ? Frame3 : d.container == 1 ? Frame1 : Frame2;
         auto* box = new QCheckBox(QString::fromLatin1(d.caption), container);

@@ -16,8 +16,9 @@ namespace codeeditor {
 class frmSyntax : public platform::ui::Form {
     Q_OBJECT
 public:
-    // onUnload runs when the window goes (the main window unchecks its tool there).
-    frmSyntax(QWidget* owner, std::function<void()> onUnload);
+    // onUnload runs when the window goes (the main window unchecks its tool there);
+    // onSettings is "S&ettings..." (the Syntax Coloring dialog), disabled without one.
+    frmSyntax(QWidget* owner, std::function<void()> onUnload, std::function<void()> onSettings = nullptr);
 
     // Every box from the state of its group; clicks meanwhile switch nothing.
     void SetStates();
@@ -52,6 +53,7 @@ private:
     classSyntaxManager* objManager = nullptr;
     bool m_settingStates = false;
     std::function<void()> m_onUnload;
+    std::function<void()> m_onSettings;
 };
 
 }  // namespace codeeditor

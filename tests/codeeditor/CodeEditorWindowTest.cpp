@@ -3,10 +3,16 @@
 // is the window's own tool, whose item runs through the dispatcher before it returns.
 #include "SyntaxProgramFixture.h"
 #include "codeeditor/CodeCompletion.h"
+#include "codeeditor/frmSyntaxSettings.h"
+#include "codeeditor/syntax/classSyntaxManager.h"
+#include "codeeditor/syntax/classSyntaxSetting.h"
+#include "platform/toolbars/ToolBarManager.h"
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/FakeSubsystems.h"
 #include "store/classApplicationSettings.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -93,4 +99,25 @@ TEST_F(CodeEditorWindow, CompletionAsksThroughTheWindowsPopUpTool) {
     for (const char* key : {"mnuEditCompleteCode", "mnuEditIndent", "mnuEditOutdent", "mnuViewGoToDefinition",
                             "mnuIfCompletion1", "mnuIfEmpty3", "mnuSet3", "mnuSaveData2"})
         EXPECT_TRUE(module->Serves(QString::fromLatin1(key))) << key;
+}
+
+TEST_F(CodeEditorWindow, SyntaxColoringSettingsRecolourTheCodeViewsAfterOkOnly) {
+    lvtest::ScopedInteraction interaction;
+    classSyntaxManager& global = classSyntaxManager::Global();
+    const auto bold = [&] {
+        classSyntaxSetting s;
+        s.SetAll(global.GetSpanFormatting("HTML", "HTMLTags"));
+        return s.Bold();
+    };
+    const bool before = bold();
+    for (bool ok : {false, true}) {
+        interaction->expectModal("frmSyntaxSettings", [ok](platform::ui::Form& form) {
+            auto& d = static_cast<codeeditor::frmSyntaxSettings&>(form);
+            d.ClickNode("htmlmain");
+            d.chkBold->click();
+            (ok ? d.butOK : d.butCancel)->click();
+        });
+        module->FileSyntaxColoring();
+        EXPECT_EQ(bold(), ok ? !before : before) << ok;
+    }
 }

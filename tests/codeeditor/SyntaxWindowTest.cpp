@@ -41,7 +41,7 @@ protected:
         objApplicationSettings.reset();
     }
     frmSyntax* open() {
-        auto* w = new frmSyntax(nullptr, [this] { ++m_unloads; });
+        auto* w = new frmSyntax(nullptr, [this] { ++m_unloads; }, [this] { ++m_settings; });
         w->show();
         return w;
     }
@@ -52,6 +52,7 @@ protected:
     lvtest::TempHome m_home;
     lvtest::Editor m_editor;
     int m_unloads = 0;
+    int m_settings = 0;
 };
 
 }  // namespace
@@ -62,7 +63,9 @@ TEST_F(SyntaxWindow, ControlsAsDesigned) {
     EXPECT_EQ(w->Frame1->title(), "Client Script");
     EXPECT_EQ(w->Frame2->title(), "Dynamic scripting");
     EXPECT_EQ(w->butSettings->text(), "S&ettings...");
-    EXPECT_FALSE(w->butSettings->isEnabled());
+    EXPECT_TRUE(w->butSettings->isEnabled());
+    w->butSettings->click();
+    EXPECT_EQ(m_settings, 1);
     struct Case { QCheckBox* box; const char* caption; const char* group; QGroupBox* frame; };
     const Case cases[] = {
         {w->chkLumivarde, "&Lumivarde script", "lumivarde", w->Frame3}, {w->chkHTML, "H&TML", "HTML", w->Frame3},
@@ -133,7 +136,7 @@ TEST_F(SyntaxWindow, TheModuleShowsAndUnloadsTheWindowAndUnchecksTheTool) {
     QWidget main;
     QStringList states;
     codeeditor::SyntaxModule module(&main, [&](const QString& sId, int lState) { states << sId + "=" + QString::number(lState); });
-    EXPECT_EQ(module.ServedKeys(), QStringList({"mnuViewSyntaxColoring"}));
+    EXPECT_EQ(module.ServedKeys(), QStringList({"mnuViewSyntaxColoring", "mnuSyntaxColoring"}));
     module.ViewSyntaxColoring();
     QPointer<QWidget> w = module.syntaxWindow();
     ASSERT_TRUE(w);
