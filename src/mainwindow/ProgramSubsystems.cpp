@@ -17,8 +17,9 @@ void InstallProgramSubsystems() {
         window.setSyntaxModule(new codeeditor::SyntaxModule(
             &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); },
             &window.codeEditorHost()));
-        publishing::InstallPublishing(window);
+        // The publishing hub takes the panes it finds at its installation.
         panes::InstallObjectPanes(window);
+        publishing::InstallPublishing(window);
         databases::InstallContentDatabases(window);
     });
     static dialogs::PropertyDialogs propertyDialogs;

@@ -2,6 +2,7 @@
 
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/IPublishing.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MenuState.h"
@@ -362,17 +363,36 @@ public:
                                    : QPixmap());
     }
     QString NodeBreakMark(const QString& key) const override { return tree() ? tree()->NodeTag(key) : QString(); }
-    // The running-code tab is the code pane's; the panes show it only where the window has it.
-    void ShowExecution(const QString&, const QString& code, const QString&) override {
-        if (auto* view = qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl(QStringLiteral("txtPreprocessedCode"))))
-            view->setText(code);
-        runningTab(true, QStringLiteral("Running Code"));
+    // The engine stopped in the shown object: its code in the running-code view, the break mark
+    // in its node, the execution point moved there, the tag marked by the debugger.
+    void ShowExecution(const QString& key, const QString& code, const QString& mark) override {
+        if (auto* view = preprocessed(); view && view->Text() != code) view->setText(code);
+        mainwindow::IPublishing* publishing = w.publishingSeam();
+        if (tree()) tree()->SetNodeTag(key, mark);
+        if (publishing) publishing->ResetExecutionNode();
+        if (tree()) {
+            tree()->SetExecutionKey(key);
+            tree()->SetNodeImage(key, QStringLiteral("executionpoint"));
+        }
+        if (publishing) publishing->HighlightTag();
+        w.tabCode->setTabVisible(2, true);
+        w.tabCode->setTabText(w.tabCode->currentIndex(), QStringLiteral("Running Code"));
     }
-    void ShowBreakMark(const QString&, bool bLastError) override {
-        runningTab(true, bLastError ? QStringLiteral("Last Error") : QStringLiteral("Running Code"));
+    // An older break mark, shown lightly; one left by the last run is the "Last Error" and the
+    // code tab stays chosen.
+    void ShowBreakMark(const QString& mark, bool bLastError) override {
+        if (auto* publishing = w.publishingSeam()) publishing->HighlightTagLight(mark);
+        if (!bLastError) return;
+        w.tabCode->setTabText(w.tabCode->currentIndex(), QStringLiteral("Last Error"));
+        w.tabCode->setCurrentIndex(0);
     }
-    void HideRunningTab() override { runningTab(false, QString()); }
-    void RemovePreprocessedHighlight() override {}
+    void HideRunningTab() override {
+        if (w.tabCode->currentIndex() == 2) w.tabCode->setCurrentIndex(0);
+        w.tabCode->setTabVisible(2, false);
+    }
+    void RemovePreprocessedHighlight() override {
+        if (auto* view = preprocessed()) view->RemoveHighLight();
+    }
 
     bool ShowResourcePicture(const QByteArray& data, QSize& size) override {
         if (!p.picGIF->ShowPicture(data, size)) {
@@ -415,11 +435,8 @@ private:
     void panel(const char* key, const QString& text) {
         if (QLabel* label = w.statusPanel(QString::fromLatin1(key))) label->setText(text);
     }
-    void runningTab(bool visible, const QString& text) {
-        auto* tabs = w.tabCode;
-        if (!tabs || tabs->count() < 3) return;
-        tabs->setTabVisible(2, visible);
-        if (visible) tabs->setTabText(2, text);
+    quilltext::CQuilltextCtrl* preprocessed() const {
+        return qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl(QStringLiteral("txtPreprocessedCode")));
     }
 
     frmMain& w;

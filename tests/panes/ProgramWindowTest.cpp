@@ -1,0 +1,145 @@
+// The panes among the program's other subsystems, installed as the program installs them: a
+// template with a parameter, in use with an edit, published from the Publish tool.
+#include "editorcontrol/CQuilltextCtrl.h"
+#include "mainwindow/IObjectPanes.h"
+#include "mainwindow/IProjectTree.h"
+#include "mainwindow/ProgramSubsystems.h"
+#include "mainwindow/ProjectFixture.h"
+#include "panes/frmAskParameters.h"
+#include "platform/commoncontrols/TabControl.h"
+#include "platform/commoncontrols/TreeView.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/toolbars/Tool.h"
+#include "publishing/Debugger.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class ProgramWindow : public lvtest::ProjectFixture {
+protected:
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
+        mainwindow::InstallProgramSubsystems();
+    }
+    void TearDown() override {
+        ProjectFixture::TearDown();
+        frmMain::setSubsystemInstaller({});
+    }
+    static QString keyOf(frmMain& w, const QString& prefix, const QString& text) {
+        std::vector<commoncontrols::Node*> nodes = w.tvwProject->rootNodes();
+        while (!nodes.empty()) {
+            commoncontrols::Node* n = nodes.back();
+            nodes.pop_back();
+            if (n->Key().startsWith(prefix) && n->Text() == text) return n->Key();
+            nodes.insert(nodes.end(), n->childNodes().begin(), n->childNodes().end());
+        }
+        return {};
+    }
+    // Publications go into a folder of the test's home without asking.
+    QString publishHere(frmMain& w) {
+        auto profile = w.objTemplates->Project()->Profiles().CurrentProfile();
+        profile->setServerLocation(home.path() + "/site");
+        profile->setConfirmPublication(false);
+        w.objTemplates->Project()->SaveSettings();
+        return home.path() + "/site";
+    }
+    static void click(frmMain& w, const char* tool) { w.dispatcher().ToolClick(w.MainToolbars->Tools(QString::fromLatin1(tool))); }
+    // The text of every file published under the folder.
+    static QString published(const QString& folder) {
+        QString all;
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly)) all += QString::fromUtf8(file.readAll());
+        }
+        return all;
+    }
+};
+
+}  // namespace
+
+// The run saves and releases the object in use first, then asks for the template's parameter in
+// the panes' dialog and publishes with the value entered.
+TEST_F(ProgramWindow, APublishedTemplateIsSavedFirstAndAsksForItsParameter) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    auto engine = w->objTemplates;
+    ASSERT_TRUE(engine && engine->Project());
+    const QString site = publishHere(*w);
+
+    const QString news = keyOf(*w, "tId=", "NewsItem");
+    ASSERT_FALSE(news.isEmpty());
+    w->projectTreeSeam()->ClickSelectedNode(news, false, false);
+    QTest::mouseDClick(w->findChild<QLineEdit*>("txtDescription"), Qt::LeftButton);
+    ASSERT_TRUE(w->objectPanesSeam()->ObjectInUse());
+    auto* code = qobject_cast<quilltext::CQuilltextCtrl*>(w->hostedControl("txtCode"));
+    ASSERT_NE(code, nullptr);
+    code->setText(code->Text() + "<p>Edited before the run</p>");
+
+    seam->expectModal("frmAskParameters", [](platform::ui::Form& f) {
+        auto& d = static_cast<frmAskParameters&>(f);
+        d.ssParameters->setCellText(3, 1, "2");
+        d.butOK->click();
+    });
+    click(*w, "mnuPublishPublish");
+    EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
+    EXPECT_FALSE(engine->IsRunning());
+    const QString pages = published(site);
+    EXPECT_TRUE(pages.contains("Edited before the run")) << pages.toStdString();
+    EXPECT_TRUE(pages.contains("News item 2")) << pages.toStdString();
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// A node click shows where the engine stands: the object it is paused in with its running code
+// and the execution point; a mark left by the last run as "Last Error" with the code tab chosen.
+TEST_F(ProgramWindow, TheRunningCodeTabFollowsTheEngineOnANodeClick) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    publishHere(*w);
+    mainwindow::IProjectTree* tree = w->projectTreeSeam();
+    const QString about = keyOf(*w, "tId=", "About");
+    const QString home = keyOf(*w, "tId=", "Home");
+    auto* running = qobject_cast<quilltext::CQuilltextCtrl*>(w->hostedControl("txtPreprocessedCode"));
+    ASSERT_NE(running, nullptr);
+    commoncontrols::TabControl* tabs = w->tabCode;
+
+    // Paused at the first tag of About: the pane shows it as the running code.
+    tree->ClickSelectedNode(about, false, false);
+    QStringList atBreak;
+    QObject::connect(w->objTemplates.get(), &lvengine::EngineTemplates::Break, w, [&] {
+        if (!atBreak.isEmpty()) return;
+        atBreak << tree->SelectedKey() << tree->NodeImage(about) << QString::number(tabs->TabVisible(2))
+                << tabs->TabCaption(tabs->currentIndex()) << QString::number(!running->Text().isEmpty())
+                << QString::number(!tree->NodeTag(about).isEmpty());
+        QTimer::singleShot(0, w, [w] { click(*w, "mnuPublishStop"); });
+    });
+    click(*w, "mnuDebugStepInto");
+    for (int i = 0; i < 100 && w->objTemplates->IsRunning(); ++i) QTest::qWait(20);
+    EXPECT_EQ(atBreak, QStringList({about, "executionpoint", "1", "Running Code", "1", "1"}));
+    EXPECT_FALSE(w->objTemplates->IsRunning());
+
+    // Not paused: a mark of the last run is the "Last Error"; a node without one hides the tab.
+    publishing::BreakMark mark;
+    mark.status = 1;
+    mark.start = 1;
+    mark.length = 5;
+    mark.code = "Broken code of the last run";
+    tree->SetNodeTag(home, mark.Encode());
+    tree->ClickSelectedNode(home, false, false);
+    EXPECT_TRUE(tabs->TabVisible(2));
+    EXPECT_EQ(tabs->TabCaption(2), "Last Error");
+    EXPECT_EQ(tabs->Tab(), 0);
+    EXPECT_EQ(running->Text(), "Broken code of the last run");
+    tree->SetNodeTag(about, QString());
+    tree->ClickSelectedNode(about, false, false);
+    EXPECT_FALSE(tabs->TabVisible(2));
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
