@@ -6,6 +6,7 @@
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/MainTreeHost.h"
 #include "PanesPeerProcess.h"
+#include "TreeKeys.h"
 #include "mainwindow/ProjectFixture.h"
 #include "panes/WindowPanes.h"
 #include "panes/frmParameter.h"
@@ -42,16 +43,8 @@ protected:
     T* control(frmMain& w, const char* name, int index = -1) {
         return qobject_cast<T*>(w.hostedControl(QString::fromLatin1(name), index));
     }
-    // The key of the tree's node with the text.
     static QString keyOf(frmMain& w, const QString& prefix, const QString& text) {
-        std::vector<commoncontrols::Node*> nodes = w.tvwProject->rootNodes();
-        while (!nodes.empty()) {
-            commoncontrols::Node* n = nodes.back();
-            nodes.pop_back();
-            if (n->Key().startsWith(prefix) && n->Text() == text) return n->Key();
-            nodes.insert(nodes.end(), n->childNodes().begin(), n->childNodes().end());
-        }
-        return {};
+        return lvtest::treeKeyOf(w, prefix, text);
     }
     static void open(frmMain& w, const QString& key) { w.projectTreeSeam()->ClickSelectedNode(key, false, false); }
     static bool inUse(frmMain& w) { return w.objectPanesSeam()->ObjectInUse(); }

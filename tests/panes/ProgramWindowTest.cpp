@@ -4,6 +4,7 @@
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/ProgramSubsystems.h"
+#include "TreeKeys.h"
 #include "mainwindow/ProjectFixture.h"
 #include "panes/frmAskParameters.h"
 #include "platform/commoncontrols/TabControl.h"
@@ -33,14 +34,7 @@ protected:
         frmMain::setSubsystemInstaller({});
     }
     static QString keyOf(frmMain& w, const QString& prefix, const QString& text) {
-        std::vector<commoncontrols::Node*> nodes = w.tvwProject->rootNodes();
-        while (!nodes.empty()) {
-            commoncontrols::Node* n = nodes.back();
-            nodes.pop_back();
-            if (n->Key().startsWith(prefix) && n->Text() == text) return n->Key();
-            nodes.insert(nodes.end(), n->childNodes().begin(), n->childNodes().end());
-        }
-        return {};
+        return lvtest::treeKeyOf(w, prefix, text);
     }
     // Publications go into a folder of the test's home without asking.
     QString publishHere(frmMain& w) {
