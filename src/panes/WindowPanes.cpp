@@ -27,6 +27,7 @@
 #include "panes/frmParameter.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QHash>
 #include <QImage>
@@ -76,6 +77,8 @@ QLabel* fileLabel(QWidget* parent, const char* name, int index, int top) {
 QLabel* caption(QWidget* parent, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
     Twips::setGeometryTwips(label, left, top, 900, 285);
+    // A longer caption keeps its whole text.
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     return label;
 }
 
