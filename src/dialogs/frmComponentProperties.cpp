@@ -109,17 +109,23 @@ frmComponentProperties::frmComponentProperties(QWidget* owner)
     connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
 }
 
+frmComponentProperties::frmComponentProperties(std::int32_t lCompId, dao::Recordset& objRecordset, bool bReadOnly,
+                                               QWidget* owner)
+    : frmComponentProperties(owner) {
+    m_id = lCompId;
+    m_rs = &objRecordset;
+    m_readOnly = bReadOnly;
+    m_locked = !bReadOnly;
+    if (!MIF::SeekExistingRecord(objRecordset, lCompId, false)) return;
+    m_nameAtLoad = field(objRecordset, "Name");
+    m_externalAtLoad = field(objRecordset, "ExternalFilename");
+}
+
 frmComponentProperties::~frmComponentProperties() = default;
 
 QString frmComponentProperties::SetProperties(std::int32_t lCompId, dao::Recordset& objRecordset, bool bReadOnly) {
     return dialogs::OpenUnderEditLock(objRecordset, lCompId, bReadOnly, [&](bool readOnly) {
-        frmComponentProperties dialog(activeOwner());
-        dialog.m_id = lCompId;
-        dialog.m_rs = &objRecordset;
-        dialog.m_readOnly = readOnly;
-        dialog.m_locked = !readOnly;
-        dialog.m_nameAtLoad = field(objRecordset, "Name");
-        dialog.m_externalAtLoad = field(objRecordset, "ExternalFilename");
+        frmComponentProperties dialog(lCompId, objRecordset, readOnly, activeOwner());
         dialog.showModal();
         return dialog.result();
     });
@@ -138,6 +144,7 @@ void frmComponentProperties::loadFromRow() {
     dao::Recordset& rs = *m_rs;
     const auto& project = *GlobalRoutines::objProject();
     vellumkit::VellumUtility::PrepareForm(this);  // 1
+    if (!MIF::SeekExistingRecord(rs, m_id, false)) throw platform::Error(3021, QString(), QStringLiteral("No current record."));
     txtComponentName->setText(field(rs, "Name"));  // 2
     chkVisibleInDebug->setChecked(flag(rs, "IsVisibleInDebug"));
     QString resourcesText;

@@ -29,6 +29,9 @@ class frmComponentProperties : public dialogs::PropertyForm {
     Q_OBJECT
 public:
     explicit frmComponentProperties(QWidget* owner = nullptr);
+    // A window on the row of that id (objRecordset stands on it), loaded from it when first
+    // shown; SetProperties runs one modally under this run's edit lock.
+    frmComponentProperties(std::int32_t lCompId, dao::Recordset& objRecordset, bool bReadOnly, QWidget* owner = nullptr);
     ~frmComponentProperties() override;
 
     // The name applied on OK; "" after Cancel, the close box, or when the row is missing.

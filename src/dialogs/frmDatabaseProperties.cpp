@@ -119,6 +119,10 @@ frmDatabaseProperties::frmDatabaseProperties(QWidget* owner)
     });
 }
 
+frmDatabaseProperties::frmDatabaseProperties(std::int32_t lDatabaseId, QWidget* owner) : frmDatabaseProperties(owner) {
+    m_id = lDatabaseId;
+}
+
 frmDatabaseProperties::~frmDatabaseProperties() = default;
 
 QString frmDatabaseProperties::SetProperties(std::int32_t lDatabaseId, bool bAddNew) {
@@ -131,8 +135,7 @@ QString frmDatabaseProperties::SetProperties(std::int32_t lDatabaseId, bool bAdd
     }
     QString result;
     {
-        frmDatabaseProperties dialog(activeOwner());
-        dialog.m_id = lDatabaseId;
+        frmDatabaseProperties dialog(lDatabaseId, activeOwner());
         dialog.showModal();
         result = dialog.result();
     }

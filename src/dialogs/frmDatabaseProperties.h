@@ -23,6 +23,8 @@ class frmDatabaseProperties : public dialogs::PropertyForm {
     Q_OBJECT
 public:
     explicit frmDatabaseProperties(QWidget* owner = nullptr);
+    // A window on the database of that id, loaded from its row when first shown.
+    explicit frmDatabaseProperties(std::int32_t lDatabaseId, QWidget* owner = nullptr);
     ~frmDatabaseProperties() override;
 
     // Opens the dialog on the database with that id (the project's Databases cursor is left on

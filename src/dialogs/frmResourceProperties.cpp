@@ -52,13 +52,13 @@ QString describeCurrent() { return platform::errorFromException(std::current_exc
 }  // namespace
 
 frmResourceProperties::frmResourceProperties(QWidget* owner)
-    : PropertyForm("frmResourceProperties", QStringLiteral("Resource Properties"), kHelpContext, 7200, 7440, owner) {
+    : PropertyForm("frmResourceProperties", QStringLiteral("Resource Properties"), kHelpContext, 7680, 7440, owner) {
     imlMain = new commoncontrols::ImageList(this);
     imlMain->setObjectName(QStringLiteral("imlMain"));
     mainwindow::MainImages::Fill(*imlMain);
 
     tabGeneral = named(new QTabWidget(this), "tabGeneral");
-    Twips::setGeometryTwips(tabGeneral, 120, 120, 6960, 5160);
+    Twips::setGeometryTwips(tabGeneral, 120, 120, 7440, 5160);
     auto* general = new QWidget;
     tabGeneral->addTab(general, QStringLiteral("General"));
 
@@ -118,7 +118,7 @@ frmResourceProperties::frmResourceProperties(QWidget* owner)
     labAccessRights = row.labAccessRights;
     picExternal->setTransPicture(imlMain->Picture(QStringLiteral("resourceexternal")).toImage());
 
-    createButtons(2760, 6840, 1260, 120);
+    createButtons(3480, 6840, 1260, 120);
 
     connect(txtName, &QLineEdit::textChanged, this, [this] { SetOKButton(); });
     connect(optInProject, &QRadioButton::clicked, this, [this] {
@@ -145,18 +145,23 @@ frmResourceProperties::frmResourceProperties(QWidget* owner)
     connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
 }
 
+frmResourceProperties::frmResourceProperties(std::int32_t lId, dao::Recordset& objRecordset, bool bReadOnly, bool bNew,
+                                             QWidget* owner)
+    : frmResourceProperties(owner) {
+    m_id = lId;
+    m_rs = &objRecordset;
+    m_readOnly = bReadOnly;
+    m_locked = !bReadOnly;
+    m_new = bNew;
+}
+
 frmResourceProperties::~frmResourceProperties() = default;
 
 bool frmResourceProperties::SetProperties(std::int32_t lId, dao::Recordset& objRecordset, bool bReadOnly, bool bNew) {
     // No row: no window and no message.
     if (!MIF::SeekExistingRecord(objRecordset, lId, false)) return true;
     const QString applied = dialogs::OpenUnderEditLock(objRecordset, lId, bReadOnly, [&](bool readOnly) {
-        frmResourceProperties dialog(activeOwner());
-        dialog.m_id = lId;
-        dialog.m_rs = &objRecordset;
-        dialog.m_readOnly = readOnly;
-        dialog.m_locked = !readOnly;
-        dialog.m_new = bNew;
+        frmResourceProperties dialog(lId, objRecordset, readOnly, bNew, activeOwner());
         dialog.showModal();
         return dialog.m_applied ? QStringLiteral("applied") : QString();
     });
@@ -174,6 +179,7 @@ void frmResourceProperties::Form_Load() {
 void frmResourceProperties::loadFromRow() {
     dao::Recordset& rs = *m_rs;
     vellumkit::VellumUtility::PrepareForm(this);  // 1
+    if (!MIF::SeekExistingRecord(rs, m_id, false)) throw platform::Error(3021, QString(), QStringLiteral("No current record."));
     butBrowse->setEnabled(false);
     m_nameAtLoad = field(rs, "Name");  // 2
     txtName->setText(m_nameAtLoad);

@@ -37,6 +37,10 @@ class frmResourceProperties : public dialogs::PropertyForm {
     Q_OBJECT
 public:
     explicit frmResourceProperties(QWidget* owner = nullptr);
+    // A window on the row of that id, loaded from it when first shown; SetProperties runs one
+    // modally under this run's edit lock.
+    frmResourceProperties(std::int32_t lId, dao::Recordset& objRecordset, bool bReadOnly, bool bNew,
+                          QWidget* owner = nullptr);
     ~frmResourceProperties() override;
 
     // True when nothing was applied (Cancel, the close box, or no row of that id, which opens

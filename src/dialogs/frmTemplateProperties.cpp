@@ -212,15 +212,20 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner)
     connect(butOK, &QPushButton::clicked, this, [this] { butOK_Click(); });
 }
 
+frmTemplateProperties::frmTemplateProperties(std::int32_t lTemplateId, dao::Recordset& objRecordset, bool bReadOnly,
+                                             QWidget* owner)
+    : frmTemplateProperties(owner) {
+    m_id = lTemplateId;
+    m_rs = &objRecordset;
+    m_readOnly = bReadOnly;
+    m_locked = !bReadOnly;
+}
+
 frmTemplateProperties::~frmTemplateProperties() = default;
 
 QString frmTemplateProperties::SetProperties(std::int32_t lTemplateId, dao::Recordset& objRecordset, bool bReadOnly) {
     return dialogs::OpenUnderEditLock(objRecordset, lTemplateId, bReadOnly, [&](bool readOnly) {
-        frmTemplateProperties dialog(activeOwner());
-        dialog.m_id = lTemplateId;
-        dialog.m_rs = &objRecordset;
-        dialog.m_readOnly = readOnly;
-        dialog.m_locked = !readOnly;
+        frmTemplateProperties dialog(lTemplateId, objRecordset, readOnly, activeOwner());
         dialog.showModal();
         return dialog.result();
     });

@@ -37,6 +37,10 @@ class frmTemplateProperties : public dialogs::PropertyForm {
     Q_OBJECT
 public:
     explicit frmTemplateProperties(QWidget* owner = nullptr);
+    // A window on the row of that id, loaded from it when first shown; SetProperties runs one
+    // modally under this run's edit lock.
+    frmTemplateProperties(std::int32_t lTemplateId, dao::Recordset& objRecordset, bool bReadOnly,
+                          QWidget* owner = nullptr);
     ~frmTemplateProperties() override;
 
     // The name applied on OK; "" after Cancel, the close box, or when the row is missing.

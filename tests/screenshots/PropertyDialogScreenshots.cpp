@@ -1,0 +1,96 @@
+// The property dialogs of single objects, each open on a row of a small sample project.
+#include "dialogs/frmComponentProperties.h"
+#include "dialogs/frmDatabaseProperties.h"
+#include "dialogs/frmResourceProperties.h"
+#include "dialogs/frmTemplateProperties.h"
+#include "platform/dao/Constants.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
+#include "screenshots/Screenshots.h"
+#include "store/MemoFields.h"
+#include "store/ProjectObject.h"
+#include "store/classApplicationSettings.h"
+#include "support/PictureBytes.h"
+
+#include <QTemporaryDir>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Fields = std::vector<std::pair<QString, QVariant>>;
+
+int addRow(const std::shared_ptr<dao::Recordset>& rs, const Fields& fields) {
+    rs->AddNew();
+    const int id = rs->Fields(QStringLiteral("Id")).AsLong();
+    for (const auto& [name, value] : fields) {
+        dao::Field& f = rs->Fields(name);
+        if (f.Type() == dao::dbMemo || f.Type() == dao::dbLongBinary)
+            GlobalRoutines::WriteMemoField(value, f);
+        else
+            f.setValue(value);
+    }
+    rs->Update();
+    return id;
+}
+
+struct Sample {
+    int home = 0;
+    int menu = 0;
+    int logo = 0;
+    int shop = 0;
+};
+
+// One sample project for the dialogs, made at the first of them.
+const Sample& sample() {
+    static QTemporaryDir dir;
+    static Sample s;
+    if (s.home) return s;
+    if (!objApplicationSettings) objApplicationSettings = std::make_shared<classApplicationSettings>();
+    objApplicationSettings->sSessionId = QStringLiteral("screenshots");
+    if (!GlobalRoutines::objProject()) {
+        auto project = std::make_shared<lvengine::EngineProject>();
+        project->CreateProject(vellumkit::VellumFileName(dir.filePath(QStringLiteral("Sample site.lmd"))));
+        GlobalRoutines::objProject() = project;
+    }
+    auto& project = *GlobalRoutines::objProject();
+    s.home = addRow(project.Templates(), {{"Name", "Home"}, {"Filename", "index"}, {"Type", 0}, {"Path", "\\"},
+                                          {"UseDefaultExtension", true}, {"Resources", "logo.png|%(_ServerPath)img"},
+                                          {"CustomProperties", "Color=blue"}, {"DefaultSyntax", 2}});
+    addRow(project.Templates(), {{"Name", "News"}, {"Filename", "news"}, {"Type", 0}, {"Path", "\\news"}});
+    s.menu = addRow(project.Components(), {{"Name", "TopMenu"}, {"Resources", "arrow.gif|%(_ServerPath)"},
+                                           {"DefaultSyntax", 1}, {"RemoveTabCrLf", true}});
+    s.logo = addRow(project.Resources(), {{"Name", "Logo"}, {"Type", "png"}, {"Tooltip", "Company logo"},
+                                          {"Location", "logo.png"}, {"ImageIsExternal", false},
+                                          {"Blob", lvtest::pngOf(120, 60, QColor(30, 90, 160))}});
+    s.shop = addRow(project.Databases(), {{"Name", "Shop"}, {"Type", 0}, {"Filename", "shop.mdb"}, {"UID", "admin"},
+                                          {"Password", "not shown"}, {"Comment", "Products and orders"}});
+    return s;
+}
+
+template <typename W>
+std::unique_ptr<QWidget> loaded(std::unique_ptr<W> w) {
+    w->ensureLoaded();
+    return std::unique_ptr<QWidget>(std::move(w));
+}
+
+const lvtest::ScreenshotRegistration templateDialog("frmTemplateProperties", [] {
+    const Sample& s = sample();
+    return loaded(std::make_unique<frmTemplateProperties>(s.home, *GlobalRoutines::objProject()->Templates(), false));
+});
+const lvtest::ScreenshotRegistration componentDialog("frmComponentProperties", [] {
+    const Sample& s = sample();
+    return loaded(std::make_unique<frmComponentProperties>(s.menu, *GlobalRoutines::objProject()->Components(), false));
+});
+const lvtest::ScreenshotRegistration resourceDialog("frmResourceProperties", [] {
+    const Sample& s = sample();
+    return loaded(
+        std::make_unique<frmResourceProperties>(s.logo, *GlobalRoutines::objProject()->Resources(), false, false));
+});
+const lvtest::ScreenshotRegistration databaseDialog("frmDatabaseProperties", [] {
+    const Sample& s = sample();
+    return loaded(std::make_unique<frmDatabaseProperties>(s.shop));
+});
+
+}  // namespace
