@@ -97,7 +97,11 @@ int CQuilltextCtrl::InsertTextAt(const QString& text, TextPosition& position, In
         return 1;
     }
     // The first piece joins the line's head, the last one its tail unless the text ends in a
-    // line break; the lines between go in at once.
+    // line break; the lines between go in at once. The tabs that open the tail are text the
+    // user had there: they go back with it (Split drops them, as Enter needs).
+    int tailTabs = 0;
+    while (position.offset + tailTabs < line->length() && line->charAt(position.offset + tailTabs) == QLatin1Char('\t'))
+        ++tailTabs;
     CTextLine* tail = line->Split(position.offset);
     std::vector<CTextLine*> made;
     const qsizetype size = text.size();
@@ -110,16 +114,24 @@ int CQuilltextCtrl::InsertTextAt(const QString& text, TextPosition& position, In
         i = cr + 2;
     }
     const int n = static_cast<int>(made.size());
+    // The first piece goes on in the line itself: its own opening tabs are text there.
+    if (const int ownTabs = made.front()->tabCount() - line->tabCount(); ownTabs > 0 && !line->isEmpty())
+        line->InsertAt(line->length(), QString(ownTabs, QLatin1Char('\t')));
     line->Join(*made.front());
     delete made.front();
     made.erase(made.begin());
     if (text.size() >= 2 && text.back().unicode() < 32) {
+        if (tailTabs > 0) tail->setTabCount(tail->tabCount() + tailTabs);
         made.push_back(tail);
         m_buffer.insertAfter(line, made);
         position = TextPosition{position.line + n, 0, tail};
     } else {
         CTextLine* last = made.empty() ? line : made.back();
         position = TextPosition{position.line + n - 1, last->length(), last};
+        if (last->isEmpty())
+            tail->setTabCount(last->tabCount() + tailTabs);  // the joined line takes the tail's tabs
+        else if (tailTabs > 0)
+            last->InsertAt(last->length(), QString(tailTabs, QLatin1Char('\t')));
         last->Join(*tail);
         delete tail;
         m_buffer.insertAfter(line, made);
@@ -265,6 +277,11 @@ void CQuilltextCtrl::DeleteSelection() {
     bool firstVisibleRemoved = false;
     CTextLine* afterE = nullptr;
     CTextLine* eLine = e.textLine;
+    // Tabs right after the end are text that stays: they open what is left of the end line.
+    int restTabs = 0;
+    if (s.line != e.line)
+        while (e.offset + restTabs < eLine->length() && eLine->charAt(e.offset + restTabs) == QLatin1Char('\t'))
+            ++restTabs;
     CTextLine* line = s.textLine;
     for (int index = s.line; line; ++index) {
         CTextLine* next = line->next();
@@ -290,7 +307,8 @@ void CQuilltextCtrl::DeleteSelection() {
             }
         } else {
             line->DeleteRange(from, to);
-            if (from == 0 && index != s.line) line->setTabCount(0);  // they went into the undo text
+            // Its indentation went into the undo text; the tabs after the end stay.
+            if (from == 0 && index != s.line) line->setTabCount(index == e.line ? restTabs : 0);
         }
         if (stop) break;
         m_undoText += kCrLf;
@@ -303,6 +321,8 @@ void CQuilltextCtrl::DeleteSelection() {
     } else {
         m_cursor = s;
         if (s.line != e.line && s.textLine->next()) {
+            // The rest's tabs stay text inside the joined line.
+            if (restTabs > 0) s.textLine->InsertAt(s.textLine->length(), QString(restTabs, QLatin1Char('\t')));
             TextPosition at = s;
             JoinLines(at, true);
             m_cursor = s;

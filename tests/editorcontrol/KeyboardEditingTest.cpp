@@ -205,6 +205,52 @@ TEST_F(Editor, LineEndsOfPastedTextAreNormalised) {
     }
 }
 
+// Tabs around the insertion point are text: pasted lines keep the tabs that follow the point
+// (before the rest of the line, or as the indentation of the rest's own line) and their own
+// first line's opening tabs. Where the rest joins the last pasted line, undo gives the line
+// back as it was.
+TEST_F(Editor, PastedLinesKeepTheTabsAfterTheInsertionPoint) {
+    struct Case {
+        const char* text;
+        int offset;
+        const char* pasted;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"a\tb", 1, "x\r\ny", "ax\r\ny\tb"}, Case{"a\tb", 1, "x\r\n", "ax\r\n\tb"},
+                          Case{"a\t\tb", 1, "x\r\ny", "ax\r\ny\t\tb"}, Case{"ab", 1, "\t", "a\tb"},
+                          Case{"ab", 1, "\tx\r\n\ty", "a\tx\r\n\tyb"}, Case{"\tab", 1, "\tx", "\ta\txb"},
+                          Case{"\ta\t\tb", 1, "x\r\ny", "\tax\r\n\ty\t\tb"},
+                          Case{"\ta\t\tb", 1, "x\r\n", "\tax\r\n\t\t\tb"}}) {
+        SCOPED_TRACE(c.text + std::string(" + ") + c.pasted);
+        start(s(c.text), 0, c.offset);
+        QApplication::clipboard()->setText(s(c.pasted));
+        run({K(Qt::Key_V, Ctrl)});
+        EXPECT_EQ(ctrl.Text(), s(c.expected));
+        if (QByteArray(c.pasted).endsWith('\n')) continue;
+        run({K(Qt::Key_Z, Ctrl)});
+        EXPECT_EQ(ctrl.Text(), s(c.text));
+    }
+}
+
+TEST_F(Editor, DeletingLinesKeepsTheTabsAfterTheSelection) {
+    struct Case {
+        const char* text;
+        int start, length;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"ax\r\ny\tb", 1, 4, "a\tb"}, Case{"ax\r\n\ty\t\tb", 1, 5, "a\t\tb"},
+                          Case{"ax\r\n\tyb", 1, 5, "ab"}}) {
+        SCOPED_TRACE(c.text);
+        start(s(c.text), 0, 0);
+        ctrl.setSelStart(c.start);
+        ctrl.setSelLength(c.length);
+        run({K(Qt::Key_Delete)});
+        EXPECT_EQ(ctrl.Text(), s(c.expected));
+        run({K(Qt::Key_Z, Ctrl)});
+        EXPECT_EQ(ctrl.Text(), s(c.text));
+    }
+}
+
 TEST_F(Editor, AutomationEditsRaiseNoChange) {
     start(s("ab\r\n\tcd"), 0, 0);
     ctrl.InsertText(s("x\r\ny"), 5);  // inside the tab, at offset 0 of the second line
