@@ -4,6 +4,7 @@
 #include "codeeditor/CodeHints.h"
 #include "codeeditor/CodeHyperlinks.h"
 #include "codeeditor/CodeKeys.h"
+#include "codeeditor/CodeTabEvents.h"
 #include "codeeditor/frmSyntax.h"
 #include "codeeditor/frmSyntaxSettings.h"
 #include "codeeditor/syntax/EditorObjects.h"
@@ -36,6 +37,7 @@ SyntaxModule::SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState, mainw
     m_completion = std::make_unique<CodeCompletion>(*host, *m_hints);
     m_keys = std::make_unique<CodeKeys>(*host, *m_hints);
     m_hyperlinks = std::make_unique<CodeHyperlinks>(*host, *m_hints);
+    m_tabEvents = std::make_unique<CodeTabEvents>(*host);
 }
 
 SyntaxModule::~SyntaxModule() {
@@ -83,6 +85,15 @@ void SyntaxModule::txtCode_KeyDown(platform::ui::KeyArgs& key) {
 }
 void SyntaxModule::txtCode_KeyPress(platform::ui::KeyAsciiArgs& key) {
     if (m_keys) m_keys->KeyPress(key);
+}
+void SyntaxModule::txtCode_DblClick() {
+    if (m_tabEvents) m_tabEvents->txtCode_DblClick();
+}
+void SyntaxModule::txtCode_MouseDown(int button) {
+    if (m_tabEvents) m_tabEvents->txtCode_MouseDown(button);
+}
+void SyntaxModule::txtCode_MouseUp(int button) {
+    if (m_tabEvents) m_tabEvents->txtCode_MouseUp(button);
 }
 void SyntaxModule::ProcessHyperlinkClick(QWidget* reText, const QString& sTag) {
     if (m_hyperlinks) m_hyperlinks->ProcessHyperlinkClick(reText, sTag);

@@ -20,6 +20,7 @@ class CodeCompletion;
 class CodeHints;
 class CodeHyperlinks;
 class CodeKeys;
+class CodeTabEvents;
 
 class SyntaxModule : public QObject, public mainwindow::ISyntaxModule {
     Q_OBJECT
@@ -68,6 +69,9 @@ public:
     void txtCode_KeyDown(platform::ui::KeyArgs& key) override;
     void txtCode_KeyPress(platform::ui::KeyAsciiArgs& key) override;
     void ProcessHyperlinkClick(QWidget* reText, const QString& sTag) override;
+    void txtCode_DblClick() override;
+    void txtCode_MouseDown(int button) override;
+    void txtCode_MouseUp(int button) override;
     // The classes behind them; null without a host.
     CodeHints* hints() const { return m_hints.get(); }
     CodeCompletion* completion() const { return m_completion.get(); }
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<CodeCompletion> m_completion;
     std::unique_ptr<CodeKeys> m_keys;
     std::unique_ptr<CodeHyperlinks> m_hyperlinks;
+    std::unique_ptr<CodeTabEvents> m_tabEvents;
 };
 
 }  // namespace codeeditor

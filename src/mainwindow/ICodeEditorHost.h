@@ -46,6 +46,8 @@ public:
     // The properties of the shown object's parameter with the list key sKey ("param" and
     // its name); nothing when the list has no such item.
     virtual void OpenParameterProperties(const QString& sKey) = 0;
+    // The text-editing tools and code wizards set for the active control.
+    virtual void EnableTemplateTextButtons() = 0;
     // The publication profiles dialog (lMode -1) with the identifier open.
     virtual void ShowProjectSettings(int lMode, const QString& sIdentifier) = 0;
 };

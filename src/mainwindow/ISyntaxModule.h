@@ -105,6 +105,10 @@ public:
     // The code editor's key-down and character events (a code set to 0 is consumed).
     virtual void txtCode_KeyDown(platform::ui::KeyArgs& /*key*/) {}
     virtual void txtCode_KeyPress(platform::ui::KeyAsciiArgs& /*key*/) {}
+    // The code editor's double-click, and its mouse buttons going down and up (1 left, 2 right).
+    virtual void txtCode_DblClick() {}
+    virtual void txtCode_MouseDown(int /*button*/) {}
+    virtual void txtCode_MouseUp(int /*button*/) {}
     // A hyperlinked keyword with the Tag sTag was clicked in the code view reText.
     virtual void ProcessHyperlinkClick(QWidget* /*reText*/, const QString& /*sTag*/) {}
     // The drop pop-ups' texts, which the dispatcher fills; null while none is kept.

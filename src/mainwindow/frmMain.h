@@ -266,6 +266,7 @@ private:
     void ClickSelectedNode(const QString& sKey, bool bCodeFocus, bool bSelected) override;
     void OpenParameterProperties(const QString& sKey) override;
     void ShowProjectSettings(int lMode, const QString& sIdentifier) override;
+    void EnableTemplateTextButtons() override;
     void connectCodeEditor();
     void connectHyperlinks(quilltext::CQuilltextCtrl* view);
 

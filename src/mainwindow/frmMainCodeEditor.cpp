@@ -42,12 +42,23 @@ void frmMain::ShowProjectSettings(int lMode, const QString& sIdentifier) {
     FileProjectSettings(mode, sIdentifier);
 }
 
+void frmMain::EnableTemplateTextButtons() { m_menuState->EnableTemplateTextButtons(); }
+
 void frmMain::connectCodeEditor() {
     connect(txtCode, &quilltext::CQuilltextCtrl::KeyDown, this, [this](platform::ui::KeyArgs& key) {
         if (m_syntax) m_syntax->txtCode_KeyDown(key);
     });
     connect(txtCode, &quilltext::CQuilltextCtrl::KeyPress, this, [this](platform::ui::KeyAsciiArgs& key) {
         if (m_syntax) m_syntax->txtCode_KeyPress(key);
+    });
+    connect(txtCode, &quilltext::CQuilltextCtrl::DblClick, this, [this] {
+        if (m_syntax) m_syntax->txtCode_DblClick();
+    });
+    connect(txtCode, &quilltext::CQuilltextCtrl::MouseDown, this, [this](int button, int, int, int) {
+        if (m_syntax) m_syntax->txtCode_MouseDown(button);
+    });
+    connect(txtCode, &quilltext::CQuilltextCtrl::MouseUp, this, [this](int button, int, int, int) {
+        if (m_syntax) m_syntax->txtCode_MouseUp(button);
     });
 }
 

@@ -45,6 +45,7 @@ public:
         calls << QStringLiteral("ClickSelectedNode %1 %2 %3").arg(sKey).arg(bCodeFocus).arg(bSelected);
     }
     void OpenParameterProperties(const QString& sKey) override { calls << "OpenParameterProperties " + sKey; }
+    void EnableTemplateTextButtons() override { calls << "EnableTemplateTextButtons"; }
     void ShowProjectSettings(int lMode, const QString& sIdentifier) override {
         calls << QStringLiteral("ShowProjectSettings %1 %2").arg(lMode).arg(sIdentifier);
     }
