@@ -25,6 +25,7 @@
 #include "tree/ObjectAdding.h"
 #include "tree/ObjectPaste.h"
 #include "tree/Renaming.h"
+#include "tree/TreeDragDrop.h"
 #include "tree/ITreeHost.h"
 #include "tree/NodeKeys.h"
 #include "tree/ObjectRemoval.h"
@@ -33,6 +34,7 @@
 #include "tree/TreeHelpers.h"
 #include "tree/classLumivardeClipboard.h"
 
+#include <QDrag>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -76,7 +78,16 @@ ProjectTree::ProjectTree(TreeView& tvwProject, ListView* lvwRoot, ITreeHost& hos
     connect(&m_tree, &TreeView::AfterLabelEdit, this, [this](bool& cancel, std::optional<QString>& text) {
         Renaming(*this, m_host).AfterLabelEdit(cancel, text);
     });
-    connect(&m_tree, &TreeView::MouseMove, this, [this](int, int, double, double) { SortPending(); });
+    m_drag = new TreeDragDrop(*this, m_host);
+    m_drag->setDragStarter([this](const platform::ui::NodePayload& payload) {
+        auto* drag = new QDrag(&m_tree);
+        drag->setMimeData(payload.ToMimeData());
+        drag->exec(Qt::MoveAction);
+    });
+    connect(&m_tree, &TreeView::MouseMove, m_drag, &TreeDragDrop::MouseMove);
+    connect(&m_tree, &TreeView::MouseDown, m_drag, &TreeDragDrop::MouseDown);
+    connect(&m_tree, &TreeView::DragOver, m_drag, &TreeDragDrop::DragOver);
+    connect(&m_tree, &TreeView::DragDrop, m_drag, &TreeDragDrop::DragDrop);
     connect(&m_tree, &TreeView::KeyDown, this, [this](platform::ui::KeyArgs& k) { onKeyDown(k.KeyCode, k.Shift); });
     connect(&m_tree, &TreeView::MouseDown, this, [this](int, int, double x, double y) {
         bKeepTreeFocus = true;

@@ -31,6 +31,7 @@ class ToolBarManager;
 namespace tree {
 
 class ITreeHost;
+class TreeDragDrop;
 using commoncontrols::ListView;
 using commoncontrols::Node;
 using commoncontrols::TreeView;
@@ -150,6 +151,8 @@ public:
     void SetPendingSort(const QString& sParentKey = QString());
     // Sorts the pending node's children (the tree's mouse movement).
     void SortPending();
+    // The drags of the tree and its handlers.
+    TreeDragDrop& dragDrop() { return *m_drag; }
     bool bKeepTreeFocus = false;
     bool bJustCollapsed = false;
     bool bDatabasesExpanded = false;
@@ -192,6 +195,7 @@ private:
     QString m_contextNode;
     QTimer m_nodeRestore;
     QString m_pendingSort;
+    TreeDragDrop* m_drag = nullptr;  // a child of this object
     std::unique_ptr<classHistory> m_history;
     std::unique_ptr<classHistory> m_publishHistory;
     classTreeInfo m_treeInfo;

@@ -6,6 +6,10 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <optional>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QDragEnterEvent>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -665,6 +669,44 @@ void TreeView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::RightButton) QTreeView::mouseReleaseEvent(e);
     emit MouseUp(platform::ui::vbButtonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
                  platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
+}
+
+namespace {
+// The drag context of a drag event over the tree, or nothing for a foreign payload.
+std::optional<platform::ui::DragContext> dragContextOf(const QDropEvent* e, const QWidget* w) {
+    if (!e->mimeData() || !platform::ui::NodePayload::Decode(*e->mimeData())) return std::nullopt;
+    const QPointF p = e->position();
+    return platform::ui::DragContext{e->source(), platform::ui::Twips::fromPxX(int(p.x()), w),
+                                     platform::ui::Twips::fromPxY(int(p.y()), w), platform::ui::DragContext::Over};
+}
+}  // namespace
+
+void TreeView::dragEnterEvent(QDragEnterEvent* e) {
+    if (auto drag = dragContextOf(e, this)) {
+        drag->state = platform::ui::DragContext::Enter;
+        e->acceptProposedAction();
+        emit DragOver(*drag);
+    } else {
+        e->ignore();
+    }
+}
+
+void TreeView::dragMoveEvent(QDragMoveEvent* e) {
+    if (auto drag = dragContextOf(e, this)) {
+        e->acceptProposedAction();
+        emit DragOver(*drag);
+    } else {
+        e->ignore();
+    }
+}
+
+void TreeView::dropEvent(QDropEvent* e) {
+    if (auto drag = dragContextOf(e, this)) {
+        e->acceptProposedAction();
+        emit DragDrop(*drag);
+    } else {
+        e->ignore();
+    }
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* e) {

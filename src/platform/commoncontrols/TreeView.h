@@ -4,6 +4,7 @@
 // from 1) apart from the display order; a key index finds a node at once. Selecting a node
 // from code raises no NodeClick. While drawing is switched off (SetRedraw False) nodes are
 // added, moved and sorted without the view following each change.
+#include "platform/ui/DragContext.h"
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QString>
@@ -169,12 +170,19 @@ signals:
     void MouseDown(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
+    // A drag of the program's own nodes over the tree and dropped on it (another process's
+    // payload is refused before these are raised).
+    void DragOver(const platform::ui::DragContext& drag);
+    void DragDrop(const platform::ui::DragContext& drag);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
