@@ -5,6 +5,7 @@
 // holds 10,000 messages against appending to an empty pane. The ratios are printed at the end.
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
+#include "BenchToolContext.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/MainTools.h"
 #include "mainwindow/MenuState.h"
@@ -80,18 +81,7 @@ struct BenchTree : mainwindow::IProjectTree {
     QString ComponentImageKey(dao::Recordset&, bool) const override { return {}; }
 };
 
-struct Context : mainwindow::IToolStateContext {
-    bool engineExists() const override { return true; }
-    bool engineRunning() const override { return false; }
-    mainwindow::ActiveControl activeControl() const override { return mainwindow::ActiveControl::Other; }
-    bool searchInitialized() const override { return false; }
-    bool clipboardEmpty() const override { return true; }
-    int clipboardKind() const override { return 0; }
-    int subSpace() const override { return 0; }
-    QStringList listSelectedKeys() const override { return {}; }
-    void selectTreeNode(const QString&) override {}
-    int publishHistoryCount() const override { return 0; }
-};
+using Context = lvbench::BenchToolContext;
 
 // 1,000 templates in one folder; every tenth hands an unknown identifier, which warns.
 struct Site {

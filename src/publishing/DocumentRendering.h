@@ -34,6 +34,11 @@ public:
 
     // A new document was previewed: its large-document question is asked again.
     void SetDocument(const QString& tag);
+    // A previewed document whose large-document question was already answered.
+    void SetAnswered(const QString& tag, std::optional<bool> answer) {
+        SetDocument(tag);
+        m_answer = answer;
+    }
     const QString& Document() const { return m_tag; }
 
     // The text to show, or nothing when the view keeps what it shows (no document, or a

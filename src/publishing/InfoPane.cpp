@@ -226,6 +226,16 @@ void InfoPane::SetDocument(const QString& tag) {
     UpdateDocumentContent();
 }
 
+void InfoPane::SetPreview(const QString& tag, const std::optional<QString>& text, std::optional<bool> answer) {
+    m_document.SetAnswered(tag, answer);
+    if (text) txtDocumentContent->setText(*text);
+}
+
+bool InfoPane::WordWrapOn() const {
+    const QAction* wrap = ZoomButton(QStringLiteral("wordwrap"));
+    return wrap && wrap->isChecked();
+}
+
 void InfoPane::UpdateDocumentContent() {
     const int caret = txtDocumentContent->SelStart();
     const QAction* wrap = ZoomButton(QStringLiteral("wordwrap"));

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -90,6 +91,12 @@ public:
 
     // The document view: a new preview, rendering it again, the zoom bar.
     void SetDocument(const QString& tag);
+    // A preview that chose its text itself (nothing keeps what the view shows); its tag,
+    // and the answer it got to the large-document question, if asked.
+    void SetPreview(const QString& tag, const std::optional<QString>& text, std::optional<bool> answer);
+    bool WordWrapOn() const;
+    // The document view's tag: the previewed file's path, Chr(0) and its text.
+    const QString& DocumentTag() const { return m_document.Document(); }
     void UpdateDocumentContent();
     void ZoomClick(const QString& key);
     // The line-number box: digits, backspace and Enter; Enter goes to the line.

@@ -5,6 +5,7 @@
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/MenuState.h"
 #include "platform/dao/Recordset.h"
+#include "platform/engine/EngineLogEntry.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/toolbars/Tool.h"
 #include "platform/toolbars/ToolBarManager.h"
@@ -82,6 +83,15 @@ void Publishing::setEngine(std::shared_ptr<lvengine::EngineTemplates> engine) {
     m_engineConnections.push_back(connectEvent(
         e, &E::Message2, this, [this](const QString& text, const QString& title) { FTPMessage(text, title); }));
     m_engineConnections.push_back(connectEvent(e, &E::Break, this, [this] { objTemplates_Break(); }));
+    m_engineConnections.push_back(connectEvent(e, &E::UserLogCreated, this, [this] {
+        if (m_logs) m_logs->objTemplates_UserLogCreated();
+    }));
+    m_engineConnections.push_back(connectEvent(e, &E::LogAdded, this, [this](std::shared_ptr<lvengine::EngineLogEntry> entry) {
+        if (m_logs && entry) m_logs->objTemplates_LogAdded(*entry);
+    }));
+    m_engineConnections.push_back(connectEvent(e, &E::CheckHyperlinks, this, [this] {
+        if (m_logs) m_logs->objTemplates_CheckHyperlinks(bLastItemPublished);
+    }));
     m_engineConnections.push_back(
         connectEvent(e, &E::CodeCompleted, this, [this](int kind, int id) { objTemplates_CodeCompleted(kind, id); }));
     m_engineConnections.push_back(connectEvent(
@@ -140,6 +150,11 @@ QStringList Publishing::ServedKeys() const {
                             "mnuDebugClearBreakpoints", "mnuDebugGoToLastError", "mnuPublishPublish",
                             "mnuPublishPublishAgain",   "mnuPublishPublishAndShow", "mnuPublishPause",
                             "mnuPublishStop"};
+    if (m_logs)
+        keys << QStringList{"mnuViewShowInLumivarde", "mnuViewShowInBrowser", "mnuViewExplore", "mnuViewLaunch",
+                            "mnuPubTreeDeleteAll",    "mnuPubTreeDeleteCurrent"};
+    if (m_profiles)
+        keys << QStringList{"mnuPublishProfiles", "mnuFileGeneralProjectSettings", "mnuFileProfiles"};
     return keys;
 }
 
@@ -160,7 +175,40 @@ bool Publishing::StartProjectProfiles(int& exitMode, QString& sIdentifierToEdit)
 }
 
 void Publishing::FTPDisconnect() {
-    if (m_target) m_target->FTPDisconnect();
+    // Its result and failures are not used by any caller.
+    if (m_target) platform::tryStep([&] { m_target->FTPDisconnect(); });
+}
+
+void Publishing::PublishProfiles(const QString& sProfile) {
+    if (m_profiles) m_profiles->PublishProfiles(sProfile);
+}
+
+std::int32_t Publishing::FillPublishLogs(bool bSelectLast, bool bSuspendClickEvent) {
+    return m_logs ? static_cast<std::int32_t>(m_logs->FillPublishLogs(bSelectLast, bSuspendClickEvent)) : 0;
+}
+
+bool Publishing::bFillingProfiles() const { return m_profiles && m_profiles->bFillingProfiles(); }
+
+void Publishing::ViewShowInLumivarde() {
+    if (m_logs) m_logs->ViewShowInLumivarde();
+}
+void Publishing::ViewShowInBrowser() {
+    if (m_logs) m_logs->ViewShowInBrowser();
+}
+void Publishing::ViewExplore() {
+    if (m_logs) m_logs->ViewExplore();
+}
+void Publishing::ViewLaunch() {
+    if (m_logs) m_logs->ViewLaunch();
+}
+void Publishing::GoToLogObjectDefinition() {
+    if (m_logs) m_logs->GoToLogObjectDefinition();
+}
+void Publishing::PubTreeDeleteAll() {
+    if (m_logs) m_logs->PubTreeDeleteAll();
+}
+void Publishing::PubTreeDeleteCurrent() {
+    if (m_logs) m_logs->PubTreeDeleteCurrent();
 }
 
 // ---- run state and commands ------------------------------------------------------------

@@ -98,6 +98,16 @@ public:
     void HideDebugPane() override;
     void ClearDebugInfo(bool bNetworkSearch) override;
     void UpdateDocumentContent() override;
+    void ViewShowInLumivarde() override;
+    void ViewShowInBrowser() override;
+    void ViewExplore() override;
+    void ViewLaunch() override;
+    void GoToLogObjectDefinition() override;
+    void PubTreeDeleteAll() override;
+    void PubTreeDeleteCurrent() override;
+    void PublishProfiles(const QString& sProfile) override;
+    std::int32_t FillPublishLogs(bool bSelectLast, bool bSuspendClickEvent) override;
+    bool bFillingProfiles() const override;
 
     // A publication's preparation and end, the step start, and the tree's position marks.
     bool PrepareGenerate(bool bForceKey, QString& sKey, bool bShowInBrowser);

@@ -1,11 +1,18 @@
 #include "publishing/PublishingInstall.h"
 
+#include "mainwindow/IProjectTree.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/MenuState.h"
+#include "platform/commoncontrols/ImageList.h"
+#include "platform/commoncontrols/TreeView.h"
 #include "platform/pictures/AnimatedPicture.h"
 #include "platform/ui/Twips.h"
 #include "publishing/InfoPane.h"
+#include "publishing/ProfileSelector.h"
+#include "publishing/PublicationLogs.h"
 #include "publishing/Publishing.h"
+#include "publishing/TargetFtp.h"
 #include "store/classApplicationSettings.h"
 
 #include <QAction>
@@ -16,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include "platform/engine/EngineMessage.h"
 
 namespace publishing {
 
@@ -37,7 +45,9 @@ public:
     explicit PublishingInstallation(frmMain& window)
         : QObject(&window),
           pane(controlsOf(window), window.menuState(), this),
-          hub(window.menuState(), *window.MainToolbars, &window, this) {}
+          hub(window.menuState(), *window.MainToolbars, &window, this),
+          logs(logControls(pane), pane, window.menuState(), ftp, this),
+          profiles(*window.MainToolbars) {}
 
     static InfoPane::Controls controlsOf(frmMain& window) {
         QWidget* client = window.centralWidget();
@@ -47,12 +57,41 @@ public:
         c.cmbPublishLogs = control<QComboBox>(client, "cmbPublishLogs");
         c.tlbPublishLogs = control<QToolBar>(client, "tlbPublishLogs");
         for (const char* key : {"remove", "refresh"}) c.tlbPublishLogs->addAction(QString::fromLatin1(key))->setObjectName(QString::fromLatin1(key));
-        c.tvwPublicationLog = control<QTreeWidget>(client, "tvwPublicationLog");
+        auto* tree = control<commoncontrols::TreeView>(client, "tvwPublicationLog");
+        tree->setImageList(publicationImages(window, tree));
+        c.tvwPublicationLog = tree;
+        return c;
+    }
+
+    // imlPublication: its keys in list order, drawn with the main list's pictures.
+    static commoncontrols::ImageList* publicationImages(frmMain& window, QObject* owner) {
+        auto* list = new commoncontrols::ImageList(owner);
+        list->setObjectName(QStringLiteral("imlPublication"));
+        const std::pair<const char*, const char*> keys[] = {
+            {"project", "project"},     {"resources", "resources"},   {"components", "components"},
+            {"subbycomponent", "component"}, {"links", "links"},      {"parameters", "parameter"},
+            {"general", "file"},        {"files", "files"},           {"question", "definition"},
+            {"template", "template"},   {"templateserverscript", "templateserverscript"}, {"lt", "file"}};
+        for (const auto& [key, picture] : keys) {
+            const QString main = QString::fromLatin1(picture);
+            list->Add(QString::fromLatin1(key), window.imlMain->contains(main) ? window.imlMain->Picture(main) : QPixmap());
+        }
+        return list;
+    }
+
+    static PublicationLogs::Controls logControls(const InfoPane& pane) {
+        PublicationLogs::Controls c;
+        c.cmbPublishLogs = pane.controls().cmbPublishLogs;
+        c.tlbPublishLogs = pane.controls().tlbPublishLogs;
+        c.tvwPublicationLog = static_cast<commoncontrols::TreeView*>(pane.controls().tvwPublicationLog);
         return c;
     }
 
     InfoPane pane;
     Publishing hub;
+    TargetFtp ftp;
+    PublicationLogs logs;
+    ProfileSelector profiles;
 };
 
 }  // namespace
@@ -97,6 +136,29 @@ void InstallPublishing(frmMain& window) {
     hub.setStatusBar(bar);
 
     hub.setInfoPane(&pane);
+    TargetFtp& ftp = installation->ftp;
+    QObject::connect(&ftp, &TargetFtp::Debug, &hub, [&hub](const QString& line) { hub.FtpDebug(line); });
+    hub.setPublishTarget(&ftp);
+    PublicationLogs& logs = installation->logs;
+    logs.hooks.engine = [w] { return w->objTemplates; };
+    logs.hooks.message = [&hub](const QString& title, int status, const QString& text) {
+        lvengine::EngineMessage m;
+        m.setTitle(title);
+        m.setStatus(status);
+        m.setMessage(text);
+        hub.ShowMessage(m);
+    };
+    logs.hooks.showPopup = [w](const QString& key) { w->menuState().ShowPopupMenu(key, -1, -1); };
+    logs.hooks.stopRequested = [&hub] { return hub.bStopRequested; };
+    logs.hooks.owner = [w] { return static_cast<QWidget*>(w); };
+    logs.setProjectTree(window.projectTreeSeam());
+    hub.setPublicationLogs(&logs);
+    ProfileSelector& profiles = installation->profiles;
+    profiles.hooks.setLocationInStatusbar = [w] { w->SetLocationInStatusbar(); };
+    profiles.hooks.selectedKey = [w] { return w->projectTreeSeam() ? w->projectTreeSeam()->SelectedKey() : QString(); };
+    profiles.hooks.ftpDisconnect = [&hub] { hub.FTPDisconnect(); };
+    profiles.hooks.clearDebugInfo = [&hub](bool all) { hub.ClearDebugInfo(all); };
+    hub.setProjectProfiles(&profiles);
     hub.setEngineSource([w] { return w->objTemplates; });
     // The tree and the panes are installed before the publishing subsystem.
     hub.setProjectTree(window.projectTreeSeam());

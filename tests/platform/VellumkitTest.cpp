@@ -71,6 +71,25 @@ TEST(VellumFileName, PartsOfPaths) {
     }
 }
 
+TEST(VellumFileName, FtpPathsAndTheirServerForm) {
+    struct Case { const char* path; bool ftp; const char* server; };
+    const Case cases[] = {
+        {"ftp:\\www\\site\\a.htm", true, "/www/site/a.htm"},
+        {"FTP:/www//site/a.htm", true, "/www/site/a.htm"},
+        {"ftp:www/a.htm", true, "www/a.htm"},
+        {"ftp:", true, ""},
+        {"/home/jane/ftp:x", false, "/home/jane/ftp:x"},
+        {"ftpsite/a.htm", false, "ftpsite/a.htm"},
+    };
+    for (const auto& c : cases) {
+        const VellumFileName f(c.path);
+        EXPECT_EQ(f.IsFTPPath(), c.ftp) << c.path;
+        if (c.ftp) {
+            EXPECT_EQ(f.ServerPath(), c.server) << c.path;
+        }
+    }
+}
+
 TEST(VellumFileName, ShortenedPath) {
     struct Case { const char* path; int n; const char* shortened; };
     const Case cases[] = {

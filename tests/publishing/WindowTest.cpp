@@ -1,17 +1,30 @@
 // The publishing subsystem in the main window offscreen: HelloWorld's template published
 // from the tree's selection by the Publish tool, and the info pane opened and closed by its
-// tool and its close button, keeping its height.
+// tool and its close button, keeping its height; HelloWorld published by its hot key to a
+// local FTP server, the run in the log list, a page previewed from the server and shown in the
+// browser, a missing link marked, and no password in anything the window shows.
 #include "mainwindow/MainTreeHost.h"
 #include "mainwindow/ProjectFixture.h"
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/IPublishing.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/toolbars/Tool.h"
+#include "platform/commoncontrols/TreeView.h"
+#include "platform/system/Shell.h"
 #include "platform/ui/Twips.h"
+#include "editorcontrol/CQuilltextCtrl.h"
+#include "publishing/LogFields.h"
+#include "publishing/MessagePane.h"
+#include "support/LocalFtpServer.h"
 #include "publishing/PublishingInstall.h"
+#include "store/ProjectObject.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QToolBar>
@@ -81,4 +94,85 @@ TEST_F(PublishingWindow, ATemplateSelectedInTheTreeIsPublishedAndThePaneOpensAnd
     click("mnuViewInfoPane");
     EXPECT_TRUE(window->tabDebugInfo->isVisible());
     EXPECT_NEAR(platform::ui::Twips::top(window->imgSplitterHorizontal), top, 30);
+}
+
+TEST_F(PublishingWindow, APublicationToAnFtpServerIsLoggedPreviewedAndItsLinksChecked) {
+    lvtest::ScopedInteraction ui;
+    lvtest::LocalFtpServer server;
+    QList<QUrl> opened;
+    platform::Shell::SetOpenerForTests([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(start(project));
+    window->resize(1000, 800);
+    // The window's project object and the engine's, on the same file.
+    auto& p = *GlobalRoutines::objProject();
+    for (lvengine::EngineProject* each : {&p, window->objTemplates->Project().get()}) {
+        auto profile = each->Profiles().CurrentProfile();
+        profile->setServerLocation("ftp:\\site\\");
+        profile->setFTPServer("127.0.0.1");
+        profile->setFTPPort(server.port());
+        profile->setFTPUsername(lvtest::LocalFtpServer::kUser);
+        profile->setFTPPassword(lvtest::LocalFtpServer::kPassword);
+        profile->setPassiveConnection(true);
+        profile->setConfirmPublication(false);
+    }
+    const auto rs = p.TemplatesScan();
+    rs->setIndex("IndexName");
+    rs->Seek("=", {QStringLiteral("PublishSite")});
+    const QString script = "tId=" + rs->Fields("Id").Value().toString();
+    rs->Seek("=", {QStringLiteral("Home")});
+    const QString home = "tId=" + rs->Fields("Id").Value().toString();
+    p.setHotKey(1, script);
+    p.SaveSettings();
+
+    // The hot key's publication, as the window's Ctrl+1 starts it.
+    window->publishingSeam()->ProcessStartEngine(-1, true, script, false);
+    EXPECT_FALSE(server.read("site/pages/About.html").isEmpty());
+    auto* logs = window->findChild<QComboBox*>("cmbPublishLogs");
+    auto* tree = window->findChild<commoncontrols::TreeView*>("tvwPublicationLog");
+    ASSERT_TRUE(logs && tree);
+    EXPECT_EQ(logs->count(), 2);
+    ASSERT_FALSE(tree->rootNodes().empty());
+    auto* messages = window->findChild<publishing::MessagePane*>("rtxtMessages");
+    ASSERT_TRUE(messages);
+    EXPECT_TRUE(messages->Text().contains("All links in this publication are ok.")) << messages->Text().toStdString();
+
+    // A published page previewed from the server, and shown in the browser.
+    commoncontrols::Node* page = nullptr;
+    for (auto* n : tree->rootNodes())
+        if (n->Text() == "Home") page = n;
+    ASSERT_TRUE(page);
+    tree->setSelectedItem(page);
+    emit tree->NodeClick(*page);
+    auto* document = window->findChild<quilltext::CQuilltextCtrl*>("txtDocumentContent");
+    ASSERT_TRUE(document);
+    const auto tag = publishing::LogFields::LogNodeTag::parse(page->Tag().toString());
+    ASSERT_TRUE(tag && tag->path.startsWith("ftp:")) << page->Tag().toString().toStdString();
+    const QString firstLine = QString::fromUtf8(server.read(tag->path.mid(4))).section('\n', 0, 0).trimmed();
+    EXPECT_FALSE(firstLine.isEmpty());
+    EXPECT_TRUE(document->Text().contains(firstLine)) << document->Text().toStdString();
+    window->publishingSeam()->ViewShowInBrowser();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl(tag->url));
+
+    // A linked page gone from the server: publishing Home alone marks its link.
+    const auto links = p.Database()->OpenRecordset("SELECT Links FROM PublishLog WHERE Name = 'Home'", 2);
+    const QString first = links->Fields(0).AsText().split(QChar(0)).value(0).split(QChar(4)).value(4);
+    ASSERT_TRUE(first.startsWith("ftp:")) << first.toStdString();
+    ASSERT_TRUE(QFile::remove(server.root() + first.mid(4).replace("\\", "/")));
+    window->projectTreeSeam()->ClickSelectedNode(home, false, false);
+    click("mnuPublishPublish");
+    EXPECT_TRUE(messages->Text().contains("Not all links could be found")) << messages->Text().toStdString();
+    bool marked = false;
+    for (auto* top : tree->rootNodes())
+        if (auto* group = tree->find(top->Key() + "Links"))
+            for (auto* link : group->childNodes()) marked = marked || link->Image() == "question";
+    EXPECT_TRUE(marked);
+
+    QStringList shown{messages->Text(), document->Text()};
+    for (int i = 0; i < logs->count(); ++i) shown << logs->itemText(i);
+    EXPECT_FALSE(shown.join('\n').contains(lvtest::LocalFtpServer::kPassword));
+    platform::Shell::SetOpenerForTests({});
 }

@@ -37,6 +37,15 @@ void VellumFileName::setPath(const QString& path) {
     if (!keptExactly(m_path)) m_path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+bool VellumFileName::IsFTPPath() const { return m_path.startsWith(QLatin1String("ftp:"), Qt::CaseInsensitive); }
+
+QString VellumFileName::ServerPath() const {
+    QString p = IsFTPPath() ? m_path.mid(4) : m_path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (p.contains(QLatin1String("//"))) p.replace(QLatin1String("//"), QLatin1String("/"));
+    return p;
+}
+
 QString VellumFileName::Folder() const {
     const int slash = m_path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : m_path.left(slash + 1);

@@ -40,6 +40,11 @@ public:
     QString ReadAll() const;
     // The whole file byte for byte (pictures, resource data); the same errors as ReadAll.
     QByteArray ReadAllBytes() const;
+    // The path names a file on the FTP server of a profile: it begins with "ftp:" (any case).
+    bool IsFTPPath() const;
+    // The server's form of an FTP path: the text after "ftp:", "\" as "/", repeated "/" as one.
+    QString ServerPath() const;
+    QString FTPPath() const { return ServerPath(); }
     // The path shortened to at most n characters for display.
     QString ShortenedPath(int n) const;
 

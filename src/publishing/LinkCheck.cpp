@@ -1,0 +1,80 @@
+#include "publishing/LinkCheck.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Error.h"
+#include "platform/vellumkit/VellumFileName.h"
+#include "publishing/LogFields.h"
+
+namespace publishing {
+
+namespace {
+constexpr int kWarning = 1;
+constexpr int kPlain = 2;
+constexpr int kError = 0;
+}  // namespace
+
+QString LinkCheck::CheckingText(const QString& fullPath) {
+    return QStringLiteral("Checking hyperlink: \r\n\t") + fullPath +
+           QStringLiteral("\r\n\tThis may take a moment. Click Stop to cancel.\r\n\tSee Application Settings for more info.");
+}
+
+bool LinkCheck::exists(const QString& fullPath) {
+    if (const auto hit = m_cache.constFind(fullPath); hit != m_cache.constEnd()) return *hit;
+    const vellumkit::VellumFileName target(fullPath);
+    bool found = false;
+    if (target.IsFTPPath()) {
+        m_hooks.message(kCheckTitle, kPlain, CheckingText(target.FullPath()));
+        // The connection stays open between tests; it is made once per check.
+        if (!m_connected) {
+            m_hooks.connectFtp();
+            m_connected = true;
+        }
+        found = m_hooks.ftpExists(target.ServerPath());
+    } else {
+        found = target.Exists();
+    }
+    m_cache.insert(fullPath, found);
+    return found;
+}
+
+void LinkCheck::Run(dao::Database& db, long long userLogId) {
+    m_cache.clear();
+    m_connected = false;
+    const auto rs = db.OpenRecordset(QStringLiteral("select ID, Links from PublishLog where UserLogId = ?"),
+                                     dao::dbOpenDynaset, 0, {userLogId});
+    if (rs->Eof()) return;
+    m_hooks.message(kStartTitle, kPlain, kStartText);
+    bool missing = false;
+    try {
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const long long logId = rs->Fields(QStringLiteral("ID")).AsLong();
+            for (const QStringList& link : LogFields::Records(rs->Fields(QStringLiteral("Links")).AsText(), LogFields::kLinks)) {
+                const QString fullPath = vellumkit::VellumFileName(LogFields::Field(link, 5)).FullPath();
+                if (exists(fullPath)) continue;
+                m_hooks.markMissing(logId, fullPath);
+                missing = true;
+            }
+            if (m_hooks.doEvents) m_hooks.doEvents();
+            if (m_hooks.stopRequested && m_hooks.stopRequested()) break;
+        }
+    } catch (const std::exception&) {
+        // The reason closes the check; what was marked and reported so far stays.
+        const QString reason = platform::errorFromException(std::current_exception()).description();
+        if (missing && m_hooks.openPane) m_hooks.openPane();
+        m_hooks.message(kEndTitle, kError, kFailed + QStringLiteral("\r\n\t") + reason);
+        return;
+    }
+    if (missing) {
+        if (m_hooks.openPane) m_hooks.openPane();
+        m_hooks.message(kEndTitle, kWarning, kMissing);
+    } else if (m_hooks.stopRequested && m_hooks.stopRequested()) {
+        m_hooks.message(kEndTitle, kPlain, kCancelled);
+    } else {
+        m_hooks.message(kEndTitle, kPlain, kAllFound);
+    }
+}
+
+}  // namespace publishing

@@ -1,0 +1,177 @@
+#include "publishing/TargetFtp.h"
+
+#include "platform/engine/ProjectProfile.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/ftp/FtpErrors.h"
+#include "platform/system/AnsiText.h"
+#include "platform/ui/Error.h"
+#include "platform/vellumkit/VellumFileName.h"
+#include "store/classApplicationSettings.h"
+
+namespace publishing {
+
+using platform::Error;
+using platform::ftp::FtpClient;
+namespace ftperr = platform::ftp::ftperr;
+
+namespace {
+const QString kSource = QStringLiteral("frmMain");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A port the client can reach: 1 to 65535, 0 standing for 21.
+bool validPort(long long port) { return port >= 0 && port <= 65535; }
+}  // namespace
+
+FtpSettings FtpSettings::of(const lvengine::ProjectProfile& p) {
+    FtpSettings s;
+    s.sUsername = p.FTPUsername();
+    s.sPassword = p.FTPPassword();
+    s.lPort = p.FTPPort();
+    s.sServer = p.FTPServer();
+    s.lFirewallType = p.FTPFirewallType();
+    s.sFirewallHost = p.FTPFirewallHost();
+    s.lFirewallPort = p.FTPFirewallPort();
+    s.sFirewallPassword = p.FTPFirewallPassword();
+    s.sFirewallUsername = p.FTPFirewallUsername();
+    s.bPassiveConnection = p.PassiveConnection();
+    return s;
+}
+
+TargetFtp::TargetFtp(QObject* parent) : QObject(parent) {}
+
+TargetFtp::~TargetFtp() = default;
+
+FtpClient& TargetFtp::client() const {
+    if (!m_client) throw Error(platform::err::ObjectNotSet, kSource + ".FTPConnect", QStringLiteral("The FTP client is not set up."));
+    return *m_client;
+}
+
+int TargetFtp::ConnectionState() const { return m_client ? m_client->ConnectionState() : 0; }
+
+void TargetFtp::setTimeoutsForTests(std::chrono::milliseconds connect, std::chrono::milliseconds response) {
+    m_connectTimeout = connect;
+    m_responseTimeout = response;
+}
+
+bool TargetFtp::FTPInit() {
+    m_initialized = false;
+    try {
+        m_client.reset();
+        m_client = std::make_unique<FtpClient>();
+        connect(m_client.get(), &FtpClient::Debug, this, &TargetFtp::Debug);
+        // The client's set-up values of the control it stands for have no meaning here.
+        m_client->setProtocolTrace(traceSetting ? traceSetting() : objApplicationSettings->bShowFTPMessages);
+        if (m_connectTimeout) m_client->setTimeouts(*m_connectTimeout, *m_responseTimeout, std::chrono::seconds(60));
+        if (onNewClient) onNewClient(*m_client);
+    } catch (const Error& e) {
+        throw Error(kErrSetup, kSource + ".FTPInit", e.description() + kCrLf + (m_client ? m_client->LastReply() : QString()));
+    } catch (const std::exception& e) {
+        throw Error(kErrSetup, kSource + ".FTPInit", QString::fromUtf8(e.what()) + kCrLf);
+    }
+    m_initialized = true;
+    return true;
+}
+
+bool TargetFtp::FTPConnect(const FtpSettings& s) {
+    const QString source = kSource + ".FTPConnect";
+    // A profile's 32-bit port cut to 16 bits would reach another port: refused.
+    if (!validPort(s.lPort))
+        throw Error(kErrConnect, source,
+                    QStringLiteral("The FTP port %1 lies outside 1 to 65535.").arg(s.lPort) + kCrLf);
+    int restarts = 0;
+    bool retried = false;
+    for (;;) {
+        try {
+            if (!m_initialized) FTPInit();
+            FtpClient& c = client();
+            if (c.ConnectionState() == 1) return true;
+            c.setHost(s.sServer);
+            c.setPort(static_cast<int>(s.lPort));
+            c.setUser(s.sUsername);
+            c.setPassword(s.sPassword);
+            c.setFirewallType(static_cast<int>(s.lFirewallType));
+            if (c.FirewallType() != 0) {
+                if (!validPort(s.lFirewallPort))
+                    throw Error(kErrConnect, source,
+                                QStringLiteral("The firewall port %1 lies outside 1 to 65535.").arg(s.lFirewallPort) + kCrLf);
+                c.setFirewallHost(s.sFirewallHost);
+                c.setFirewallUser(s.sFirewallUsername);
+                c.setFirewallPassword(s.sFirewallPassword);
+                c.setFirewallPort(static_cast<int>(s.lFirewallPort));
+            }
+            c.setActiveMode(!s.bPassiveConnection);
+            for (;;) {
+                try {
+                    c.Connect();
+                    break;
+                } catch (const Error& e) {
+                    // A time-out is tried once more in one call.
+                    if (e.number() != ftperr::TimedOut || retried) throw;
+                    retried = true;
+                }
+            }
+            if (c.ConnectionState() == 1) return true;
+            throw Error(kErrConnect, source, kCrLf + c.LastReply());
+        } catch (const Error& e) {
+            if (e.number() == kErrConnect || e.number() == kErrSetup) throw;
+            if (e.number() == ftperr::ConnectionLost && restarts < kMaxRestarts) {
+                ++restarts;
+                m_initialized = false;
+                continue;
+            }
+            if (m_initialized) throw Error(kErrConnect, source, e.description() + kCrLf + (m_client ? m_client->LastReply() : QString()));
+            throw;
+        }
+    }
+}
+
+bool TargetFtp::Disconnect() {
+    if (!m_client) return true;
+    try {
+        if (m_client->ConnectionState() != 0) m_client->Disconnect();
+        m_initialized = false;
+    } catch (const Error& e) {
+        throw Error(kErrDisconnect, kSource + ".FTPDisconnect", e.description() + kCrLf + m_client->LastReply());
+    }
+    return true;
+}
+
+void TargetFtp::FTPDisconnect() { Disconnect(); }
+
+void TargetFtp::FTPCheckConnection() {
+    if (ConnectionState() != 0) return;
+    const FtpClient& c = client();
+    FtpSettings s;
+    s.sUsername = c.User();
+    s.sPassword = c.Password();
+    s.lPort = c.Port();
+    s.sServer = c.Host();
+    s.lFirewallType = c.FirewallType();
+    s.sFirewallHost = c.FirewallHost();
+    s.lFirewallPort = c.FirewallPort();
+    s.sFirewallPassword = c.FirewallPassword();
+    s.sFirewallUsername = c.FirewallUser();
+    s.bPassiveConnection = !c.ActiveMode();
+    FTPConnect(s);
+}
+
+QString TargetFtp::FTPGetFile(const QString& sTarget) {
+    FTPCheckConnection();
+    client().GetFileData(vellumkit::VellumFileName(sTarget).FTPPath());
+    return platform::AnsiText::Decode(client().FileData());
+}
+
+bool TargetFtp::FTPFileExists(const QString& sFile) {
+    FTPCheckConnection();
+    client().FileQuery(sFile);
+    return client().QueryResult() == 0;
+}
+
+std::optional<qint64> TargetFtp::FTPFileSize(const QString& sTarget) {
+    FTPCheckConnection();
+    const qint64 size = client().FileSize(vellumkit::VellumFileName(sTarget).FTPPath());
+    if (size < 0) return std::nullopt;
+    return size;
+}
+
+}  // namespace publishing
