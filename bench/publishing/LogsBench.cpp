@@ -4,6 +4,7 @@
 // on the distinct targets over one connection; and ShowLog and LogAdded for 10,000 entries
 // against 1,000, per entry. The ratios and their goals are printed at the end.
 #include "support/LocalFtpServer.h"
+#include "support/RatioReporter.h"
 
 #include "BenchToolContext.h"
 #include "mainwindow/MainImages.h"
@@ -12,6 +13,8 @@
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
 #include "platform/engine/EngineLogEntry.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ftp/FtpClient.h"
@@ -226,17 +229,20 @@ int main(int argc, char** argv) {
     objApplicationSettings->bCheckLinks = true;
     objApplicationSettings->bShowFTPMessages = false;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // The fastest run of each kind, per link and per entry, as the benchmarks kept them.
+    lvbench::RatioReporter reporter([](const lvbench::RunTimes&) {
+        const double linkRatio = g_perLink[100] > 0 ? g_perLink[10000] / g_perLink[100] : 0;
+        const double entryRatio = g_perEntry[1000] > 0 ? g_perEntry[10000] / g_perEntry[1000] : 0;
+        const double ftpRatio = g_ftpSizes > 0 ? g_ftpCheck / g_ftpSizes : 0;
+        std::printf("ShowLog and LogAdded per entry: 10,000 entries %.1f us, 1,000 entries %.1f us, ratio %.2f (goal: at most 1.3)\n",
+                    g_perEntry[10000] * 1e6, g_perEntry[1000] * 1e6, entryRatio);
+        std::printf("FTP link check of %d documents %.3f s, FileSize on the %d targets %.3f s, ratio %.2f (goal: at most 1.2)\n",
+                    kFtpDocuments, g_ftpCheck, kFtpTargets, g_ftpSizes, ftpRatio);
+        std::printf("link check per link: 10,000 documents %.2f us, 100 documents %.2f us, ratio %.2f (goal: at most 1.3)\n",
+                    g_perLink[10000] * 1e6, g_perLink[100] * 1e6, linkRatio);
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double linkRatio = g_perLink[100] > 0 ? g_perLink[10000] / g_perLink[100] : 0;
-    const double entryRatio = g_perEntry[1000] > 0 ? g_perEntry[10000] / g_perEntry[1000] : 0;
-    const double ftpRatio = g_ftpSizes > 0 ? g_ftpCheck / g_ftpSizes : 0;
-    std::printf("ShowLog and LogAdded per entry: 10,000 entries %.1f us, 1,000 entries %.1f us, ratio %.2f (goal: at most 1.3)\n",
-                g_perEntry[10000] * 1e6, g_perEntry[1000] * 1e6, entryRatio);
-    std::printf("FTP link check of %d documents %.3f s, FileSize on the %d targets %.3f s, ratio %.2f (goal: at most 1.2)\n",
-                kFtpDocuments, g_ftpCheck, kFtpTargets, g_ftpSizes, ftpRatio);
-    std::printf("link check per link: 10,000 documents %.2f us, 100 documents %.2f us, ratio %.2f (goal: at most 1.3)\n",
-                g_perLink[10000] * 1e6, g_perLink[100] * 1e6, linkRatio);
     GlobalRoutines::objProject().reset();
     return 0;
 }
