@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -364,6 +365,12 @@ void PublicationLogs::CheckLinks() {
         m_pane.ShowDebugPane(false);
         m_pane.ShowDebug();
     };
+    // The tree follows the marks once, at the end, not at each marked link.
+    auto* tree = m_c.tvwPublicationLog;
+    if (tree) tree->SetRedraw(false);
+    const auto redraw = qScopeGuard([tree] {
+        if (tree) tree->SetRedraw(true);
+    });
     LinkCheck(h).Run(*p->Database(), SelectedLogId());
 }
 
