@@ -137,9 +137,15 @@ struct Logs {
     }
 };
 
-Logs& theLogs() {
-    static Logs logs;
+// Made on first use and ended before the application, which its widgets need.
+std::unique_ptr<Logs>& logsHolder() {
+    static std::unique_ptr<Logs> logs;
     return logs;
+}
+Logs& theLogs() {
+    auto& logs = logsHolder();
+    if (!logs) logs = std::make_unique<Logs>();
+    return *logs;
 }
 
 std::map<int, double> g_perLink;   // documents -> seconds per link
@@ -243,6 +249,7 @@ int main(int argc, char** argv) {
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    logsHolder().reset();
     GlobalRoutines::objProject().reset();
     return 0;
 }
