@@ -10,12 +10,12 @@
 #include "platform/ui/Error.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/EditLocks.h"
+#include "store/MacroKeys.h"
 #include "store/ObjectContent.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
 #include <functional>
-#include <optional>
 
 namespace codeeditor {
 
@@ -28,15 +28,6 @@ constexpr int kCtrl = platform::ui::vbShift::Ctrl;
 bool unlockWithAnyKey() { return objApplicationSettings && objApplicationSettings->bUnlockWithAnyKey; }
 
 MiscInterfaceFunctions::TagDelimiters delimiters() { return MiscInterfaceFunctions::ProjectTagDelimiters(); }
-
-// The record id of a macro entry "cId=<number>"; none for anything else.
-std::optional<std::int32_t> macroComponentId(const QString& entry) {
-    if (!entry.startsWith(QLatin1String("cId="))) return std::nullopt;
-    bool ok = false;
-    const std::int32_t id = entry.mid(4).toInt(&ok);
-    if (!ok) return std::nullopt;
-    return id;
-}
 
 }  // namespace
 
@@ -124,13 +115,11 @@ void CodeKeys::KeyDown(platform::ui::KeyArgs& key) {
 void CodeKeys::InsertMacro(quilltext::CQuilltextCtrl& editor, int n) {
     auto& project = GlobalRoutines::objProject();
     if (!project) return;
-    const QString entry = project->Macro(n);
     if (!bringIntoUse()) return;
-    const auto id = macroComponentId(entry);
-    if (!id) return;
     platform::tryStep([&] {
-        const auto rs = project->Components();
-        if (!rs || !MiscInterfaceFunctions::SeekExistingRecord(*rs, *id, false)) return;
+        // On the scan cursor: the main one holds the object in use, which a save writes back.
+        dao::Recordset* rs = GlobalRoutines::SeekMacroComponent(*project, n);
+        if (!rs) return;
         ObjectFileRecord record;
         int state = 0;
         editor.InsertText(GlobalRoutines::GetObjectCode(*rs, record, false, true, nullptr, state));

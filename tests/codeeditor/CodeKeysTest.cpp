@@ -208,6 +208,14 @@ TEST_F(CodeKeysTest, MacroKeysInsertTheComponentsCode) {
         EXPECT_EQ(host.useCalls, QList<int>{1});
         EXPECT_EQ(editor.Text(), c.inserts ? "x" + pageHeader + "y" : "xy") << char(c.code);
     }
+    // The main cursor, where a component in use stands, stays where it was.
+    rs->MoveLast();
+    ASSERT_NE(rs->Fields("Id").AsLong(), 1);
+    const dao::Bookmark before = rs->bookmark();
+    type("x|y");
+    keyDown('5', kCtrl | kShift);
+    EXPECT_EQ(editor.Text(), "x" + pageHeader + "y");
+    EXPECT_TRUE(rs->bookmark() == before);
     // Without Ctrl+Shift, or on the keypad, no macro.
     type("x|y");
     EXPECT_EQ(keyDown('5', kCtrl), '5');
