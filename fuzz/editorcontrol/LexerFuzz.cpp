@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCompletionList list(&owner);
     QImage image(64, 16, QImage::Format_RGB32);
     QPainter painter(&image);
-    for (CTextLine* line = buffer.first(); line; line = line->next) {
+    for (CTextLine* line = buffer.first(); line; line = line->next()) {
         const int n = line->length();
         for (const int offset : {-1, 0, n / 2, n - 1, n, n + 1}) {
             const auto state = line->GetStateAt(offset);
