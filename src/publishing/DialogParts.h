@@ -1,8 +1,11 @@
 #pragma once
 // Building blocks of the profile dialogs: a control placed in twips under its design name,
-// and the check that a text holds none of a set of characters.
+// the dialogs' keys, and the check that a text holds none of a set of characters.
 #include "platform/ui/Twips.h"
+#include "store/modShared.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -15,6 +18,20 @@ W* make(QWidget* parent, const char* name, int x, int y, int w, int h, A&&... ar
     if (name) widget->setObjectName(QString::fromLatin1(name));
     platform::ui::Twips::setGeometryTwips(widget, x, y, w, h);
     return widget;
+}
+
+// F1 shows the dialog's help topic and, where the dialog gives its Cancel button, Esc presses
+// it; true when the key was one of them.
+inline bool TakeDialogKey(QKeyEvent* event, int helpContext, QWidget* dialog, QPushButton* cancel = nullptr) {
+    if (event->key() == Qt::Key_F1) {
+        modShared::ShowHelp(helpContext, dialog);
+        return true;
+    }
+    if (cancel && event->key() == Qt::Key_Escape) {
+        cancel->click();
+        return true;
+    }
+    return false;
 }
 
 // The first character of the text that the set refuses (Chr(0) always), none when clean.

@@ -127,11 +127,7 @@ void frmProfileIdentifier::butOK_Click() {
 }
 
 void frmProfileIdentifier::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        modShared::ShowHelp(kHelpContext, this);
-        return;
-    }
-    Form::keyPressEvent(event);
+    if (!DialogParts::TakeDialogKey(event, kHelpContext, this)) Form::keyPressEvent(event);
 }
 
 }  // namespace publishing

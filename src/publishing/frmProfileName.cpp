@@ -76,11 +76,7 @@ void frmProfileName::butOK_Click() {
 }
 
 void frmProfileName::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        modShared::ShowHelp(kHelpContext, this);
-        return;
-    }
-    Form::keyPressEvent(event);
+    if (!DialogParts::TakeDialogKey(event, kHelpContext, this)) Form::keyPressEvent(event);
 }
 
 }  // namespace publishing

@@ -405,15 +405,7 @@ bool frmProjectProfiles::ProcessChanges() {
 }
 
 void frmProjectProfiles::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        modShared::ShowHelp(kHelpContext, this);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        butCancel->click();
-        return;
-    }
-    Form::keyPressEvent(event);
+    if (!DialogParts::TakeDialogKey(event, kHelpContext, this, butCancel)) Form::keyPressEvent(event);
 }
 
 // ---- the profile list and fields --------------------------------------------------------

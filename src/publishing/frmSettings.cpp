@@ -184,15 +184,7 @@ void frmSettings::butBrowse_Click() {
 }
 
 void frmSettings::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        modShared::ShowHelp(kHelpContext, this);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        butCancel->click();
-        return;
-    }
-    Form::keyPressEvent(event);
+    if (!DialogParts::TakeDialogKey(event, kHelpContext, this, butCancel)) Form::keyPressEvent(event);
 }
 
 }  // namespace publishing
