@@ -1,6 +1,7 @@
-// The templates bin shown in the object list and a deleted folder of 500 templates restored
-// from it, in a bin listing 20,000 rows against one listing 200 rows with the same folder
-// (its members are not listed): the time per listed row. The ratio is printed at the end.
+// The templates bin shown in the object list, and shown with a deleted folder of 500
+// templates restored from it, in a bin listing 20,000 rows against one listing 200 rows with
+// the same folder (its members are not listed): the time per listed row of the list alone
+// and of both together. The ratios are printed at the end.
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -98,16 +99,19 @@ struct Opened {
     }
 };
 
-void ShowAndRestore(benchmark::State& state, const QString& source) {
+// The bin shown in the object list; with bRestore its folder is restored from it afterwards.
+void Run(benchmark::State& state, const QString& source, bool bRestore) {
     QTemporaryDir work;
     for (auto _ : state) {
         state.PauseTiming();
         auto opened = std::make_unique<Opened>(source, work);
         state.ResumeTiming();
         opened->projectTree->ClickSelectedNode(QStringLiteral("deletedtemplates"), false, false);
-        commoncontrols::ListItem* folder = opened->lvw.Items(1);
-        folder->setSelected(true);
-        tree::BinCommands(*opened->projectTree, opened->host).RestoreSelection();
+        if (bRestore) {
+            commoncontrols::ListItem* folder = opened->lvw.Items(1);
+            folder->setSelected(true);
+            tree::BinCommands(*opened->projectTree, opened->host).RestoreSelection();
+        }
         benchmark::DoNotOptimize(opened->lvw.Count());
         state.PauseTiming();
         opened.reset();
@@ -115,18 +119,27 @@ void ShowAndRestore(benchmark::State& state, const QString& source) {
     }
 }
 
-void Bin200_ShowAndRestore(benchmark::State& s) { ShowAndRestore(s, Projects::instance().small); }
-void Bin20000_ShowAndRestore(benchmark::State& s) { ShowAndRestore(s, Projects::instance().large); }
+void Bin200_Show(benchmark::State& s) { Run(s, Projects::instance().small, false); }
+void Bin20000_Show(benchmark::State& s) { Run(s, Projects::instance().large, false); }
+void Bin200_ShowAndRestore(benchmark::State& s) { Run(s, Projects::instance().small, true); }
+void Bin20000_ShowAndRestore(benchmark::State& s) { Run(s, Projects::instance().large, true); }
 
+BENCHMARK(Bin200_Show)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Bin20000_Show)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Bin200_ShowAndRestore)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Bin20000_ShowAndRestore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The time per listed row at 20,000 rows against at 200, 0 when a run is missing.
+double perRowRatio(const lvbench::RunTimes& times, const std::string& small, const std::string& large) {
+    const double s = times(small), l = times(large);
+    return s > 0 && l > 0 ? (l / Projects::largeRows) / (s / Projects::smallRows) : 0.0;
+}
+
 void summary(const lvbench::RunTimes& times) {
-    const double small = times("Bin200_ShowAndRestore/iterations:5");
-    const double large = times("Bin20000_ShowAndRestore/iterations:3");
-    if (small > 0 && large > 0)
-        std::printf("per listed row at 20,000 / at 200 = %.2f (goal at most 1.5)\n",
-                    (large / Projects::largeRows) / (small / Projects::smallRows));
+    std::printf("bin list alone, per listed row at 20,000 / at 200 = %.2f (goal at most 1.5)\n",
+                perRowRatio(times, "Bin200_Show/iterations:5", "Bin20000_Show/iterations:3"));
+    std::printf("bin list and folder restore, per listed row at 20,000 / at 200 = %.2f (goal at most 1.5)\n",
+                perRowRatio(times, "Bin200_ShowAndRestore/iterations:5", "Bin20000_ShowAndRestore/iterations:3"));
 }
 
 }  // namespace

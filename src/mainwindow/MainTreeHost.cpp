@@ -9,8 +9,10 @@
 #include "mainwindow/ITableView.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/ProjectBackup.h"
+#include "mainwindow/ProjectClosing.h"
 #include "mainwindow/StartupScreens.h"
 #include "mainwindow/frmMain.h"
+#include "editorcontrol/CQuilltextCtrl.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/toolbars/ToolBarManager.h"
@@ -93,6 +95,8 @@ bool MainTreeHost::ObjectInUse() const {
     return panes && panes->ObjectInUse();
 }
 
+QString MainTreeHost::ObjectInUseKey() const { return ObjectInUse() ? sObjectInUseKey : QString(); }
+
 bool MainTreeHost::ReleaseCurrentObject(bool bKeepOpen, bool bSave) {
     IObjectPanes* panes = m_window.objectPanesSeam();
     return !panes || panes->ReleaseCurrentObject(bKeepOpen, bSave);
@@ -111,6 +115,29 @@ bool MainTreeHost::ProcessResourcesClick(const QString& sKey) {
 }
 
 bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateComponent->isVisible(); }
+
+void MainTreeHost::SetPaneTitle(const QString& sCaption, const QString& sImageKey) {
+    if (auto* title = qobject_cast<QLabel*>(m_window.hostedControl(QStringLiteral("labTemplateTitle"))))
+        title->setText(sCaption);
+    if (IObjectPanes* panes = m_window.objectPanesSeam()) panes->SetTitlePicture(sImageKey);
+}
+
+QString MainTreeHost::CodeSelection() const {
+    const quilltext::CQuilltextCtrl* code = m_window.codeEditorHost().CodeEditorControl();
+    return code ? code->SelText() : QString();
+}
+
+void MainTreeHost::ReplaceCodeSelection(const QString& sText) {
+    if (quilltext::CQuilltextCtrl* code = m_window.codeEditorHost().CodeEditorControl()) code->setSelText(sText);
+}
+
+void MainTreeHost::ApplyDefaultSyntax(std::int32_t lDefaultSyntax) {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->ApplyDefaultSyntax(lDefaultSyntax);
+}
+
+void MainTreeHost::SyncDestinations() {
+    if (ISyntaxModule* syntax = m_window.syntaxModuleSeam()) syntax->SyncDestinations();
+}
 
 // Without the table view nothing is bound, so nothing is pending or to let go.
 bool MainTreeHost::ReleaseDatabase() {

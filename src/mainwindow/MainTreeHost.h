@@ -37,12 +37,18 @@ public:
     void HideTemplateSection() override;
     void ShowRootSection() override;
     bool ObjectInUse() const override;
+    QString ObjectInUseKey() const override;
     bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override;
     bool ProcessTemplateComponentClick(const QString& sKey, const std::shared_ptr<dao::Recordset>& rs,
                                        bool bSuspendMessages) override;
     bool ProcessResourcesClick(const QString& sKey) override;
     void HideResourceSection() override;
     bool TemplatePaneVisible() const override;
+    void SetPaneTitle(const QString& sCaption, const QString& sImageKey) override;
+    QString CodeSelection() const override;
+    void ReplaceCodeSelection(const QString& sText) override;
+    void ApplyDefaultSyntax(std::int32_t lDefaultSyntax) override;
+    void SyncDestinations() override;
     void SetRunningButtons(int eForcedState, bool bDebug) override;
     void PutInterfaceInPublishMode() override;
     void ShowListPopup() override;

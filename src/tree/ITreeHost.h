@@ -118,6 +118,16 @@ public:
     virtual bool ProcessResourcesClick(const QString& sKey) { return false; }
     // Whether the template and component pane shows; then the focus goes to its code tab.
     virtual bool TemplatePaneVisible() const { return false; }
+    // The title of the template and component pane: the caption and the picture of the image key.
+    virtual void SetPaneTitle(const QString& sCaption, const QString& sImageKey) {}
+    // The code editor's selected text, and that selection replaced by a text; nothing
+    // without a code editor.
+    virtual QString CodeSelection() const { return QString(); }
+    virtual void ReplaceCodeSelection(const QString& sText) {}
+    // The code editor's colouring follows the default syntax; the destination lists of the
+    // code completion are read again.
+    virtual void ApplyDefaultSyntax(std::int32_t lDefaultSyntax) {}
+    virtual void SyncDestinations() {}
 
     // The table view of content databases: closing its record (False: refused, and the
     // user was told), disconnecting its data control, showing a table.

@@ -71,7 +71,7 @@ FolderChoice DetermineFolder(const Node* objNode, const QString& sFolderPrefix) 
     return choice;
 }
 
-void ObjectAdding::failed(int lastResult, const QString& sSentence, Recordset& rs, bool bRowPending) {
+void ObjectAdding::ReportAddFailure(int lastResult, const QString& sSentence, Recordset& rs, bool bRowPending) {
     const QString description = platform::errorFromException(std::current_exception()).description();
     switch (lastResult) {
     case mif::LockRetryDeletedOrChanged:
@@ -239,7 +239,7 @@ std::int32_t ObjectAdding::AddTemplate(int eType, Recordset* copied, const QStri
         m_tree.SetPendingSort();
         return id;
     } catch (const std::exception&) {
-        failed(last, sentence, *rs, pending);
+        ReportAddFailure(last, sentence, *rs, pending);
         // A failed add leaves nothing half there: no keyword, no node and no committed row.
         platform::tryStep([&] {
             if (!keyword.isEmpty()) m_host.RemoveTemplate(keyword, bTemplate);
@@ -314,7 +314,7 @@ std::int32_t ObjectAdding::AddComponent(Recordset* copied, const QString& sNewCo
         if (last == mif::LockRetryFailed && !pending) {
             ui::MsgBox(QStringLiteral("An error occured adding the component"), ui::mb::Exclamation);
         } else {
-            failed(last, QStringLiteral("An error occured while adding the component"), *rs, pending);
+            ReportAddFailure(last, QStringLiteral("An error occured while adding the component"), *rs, pending);
         }
         if (last == mif::LockRetryDeletedOrChanged) m_tree.ClickSelectedNode(QString(), true, true);
         return 0;
@@ -373,7 +373,7 @@ void ObjectAdding::AddResource() {
         m_tree.ClickSelectedNode(key, false, false);
         m_host.AddResource(name, linked, id);
     } catch (const std::exception&) {
-        failed(last, sentence, *rs, pending);
+        ReportAddFailure(last, sentence, *rs, pending);
         m_tree.ClickSelectedNode(QString(), true, true);
     }
 }
@@ -447,7 +447,7 @@ void ObjectAdding::AddFolder(Recordset& objTable, Node& objNode) {
         QCoreApplication::processEvents();
         editInPlace(false);
     } catch (const std::exception&) {
-        failed(last, QStringLiteral("An error occured while adding the folder."), objTable, pending);
+        ReportAddFailure(last, QStringLiteral("An error occured while adding the folder."), objTable, pending);
         if (last == mif::LockRetryDeletedOrChanged) m_tree.ClickSelectedNode(QString(), true, true);
     }
 }

@@ -50,9 +50,11 @@ public:
     // A folder "New Folder" under the section or folder node, named in place.
     void AddFolder(dao::Recordset& objTable, commoncontrols::Node& objNode);
 
+    // Shows the failure of an add by the last record result (the sentence for other errors,
+    // with the description once the row was started) and undoes what is left of it.
+    static void ReportAddFailure(int lastResult, const QString& sSentence, dao::Recordset& rs, bool bRowPending);
+
 private:
-    // Shows the failure of an add by the last record result and undoes what is left of it.
-    void failed(int lastResult, const QString& sSentence, dao::Recordset& rs, bool bRowPending);
     // Takes this run's edit lock off the row again, unless the object is now in use.
     void releaseOwnLock(dao::Recordset& rs, std::int32_t id, const QString& key);
     // The tree's focus kept there, and the selected node's caption opened for editing.

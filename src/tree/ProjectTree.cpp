@@ -24,6 +24,7 @@
 #include "tree/FolderState.h"
 #include "tree/ObjectAdding.h"
 #include "tree/ObjectPaste.h"
+#include "tree/PropertyCommands.h"
 #include "tree/Renaming.h"
 #include "tree/TreeDragDrop.h"
 #include "tree/ITreeHost.h"
@@ -172,6 +173,21 @@ QStringList ProjectTree::ServedKeys() const {
     // Named through their dialogs, a new template and a new resource wait for them.
     if (servesPropertyDialog(IPropertyDialogs::Entry::Template)) keys << QStringLiteral("mnuInsertTemplate");
     if (servesPropertyDialog(IPropertyDialogs::Entry::Resource)) keys << QStringLiteral("mnuInsertResource");
+    keys << QStringLiteral("mnuFileExportResource");
+    using Entry = IPropertyDialogs::Entry;
+    // Edit > Properties once a dialog of one of its kinds is there; the kinds without one do nothing.
+    for (const Entry e : {Entry::Template, Entry::Script, Entry::Component, Entry::Resource, Entry::Database, Entry::Folder})
+        if (servesPropertyDialog(e)) {
+            keys << QStringLiteral("mnuEditProperties");
+            break;
+        }
+    const std::pair<Entry, const char*> windows[] = {
+        {Entry::SaveAsComponent, "mnuEditSaveAsComponent"},
+        {Entry::MultipleTemplates, "mnuEditSetMultipleTemplateProperties"},
+        {Entry::MultipleComponents, "mnuEditSetMultipleComponentProperties"},
+        {Entry::MultipleResources, "mnuEditSetMultipleResourceProperties"}};
+    for (const auto& [entry, key] : windows)
+        if (servesPropertyDialog(entry)) keys << QString::fromLatin1(key);
     return keys;
 }
 
@@ -443,6 +459,18 @@ void ProjectTree::InsertFolder() { ObjectAdding(*this, m_host).InsertFolder(); }
 void ProjectTree::InsertTemplate(bool bScript) { ObjectAdding(*this, m_host).InsertTemplate(bScript); }
 void ProjectTree::InsertComponent() { ObjectAdding(*this, m_host).InsertComponent(); }
 void ProjectTree::AddResource() { ObjectAdding(*this, m_host).AddResource(); }
+void ProjectTree::EditProperties() { PropertyCommands(*this, m_host).EditProperties(); }
+void ProjectTree::EditSaveAsComponent() { PropertyCommands(*this, m_host).EditSaveAsComponent(); }
+void ProjectTree::FileExportResource() { PropertyCommands(*this, m_host).FileExportResource(); }
+void ProjectTree::EditSetMultipleTemplateProperties() {
+    PropertyCommands(*this, m_host).EditSetMultipleProperties(IPropertyDialogs::Entry::MultipleTemplates);
+}
+void ProjectTree::EditSetMultipleComponentProperties() {
+    PropertyCommands(*this, m_host).EditSetMultipleProperties(IPropertyDialogs::Entry::MultipleComponents);
+}
+void ProjectTree::EditSetMultipleResourceProperties() {
+    PropertyCommands(*this, m_host).EditSetMultipleProperties(IPropertyDialogs::Entry::MultipleResources);
+}
 
 void ProjectTree::SortPending() {
     // Sorting waits for the mouse, so an edited caption keeps its place while it is typed.

@@ -46,9 +46,8 @@ public:
     // The go-to bar beside the tree: its buttons are made here.
     void attachGotoBar(commoncontrols::ToolBar& tlbGoto);
 
-    // mainwindow::IProjectTree. Served: the object history's commands; the object
-    // operations of the menus (adding, renaming, properties, clipboard, recycle bins) are not
-    // built here.
+    // mainwindow::IProjectTree. Served: the object history, the recycle bins, renaming and
+    // adding; the commands that open a property dialog once the dialogs' seam serves it.
     QStringList ServedKeys() const override;
     bool InitTreeProject(bool bShowGauge, std::int32_t& lGaugeValue, bool bSyntax) override;
     void SaveTreeState() override;
@@ -86,14 +85,18 @@ public:
     void SetExecutionKey(const QString& key) override;
     QString TemplateImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const override;
     QString ComponentImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const override;
-    // Copy, paste and delete of tree objects are not served here.
     void FillClipboard(bool bFromObjectList, classLumivardeClipboard& objClipboard) override;
     // Edit > Paste: a failure part-way is shown with what was pasted before it.
     void ProcessPasteTemplate(const classLumivardeClipboard& objClip, std::int32_t lParentFolder, bool bCopy,
                               bool bScripts) override;
     void ProcessPasteComponent(const classLumivardeClipboard& objClip, std::int32_t lParentFolder, bool bCopy) override;
     bool EditDeleteObject(const classLumivardeClipboard* objItems) override;
-    void EditProperties() override {}
+    void EditProperties() override;
+    void EditSaveAsComponent() override;
+    void FileExportResource() override;
+    void EditSetMultipleTemplateProperties() override;
+    void EditSetMultipleComponentProperties() override;
+    void EditSetMultipleResourceProperties() override;
     void RestoreSelection() override;
     void EditRename() override;
     void InsertFolder() override;
@@ -159,6 +162,7 @@ public:
     QString sTableKey;
     QString objLastClickedNode() const { return m_lastClicked; }
     QString objContextNode() const { return m_contextNode; }
+    void setContextNode(const QString& sKey) { m_contextNode = sKey; }
     QTimer& tmrNodeRestore() { return m_nodeRestore; }
 
     TreeView& tree() { return m_tree; }

@@ -31,7 +31,6 @@ using dao::Recordset;
 namespace mif = MiscInterfaceFunctions;
 namespace ui = platform::ui;
 
-const QString kReferenceQuestion = QStringLiteral("Do you want to update all references in the code to this new name?");
 
 
 
@@ -101,7 +100,7 @@ void Renaming::BeforeLabelEdit(bool& cancel) {
 bool Renaming::askReferences(const QString& sOld, const QString& sNew, bool bAskEvenForNew) {
     if (sOld == sNew) return false;
     if (!bAskEvenForNew && m_tree.bNewObjectLabelEdit) return false;
-    return m_host.AskUpdateReferences(kReferenceQuestion);
+    return m_host.AskUpdateReferences(ReferenceQuestion());
 }
 
 void Renaming::AfterLabelEdit(bool& cancel, std::optional<QString>& newString) {

@@ -31,6 +31,10 @@ public:
 
     // The message of a refused name, with every refused character.
     static QString IllegalNameMessage();
+    // Whether the references in the code follow a new name: the question asked.
+    static QString ReferenceQuestion() {
+        return QStringLiteral("Do you want to update all references in the code to this new name?");
+    }
 
 private:
     // Whether the rename changes references in the code: asked unless a new object was just named.

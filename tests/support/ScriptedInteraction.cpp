@@ -111,6 +111,7 @@ QAction* ScriptedInteraction::popup(QMenu& menu, QPoint) {
 }
 
 std::optional<QStringList> ScriptedInteraction::fileDialog(const FileRequest& request) {
+    m_files << request;
     return next<File>(QStringLiteral("file dialog \"%1\"").arg(request.title)).answer;
 }
 

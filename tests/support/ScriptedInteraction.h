@@ -33,6 +33,8 @@ public:
     QString pending() const;
     // Every message shown so far, title and text.
     const QList<platform::ui::MessageRequest>& messages() const { return m_messages; }
+    // Every file dialog asked for so far.
+    const QList<platform::ui::FileRequest>& fileRequests() const { return m_files; }
 
     platform::ui::MsgResult message(const platform::ui::MessageRequest&) override;
     int runModal(platform::ui::Form&) override;
@@ -53,6 +55,7 @@ private:
 
     std::deque<Step> m_steps;
     QList<platform::ui::MessageRequest> m_messages;
+    QList<platform::ui::FileRequest> m_files;
 };
 
 // Installs a scripted interaction for one scope; on leaving it fails the test

@@ -170,6 +170,25 @@ TEST_F(BinCommandsTest, ADatabaseComesBackUnderItsSection) {
     EXPECT_EQ(children(key), QStringList{key + "fake"});
 }
 
+TEST_F(BinCommandsTest, ADatabaseFolderBringsItsDatabasesBackUnderTheSection) {
+    add(project().DeletedDatabaseFolders(), {{"Name", "Archive"}, {"FolderId", 0}, {"OriginalId", 7}});
+    add(project().DeletedDatabaseFolders(), {{"Name", "Old"}, {"FolderId", 7}, {"OriginalId", 8}});
+    add(project().DeletedDatabases(), {{"Name", "orders"}, {"Type", 0}, {"FolderId", 7}, {"OriginalId", 3}});
+    add(project().DeletedDatabases(), {{"Name", "legacy"}, {"Type", 1}, {"FolderId", 8}, {"OriginalId", 4}});
+    ScopedInteraction script;
+    selectInBin("deleteddatabases", {"Archive"});
+    EXPECT_TRUE(restore());
+    const int archive = live("DatabaseFolders", "Archive", "Id").toInt();
+    EXPECT_EQ(live("DatabaseFolders", "Old", "FolderId").toInt(), archive);
+    EXPECT_EQ(live("Databases", "orders", "FolderId").toInt(), archive);
+    EXPECT_EQ(live("Databases", "legacy", "FolderId").toInt(), live("DatabaseFolders", "Old", "Id").toInt());
+    // The section lists databases only: the folders keep their rows, the databases show at its top.
+    for (const char* name : {"orders", "legacy"}) EXPECT_EQ(parentOf(QString::fromLatin1(name)), "databases") << name;
+    for (const QString& k : projectTree->NodeKeys()) EXPECT_FALSE(k.startsWith("mapd")) << k.toStdString();
+    EXPECT_EQ(count("select count(*) from DeletedDatabaseFolders"), 0);
+    EXPECT_EQ(count("select count(*) from DeletedDatabases"), 0);
+}
+
 TEST_F(BinCommandsTest, ARestoreMetByALockSaysWhatCameBack) {
     remove(QStringLiteral("tId=%1").arg(top));
     remove(QStringLiteral("tId=1"));  // inF

@@ -248,7 +248,8 @@ TEST_F(DispatcherTest, WhatPublishingReadsThroughTheSeam) {
     EXPECT_EQ(seam.TemplateImageKey(*t, false), "template");
     EXPECT_EQ(seam.ServedKeys(), (QStringList{"mnuViewPrevious", "mnuViewNext", "mnuRestore", "mnuFileEmptyRecycleBin",
                                               "mnuFileEmptyAllRecycleBins", "mnuEditRename", "mnuInsertFolder",
-                                              "mnuInsertPublicationScript", "mnuInsertComponent"}));
+                                              "mnuInsertPublicationScript", "mnuInsertComponent",
+                                              "mnuFileExportResource"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "store/MiscInterfaceFunctions.h"
+#include "store/ProjectObject.h"
+#include "platform/engine/EngineProject.h"
 #include "tree/IPropertyDialogs.h"
 
 #include <QSet>
@@ -34,10 +36,27 @@ public:
         if (!templateAnswer.isEmpty()) write(rs, templateAnswer);
         return templateAnswer;
     }
-    QString SetScriptProperties(std::int32_t, bool) override { return {}; }
-    QString SetComponentProperties(std::int32_t, dao::Recordset&, bool) override { return {}; }
-    bool SetResourceProperties(std::int32_t id, dao::Recordset& rs, bool, bool bNew) override {
+    // The other dialogs: the answer each gives ("" = Cancel) after writing the name into the row.
+    QString scriptAnswer, componentAnswer, databaseAnswer, folderAnswer, saveAsName;
+    bool folderForced = false;
+    QString folderPath;
+    std::int32_t saveAsFolder = 0;
+    bool readOnlySeen = false;
+    QString SetScriptProperties(std::int32_t id, bool bReadOnly) override {
+        calls << QStringLiteral("script %1").arg(id);
+        readOnlySeen = bReadOnly;
+        return answer(GlobalRoutines::objProject()->Templates(), id, scriptAnswer);
+    }
+    QString SetComponentProperties(std::int32_t id, dao::Recordset& rs, bool bReadOnly) override {
+        calls << QStringLiteral("component %1").arg(id);
+        readOnlySeen = bReadOnly;
+        seek(rs, id);
+        if (!componentAnswer.isEmpty() && !bReadOnly) write(rs, componentAnswer);
+        return componentAnswer;
+    }
+    bool SetResourceProperties(std::int32_t id, dao::Recordset& rs, bool bReadOnly, bool bNew) override {
         calls << QStringLiteral("resource %1%2").arg(id).arg(bNew ? " new" : "");
+        readOnlySeen = bReadOnly;
         seek(rs, id);
         lockSeen = rs.Fields(QStringLiteral("UserProcessId")).Value().toString();
         depthSeen = MiscInterfaceFunctions::TransactionDepth;
@@ -48,14 +67,31 @@ public:
         }
         return resourceCancelled;
     }
-    QString SetDatabaseProperties(std::int32_t, bool) override { return {}; }
-    QString SetFolderProperties(std::int32_t, bool&, QString&) override { return {}; }
-    QString GetComponentName(std::int32_t&) override { return {}; }
-    void SetMultipleTemplateProperties() override {}
-    void SetMultipleComponentProperties() override {}
-    void SetMultipleResourceProperties() override {}
+    QString SetDatabaseProperties(std::int32_t id, bool) override {
+        calls << QStringLiteral("database %1").arg(id);
+        return answer(GlobalRoutines::objProject()->Databases(), id, databaseAnswer);
+    }
+    QString SetFolderProperties(std::int32_t id, bool& forced, QString& path) override {
+        calls << QStringLiteral("folder %1").arg(id);
+        forced = folderForced;
+        path = folderPath;
+        return folderAnswer;
+    }
+    QString GetComponentName(std::int32_t& folder) override {
+        calls << "save as component";
+        folder = saveAsFolder;
+        return saveAsName;
+    }
+    void SetMultipleTemplateProperties() override { calls << "multiple templates"; }
+    void SetMultipleComponentProperties() override { calls << "multiple components"; }
+    void SetMultipleResourceProperties() override { calls << "multiple resources"; }
 
 private:
+    QString answer(const std::shared_ptr<dao::Recordset>& rs, std::int32_t id, const QString& name) {
+        seek(*rs, id);
+        if (!name.isEmpty() && !rs->NoMatch()) write(*rs, name);
+        return name;
+    }
     static void seek(dao::Recordset& rs, std::int32_t id) {
         rs.setIndex(QStringLiteral("IndexId"));
         rs.Seek(QStringLiteral("="), {id});

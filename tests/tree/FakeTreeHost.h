@@ -131,6 +131,17 @@ public:
         return backupSucceeds;
     }
     void EditRefresh() override { calls << "EditRefresh"; }
+
+    // The code editor's selection; a replacement is recorded and becomes the selection.
+    QString selection;
+    void SetPaneTitle(const QString& caption, const QString& image) override { calls << "title " + caption + " " + image; }
+    QString CodeSelection() const override { return selection; }
+    void ReplaceCodeSelection(const QString& text) override {
+        calls << "replace " + text;
+        selection = text;
+    }
+    void ApplyDefaultSyntax(std::int32_t syntax) override { calls << QStringLiteral("default syntax %1").arg(syntax); }
+    void SyncDestinations() override { calls << "SyncDestinations"; }
 };
 
 }  // namespace lvtest

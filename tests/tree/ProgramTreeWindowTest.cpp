@@ -1,0 +1,148 @@
+// The tree's property commands in the program's window with the program's own subsystems and
+// dialogs, while a second process works on the same project file: Edit > Properties through
+// the template dialog, read-only while the other run holds the object; Save As Component, the
+// new component deleted into its bin and restored, nothing both live and binned and no edit
+// lock brought back.
+#include "dialogs/frmSaveAsComponent.h"
+#include "dialogs/frmTemplateProperties.h"
+#include "editorcontrol/CQuilltextCtrl.h"
+#include "mainwindow/IObjectPanes.h"
+#include "mainwindow/IProjectTree.h"
+#include "mainwindow/ProgramSubsystems.h"
+#include "mainwindow/ProjectFixture.h"
+#include "mainwindow/frmConfirmDeleteObject.h"
+#include "panes/TreeKeys.h"
+#include "platform/commoncontrols/ListView.h"
+#include "platform/commoncontrols/TreeView.h"
+#include "platform/engine/EngineProject.h"
+#include "platform/engine/EngineTemplates.h"
+#include "platform/toolbars/Tool.h"
+#include "PeerProcess.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class ProgramTreeWindow : public lvtest::ProjectFixture {
+protected:
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
+        mainwindow::InstallProgramSubsystems();
+    }
+    void TearDown() override {
+        ProjectFixture::TearDown();
+        frmMain::setSubsystemInstaller({});
+    }
+    static void click(frmMain& w, const char* tool) { w.dispatcher().ToolClick(w.MainToolbars->Tools(QString::fromLatin1(tool))); }
+    static bool enabled(frmMain& w, const char* tool) { return w.MainToolbars->Tools(QString::fromLatin1(tool)).Enabled(); }
+    // How many rows the other process finds, copied into a table of its own connection so the
+    // project's rows stay untouched.
+    static QString rows(lvtest::PeerProcess& peer, const QString& table, const QString& where) {
+        peer.sql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS probe(x); DELETE FROM probe"));
+        return peer.sql(QStringLiteral("INSERT INTO probe SELECT 1 FROM %1 WHERE %2").arg(table, where));
+    }
+};
+
+TEST_F(ProgramTreeWindow, PropertiesGoThroughTheDialogAndAnotherRunsLockOpensItReadOnly) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    mainwindow::IProjectTree* tree = w->projectTreeSeam();
+    const QString home = lvtest::treeKeyOf(*w, "tId=", "Home");
+    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
+    ASSERT_FALSE(home.isEmpty());
+    ASSERT_FALSE(about.isEmpty());
+    lvtest::PeerProcess peer(project);
+    ASSERT_EQ(peer.sql("UPDATE Templates SET UserProcessId='other-run', UserName='Ann' WHERE Name='About'"), "ok 1");
+
+    tree->ClickSelectedNode(home, false, false);
+    ASSERT_TRUE(enabled(*w, "mnuEditProperties"));
+    seam->expectModal("frmTemplateProperties", [](platform::ui::Form& f) {
+        auto& d = static_cast<frmTemplateProperties&>(f);
+        d.txtName->setText("Start");
+        d.butOK->click();
+    });
+    click(*w, "mnuEditProperties");
+    EXPECT_EQ(tree->NodeText(home), "Start");
+    EXPECT_EQ(rows(peer, "Templates", "Name='Start'").toStdString(), "ok 1");
+    EXPECT_EQ(w->findChild<QLabel*>("labTemplateTitle")->text(), "     Start");
+
+    // The other run holds About: the dialog shows it read-only and nothing changes.
+    tree->ClickSelectedNode(about, false, false);
+    ASSERT_TRUE(enabled(*w, "mnuEditProperties"));
+    seam->expectMessage("This object is currently edited by Ann");
+    seam->expectModal("frmTemplateProperties", [](platform::ui::Form& f) {
+        auto& d = static_cast<frmTemplateProperties&>(f);
+        EXPECT_TRUE(d.txtName->isReadOnly());
+        EXPECT_FALSE(d.butOK->isEnabled());
+        d.butCancel->click();
+    });
+    click(*w, "mnuEditProperties");
+    EXPECT_EQ(tree->NodeText(about), "About");
+    EXPECT_EQ(rows(peer, "Templates", "Name='About' AND UserProcessId='other-run'").toStdString(), "ok 1");
+    EXPECT_EQ(seam->pending(), "");
+}
+
+TEST_F(ProgramTreeWindow, ASavedComponentGoesToItsBinAndComesBackWithoutALock) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    mainwindow::IProjectTree* tree = w->projectTreeSeam();
+    lvengine::EngineProject& p = *w->objTemplates->Project();
+    const QString home = lvtest::treeKeyOf(*w, "tId=", "Home");
+    lvtest::PeerProcess peer(project);
+
+    tree->ClickSelectedNode(home, false, false);
+    auto* code = qobject_cast<quilltext::CQuilltextCtrl*>(w->hostedControl("txtCode"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_GT(code->Text().size(), 10);
+    const QString moved = code->Text().left(10);
+    code->setSelStart(0);
+    code->setSelLength(10);
+    seam->expectModal("frmSaveAsComponent", [](platform::ui::Form& f) {
+        auto& d = static_cast<frmSaveAsComponent&>(f);
+        d.txtComponentName->setText("Banner");
+        d.tvwFolders->setSelectedItem(d.tvwFolders->find("components"));
+        emit d.tvwFolders->NodeClick(*d.tvwFolders->find("components"));
+        d.butOK->click();
+    });
+    click(*w, "mnuEditSaveAsComponent");
+    EXPECT_TRUE(code->Text().startsWith(p.TagStart() + "Banner" + p.TagEnd() + "\r\n")) << code->Text().toStdString();
+    EXPECT_EQ(rows(peer, "Components", "Name='Banner'").toStdString(), "ok 1");
+    const QString banner = lvtest::treeKeyOf(*w, "cId=", "Banner");
+    ASSERT_FALSE(banner.isEmpty());
+    // The code that moved is stored when the template is let go.
+    ASSERT_TRUE(w->objectPanesSeam()->ReleaseCurrentObject(false, true));
+
+    // Taken into use by this run, then deleted: the bin row is the only one.
+    tree->ClickSelectedNode(banner, false, false);
+    ASSERT_TRUE(w->objectPanesSeam()->UseSelectedObject(1));
+    ASSERT_EQ(rows(peer, "Components", "Name='Banner' AND UserProcessId IS NOT NULL").toStdString(), "ok 1");
+    seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
+        static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
+    });
+    EXPECT_TRUE(tree->EditDeleteObject(nullptr));
+    EXPECT_EQ(rows(peer, "Components", "Name='Banner'").toStdString(), "ok 0");
+    EXPECT_EQ(rows(peer, "DeletedComponents", "Name='Banner'").toStdString(), "ok 1");
+
+    tree->ClickSelectedNode("deletedcomponents", false, false);
+    commoncontrols::ListView& list = *w->lvwRoot;
+    bool found = false;
+    for (int i = 1; i <= list.Count(); ++i)
+        if (list.Items(i)->Text() == "Banner") {
+            list.Items(i)->setSelected(true);
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    click(*w, "mnuRestore");
+    EXPECT_EQ(rows(peer, "DeletedComponents", "Name='Banner'").toStdString(), "ok 0");
+    EXPECT_EQ(rows(peer, "Components", "Name='Banner' AND UserProcessId IS NULL AND UserName IS NULL").toStdString(), "ok 1");
+    EXPECT_FALSE(lvtest::treeKeyOf(*w, "cId=", "Banner").isEmpty());
+    EXPECT_EQ(seam->pending(), "");
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+}  // namespace
