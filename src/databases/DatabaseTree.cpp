@@ -193,18 +193,8 @@ TableList ListTables(const QString& sFilename, std::int32_t lType, const QString
         connect.Set(QStringLiteral("PWD"), sPassword);
         connect.Set(QStringLiteral("DSN"), sDSN);
         auto db = dao::OdbcDatabase::Open(QString(), dao::dbDriverNoPrompt, connect.ToString(true));
-        {
-            // The statement goes before its connection closes.
-            odbc::OdbcStatement st(db->connection());
-            st.Tables(QString());
-            while (st.Fetch()) {
-                st.Value(0);
-                st.Value(1);
-                const QString name = st.Value(2).toString();
-                const QString type = st.Value(3).toString().toUpper();
-                if ((type == u"TABLE" || type == u"VIEW") && !name.startsWith(u'~')) out.tables << name;
-            }
-        }
+        for (const odbc::CatalogTable& t : odbc::TablesAndViews(db->connection()))
+            if (!t.name.startsWith(u'~')) out.tables << t.name;
         db->Close();
         return out;
     }

@@ -8,14 +8,17 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/OdbcDatabase.h"
 #include "platform/dao/QueryDef.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/TableDef.h"
 #include "platform/engine/EngineProject.h"
+#include "platform/odbc/ConnectString.h"
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
 #include "platform/grid/DataNavigator.h"
 #include "platform/grid/FormView.h"
+#include "platform/grid/OdbcRecordSource.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Error.h"
@@ -184,9 +187,15 @@ void TableView::openTable(const QString& sKey, Node& node) {
     if (rs->NoMatch()) throw Error(3021, QStringLiteral("frmMain"), QStringLiteral("This object does no longer exist."));
     const std::int32_t type = rs->Fields(QStringLiteral("Type")).Value().toInt();
     const QString picture = node.Image();
-    if (type != 0)
-        throw Error(platform::err::NotSupported, QStringLiteral("frmMain"),
-                    QStringLiteral("Tables of ODBC data sources cannot be shown in the table view."));
+    const QString password = text(*rs, "Password");
+    const QString uid = text(*rs, "UID");
+    if (type != 0) {
+        openOdbcTable(text(*rs, "DSN"), uid, password, name);
+        tpTitle->setTransPicture(m_host.NodePicture(picture));
+        labTableTitle->setText(QStringLiteral("    ") + node.Text());
+        showViews(true);
+        return;
+    }
     const QString path = GetDatabaseFilename(text(*rs, "Filename"), *project);
     if (!vellumkit::VellumUtility::FileExists(path)) {
         ui::HourglassOff();
@@ -194,8 +203,6 @@ void TableView::openTable(const QString& sKey, Node& node) {
         m_host.HideTableSection();
         return;
     }
-    const QString password = text(*rs, "Password");
-    const QString uid = text(*rs, "UID");
     QString connect;
     if (!uid.isEmpty()) connect = QStringLiteral("MS Access;pwd=") + password + QStringLiteral(";uid=") + uid;
     else if (!password.isEmpty()) connect = QStringLiteral("MS Access;pwd=") + password;
@@ -225,6 +232,25 @@ void TableView::openTable(const QString& sKey, Node& node) {
     tpTitle->setTransPicture(m_host.NodePicture(picture));
     labTableTitle->setText(QStringLiteral("     ") + node.Text());
     showViews(true);
+}
+
+void TableView::openOdbcTable(const QString& dsn, const QString& uid, const QString& password, const QString& name) {
+    dcTable->close();
+    // The connect text is built element by element, so no value adds attributes of its own;
+    // the driver asks only for details that are missing.
+    odbc::ConnectString connect;
+    connect.Set(QStringLiteral("UID"), uid);
+    connect.Set(QStringLiteral("PWD"), password);
+    connect.Set(QStringLiteral("DSN"), dsn);
+    try {
+        auto db = dao::OdbcDatabase::Open(QString(), dao::dbDriverComplete, connect.ToString(true), contTables);
+        auto table = std::make_unique<platform::grid::OdbcRecordSource>(db, name);
+        dcTable->Options = dao::dbSeeChanges;
+        dcTable->setSource(std::move(table), false);
+    } catch (const Error& e) {
+        // What the driver says never shows the password.
+        throw Error(e.number(), e.source(), odbc::ConnectString::Masked(e.description(), password));
+    }
 }
 
 bool TableView::ReleaseDatabase() {

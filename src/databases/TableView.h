@@ -90,6 +90,7 @@ public:
 
 private:
     void openTable(const QString& sKey, Node& node);
+    void openOdbcTable(const QString& dsn, const QString& uid, const QString& password, const QString& name);
     void showViews(bool visible);
     void onTabChanged(int index);
     void onDataError(const QString& description);

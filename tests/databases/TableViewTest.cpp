@@ -1,6 +1,9 @@
-// The table view on real SQLite content databases: the grid and the form view over one data
-// control, edits written to the file, the navigator, the guards and what a refused write keeps.
+// The table view on real content databases, an SQLite file and an ODBC source of the SQLite
+// driver on the same file: the grid and the form view over one data control, edits written to
+// the file, the navigator, the guards and what a refused write keeps.
 #include "DatabaseFixture.h"
+#include "support/OdbcFixture.h"
+#include "platform/odbc/OdbcConnectDialog.h"
 #include "databases/TableView.h"
 #include "mainwindow/TransPicOCX.h"
 #include "platform/commoncontrols/ToolBar.h"
@@ -10,6 +13,7 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -41,13 +45,18 @@ protected:
     void SetUp() override {
         DatabaseFixture::SetUp();
         shop = makeFile("shop.db",
-                        "CREATE TABLE Products(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Price REAL CHECK (Price >= 0));"
+                        "CREATE TABLE Products(Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT NOT NULL, Price REAL CHECK (Price >= 0));"
                         "INSERT INTO Products(Name, Price) VALUES ('Apple', 1.5), ('Pear', 2), ('Plum', 3);"
                         "CREATE TABLE Empty(Id INTEGER PRIMARY KEY, Note TEXT);"
                         "CREATE VIEW Cheap AS SELECT Name FROM Products WHERE Price < 2.5;");
         add(project().Databases(), {{"Name", "shop"}, {"Type", 0}, {"Filename", "shop.db"}});
+        // The same file as a data source, with a login the driver does not need.
+        odbc.addSource("Shop", shop);
+        add(project().Databases(),
+            {{"Name", "shopsource"}, {"Type", 1}, {"DSN", "Shop"}, {"UID", "jane"}, {"Password", "TopSecret"}});
         ASSERT_TRUE(build());
         tvw.find("dbId=1")->setExpanded(true);
+        tvw.find("dbId=2")->setExpanded(true);
         tableHost = std::make_unique<TableHost>(tvw);
         view = std::make_unique<databases::TableView>(window, *tableHost, &images);
         window.resize(800, 600);
@@ -85,11 +94,120 @@ protected:
         return out;
     }
 
+    OdbcFixture odbc;
     QString shop;
     QWidget window;
     std::unique_ptr<TableHost> tableHost;
     std::unique_ptr<databases::TableView> view;
 };
+
+// The same records through both kinds of database: database 1 is the file, 2 the data source.
+class BothKinds : public TableViewTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString key(const char* table) { return QStringLiteral("tbId=") + GetParam() + QLatin1String(table); }
+};
+
+TEST_P(BothKinds, RecordsAreReadEditedAddedAndDeletedInTheFile) {
+    ScopedInteraction script;
+    open(key("Products"));
+    ASSERT_EQ(grid().MaxCols(), 3);
+    EXPECT_EQ(grid().MaxRows(), 4);
+    EXPECT_EQ(grid().cellText(2, 3), "Plum");
+    EXPECT_EQ(view->dvwTable->Fields(1).RawText(), "Apple");
+    EXPECT_TRUE(view->dvwTable->Fields(0).Locked());  // the counter
+
+    moveTo(1);
+    type(2, 1, "O'Brien's \"apple\"; DROP TABLE Products");
+    moveTo(2);
+    EXPECT_EQ(rows("SELECT Name FROM Products WHERE Id = 1"), QStringList{"O'Brien's \"apple\"; DROP TABLE Products"});
+
+    moveTo(4);
+    type(2, 4, "Cherry");
+    type(3, 4, "7");
+    moveTo(1);
+    EXPECT_EQ(rows("SELECT Id, Name, Price FROM Products WHERE Name = 'Cherry'"), QStringList{"4|Cherry|7.0"});
+    EXPECT_EQ(grid().MaxRows(), 5);
+    EXPECT_EQ(grid().cellText(1, 4), "4");
+
+    // Refused by the database: its words, and the typed value stays.
+    moveTo(2);
+    type(3, 2, "-5");
+    script->expectMessage("constraint failed");
+    moveTo(3);
+    EXPECT_EQ(grid().cellText(3, 2), "-5");
+    EXPECT_EQ(data().EditMode(), 1);
+    data().CancelUpdate();
+
+    view->tabTable->setCurrentIndex(1);
+    view->NavButtonClick("dblast");
+    EXPECT_EQ(view->dvwTable->Fields(1).RawText(), "Cherry");
+    script->expectMessage("Are you sure you want to delete this record?", platform::ui::Yes);
+    view->Nav2ButtonClick("delete");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Products"), QStringList{"3"});
+    EXPECT_EQ(view->dvwTable->Fields(1).RawText(), "Plum");
+}
+
+INSTANTIATE_TEST_SUITE_P(TableView, BothKinds, ::testing::Values("1", "2"));
+
+TEST_F(TableViewTest, AnOdbcTableIsTitledAndNamesNeedingQuotesAreWritten) {
+    makeFile("shop.db", "CREATE TABLE \"Order Items\"(\"No\" INTEGER PRIMARY KEY, \"Note \"\"x\"\"\" TEXT);"
+                        "INSERT INTO \"Order Items\" VALUES (7, 'first');"
+                        "CREATE TABLE Log(At TEXT, Line TEXT);"
+                        "INSERT INTO Log VALUES ('now', 'started');");
+    ASSERT_TRUE(build());
+    tvw.find("dbId=2")->setExpanded(true);
+    ScopedInteraction script;
+    open("tbId=2Order Items");
+    EXPECT_EQ(view->labTableTitle->text(), "    Order Items");
+    EXPECT_EQ(grid().cellText(2, 0), "Note \"x\"");
+    moveTo(1);
+    type(2, 1, "changed");
+    moveTo(2);
+    EXPECT_EQ(rows("SELECT * FROM \"Order Items\""), QStringList{"7|changed"});
+
+    // A view, and a table without a primary key (its records cannot be told apart): read-only.
+    const struct {
+        const char* table;
+        int records;
+        const char* second;
+    } readOnly[] = {{"Cheap", 2, "Pear"}, {"Log", 1, "started"}};
+    for (const auto& r : readOnly) {
+        open(QStringLiteral("tbId=2") + r.table);
+        EXPECT_FALSE(data().Updatable()) << r.table;
+        EXPECT_EQ(grid().MaxRows(), r.records) << r.table;  // no new-record row
+        EXPECT_EQ(grid().cellText(r.records == 2 ? 1 : 2, r.records), r.second) << r.table;
+        script->expectMessage("The table or query is read-only");
+        view->Nav2ButtonClick("delete");
+    }
+}
+
+TEST_F(TableViewTest, AnUnreachableSourceIsToldWithoutItsPasswordAndTheViewStaysUsable) {
+    odbc.addSource("Gone", QDir(shop).filePath("no such folder/shop.db"));
+    add(project().Databases(), {{"Name", "gone"}, {"Type", 1}, {"DSN", "Gone"}, {"Password", "TopSecret"}});
+    add(project().Databases(), {{"Name", "unknown"}, {"Type", 1}, {"DSN", "NoSuchSource"}, {"Password", "TopSecret"}});
+    ScopedInteraction script;
+    for (const QString id : {"3", "4"}) {
+        tvw.Add("databases", commoncontrols::tvwChild, "dbId=" + id, id, "odbcdatabase");
+        tvw.Add("dbId=" + id, commoncontrols::tvwChild, "tbId=" + id + "Products", "Products", "table");
+    }
+    open("tbId=1Products");
+    script->expectMessage("ODBC--connection to 'Gone' failed.");
+    open("tbId=3Products");
+    // A source the driver manager does not know: the connect dialog asks, and Cancel is told.
+    script->expectModal("OdbcConnectDialog", [](platform::ui::Form& f) {
+        static_cast<odbc::OdbcConnectDialog&>(f).butCancel->click();
+    });
+    script->expectMessage("Operation canceled by user.");
+    open("tbId=4Products");
+    for (const auto& m : script->messages()) EXPECT_FALSE(m.text.contains("TopSecret")) << m.text.toStdString();
+    EXPECT_FALSE(data().bound());
+    EXPECT_TRUE(grid().isHidden());
+    EXPECT_EQ(tableHost->history, QStringList({"tbId=1Products", "tbId=3Products", "tbId=4Products"}));
+
+    open("tbId=2Products");
+    EXPECT_FALSE(grid().isHidden());
+    EXPECT_EQ(grid().cellText(2, 1), "Apple");
+}
 
 TEST_F(TableViewTest, ATableShowsItsRowsWithANewRecordRowAndTheTitle) {
     ScopedInteraction script;
@@ -258,9 +376,9 @@ TEST_F(TableViewTest, TheProjectFileItselfIsShownReadOnly) {
     add(project().Databases(), {{"Name", "self"}, {"Type", 0}, {"Filename", path}});
     ScopedInteraction script;
     ASSERT_TRUE(build());
-    tvw.find("dbId=2")->setExpanded(true);
-    ASSERT_NE(tvw.find("tbId=2Templates"), nullptr);
-    open("tbId=2Templates");
+    tvw.find("dbId=3")->setExpanded(true);
+    ASSERT_NE(tvw.find("tbId=3Templates"), nullptr);
+    open("tbId=3Templates");
     EXPECT_TRUE(view->dcTable->bound());
     EXPECT_FALSE(data().Updatable());
     EXPECT_EQ(grid().MaxRows(), data().RecordCount());

@@ -8,6 +8,7 @@
 #include "platform/engine/EngineOdbcSource.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineSqliteSource.h"
+#include "platform/odbc/ConnectString.h"
 #include "platform/odbc/OdbcStatement.h"
 
 #include <QDateTime>
@@ -166,12 +167,7 @@ void EngineContentData::execute(const QString& database, const QString& sql) {
 
 void EngineContentData::fail(const QString& password, const QString& database, const std::exception_ptr& e) const {
     const platform::Error error = platform::errorFromException(e, kSource);
-    QString text = error.description();
-    if (!password.isEmpty()) {
-        // Also as a connect text writes it, in braces with "}" doubled.
-        text.replace(QString(password).replace(u'}', QLatin1String("}}")), QStringLiteral("****"));
-        text.replace(password, QStringLiteral("****"));
-    }
+    const QString text = odbc::ConnectString::Masked(error.description(), password);
     // A failure of this layer already names the database.
     if (error.source() == kSource) throw platform::Error(error.number(), kSource, text);
     throw platform::Error(error.number(), kSource, QStringLiteral("The database %1: %2").arg(database, text));

@@ -4,8 +4,6 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/ui/Error.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace lvengine {
@@ -18,22 +16,9 @@ EngineOdbcSource::EngineOdbcSource(const QString& dsn, const QString& uid, const
     connect.Set(QStringLiteral("UID"), uid);
     connect.Set(QStringLiteral("PWD"), pwd);
     m_connection.Open(connect, odbc::OdbcConnection::Access::ReadOnly);
-    m_quote = m_connection.IdentifierQuote();
 }
 
-QString EngineOdbcSource::quoted(const QString& name) const {
-    if (m_quote.isEmpty()) {
-        // A driver that quotes nothing gets plain names only.
-        static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-        if (!plain.match(name).hasMatch())
-            throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("EngineTemplates.OdbcSource"),
-                                  QStringLiteral("The name %1 needs quoting, which this data source does not offer.").arg(name));
-        return name;
-    }
-    QString q = name;
-    q.replace(m_quote, m_quote + m_quote);
-    return m_quote + q + m_quote;
-}
+QString EngineOdbcSource::quoted(const QString& name) const { return m_connection.Quoted(name); }
 
 QString EngineOdbcSource::primaryKey(const QString& table) {
     odbc::OdbcStatement keys(m_connection);

@@ -18,7 +18,6 @@ public:
 
 private:
     odbc::OdbcConnection m_connection;
-    QString m_quote;
 };
 
 }  // namespace lvengine

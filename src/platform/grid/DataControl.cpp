@@ -1,10 +1,9 @@
 #include "platform/grid/DataControl.h"
 
-#include "platform/dao/Constants.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Field.h"
-#include "platform/dao/Recordset.h"
+#include "platform/grid/DaoRecordSource.h"
 #include "platform/ui/Error.h"
+
+#include <algorithm>
 
 namespace platform::grid {
 
@@ -31,21 +30,21 @@ DataControl::~DataControl() {
     }
 }
 
-void DataControl::setRecordset(std::shared_ptr<dao::Recordset> rs, std::shared_ptr<dao::Database> db, bool readOnly) {
-    m_rs = std::move(rs);
-    m_db = std::move(db);
+void DataControl::setSource(std::unique_ptr<RecordSource> source, bool readOnly) {
+    m_source = std::move(source);
     m_readOnly = readOnly;
     load();
 }
 
+void DataControl::setRecordset(std::shared_ptr<dao::Recordset> rs, std::shared_ptr<dao::Database> db, bool readOnly) {
+    setSource(rs ? std::make_unique<DaoRecordSource>(std::move(rs), std::move(db)) : nullptr, readOnly);
+}
+
 void DataControl::close() {
-    auto rs = std::move(m_rs);
-    auto db = std::move(m_db);
-    m_rs.reset();
-    m_db.reset();
+    auto source = std::move(m_source);
+    m_source.reset();
     load();
-    if (rs) rs->Close();
-    if (db) db->Close();
+    if (source) source->Close();
 }
 
 void DataControl::load() {
@@ -57,13 +56,12 @@ void DataControl::load() {
     m_autoIncrement.clear();
     m_count = 0;
     m_current = -1;
-    if (m_rs) {
-        for (int i = 0; i < m_rs->FieldCount(); ++i) {
-            dao::Field& f = m_rs->Fields(i);
-            m_names << f.Name();
-            m_autoIncrement << ((f.Attributes() & dao::dbAutoIncrField) != 0);
-        }
-        m_count = m_rs->RecordCount();
+    m_updatable = false;
+    if (m_source) {
+        m_names = m_source->FieldNames();
+        m_autoIncrement = m_source->AutoIncrement();
+        m_updatable = !m_readOnly && m_source->Updatable();
+        m_count = m_source->RecordCount();
         m_current = m_count > 0 ? 0 : -1;
     }
     emit reset();
@@ -71,25 +69,16 @@ void DataControl::load() {
     emit currentChanged(m_current);
 }
 
-bool DataControl::Updatable() const { return m_rs && !m_readOnly && m_rs->Updatable(); }
+bool DataControl::Updatable() const { return m_source && m_updatable; }
 
 const QVariantList& DataControl::rowValues(int row) {
     static const QVariantList none;
-    if (!m_rs || row < 0 || row >= m_count) return none;
+    if (!m_source || row < 0 || row >= m_count) return none;
     const int start = row - row % kBlock;
     auto it = m_blocks.find(start);
     if (it == m_blocks.end()) {
         if (m_blocks.size() >= kMaxBlocks) m_blocks.clear();
-        QList<QVariantList> rows;
-        m_rs->setAbsolutePosition(start);
-        for (int r = start; r < start + kBlock && r < m_count && !m_rs->Eof(); ++r) {
-            QVariantList values;
-            values.reserve(m_names.size());
-            for (int c = 0; c < m_names.size(); ++c) values << m_rs->Fields(c).Value();
-            rows << values;
-            m_rs->MoveNext();
-        }
-        it = m_blocks.insert(start, rows);
+        it = m_blocks.insert(start, m_source->Rows(start, std::min(kBlock, m_count - start)));
     }
     const int offset = row - start;
     return offset < it->size() ? (*it)[offset] : none;
@@ -141,41 +130,21 @@ void DataControl::setPendingValue(int col, const QVariant& value) {
 }
 
 void DataControl::Update() {
-    if (m_editMode == EditNone || !m_rs) return;
+    if (m_editMode == EditNone || !m_source) return;
     const bool adding = m_editMode == EditAdd;
-    try {
-        if (adding) {
-            m_rs->AddNew();
-        } else {
-            m_rs->setAbsolutePosition(m_pendingRow);
-            m_rs->Edit();
-        }
-        for (const auto& [col, value] : m_pending) m_rs->Fields(col).setValue(value);
-        m_rs->Update(dao::dbUpdateRegular, false);
-    } catch (const Error&) {
-        try {
-            if (m_rs->EditMode() != dao::dbEditNone) m_rs->CancelUpdate(dao::dbUpdateRegular);
-        } catch (const Error&) {
-        }
-        throw;
-    }
     const int row = m_pendingRow;
+    // A refused write raises here and leaves the pending record as it was.
+    int position = row;
+    if (adding) position = m_source->AddRow(m_pending);
+    else m_source->UpdateRow(row, m_pending);
     m_pending.clear();
     m_pendingRow = -1;
     m_editMode = EditNone;
     if (adding) {
         // The new record joins the rows; it becomes the current one.
-        const dao::Bookmark mark = m_rs->LastModified();
-        m_rs->Requery();
         m_blocks.clear();
-        m_count = m_rs->RecordCount();
-        int position = m_count - 1;
-        try {
-            m_rs->setBookmark(mark);
-            position = m_rs->AbsolutePosition();
-        } catch (const Error&) {
-        }
-        m_current = position;
+        m_count = m_source->RecordCount();
+        m_current = position >= 0 && position < m_count ? position : m_count - 1;
         emit reset();
         emit currentChanged(m_current);
     } else {
@@ -200,22 +169,20 @@ void DataControl::CancelUpdate() {
 void DataControl::Delete(int row) {
     if (!Updatable()) throw Error(3027, kSource, QStringLiteral("Cannot update. Database or object is read-only."));
     if (row < 0 || row >= m_count) throw Error(3021, kSource, QStringLiteral("No current record."));
-    m_rs->setAbsolutePosition(row);
-    m_rs->Delete();
-    m_rs->Requery();
+    m_source->DeleteRow(row);
     m_blocks.clear();
-    m_count = m_rs->RecordCount();
+    m_count = m_source->RecordCount();
     m_current = m_count == 0 ? -1 : std::min(row, m_count - 1);
     emit reset();
     emit currentChanged(m_current);
 }
 
 void DataControl::Refresh() {
-    if (!m_rs) {
+    if (!m_source) {
         load();
         return;
     }
-    m_rs->Requery();
+    m_source->Requery();
     const int current = m_current;
     load();
     if (current >= 0 && current < m_count) setCurrentRow(current);

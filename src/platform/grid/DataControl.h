@@ -1,8 +1,9 @@
 #pragma once
-// The data control of the data-bound views: it holds the recordset the grid, the form view
-// and the navigator show, reads its rows in blocks as the views ask for them, keeps the
-// current record, and keeps the values of one record being edited or added apart from the
-// recordset until Update writes them in one step (so no lock is held while the user types).
+// The data control of the data-bound views: it holds the records the grid, the form view and
+// the navigator show (a RecordSource: a DAO-layer recordset or an ODBC table), reads them in
+// blocks as the views ask for them, keeps the current record, and keeps the values of one
+// record being edited or added apart from the source until Update writes them in one step
+// (so no lock is held while the user types).
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <QVariantList>
 #include <map>
 #include <memory>
+
+#include "platform/grid/RecordSource.h"
 
 namespace dao {
 class Database;
@@ -35,13 +38,13 @@ public:
     QString DatabaseName;
     int Options = 0;
 
-    // Binds a recordset (and the database it lives in, closed with it); readOnly refuses
-    // every change even where the recordset could take it.
+    // Binds the records of a source; readOnly refuses every change even where the source
+    // could take it. A source bound before is dropped without being closed.
+    void setSource(std::unique_ptr<RecordSource> source, bool readOnly);
+    // Binds a recordset (and the database it lives in, closed with it).
     void setRecordset(std::shared_ptr<dao::Recordset> rs, std::shared_ptr<dao::Database> db, bool readOnly);
-    std::shared_ptr<dao::Recordset> Recordset() const { return m_rs; }
-    std::shared_ptr<dao::Database> Database() const { return m_db; }
-    bool bound() const { return m_rs != nullptr; }
-    // Closes the recordset and its database; the views show nothing.
+    bool bound() const { return m_source != nullptr; }
+    // Closes the source and its database; the views show nothing.
     void close();
 
     bool Updatable() const;
@@ -91,8 +94,8 @@ private:
     void setEditMode(int mode);
     const QVariantList& rowValues(int row);
 
-    std::shared_ptr<dao::Recordset> m_rs;
-    std::shared_ptr<dao::Database> m_db;
+    std::unique_ptr<RecordSource> m_source;
+    bool m_updatable = false;
     bool m_readOnly = false;
     int m_count = 0;
     QStringList m_names;

@@ -19,6 +19,14 @@ QString quoted(const QString& value) {
 
 }  // namespace
 
+QString ConnectString::Masked(QString text, const QString& secret) {
+    if (secret.isEmpty()) return text;
+    text.replace(quoted(secret), QStringLiteral("****"));
+    text.replace(QString(secret).replace(QLatin1Char('}'), QStringLiteral("}}")), QStringLiteral("****"));
+    text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
 ConnectString ConnectString::Parse(const QString& text) {
     ConnectString out;
     const qsizetype n = text.size();

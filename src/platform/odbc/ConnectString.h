@@ -26,6 +26,10 @@ public:
     // Replaces the value of the key, or appends the element.
     void Set(const QString& key, const QString& value);
 
+    // The text with every occurrence of the secret, also as a connect string writes it (in
+    // braces, "}" doubled), as "****".
+    static QString Masked(QString text, const QString& secret);
+
 private:
     int indexOf(const QString& key) const;
 

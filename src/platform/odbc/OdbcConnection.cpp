@@ -3,6 +3,7 @@
 #include "platform/ui/Error.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 namespace odbc {
 
@@ -49,6 +50,28 @@ QString OdbcConnection::IdentifierQuote() const {
     if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc->get(), SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length))) return QString();
     // A blank is the driver's way of saying that it quotes nothing.
     return QString::fromUtf8(reinterpret_cast<const char*>(quote)).trimmed();
+}
+
+QString OdbcConnection::Quoted(const QString& name) const {
+    const QString quote = IdentifierQuote();
+    if (quote.isEmpty()) {
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!plain.match(name).hasMatch())
+            throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("ODBC.OdbcConnection"),
+                                  QStringLiteral("The name %1 needs quoting, which this data source does not offer.").arg(name));
+        return name;
+    }
+    QString q = name;
+    q.replace(quote, quote + quote);
+    return quote + q + quote;
+}
+
+bool OdbcConnection::ReadOnlySource() const {
+    if (!m_open) return true;
+    SQLCHAR answer[8] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc->get(), SQL_DATA_SOURCE_READ_ONLY, answer, sizeof answer, &length))) return false;
+    return answer[0] == 'Y';
 }
 
 void OdbcConnection::Close() {

@@ -30,6 +30,12 @@ public:
     // The character the driver quotes identifiers with (SQL_IDENTIFIER_QUOTE_CHAR), "" when it
     // has none.
     QString IdentifierQuote() const;
+    // A table or column name as an identifier of the driver's SQL, quoted with its quote
+    // character (doubled inside); nothing in it is SQL. A driver that quotes nothing takes
+    // plain names only (others raise 5).
+    QString Quoted(const QString& name) const;
+    // Whether the data source takes no changes (SQL_DATA_SOURCE_READ_ONLY).
+    bool ReadOnlySource() const;
     // The SQLSTATE of the last failed Open ("" after a success).
     const QString& LastState() const { return m_lastState; }
 

@@ -110,6 +110,20 @@ void OdbcStatement::describe() {
     }
 }
 
+bool OdbcStatement::AutoIncrement(int column) const {
+    SQLLEN answer = SQL_FALSE;
+    if (!SQL_SUCCEEDED(SQLColAttribute(m_stmt->get(), SQLUSMALLINT(column + 1), SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0,
+                                       nullptr, &answer)))
+        return false;
+    return answer == SQL_TRUE;
+}
+
+qint64 OdbcStatement::RowCount() const {
+    SQLLEN rows = 0;
+    check(SQLRowCount(m_stmt->get(), &rows));
+    return qint64(rows);
+}
+
 bool OdbcStatement::Fetch() {
     const SQLRETURN rc = SQLFetch(m_stmt->get());
     if (rc == SQL_NO_DATA) return false;
@@ -203,6 +217,20 @@ QVariant OdbcStatement::Value(int index) {
     case SQL_LONGVARBINARY: return variant(bytes(n));
     default: return variant(text(n));
     }
+}
+
+std::vector<CatalogTable> TablesAndViews(OdbcConnection& connection) {
+    std::vector<CatalogTable> out;
+    OdbcStatement st(connection);
+    st.Tables(QString());
+    while (st.Fetch()) {
+        st.Value(0);
+        st.Value(1);
+        const QString name = st.Value(2).toString();
+        const QString type = st.Value(3).toString().toUpper();
+        if (type == u"TABLE" || type == u"VIEW") out.push_back({name, type == u"VIEW"});
+    }
+    return out;
 }
 
 }  // namespace odbc

@@ -40,6 +40,10 @@ public:
     // The columns of the result (0-based).
     int ColumnCount() const { return int(m_columns.size()); }
     QString ColumnName(int column) const { return m_columns.at(size_t(column)).name; }
+    // Whether the driver numbers the column itself (SQL_DESC_AUTO_UNIQUE_VALUE).
+    bool AutoIncrement(int column) const;
+    // The rows the executed UPDATE, INSERT or DELETE changed.
+    qint64 RowCount() const;
     // Moves to the next row; false after the last.
     bool Fetch();
     // A column of the current row, read once and in column order: Null is QVariant();
@@ -71,5 +75,12 @@ private:
     std::vector<std::u16string> m_params;
     std::vector<SQLLEN> m_lengths;
 };
+
+// The tables and views of a data source (SQLTables), in the driver's order.
+struct CatalogTable {
+    QString name;
+    bool view = false;
+};
+std::vector<CatalogTable> TablesAndViews(OdbcConnection& connection);
 
 }  // namespace odbc

@@ -1,0 +1,91 @@
+#include "platform/grid/DaoRecordSource.h"
+
+#include "platform/dao/Constants.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Error.h"
+
+namespace platform::grid {
+
+DaoRecordSource::DaoRecordSource(std::shared_ptr<dao::Recordset> rs, std::shared_ptr<dao::Database> db)
+    : m_rs(std::move(rs)), m_db(std::move(db)) {}
+
+QStringList DaoRecordSource::FieldNames() {
+    QStringList names;
+    for (int i = 0; i < m_rs->FieldCount(); ++i) names << m_rs->Fields(i).Name();
+    return names;
+}
+
+QList<bool> DaoRecordSource::AutoIncrement() {
+    QList<bool> flags;
+    for (int i = 0; i < m_rs->FieldCount(); ++i) flags << ((m_rs->Fields(i).Attributes() & dao::dbAutoIncrField) != 0);
+    return flags;
+}
+
+bool DaoRecordSource::Updatable() { return m_rs->Updatable(); }
+
+int DaoRecordSource::RecordCount() { return m_rs->RecordCount(); }
+
+QList<QVariantList> DaoRecordSource::Rows(int first, int count) {
+    QList<QVariantList> rows;
+    const int fields = m_rs->FieldCount();
+    m_rs->setAbsolutePosition(first);
+    for (int r = 0; r < count && !m_rs->Eof(); ++r) {
+        QVariantList values;
+        values.reserve(fields);
+        for (int c = 0; c < fields; ++c) values << m_rs->Fields(c).Value();
+        rows << values;
+        m_rs->MoveNext();
+    }
+    return rows;
+}
+
+void DaoRecordSource::write(const std::map<int, QVariant>& values) {
+    try {
+        for (const auto& [col, value] : values) m_rs->Fields(col).setValue(value);
+        m_rs->Update(dao::dbUpdateRegular, false);
+    } catch (const Error&) {
+        try {
+            if (m_rs->EditMode() != dao::dbEditNone) m_rs->CancelUpdate(dao::dbUpdateRegular);
+        } catch (const Error&) {
+        }
+        throw;
+    }
+}
+
+void DaoRecordSource::UpdateRow(int row, const std::map<int, QVariant>& values) {
+    m_rs->setAbsolutePosition(row);
+    m_rs->Edit();
+    write(values);
+}
+
+int DaoRecordSource::AddRow(const std::map<int, QVariant>& values) {
+    m_rs->AddNew();
+    write(values);
+    const dao::Bookmark mark = m_rs->LastModified();
+    m_rs->Requery();
+    try {
+        m_rs->setBookmark(mark);
+        return m_rs->AbsolutePosition();
+    } catch (const Error&) {
+        return m_rs->RecordCount() - 1;
+    }
+}
+
+void DaoRecordSource::DeleteRow(int row) {
+    m_rs->setAbsolutePosition(row);
+    m_rs->Delete();
+    m_rs->Requery();
+}
+
+void DaoRecordSource::Requery() { m_rs->Requery(); }
+
+void DaoRecordSource::Close() {
+    auto rs = std::move(m_rs);
+    auto db = std::move(m_db);
+    if (rs) rs->Close();
+    if (db) db->Close();
+}
+
+}  // namespace platform::grid
