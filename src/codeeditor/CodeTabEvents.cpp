@@ -7,6 +7,36 @@
 
 namespace codeeditor {
 
+void CodeTabEvents::tabCode_Click() { m_host.SetCodeTabMouseActivated(); }
+
+void CodeTabEvents::tabCode_MouseDown() { m_host.SetCodeTabMouseActivated(); }
+
+void CodeTabEvents::tabCode_DblClick() { m_host.UseSelectedObject(1); }
+
+void CodeTabEvents::tabCode_GotFocus() {
+    if (m_host.CodeTabMouseActivated()) return;
+    if (m_host.ShowingCodeTab() == 0) {
+        if (auto* txtCode = m_host.CodeEditorControl()) txtCode->setFocus();
+    } else {
+        m_host.FocusCommentsBox();
+    }
+}
+
+void CodeTabEvents::txtCode_Change() {
+    auto* txtCode = m_host.CodeEditorControl();
+    if (!txtCode) return;
+    // Against the text as last set when it was set since the last Change.
+    const std::uint64_t before = txtCode->loadedRevision() != m_seenLoad ? txtCode->loadedRevision() : m_seenRevision;
+    m_seenLoad = txtCode->loadedRevision();
+    m_seenRevision = txtCode->textRevision();
+    if (m_seenRevision == before) return;
+    if (m_host.SearchResultsShown()) m_host.RemoveSearchObject(m_host.CodeTag());
+}
+
+void CodeTabEvents::txtCode_Click() { m_host.EnableTemplateTextButtons(); }
+
+void CodeTabEvents::txtCode_GotFocus() { m_host.EnableTemplateTextButtons(); }
+
 void CodeTabEvents::txtCode_DblClick() {
     if (!m_host.ObjectInUse()) m_host.UseSelectedObject(1);
 }

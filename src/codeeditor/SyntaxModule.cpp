@@ -5,6 +5,9 @@
 #include "codeeditor/CodeHyperlinks.h"
 #include "codeeditor/CodeKeys.h"
 #include "codeeditor/CodeTabEvents.h"
+#include "codeeditor/CodeWizardLaunchers.h"
+#include "codeeditor/WordWrap.h"
+#include "codeeditor/frmDocumentZoom.h"
 #include "codeeditor/frmSyntax.h"
 #include "codeeditor/frmSyntaxSettings.h"
 #include "codeeditor/syntax/EditorObjects.h"
@@ -38,6 +41,7 @@ SyntaxModule::SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState, mainw
     m_keys = std::make_unique<CodeKeys>(*host, *m_hints);
     m_hyperlinks = std::make_unique<CodeHyperlinks>(*host, *m_hints);
     m_tabEvents = std::make_unique<CodeTabEvents>(*host);
+    m_launchers = std::make_unique<CodeWizardLaunchers>(*host);
 }
 
 SyntaxModule::~SyntaxModule() {
@@ -50,6 +54,7 @@ QStringList SyntaxModule::ServedKeys() const {
         keys << QStringLiteral("mnuEditCompleteCode") << QStringLiteral("mnuEditIndent")
              << QStringLiteral("mnuEditOutdent") << QStringLiteral("mnuViewGoToDefinition");
         for (const auto& item : CodeCompletion::PopupItems()) keys << item.tool;
+        keys << m_launchers->ServedKeys();
     }
     return keys;
 }
@@ -86,6 +91,54 @@ void SyntaxModule::txtCode_KeyDown(platform::ui::KeyArgs& key) {
 void SyntaxModule::txtCode_KeyPress(platform::ui::KeyAsciiArgs& key) {
     if (m_keys) m_keys->KeyPress(key);
 }
+void SyntaxModule::txtCode_Change() {
+    if (m_tabEvents) m_tabEvents->txtCode_Change();
+}
+void SyntaxModule::txtCode_Click() {
+    if (m_tabEvents) m_tabEvents->txtCode_Click();
+}
+void SyntaxModule::txtCode_GotFocus() {
+    if (m_tabEvents) m_tabEvents->txtCode_GotFocus();
+}
+void SyntaxModule::tabCode_Click() {
+    if (m_tabEvents) m_tabEvents->tabCode_Click();
+}
+void SyntaxModule::tabCode_MouseDown() {
+    if (m_tabEvents) m_tabEvents->tabCode_MouseDown();
+}
+void SyntaxModule::tabCode_DblClick() {
+    if (m_tabEvents) m_tabEvents->tabCode_DblClick();
+}
+void SyntaxModule::tabCode_GotFocus() {
+    if (m_tabEvents) m_tabEvents->tabCode_GotFocus();
+}
+void SyntaxModule::InsertColor(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertColor(objTextbox);
+}
+void SyntaxModule::InsertFont(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertFont(objTextbox);
+}
+void SyntaxModule::InsertFormElement(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertFormElement(objTextbox);
+}
+void SyntaxModule::InsertTable(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertTable(objTextbox);
+}
+void SyntaxModule::InsertGetField(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertGetField(objTextbox);
+}
+void SyntaxModule::InsertForEachRecord(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertForEachRecord(objTextbox);
+}
+void SyntaxModule::InsertSQL(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertSQL(objTextbox);
+}
+void SyntaxModule::InsertStyleTrans(QWidget* objTextbox) {
+    if (m_launchers) m_launchers->InsertStyleTrans(objTextbox);
+}
+void SyntaxModule::WizardPublicationScript() {
+    if (m_launchers) m_launchers->WizardPublicationScript();
+}
 void SyntaxModule::txtCode_DblClick() {
     if (m_tabEvents) m_tabEvents->txtCode_DblClick();
 }
@@ -120,6 +173,7 @@ QWidget* SyntaxModule::syntaxWindow() const { return m_syntaxWindow.data(); }
 void SyntaxModule::InitGroups(const QString& sDir, QWidget* reQuilltext, commoncontrols::ImageList* imlImages) {
     const IQuilltext editor = faceOf(reQuilltext);
     m_pictures = imlImages;
+    m_codeEditor = reQuilltext;
     if (editor) manager().InitGroups(sDir, editor, imlImages);
 }
 
@@ -173,9 +227,22 @@ void SyntaxModule::ReleaseZoomDocuments() {
     // Every other window, the most recently made first, until the main window is alone.
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != m_main && w->isVisible() && !w->isModal() && !(w->windowFlags() & Qt::Popup)) windows.prepend(w);
+        if (w != m_main && w->isVisible() && !w->isModal() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip)
+            windows.prepend(w);
     for (const auto& w : windows)
         if (w) w->close();
+}
+
+void SyntaxModule::ZoomDocument(const QString& sText, const QString& sFile, bool bHighLight, int lStart, int lLen,
+                                bool bOnTop, QWidget* objForm, bool bDocumentWordWrap) {
+    frmDocumentZoom::ZoomDocument(sText, sFile, bHighLight, lStart, lLen, bOnTop, objForm,
+                                  qobject_cast<quilltext::CQuilltextCtrl*>(m_codeEditor.data()),
+                                  bDocumentWordWrap);
+}
+
+QString SyntaxModule::WordWrap(const QString& sCode, int& lWidth, bool bBreakOnlyAtSpace) const {
+    return codeeditor::WordWrap(sCode, lWidth, bBreakOnlyAtSpace);
 }
 
 QString SyntaxModule::ApplyHTMLKeywordCase(const QString& sWord) const { return GlobalRoutines::ApplyHTMLKeywordCase(sWord); }

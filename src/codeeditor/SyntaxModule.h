@@ -21,6 +21,7 @@ class CodeHints;
 class CodeHyperlinks;
 class CodeKeys;
 class CodeTabEvents;
+class CodeWizardLaunchers;
 
 class SyntaxModule : public QObject, public mainwindow::ISyntaxModule {
     Q_OBJECT
@@ -50,6 +51,9 @@ public:
     void SyncDestinations() override;
     void SyncProfileIdentifiers() override;
     void ReleaseZoomDocuments() override;
+    void ZoomDocument(const QString& sText, const QString& sFile, bool bHighLight, int lStart, int lLen, bool bOnTop,
+                      QWidget* objForm, bool bDocumentWordWrap) override;
+    QString WordWrap(const QString& sCode, int& lWidth, bool bBreakOnlyAtSpace) const override;
     QString ApplyHTMLKeywordCase(const QString& sWord) const override;
     // The Syntax Highlighting window: shown modeless, owned by the main window; unloaded.
     void ViewSyntaxColoring() override;
@@ -69,7 +73,23 @@ public:
     void txtCode_KeyDown(platform::ui::KeyArgs& key) override;
     void txtCode_KeyPress(platform::ui::KeyAsciiArgs& key) override;
     void ProcessHyperlinkClick(QWidget* reText, const QString& sTag) override;
+    void txtCode_Change() override;
+    void txtCode_Click() override;
+    void txtCode_GotFocus() override;
+    void tabCode_Click() override;
+    void tabCode_MouseDown() override;
+    void tabCode_DblClick() override;
+    void tabCode_GotFocus() override;
     void txtCode_DblClick() override;
+    void InsertColor(QWidget* objTextbox) override;
+    void InsertFont(QWidget* objTextbox) override;
+    void InsertFormElement(QWidget* objTextbox) override;
+    void InsertTable(QWidget* objTextbox) override;
+    void InsertGetField(QWidget* objTextbox) override;
+    void InsertForEachRecord(QWidget* objTextbox) override;
+    void InsertSQL(QWidget* objTextbox) override;
+    void InsertStyleTrans(QWidget* objTextbox) override;
+    void WizardPublicationScript() override;
     void txtCode_MouseDown(int button) override;
     void txtCode_MouseUp(int button) override;
     // The classes behind them; null without a host.
@@ -105,6 +125,8 @@ private:
     QWidget* m_main;
     SetMenuState m_setMenuState;
     QPointer<QWidget> m_syntaxWindow;
+    // The code editor whose spans the zoom windows share.
+    QPointer<QWidget> m_codeEditor;
     commoncontrols::ImageList* m_pictures = nullptr;
     // The window's editors linked to the program-wide manager; they leave it with the window.
     std::vector<IQuilltext> m_linked;
@@ -113,6 +135,7 @@ private:
     std::unique_ptr<CodeKeys> m_keys;
     std::unique_ptr<CodeHyperlinks> m_hyperlinks;
     std::unique_ptr<CodeTabEvents> m_tabEvents;
+    std::unique_ptr<CodeWizardLaunchers> m_launchers;
 };
 
 }  // namespace codeeditor

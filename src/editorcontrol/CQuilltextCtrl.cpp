@@ -44,6 +44,7 @@ CQuilltextCtrl::CQuilltextCtrl(QWidget* parent)
     connect(m_completion, &CCompletionList::CharToOwner, this, [this](int keyAscii) { typeChar(keyAscii); });
     m_styles.SetOwner(this);
     m_buffer.SetText(defaultText());
+    m_loadedRevision = m_buffer.revision();
     m_cursor = TextPosition{0, 0, m_buffer.first()};
     m_firstVisible = TextPosition{0, 0, m_buffer.first()};
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -72,6 +73,7 @@ std::shared_ptr<automation::IDispatchById> CQuilltextCtrl::dispatch() {
 void CQuilltextCtrl::setText(const QString& text) {
     HideCompletion();
     m_buffer.SetText(text);
+    m_loadedRevision = m_buffer.revision();
     m_firstVisible = TextPosition{0, 0, m_buffer.first()};
     m_firstVisibleColumn = 0;
     verticalScrollBar()->setValue(0);

@@ -115,6 +115,9 @@ public:
     void ReadProperties(const automation::PropertyBag& bag);
     void WriteProperties(automation::PropertyBag& bag) const;
     bool isModified() const { return m_modified; }
+    // The text's revision (see TextBuffer::revision), and the one Text last set.
+    std::uint64_t textRevision() const { return m_buffer.revision(); }
+    std::uint64_t loadedRevision() const { return m_loadedRevision; }
     void setModified(bool modified) { m_modified = modified; }
 
     // The late-bound face of the control.
@@ -249,6 +252,7 @@ private:
 
     CEditorStyles m_styles;
     TextBuffer m_buffer;
+    std::uint64_t m_loadedRevision = 0;
     std::shared_ptr<QuilltextDispatch> m_dispatch;
     CCompletionList* m_completion;
     QTimer m_timer;

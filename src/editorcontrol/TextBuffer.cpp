@@ -98,6 +98,7 @@ void TextBuffer::ensureIndex() const {
     m_indexValid = true;
 }
 void TextBuffer::lineChanged(const CTextLine& line, int sizeDelta) {
+    ++m_revision;
     m_textValid = false;
     if (!m_indexValid || sizeDelta == 0) return;
     // Every start after the line moves by the delta: those up to the line that changes stay

@@ -58,10 +58,14 @@ public:
 
     // Told by a line of this buffer whenever its text or tab count changed.
     void lineChanged(const CTextLine& line, int sizeDelta);
+    // Grows with every change of a line or of the lines' order; equal numbers mean the
+    // same text.
+    std::uint64_t revision() const { return m_revision; }
 
 private:
     void clear();
     void structureChanged() {
+        ++m_revision;
         m_indexValid = false;
         m_textValid = false;
     }
@@ -89,6 +93,7 @@ private:
     mutable std::int64_t m_stepDelta = 0;
     mutable bool m_textValid = false;
     mutable QString m_text;
+    std::uint64_t m_revision = 0;
 };
 
 }  // namespace quilltext

@@ -13,6 +13,10 @@ class CQuilltextCtrl;
 
 namespace mainwindow {
 
+class ICodeWizards;
+class IDatabaseWizards;
+class IProjectWizards;
+
 class ICodeEditorHost {
 public:
     virtual ~ICodeEditorHost() = default;
@@ -50,6 +54,22 @@ public:
     virtual void EnableTemplateTextButtons() = 0;
     // The publication profiles dialog (lMode -1) with the identifier open.
     virtual void ShowProjectSettings(int lMode, const QString& sIdentifier) = 0;
+    // The tree key of the object the code pane shows (txtCode's Tag).
+    virtual QString CodeTag() const = 0;
+    // The search results over the project are shown; the object's node leaves them.
+    virtual bool SearchResultsShown() const = 0;
+    virtual void RemoveSearchObject(const QString& sKey) = 0;
+    // The tab strip, the trees or adding a template had a mouse press (bCodeTabMouseActivated).
+    virtual bool CodeTabMouseActivated() const = 0;
+    virtual void SetCodeTabMouseActivated() = 0;
+    // The comments box of the code pane takes the focus.
+    virtual void FocusCommentsBox() = 0;
+    // Saves (bSave) and releases the object in use; True on success.
+    virtual bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) = 0;
+    // The wizards' subsystems; null while one is not there.
+    virtual ICodeWizards* CodeWizards() const = 0;
+    virtual IDatabaseWizards* DatabaseWizards() const = 0;
+    virtual IProjectWizards* ProjectWizards() const = 0;
 };
 
 }  // namespace mainwindow

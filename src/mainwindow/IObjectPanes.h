@@ -64,6 +64,8 @@ public:
     // Publishing and debugging.
     // An object is in use (bObjectInUse).
     virtual bool ObjectInUse() const { return false; }
+    // The tree key of the object the template pane shows (the code editor's Tag).
+    virtual QString CodeTag() const { return {}; }
     // The picture of "mnuEditUnlockEditPane" follows the pane's lock.
     virtual void SetBringIntoUseImage() {}
     // The pane's title picture shows the imlMain image of the key.

@@ -1,9 +1,9 @@
 #pragma once
 // What the main window asks of the project wizards: the new-project wizard, the import
 // wizard with its list of renamed objects, the frameset wizard and the window that
-// synchronises the project database with the external objects. The wizards subsystem
-// implements it; until it is there the New option and the commands that need a wizard are
-// not offered, and closing a project does not synchronise.
+// synchronises the project database with the external objects, and the Publication Script
+// wizard. The wizards subsystem implements it; until it is there the New option and the
+// commands that need a wizard are not offered, and closing a project does not synchronise.
 #include "mainwindow/ISeam.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ public:
     // "mnuProjectSynchronize" for the synchronisation when a project closes.
     static const QStringList& CommandKeys() {
         static const QStringList keys = {"mnuFileNewProject", "mnuFileImport", "mnuProjectSynchronize",
-                                         "mnuWizardFrameset"};
+                                         "mnuWizardFrameset", "mnuWizardPublicationScript"};
         return keys;
     }
 
@@ -32,6 +32,10 @@ public:
     virtual void UnloadRenamedObjects() {}
     // The frameset wizard, modal.
     virtual void ShowFramesetWizard() {}
+    // The Publication Script wizard, modal: the Publish tags to add to the publication script
+    // the code pane shows (the wizard takes it into use itself), or "" when it made a new
+    // publication script holding them or nothing was chosen.
+    virtual QString ConstructPublicationScript() { return {}; }
 };
 
 }  // namespace mainwindow

@@ -63,6 +63,16 @@ public:
     virtual void SyncProfileIdentifiers() = 0;
     // Unloads every other loaded window but the main window.
     virtual void ReleaseZoomDocuments() = 0;
+    // A new zoom window on the text, "Zoom Document - " and sFile its caption: read-only,
+    // coloured like the code, the range lStart, lLen marked in highlight mode, owned by objForm
+    // with bOnTop; its word wrap starts as bDocumentWordWrap (the document view's) outside
+    // highlight mode. Nothing while the module is not there.
+    virtual void ZoomDocument(const QString& /*sText*/, const QString& /*sFile*/, bool /*bHighLight*/,
+                              int /*lStart*/, int /*lLen*/, bool /*bOnTop*/, QWidget* /*objForm*/,
+                              bool /*bDocumentWordWrap*/) {}
+    // Long lines broken to lWidth - 2 characters for display (lWidth lowered for the caller);
+    // the text as it is while the module is not there.
+    virtual QString WordWrap(const QString& sCode, int& /*lWidth*/, bool /*bBreakOnlyAtSpace*/) const { return sCode; }
 
     // The main window's load: the group files of sDir with the code editor and the editor
     // pictures, every group activated (progress in objStatusLabel when given), their stored
@@ -105,6 +115,15 @@ public:
     // The code editor's key-down and character events (a code set to 0 is consumed).
     virtual void txtCode_KeyDown(platform::ui::KeyArgs& /*key*/) {}
     virtual void txtCode_KeyPress(platform::ui::KeyAsciiArgs& /*key*/) {}
+    // The code editor's text changed (or a key that may change it ran), a click, the focus.
+    virtual void txtCode_Change() {}
+    virtual void txtCode_Click() {}
+    virtual void txtCode_GotFocus() {}
+    // The code tab strip: a click or a mouse press on it, a double-click, the focus.
+    virtual void tabCode_Click() {}
+    virtual void tabCode_MouseDown() {}
+    virtual void tabCode_DblClick() {}
+    virtual void tabCode_GotFocus() {}
     // The code editor's double-click, and its mouse buttons going down and up (1 left, 2 right).
     virtual void txtCode_DblClick() {}
     virtual void txtCode_MouseDown(int /*button*/) {}

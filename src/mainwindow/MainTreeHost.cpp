@@ -56,6 +56,10 @@ void MainTreeHost::ClearPanel(const QString& sKey) {
     }
 }
 
+void MainTreeHost::ResetSearchScope(int eArea, std::int32_t lId) { m_window.ResetSearchScope(eArea, lId); }
+
+void MainTreeHost::SetCodeTabMouseActivated() { m_window.SetCodeTabMouseActivated(); }
+
 void MainTreeHost::FocusCodeEditor() {
     if (QWidget* editor = m_window.hostedControl(QStringLiteral("txtCode")); editor && editor->isVisible())
         editor->setFocus();

@@ -29,6 +29,8 @@ public:
     bool BackupProject(bool bShowMessage) override;
     void ClearPanel(const QString& sKey) override;
     void FocusCodeEditor() override;
+    void ResetSearchScope(int eArea, std::int32_t lId) override;
+    void SetCodeTabMouseActivated() override;
     void FocusObjectList() override;
     QString ProjectDatabasePassword() const override;
     lvengine::EngineTemplates* Engine() const override;

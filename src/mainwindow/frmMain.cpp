@@ -578,6 +578,7 @@ void frmMain::ResetInterfaceForProject(bool bWithVisuals) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: a key for this window reaches Form_KeyDown once, before its focused
     // control (a key the control leaves goes on to its parents without a second preview).
+    codePaneEvent(watched, event);
     if (event->type() == QEvent::KeyPress && isLoaded() && !m_unloaded) {
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
@@ -659,9 +660,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
         tryStep([&] {
             if (m_syntax) m_syntax->ReleaseZoomDocuments();
         });
-        tryStep([&] {
-            if (m_search) m_search->EndFind();
-        });
+        tryStep([&] { EndFind(); });
     }
     tryStep([] { GlobalRoutines::WriteLogLine(QStringLiteral("Form_QueryUnload, destroying ftp object")); });
     tryStep([&] {

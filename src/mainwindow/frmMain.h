@@ -50,6 +50,7 @@ class ToolBarManager;
 }  // namespace platform::toolbars
 namespace mainwindow {
 class ICodeWizards;
+class IDatabaseWizards;
 class IObjectPanes;
 class IProjectTree;
 class IProjectWizards;
@@ -92,6 +93,7 @@ public:
     void setSearchReplace(mainwindow::ISearchReplace* search) { setSeam(m_search, search); }
     void setTableView(mainwindow::ITableView* table) { setSeam(m_table, table); }
     void setCodeWizards(mainwindow::ICodeWizards* wizards) { setSeam(m_codeWizards, wizards); }
+    void setDatabaseWizards(mainwindow::IDatabaseWizards* wizards) { setSeam(m_databaseWizards, wizards); }
     mainwindow::IReferenceUpdates* referenceUpdates() const override { return m_references; }
     mainwindow::IObjectPanes* objectPanesSeam() const { return m_panes; }
     mainwindow::IPublishing* publishingSeam() const { return m_publishing; }
@@ -153,6 +155,20 @@ public:
     void CheckIdentifiers();
     void FileProjectSettings(int& mode, const QString& sIdentifierToEdit);
     void WizardObjectBrowser();
+
+    // Find and replace as the other subsystems reach it (nothing while it is not there): the
+    // Find dialog unloaded, the search results of the project and an object's node taken out
+    // of them, and the next search started at the first character of an object being opened
+    // (eArea 1 template, 2 component, 3 publication script), in its comment while the code
+    // pane shows the "Comments" tab.
+    void EndFind();
+    bool SearchResultsShown() const override;
+    void RemoveSearchObject(const QString& sKey) override;
+    void ResetSearchScope(int eArea, std::int32_t lId);
+    // Set by a mouse press on the code tab strip, the project tree or the publication log,
+    // and when a template is added; never cleared. Until then the strip passes the focus on.
+    bool CodeTabMouseActivated() const override { return m_codeTabMouseActivated; }
+    void SetCodeTabMouseActivated() override { m_codeTabMouseActivated = true; }
 
     // The update check over the update notice control.
     void HelpCheckForUpdate();
@@ -267,7 +283,15 @@ private:
     void OpenParameterProperties(const QString& sKey) override;
     void ShowProjectSettings(int lMode, const QString& sIdentifier) override;
     void EnableTemplateTextButtons() override;
+    QString CodeTag() const override;
+    void FocusCommentsBox() override;
+    bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override;
+    mainwindow::ICodeWizards* CodeWizards() const override { return m_codeWizards; }
+    mainwindow::IDatabaseWizards* DatabaseWizards() const override { return m_databaseWizards; }
+    mainwindow::IProjectWizards* ProjectWizards() const override { return m_wizards; }
     void connectCodeEditor();
+    // The code tab strip's and the trees' mouse presses and focus seen by the event filter.
+    void codePaneEvent(QObject* watched, QEvent* event);
     void connectHyperlinks(quilltext::CQuilltextCtrl* view);
 
     mainwindow::ProjectSettingsCommands settingsCommands();
@@ -299,6 +323,7 @@ private:
     mainwindow::ISearchReplace* m_search = nullptr;
     mainwindow::ITableView* m_table = nullptr;
     mainwindow::ICodeWizards* m_codeWizards = nullptr;
+    mainwindow::IDatabaseWizards* m_databaseWizards = nullptr;
     std::shared_ptr<automation::IDispatchById> m_codeEditor;
     std::unique_ptr<tree::classLumivardeClipboard> m_copyClipboard;
     mainwindow::EditCommands m_edit;
@@ -314,4 +339,5 @@ private:
     bool m_unloadFromCode = false;
     // The window has unloaded: it is never shown again and previews no more keys.
     bool m_unloaded = false;
+    bool m_codeTabMouseActivated = false;
 };

@@ -4,12 +4,16 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/ISearchReplace.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/commoncontrols/TabControl.h"
+#include "platform/commoncontrols/TreeView.h"
 #include "platform/ui/Twips.h"
 
+#include <QEvent>
+#include <QTabBar>
 #include <cmath>
 
 using platform::ui::Twips;
@@ -44,12 +48,72 @@ void frmMain::ShowProjectSettings(int lMode, const QString& sIdentifier) {
 
 void frmMain::EnableTemplateTextButtons() { m_menuState->EnableTemplateTextButtons(); }
 
+bool frmMain::ReleaseCurrentObject(bool bKeepOpen, bool bSave) {
+    return m_panes && m_panes->ReleaseCurrentObject(bKeepOpen, bSave);
+}
+
+QString frmMain::CodeTag() const { return m_panes ? m_panes->CodeTag() : QString(); }
+
+void frmMain::FocusCommentsBox() {
+    if (QWidget* box = hostedControl(QStringLiteral("rtxtComments"))) box->setFocus();
+}
+
+void frmMain::EndFind() {
+    if (m_search) m_search->EndFind();
+}
+
+bool frmMain::SearchResultsShown() const { return m_search && m_search->SearchResultsShown(); }
+
+void frmMain::RemoveSearchObject(const QString& sKey) {
+    try {
+        if (m_search) m_search->RemoveSearchObject(sKey);
+    } catch (...) {
+    }
+}
+
+void frmMain::ResetSearchScope(int eArea, std::int32_t lId) {
+    try {
+        if (m_search && m_search->SearchCurrent()) m_search->SetStart(eArea, 0, lId, ShowingCodeTab() == 1);
+    } catch (...) {
+    }
+}
+
+void frmMain::codePaneEvent(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::FocusIn) return;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !m_syntax) return;
+    QWidget* strip = tabCode ? tabCode->tabBar() : nullptr;
+    if (widget == strip) {
+        if (type == QEvent::MouseButtonPress) m_syntax->tabCode_MouseDown();
+        else if (type == QEvent::MouseButtonDblClick) m_syntax->tabCode_DblClick();
+        else m_syntax->tabCode_GotFocus();
+    } else if (widget == txtCode) {
+        if (type == QEvent::FocusIn) m_syntax->txtCode_GotFocus();
+    } else if (type == QEvent::MouseButtonPress) {
+        QWidget* log = hostedControl(QStringLiteral("tvwPublicationLog"));
+        if ((tvwProject && tvwProject->isAncestorOf(widget)) || widget == tvwProject ||
+            (log && (log == widget || log->isAncestorOf(widget))))
+            SetCodeTabMouseActivated();
+    }
+}
+
 void frmMain::connectCodeEditor() {
     connect(txtCode, &quilltext::CQuilltextCtrl::KeyDown, this, [this](platform::ui::KeyArgs& key) {
         if (m_syntax) m_syntax->txtCode_KeyDown(key);
     });
     connect(txtCode, &quilltext::CQuilltextCtrl::KeyPress, this, [this](platform::ui::KeyAsciiArgs& key) {
         if (m_syntax) m_syntax->txtCode_KeyPress(key);
+    });
+    connect(txtCode, &quilltext::CQuilltextCtrl::Change, this, [this] {
+        if (m_syntax) m_syntax->txtCode_Change();
+    });
+    connect(txtCode, &quilltext::CQuilltextCtrl::Click, this, [this] {
+        if (m_syntax) m_syntax->txtCode_Click();
+    });
+    // A click of the user's; a tab chosen from code is none.
+    connect(tabCode->tabBar(), &QTabBar::tabBarClicked, this, [this](int) {
+        if (m_syntax) m_syntax->tabCode_Click();
     });
     connect(txtCode, &quilltext::CQuilltextCtrl::DblClick, this, [this] {
         if (m_syntax) m_syntax->txtCode_DblClick();

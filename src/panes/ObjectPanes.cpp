@@ -79,6 +79,8 @@ void ObjectPanes::CommentsKeyDown(bool bResourceComments, int keyCode, int shift
 
 bool ObjectPanes::ObjectInUse() const { return bObjectInUse; }
 
+QString ObjectPanes::CodeTag() const { return m_host.CodeTag(); }
+
 bool ObjectPanes::ShowTemplateComponent(const QString& sKey, bool bSuspendMessages) {
     const QScopedValueRollback filling(m_filling, true);
     processTemplateComponentClick(m_host, m_inUse, sKey, bSuspendMessages);

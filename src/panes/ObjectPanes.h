@@ -46,6 +46,7 @@ public:
     void FormatComments(const QString& sFormat) override;
     void CommentsKeyDown(bool bResourceComments, int keyCode, int shift) override;
     bool ObjectInUse() const override;
+    QString CodeTag() const override;
     bool ShowTemplateComponent(const QString& sKey, bool bSuspendMessages) override;
     bool ShowResource(const QString& sKey) override;
     void SetBringIntoUseImage() override;

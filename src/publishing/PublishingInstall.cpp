@@ -1,6 +1,7 @@
 #include "publishing/PublishingInstall.h"
 
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/MenuState.h"
@@ -119,6 +120,16 @@ void InstallPublishing(frmMain& window) {
     };
     pane.hooks.closeBand = [w] { w->HideDebugPane(); };
     pane.hooks.layout = [w] { w->Form_Resize(); };
+    // The document view wraps and zooms through the code editor's module.
+    pane.hooks.wordWrap = [w](const QString& text, int width) {
+        return w->syntaxModuleSeam() ? w->syntaxModuleSeam()->WordWrap(text, width, false) : text;
+    };
+    pane.hooks.zoomDocument = [w, &pane](const QString& text, const QString& file) {
+        if (auto* syntax = w->syntaxModuleSeam()) syntax->ZoomDocument(text, file, false, 0, 0, false, nullptr, pane.WordWrapOn());
+    };
+    hub.zoomDocument = [w](const QString& text, const QString& file, bool highlight, int start, int length, bool onTop) {
+        if (auto* syntax = w->syntaxModuleSeam()) syntax->ZoomDocument(text, file, highlight, start, length, onTop, w, false);
+    };
 
     auto* animation = new platform::pictures::AnimatedPicture(window.centralWidget());
     animation->setObjectName(QStringLiteral("aniAnimation"));

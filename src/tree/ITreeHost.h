@@ -144,6 +144,8 @@ public:
 
     // Find and replace restarted on the shown object (eArea 1 template, 2 component, 3 script).
     virtual void ResetSearchScope(int eArea, std::int32_t lId) {}
+    // A template is being added: from now on the code tab strip keeps the focus it receives.
+    virtual void SetCodeTabMouseActivated() {}
 
     // The publish tools for the run state (0: the engine's own), and the publish mode.
     virtual void SetRunningButtons(int eForcedState, bool bDebug) {}

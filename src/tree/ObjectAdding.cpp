@@ -116,6 +116,7 @@ void ObjectAdding::editInPlace(bool bNewObject) {
 std::int32_t ObjectAdding::AddTemplate(int eType, Recordset* copied, const QString& sNewCode, QString& sNewName,
                                        const QString& sNewParameters, std::int32_t lFolderId, const QString& sFolderKey,
                                        bool bEdit, bool bSelect) {
+    m_host.SetCodeTabMouseActivated();
     lvengine::EngineProject* project = GlobalRoutines::objProject().get();
     if (!project) return 0;
     TreeView& tvw = m_tree.tree();

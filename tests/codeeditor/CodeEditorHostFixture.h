@@ -49,6 +49,20 @@ public:
     void ShowProjectSettings(int lMode, const QString& sIdentifier) override {
         calls << QStringLiteral("ShowProjectSettings %1 %2").arg(lMode).arg(sIdentifier);
     }
+    QString CodeTag() const override { return codeTag; }
+    bool SearchResultsShown() const override { return searchResults; }
+    void RemoveSearchObject(const QString& sKey) override { calls << "RemoveSearchObject " + sKey; }
+    bool CodeTabMouseActivated() const override { return tabActivated; }
+    void SetCodeTabMouseActivated() override { tabActivated = true; }
+    void FocusCommentsBox() override { calls << "FocusCommentsBox"; }
+    bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override {
+        calls << QStringLiteral("ReleaseCurrentObject %1 %2").arg(bKeepOpen).arg(bSave);
+        if (canRelease) inUse = false;
+        return canRelease;
+    }
+    mainwindow::ICodeWizards* CodeWizards() const override { return codeWizards; }
+    mainwindow::IDatabaseWizards* DatabaseWizards() const override { return databaseWizards; }
+    mainwindow::IProjectWizards* ProjectWizards() const override { return projectWizards; }
 
     quilltext::CQuilltextCtrl* editor = nullptr;
     bool inUse = true;
@@ -59,6 +73,13 @@ public:
     bool running = false;
     bool alt = false;
     bool active = true;
+    QString codeTag = QStringLiteral("tId=3");
+    bool searchResults = false;
+    bool tabActivated = false;
+    bool canRelease = true;
+    mainwindow::ICodeWizards* codeWizards = nullptr;
+    mainwindow::IDatabaseWizards* databaseWizards = nullptr;
+    mainwindow::IProjectWizards* projectWizards = nullptr;
     QStringList popups;
     // The tree, pane and settings calls, in order.
     QStringList calls;

@@ -3,6 +3,7 @@
 // one shared log, and answers as the test sets it up. Each serves every key of its
 // interface unless the test narrows `served`.
 #include "mainwindow/ICodeWizards.h"
+#include "mainwindow/IDatabaseWizards.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IProjectWizards.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/ITableView.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ui/Error.h"
 #include "tree/classLumivardeClipboard.h"
 
 #include <QLabel>
@@ -107,8 +109,10 @@ struct FakePanes : mainwindow::IObjectPanes {
     bool allowUse = true;
     int parameters = 1;
     QStringList served = CommandKeys();
+    QString codeTag;
     explicit FakePanes(QStringList& l) : log(l) {}
     QStringList ServedKeys() const override { return served; }
+    QString CodeTag() const override { return codeTag; }
 
     bool ReleaseCurrentObject(bool keepOpen, bool save) override {
         log << QStringLiteral("ReleaseCurrentObject %1 %2").arg(keepOpen).arg(save);
@@ -302,6 +306,15 @@ struct FakeSearch : mainwindow::ISearchReplace {
     void EditFindNext() override { log << "EditFindNext"; }
     void EditReplace() override { log << "EditReplace"; }
     void EditUndoReplaceAll() override { log << "EditUndoReplaceAll"; }
+    bool SearchResultsShown() const override { return results; }
+    void RemoveSearchObject(const QString& key) override { log << "RemoveSearchObject " + key; }
+    bool SearchCurrent() const override { return current; }
+    void SetStart(int kind, std::int32_t location, std::int32_t id, bool inComment) override {
+        log << QStringLiteral("SetStart %1 %2 %3 %4").arg(kind).arg(location).arg(id).arg(inComment);
+        if (id < 0) throw platform::Error(64007, QStringLiteral("SetStart"), QStringLiteral("No record with that Id"));
+    }
+    bool results = false;
+    bool current = false;
 };
 
 struct FakeTable : mainwindow::ITableView {

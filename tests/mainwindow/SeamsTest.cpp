@@ -25,7 +25,7 @@ QStringList subsystemKeys() {
            mainwindow::ISyntaxModule::CommandKeys() + mainwindow::IPublishing::CommandKeys() +
            mainwindow::IReferenceUpdates::CommandKeys() + mainwindow::ISearchReplace::CommandKeys() +
            mainwindow::ITableView::CommandKeys() + mainwindow::IProjectWizards::CommandKeys() +
-           mainwindow::ICodeWizards::CommandKeys();
+           mainwindow::ICodeWizards::CommandKeys() + mainwindow::IDatabaseWizards::CommandKeys();
 }
 
 class Seams : public ProjectFixture {
