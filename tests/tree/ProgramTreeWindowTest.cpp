@@ -4,6 +4,7 @@
 // new component deleted into its bin and restored, nothing both live and binned and no edit
 // lock brought back.
 #include "dialogs/frmSaveAsComponent.h"
+#include "dialogs/frmSetMultipleTemplateProperties.h"
 #include "dialogs/frmTemplateProperties.h"
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IObjectPanes.h"
@@ -11,6 +12,8 @@
 #include "mainwindow/ProgramSubsystems.h"
 #include "mainwindow/ProjectFixture.h"
 #include "mainwindow/frmConfirmDeleteObject.h"
+#include "tree/classLumivardeClipboard.h"
+#include "tree/frmConfirmEmptyRecycleBin.h"
 #include "panes/TreeKeys.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -143,6 +146,73 @@ TEST_F(ProgramTreeWindow, ASavedComponentGoesToItsBinAndComesBackWithoutALock) {
     EXPECT_FALSE(lvtest::treeKeyOf(*w, "cId=", "Banner").isEmpty());
     EXPECT_EQ(seam->pending(), "");
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// The window closed without OK still leaves the tree read again: what the other run renamed
+// meanwhile shows.
+TEST_F(ProgramTreeWindow, SetMultiplePropertiesReadsTheProjectAgainAfterwards) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    mainwindow::IProjectTree* tree = w->projectTreeSeam();
+    lvtest::PeerProcess peer(project);
+    seam->expectModal("frmSetMultipleTemplateProperties", [&](platform::ui::Form& f) {
+        EXPECT_EQ(peer.sql("UPDATE Templates SET Name='Welcome' WHERE Name='Home'"), "ok 1");
+        f.close();
+    });
+    click(*w, "mnuEditSetMultipleTemplateProperties");
+    EXPECT_EQ(seam->pending(), "");
+    EXPECT_TRUE(lvtest::treeKeyOf(*w, "tId=", "Home").isEmpty());
+    EXPECT_FALSE(lvtest::treeKeyOf(*w, "tId=", "Welcome").isEmpty());
+    EXPECT_FALSE(tree->SelectedKey().isEmpty());
+}
+
+// A template added through its dialog, copied, the copy deleted and its bin emptied; the other
+// run sees each row in one place only.
+TEST_F(ProgramTreeWindow, ATemplateAddedCopiedDeletedAndEmptiedWithAnotherRunWatching) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    mainwindow::IProjectTree* tree = w->projectTreeSeam();
+    lvtest::PeerProcess peer(project);
+
+    tree->ClickSelectedNode("templates", false, false);
+    ASSERT_TRUE(enabled(*w, "mnuInsertTemplate"));
+    seam->expectModal("frmTemplateProperties", [](platform::ui::Form& f) {
+        auto& d = static_cast<frmTemplateProperties&>(f);
+        d.txtName->setText("Landing");
+        d.butOK->click();
+    });
+    click(*w, "mnuInsertTemplate");
+    EXPECT_EQ(rows(peer, "Templates", "Name='Landing' AND UserProcessId IS NULL").toStdString(), "ok 1");
+    const QString landing = lvtest::treeKeyOf(*w, "tId=", "Landing");
+    ASSERT_FALSE(landing.isEmpty());
+
+    tree->ClickSelectedNode(landing, false, false);
+    tree::classLumivardeClipboard clip;
+    tree->FillClipboard(false, clip);
+    tree->ProcessPasteTemplate(clip, 0, true, false);
+    const QString copy = lvtest::treeKeyOf(*w, "tId=", "CopyOfLanding");
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(rows(peer, "Templates", "Name='CopyOfLanding'").toStdString(), "ok 1");
+
+    tree->ClickSelectedNode(copy, false, false);
+    seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
+        static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
+    });
+    EXPECT_TRUE(tree->EditDeleteObject(nullptr));
+    EXPECT_EQ(rows(peer, "Templates", "Name='CopyOfLanding'").toStdString(), "ok 0");
+    EXPECT_EQ(rows(peer, "DeletedTemplates", "Name='CopyOfLanding'").toStdString(), "ok 1");
+
+    tree->ClickSelectedNode("deletedtemplates", false, false);
+    seam->expectModal("frmConfirmEmptyRecycleBin", [](platform::ui::Form& f) {
+        static_cast<tree::frmConfirmEmptyRecycleBin&>(f).butYes->click();
+    });
+    click(*w, "mnuFileEmptyRecycleBin");
+    EXPECT_EQ(rows(peer, "DeletedTemplates", "1=1").toStdString(), "ok 0");
+    EXPECT_EQ(rows(peer, "Templates", "Name='Landing'").toStdString(), "ok 1");
+    EXPECT_EQ(w->lvwRoot->Count(), 0);
+    EXPECT_EQ(seam->pending(), "");
 }
 
 }  // namespace
