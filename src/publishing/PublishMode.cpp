@@ -82,7 +82,10 @@ void PublishMode::StatusBarInPublishMode(const StatusBar& bar, bool bRunAnimatio
         Twips::setGeometryTwips(bar.animation, 60, innerHeight - 260, Twips::width(bar.animation),
                                 Twips::height(bar.animation));
         bar.animation->setVisible(true);
-        if (bRunAnimation) bar.animation->Play();
+        if (bRunAnimation)
+            bar.animation->Play();
+        else
+            bar.animation->ShowStill();
     }
     if (bar.timer) {
         bar.timer->setInterval(kShowMs);

@@ -14,6 +14,7 @@
 #include "publishing/PublicationLogs.h"
 #include "publishing/Publishing.h"
 #include "publishing/TargetFtp.h"
+#include "ShippedPictures.h"
 #include "store/classApplicationSettings.h"
 
 #include <QAction>
@@ -134,6 +135,7 @@ void InstallPublishing(frmMain& window) {
     auto* animation = new platform::pictures::AnimatedPicture(window.centralWidget());
     animation->setObjectName(QStringLiteral("aniAnimation"));
     animation->setVisible(false);
+    animation->SetData(shippedpictures::PublishingAnimation());
     Twips::setGeometryTwips(animation, -1000, 0, 570, 225);
     auto* timer = new QTimer(installation);
     timer->setObjectName(QStringLiteral("tmrPublishing"));

@@ -1,5 +1,5 @@
 // The publishing subsystem in the main window offscreen: HelloWorld's template published
-// from the tree's selection by the Publish tool, and the info pane opened and closed by its
+// from the tree's selection by the Publish tool with the status bar's animation, and the info pane opened and closed by its
 // tool and its close button, keeping its height; HelloWorld published by its hot key to a
 // local FTP server, the run in the log list, a page previewed from the server and shown in the
 // browser, a missing link marked, and no password in anything the window shows.
@@ -13,6 +13,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/toolbars/Tool.h"
+#include "platform/pictures/AnimatedPicture.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/Twips.h"
@@ -22,11 +23,14 @@
 #include "support/LocalFtpServer.h"
 #include "publishing/PublishingInstall.h"
 #include "store/ProjectObject.h"
+#include "store/classApplicationSettings.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QMovie>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -73,7 +77,26 @@ TEST_F(PublishingWindow, ATemplateSelectedInTheTreeIsPublishedAndThePaneOpensAnd
     ASSERT_EQ(tree->SelectedKey(), key);
     ASSERT_TRUE(window->MainToolbars->Tools("mnuPublishPublish").Enabled());
 
-    click("mnuPublishPublish");
+    // The status bar's animation plays while the run lasts (standing still when the setting
+    // is off) and stops with it.
+    auto* animation = window->findChild<platform::pictures::AnimatedPicture*>("aniAnimation");
+    ASSERT_TRUE(animation);
+    EXPECT_TRUE(animation->IsAnimated());
+    EXPECT_EQ(animation->PictureWidth() * 15, 570);
+    EXPECT_EQ(animation->PictureHeight() * 15, 225);
+    for (const bool run : {true, false}) {
+        SCOPED_TRACE(run ? "animation on" : "animation off");
+        objApplicationSettings->bRunAnimation = run;
+        QString during;
+        QTimer::singleShot(0, animation, [&] {
+            during = QStringLiteral("%1 %2 %3").arg(animation->isVisible()).arg(animation->IsPlaying())
+                         .arg(animation->movie() && !animation->movie()->currentPixmap().isNull());
+        });
+        click("mnuPublishPublish");
+        EXPECT_EQ(during, run ? "1 1 1" : "1 0 1");
+        EXPECT_FALSE(animation->IsPlaying());
+        EXPECT_LT(platform::ui::Twips::left(animation), 0);
+    }
     EXPECT_TRUE(QFileInfo::exists(site + "/pages/About.html"));
     EXPECT_FALSE(engine->IsRunning());
     EXPECT_TRUE(window->MainToolbars->Tools("mnuFileExit").Enabled());

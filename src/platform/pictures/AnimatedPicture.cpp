@@ -59,6 +59,20 @@ void AnimatedPicture::Play() {
     resize(m_size);
 }
 
+void AnimatedPicture::ShowStill() {
+    if (m_data.isEmpty()) return;
+    if (!m_movie) {
+        Play();
+        return;
+    }
+    m_movie->stop();
+    setMovie(m_movie.get());
+    m_movie->jumpToFrame(0);
+    resize(m_size);
+}
+
+bool AnimatedPicture::IsPlaying() const { return m_movie && m_movie->state() == QMovie::Running; }
+
 void AnimatedPicture::Stop() {
     if (m_movie) m_movie->stop();
 }

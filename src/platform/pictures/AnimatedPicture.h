@@ -29,7 +29,10 @@ public:
 
     // Shows the picture; an animation starts from its first frame.
     void Play();
+    // Shows the picture standing still: an animation at its first frame.
+    void ShowStill();
     void Stop();
+    bool IsPlaying() const;
 
 private:
     QByteArray m_data;

@@ -1,11 +1,14 @@
 // The picture layer: pictures from the bytes of their files, and a scrolled area in twips.
 #include "platform/pictures/AnimatedPicture.h"
+#include "platform/pictures/GifWriter.h"
 #include "platform/pictures/ScrollContainer.h"
 #include "platform/ui/Error.h"
 #include "support/PictureBytes.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using lvtest::pngOf;
@@ -55,6 +58,73 @@ TEST(PicturesTest, DataThatIsNoPictureRaises321AndLeavesTheControlEmpty) {
         }
         EXPECT_EQ(picture.PictureWidth(), 0);
     }
+}
+
+// Frames of noise over colours on a grid of 32 x 32, long enough to fill the compression
+// table several times over.
+QImage noise(int width, int height, int colours, quint32 seed) {
+    QRandomGenerator random(seed);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int c = static_cast<int>(random.bounded(colours));
+            image.setPixel(x, y, qRgb(c % 32 * 8, c / 32 % 32 * 8, 0));
+        }
+    return image;
+}
+
+QList<QImage> decoded(const QByteArray& gif, int* delay = nullptr) {
+    QBuffer buffer;
+    buffer.setData(gif);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    QList<QImage> frames;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+        if (delay) *delay = reader.nextImageDelay();
+        frames << frame.convertToFormat(QImage::Format_RGB32);
+    }
+    return frames;
+}
+
+// The largest difference of any channel of any pixel.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+TEST(PicturesTest, WrittenGifsReadBackFrameByFrame) {
+    struct Case {
+        const char* what;
+        int colours;
+        int tolerance;
+    } cases[] = {{"a palette of its own colours", 250, 0}, {"more colours than a palette holds", 1024, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QImage> frames{noise(120, 90, c.colours, 1), noise(120, 90, c.colours, 2), noise(120, 90, c.colours, 3)};
+        int delay = 0;
+        const QList<QImage> back = decoded(platform::pictures::WriteAnimatedGif(frames, 120), &delay);
+        ASSERT_EQ(back.size(), 3);
+        EXPECT_EQ(delay, 120);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(back[i].size(), QSize(120, 90));
+            EXPECT_LE(largestDifference(back[i], frames[i]), c.tolerance) << "frame " << i;
+        }
+    }
+    AnimatedPicture picture;
+    picture.SetData(platform::pictures::WriteAnimatedGif({noise(5, 4, 3, 9), noise(5, 4, 3, 8)}, 50));
+    EXPECT_TRUE(picture.IsAnimated());
+}
+
+TEST(PicturesTest, NoGifOfNoFramesOrOfFramesOfDifferentSizes) {
+    EXPECT_TRUE(platform::pictures::WriteAnimatedGif({}, 100).isEmpty());
+    EXPECT_TRUE(platform::pictures::WriteAnimatedGif({QImage()}, 100).isEmpty());
+    EXPECT_TRUE(platform::pictures::WriteAnimatedGif({noise(4, 4, 2, 1), noise(4, 5, 2, 1)}, 100).isEmpty());
 }
 
 TEST(PicturesTest, ScrollContainerKeepsTwips) {

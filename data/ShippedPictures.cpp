@@ -1,0 +1,12 @@
+#include "ShippedPictures.h"
+
+#include <QFile>
+
+namespace shippedpictures {
+
+QByteArray PublishingAnimation() {
+    QFile file(QStringLiteral(":/pictures/publishing.gif"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace shippedpictures
