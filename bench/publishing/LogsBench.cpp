@@ -1,8 +1,9 @@
 // The publication logs at scale, on a project made for the run: the link check of a log of
 // 10,000 documents (10 links each, 2,000 distinct local targets) against one of 100 documents,
-// per link; the same check with the targets on a local FTP server against FtpClient::FileSize
-// on the distinct targets over one connection; and ShowLog and LogAdded for 10,000 entries
-// against 1,000, per entry. The ratios and their goals are printed at the end.
+// per link; the same check with the targets on a local FTP server, its messages in the message
+// pane, against FtpClient::FileSize on the distinct targets over one connection; and ShowLog
+// and LogAdded for 10,000 entries against 1,000, per entry. The ratios and their goals are
+// printed at the end.
 #include "support/LocalFtpServer.h"
 #include "support/RatioReporter.h"
 
@@ -16,11 +17,14 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineLogEntry.h"
+#include "platform/engine/EngineMessage.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/system/Paths.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "publishing/InfoPane.h"
+#include "publishing/MessageLayout.h"
+#include "publishing/MessagePane.h"
 #include "publishing/PublicationLogs.h"
 #include "publishing/TargetFtp.h"
 #include "store/ProjectObject.h"
@@ -37,7 +41,9 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -107,7 +113,14 @@ struct Logs {
         info = std::make_unique<publishing::InfoPane>(publishing::InfoPane::Controls{&tabs, &bar, &list, &logBar, &tree}, *menus);
         logs = std::make_unique<publishing::PublicationLogs>(publishing::PublicationLogs::Controls{&list, &logBar, &tree}, *info,
                                                               *menus, ftp);
-        logs->hooks.message = [](const QString&, int, const QString&) {};
+        // The check's messages go to the message pane, as the window hands them there.
+        logs->hooks.message = [this](const QString& title, int status, const QString& text) {
+            lvengine::EngineMessage m;
+            m.setTitle(title);
+            m.setStatus(status);
+            m.setMessage(text);
+            info->rtxtMessages->Append(publishing::MessageLayout::MessageBlock(m), true, 3000);
+        };
         logs->hooks.stopRequested = [] { return false; };
     }
     static QString target(int t) { return workDir().filePath(QStringLiteral("site/t%1.htm").arg(t)); }
@@ -150,8 +163,7 @@ Logs& theLogs() {
 
 std::map<int, double> g_perLink;   // documents -> seconds per link
 std::map<int, double> g_perEntry;  // entries -> seconds per entry
-double g_ftpCheck = 0;
-double g_ftpSizes = 0;
+std::vector<double> g_ftpCheck, g_ftpSizes;
 
 void keepFastest(double& slot, double seconds) {
     if (slot == 0 || seconds < slot) slot = seconds;
@@ -169,32 +181,35 @@ void LocalLinkCheck(benchmark::State& state) {
     }
 }
 
-void FtpLinkCheck(benchmark::State& state) {
+// In turns, so that a change of the machine's load falls on both: the check on a freshly
+// filled log tree (its documents not yet expanded, as after a run), and FileSize alone on the
+// distinct targets over a new connection.
+void FtpLinkCheckAgainstFileSize(benchmark::State& state) {
     Logs& l = theLogs();
-    l.choose(l.ftpRun);
     for (auto _ : state) {
+        l.choose(l.ftpRun);
         l.ftp.Disconnect();
         QElapsedTimer t;
         t.start();
         l.logs->CheckLinks();
-        keepFastest(g_ftpCheck, t.nsecsElapsed() / 1e9);
-    }
-}
+        g_ftpCheck.push_back(t.nsecsElapsed() / 1e9);
 
-void FtpSizesAlone(benchmark::State& state) {
-    Logs& l = theLogs();
-    for (auto _ : state) {
         platform::ftp::FtpClient client;
         client.setHost("127.0.0.1");
         client.setPort(l.server->port());
         client.setUser(lvtest::LocalFtpServer::kUser);
         client.setPassword(lvtest::LocalFtpServer::kPassword);
-        QElapsedTimer t;
-        t.start();
+        t.restart();
         client.Connect();
         for (int i = 0; i < kFtpTargets; ++i) benchmark::DoNotOptimize(client.FileSize(QStringLiteral("/site/t%1.htm").arg(i)));
-        keepFastest(g_ftpSizes, t.nsecsElapsed() / 1e9);
+        g_ftpSizes.push_back(t.nsecsElapsed() / 1e9);
     }
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 void ShowLogAndLogAdded(benchmark::State& state) {
@@ -222,8 +237,7 @@ void ShowLogAndLogAdded(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(LocalLinkCheck)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FtpLinkCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FtpSizesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FtpLinkCheckAgainstFileSize)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(ShowLogAndLogAdded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
@@ -239,11 +253,13 @@ int main(int argc, char** argv) {
     lvbench::RatioReporter reporter([](const lvbench::RunTimes&) {
         const double linkRatio = g_perLink[100] > 0 ? g_perLink[10000] / g_perLink[100] : 0;
         const double entryRatio = g_perEntry[1000] > 0 ? g_perEntry[10000] / g_perEntry[1000] : 0;
-        const double ftpRatio = g_ftpSizes > 0 ? g_ftpCheck / g_ftpSizes : 0;
+        const double ftpCheck = median(g_ftpCheck), ftpSizes = median(g_ftpSizes);
+        const double ftpRatio = ftpSizes > 0 ? ftpCheck / ftpSizes : 0;
         std::printf("ShowLog and LogAdded per entry: 10,000 entries %.1f us, 1,000 entries %.1f us, ratio %.2f (goal: at most 1.3)\n",
                     g_perEntry[10000] * 1e6, g_perEntry[1000] * 1e6, entryRatio);
-        std::printf("FTP link check of %d documents %.3f s, FileSize on the %d targets %.3f s, ratio %.2f (goal: at most 1.2)\n",
-                    kFtpDocuments, g_ftpCheck, kFtpTargets, g_ftpSizes, ftpRatio);
+        std::printf("FTP link check of %d documents %.3f s, FileSize on the %d targets %.3f s (medians of %zu), ratio %.2f "
+                    "(goal: at most 1.2)\n",
+                    kFtpDocuments, ftpCheck, kFtpTargets, ftpSizes, g_ftpCheck.size(), ftpRatio);
         std::printf("link check per link: 10,000 documents %.2f us, 100 documents %.2f us, ratio %.2f (goal: at most 1.3)\n",
                     g_perLink[10000] * 1e6, g_perLink[100] * 1e6, linkRatio);
     });

@@ -175,7 +175,7 @@ void InfoPane::ShowDebugPane(bool bRefreshLogs) {
     if (hooks.openBand) hooks.openBand();
     // The relationships and search-result views are not there yet: the debug view.
     press(QStringLiteral("debug"), true);
-    showDebugView();
+    showDebugView(true);
     if (m_c.tlbDebugPane) m_c.tlbDebugPane->setVisible(true);
 }
 
@@ -192,22 +192,34 @@ void InfoPane::HideDebugPane() {
 
 void InfoPane::ShowDebug() {
     if (hooks.innerHeight && hooks.innerHeight() < kMinInnerHeight) return;
-    showDebugView();
+    showDebugView(false);
 }
 
-void InfoPane::showDebugView() {
-    press(QStringLiteral("network"), false);
-    press(QStringLiteral("searchresults"), false);
-    press(QStringLiteral("debug"), true);
+void InfoPane::showDebugView(bool bandOpened) {
+    // Every message of a run asks for this view: once it shows, the window keeps its layout.
+    bool changed = bandOpened;
+    const auto pressTo = [&](const char* key, bool pressed) {
+        QAction* a = Button(QString::fromLatin1(key));
+        if (!a || a->isChecked() == pressed) return;
+        a->setChecked(pressed);
+        changed = true;
+    };
+    const auto showTo = [&](QWidget* w, bool shown) {
+        if (!w || w->isHidden() != shown) return;
+        w->setVisible(shown);
+        changed = true;
+    };
+    pressTo("network", false);
+    pressTo("searchresults", false);
+    pressTo("debug", true);
     if (QAction* a = Button(QStringLiteral("collapse"))) a->setEnabled(true);
     for (QWidget* w : {m_c.tvwPublicationLog, static_cast<QWidget*>(m_c.tabDebugInfo),
                        static_cast<QWidget*>(m_c.cmbPublishLogs), static_cast<QWidget*>(m_c.tlbPublishLogs)})
-        if (w) w->setVisible(true);
-    for (QWidget* w : {m_c.NetWork1, m_c.tvwSearchResult})
-        if (w) w->setVisible(false);
+        showTo(w, true);
+    for (QWidget* w : {m_c.NetWork1, m_c.tvwSearchResult}) showTo(w, false);
     for (const char* key : {"refreshsearch", "zoomrelationships"})
         if (QAction* a = Button(QString::fromLatin1(key))) a->setEnabled(false);
-    if (hooks.layout) hooks.layout();
+    if (changed && hooks.layout) hooks.layout();
 }
 
 void InfoPane::ViewInfoPane(bool bPressed, bool bRefreshLogs) {

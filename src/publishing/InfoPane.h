@@ -114,7 +114,8 @@ signals:
 
 private:
     void press(const QString& key, bool pressed);
-    void showDebugView();
+    // Shows the debug view; the window is laid out again when the band opens or the view changed.
+    void showDebugView(bool bandOpened);
 
     Controls m_c;
     mainwindow::MenuState& m_menus;

@@ -4,9 +4,11 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -21,6 +23,29 @@ TEST(Twips, ConvertsWithHalvesAwayFromZero) {
     for (const auto& c : cases) EXPECT_EQ(Twips::toPx(c.twips, c.dpi), c.px) << c.twips << " at " << c.dpi;
     EXPECT_DOUBLE_EQ(Twips::fromPx(96, 96), 1440.0);
     EXPECT_DOUBLE_EQ(Twips::fromPx(3, 144), 30.0);
+}
+
+TEST(Keys, DigitKeysWithShiftStayDigits) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;  // the X keycode, as the window system reports it
+        int code;
+    };
+    const Case cases[] = {
+        {Qt::Key_1, Qt::ControlModifier, 10, '1'},
+        {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, '1'},
+        {Qt::Key_QuoteDbl, Qt::ControlModifier | Qt::ShiftModifier, 11, '2'},  // another layout's Shift+2
+        {Qt::Key_ParenRight, Qt::ShiftModifier, 19, '0'},
+        {Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier, 0, '1'},
+        {Qt::Key_A, Qt::ShiftModifier, 38, 'A'},
+        {Qt::Key_Plus, Qt::ShiftModifier, 21, 0},  // beside the digits
+        {Qt::Key_Exclam, Qt::NoModifier, 10, 0},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0);
+        EXPECT_EQ(vbKeyCode(&event), c.code) << std::hex << c.key << " with keycode " << std::dec << c.scanCode;
+    }
 }
 
 TEST(Colors, StoredAndSystemColours) {

@@ -72,6 +72,10 @@ TEST(InfoPane, OpensClosesAndIsRefusedInASmallWindow) {
     EXPECT_TRUE(f.info.Button("collapse")->isEnabled());
     EXPECT_FALSE(f.info.Button("refreshsearch")->isEnabled());
     EXPECT_EQ(f.band, (QStringList{"open", "layout"}));
+    // Every message of a run asks for the debug view: once it shows, nothing is laid out again.
+    f.info.ShowDebug();
+    f.hub.ShowDebugPane();
+    EXPECT_EQ(f.band, (QStringList{"open", "layout"}));
     // The log bar's refresh only while a run works and the selector holds logs.
     EXPECT_FALSE(f.tlbPublishLogs.actions()[1]->isEnabled());
 

@@ -42,7 +42,17 @@ int vbKeyCode(int k, Qt::KeyboardModifiers modifiers) {
     }
 }
 
-int vbKeyCode(const QKeyEvent* event) { return vbKeyCode(event->key(), event->modifiers()); }
+int vbKeyCode(const QKeyEvent* event) {
+    const int code = vbKeyCode(event->key(), event->modifiers());
+    // With Shift held a key of the digit row reports the character it types ("!" for 1 on
+    // many layouts); the key itself is told by its X keycode, 10 to 19 for 1 to 9 and 0.
+    if (code == 0 && (event->modifiers() & Qt::ShiftModifier)) {
+        const quint32 scan = event->nativeScanCode();
+        if (scan >= 10 && scan <= 18) return vbKey::Key0 + 1 + static_cast<int>(scan - 10);
+        if (scan == 19) return vbKey::Key0;
+    }
+    return code;
+}
 
 int vbButtonOf(Qt::MouseButton button) {
     switch (button) {
