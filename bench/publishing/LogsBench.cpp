@@ -23,8 +23,7 @@
 #include "platform/system/Paths.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "publishing/InfoPane.h"
-#include "publishing/MessageLayout.h"
-#include "publishing/MessagePane.h"
+#include "publishing/Publishing.h"
 #include "publishing/PublicationLogs.h"
 #include "publishing/TargetFtp.h"
 #include "store/ProjectObject.h"
@@ -77,6 +76,7 @@ struct Logs {
     std::unique_ptr<publishing::InfoPane> info;
     publishing::TargetFtp ftp;
     std::unique_ptr<publishing::PublicationLogs> logs;
+    std::unique_ptr<publishing::Publishing> hub;
     std::map<int, long long> runs;  // documents -> UserLog id
     long long ftpRun = 0;
     std::unique_ptr<lvtest::LocalFtpServer> server;
@@ -113,13 +113,15 @@ struct Logs {
         info = std::make_unique<publishing::InfoPane>(publishing::InfoPane::Controls{&tabs, &bar, &list, &logBar, &tree}, *menus);
         logs = std::make_unique<publishing::PublicationLogs>(publishing::PublicationLogs::Controls{&list, &logBar, &tree}, *info,
                                                               *menus, ftp);
-        // The check's messages go to the message pane, as the window hands them there.
+        // The check's messages go to the message pane through the publishing hub, as in the window.
+        hub = std::make_unique<publishing::Publishing>(*menus, *tools, &window);
+        hub->setInfoPane(info.get());
         logs->hooks.message = [this](const QString& title, int status, const QString& text) {
             lvengine::EngineMessage m;
             m.setTitle(title);
             m.setStatus(status);
             m.setMessage(text);
-            info->rtxtMessages->Append(publishing::MessageLayout::MessageBlock(m), true, 3000);
+            hub->ShowMessage(m);
         };
         logs->hooks.stopRequested = [] { return false; };
     }
@@ -248,6 +250,8 @@ int main(int argc, char** argv) {
     objApplicationSettings->sUsername = QStringLiteral("bench");
     objApplicationSettings->bCheckLinks = true;
     objApplicationSettings->bShowFTPMessages = false;
+    objApplicationSettings->bDeleteMessageLog = true;
+    objApplicationSettings->lNumMessageMax = 3000;
     benchmark::Initialize(&argc, argv);
     // The fastest run of each kind, per link and per entry, as the benchmarks kept them.
     lvbench::RatioReporter reporter([](const lvbench::RunTimes&) {
