@@ -208,12 +208,6 @@ void FtpLinkCheckAgainstFileSize(benchmark::State& state) {
     }
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 void ShowLogAndLogAdded(benchmark::State& state) {
     Logs& l = theLogs();
     const int entries = static_cast<int>(state.range(0));
@@ -257,7 +251,7 @@ int main(int argc, char** argv) {
     lvbench::RatioReporter reporter([](const lvbench::RunTimes&) {
         const double linkRatio = g_perLink[100] > 0 ? g_perLink[10000] / g_perLink[100] : 0;
         const double entryRatio = g_perEntry[1000] > 0 ? g_perEntry[10000] / g_perEntry[1000] : 0;
-        const double ftpCheck = median(g_ftpCheck), ftpSizes = median(g_ftpSizes);
+        const double ftpCheck = lvbench::Median(g_ftpCheck), ftpSizes = lvbench::Median(g_ftpSizes);
         const double ftpRatio = ftpSizes > 0 ? ftpCheck / ftpSizes : 0;
         std::printf("ShowLog and LogAdded per entry: 10,000 entries %.1f us, 1,000 entries %.1f us, ratio %.2f (goal: at most 1.3)\n",
                     g_perEntry[10000] * 1e6, g_perEntry[1000] * 1e6, entryRatio);

@@ -130,12 +130,6 @@ Program& theProgram() {
 std::vector<double> g_window, g_engine;
 double g_full = 0, g_empty = 0;
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // In turns, so that a change of the machine's load falls on both: the engine's own part of the
 // window's run, on an engine of its own (the project read for the run, then each item of the
 // folder handed over), and the window's run from its Publish command's routine.
@@ -195,7 +189,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     lvbench::RatioReporter reporter([](const lvbench::RunTimes&) {
-        const double window = median(g_window), engine = median(g_engine);
+        const double window = lvbench::Median(g_window), engine = lvbench::Median(g_engine);
         std::printf("warnings %d, breaks %d\n", programHolder() ? programHolder()->messages : 0,
                     programHolder() ? programHolder()->breaks : 0);
         std::printf("pane of %d messages %.1f us, empty pane %.1f us, ratio %.2f (goal: at most 2.0)\n", kMessages,

@@ -3,9 +3,11 @@
 // real times (each figure against its peer and its goal, the goal on the last line).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace lvbench {
 
@@ -21,6 +23,13 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+// The median of a benchmark's own timings (0 without any).
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -7,6 +7,7 @@
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/ProgramSubsystems.h"
 #include "mainwindow/ProjectFixture.h"
+#include "panes/TreeKeys.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/engine/EngineProject.h"
@@ -40,16 +41,7 @@ protected:
         ProjectFixture::TearDown();
         frmMain::setSubsystemInstaller({});
     }
-    static QString keyOf(frmMain& w, const QString& prefix, const QString& text) {
-        std::vector<commoncontrols::Node*> nodes = w.tvwProject->rootNodes();
-        while (!nodes.empty()) {
-            commoncontrols::Node* n = nodes.back();
-            nodes.pop_back();
-            if (n->Key().startsWith(prefix) && n->Text() == text) return n->Key();
-            nodes.insert(nodes.end(), n->childNodes().begin(), n->childNodes().end());
-        }
-        return {};
-    }
+    static QString keyOf(frmMain& w, const QString& prefix, const QString& text) { return lvtest::treeKeyOf(w, prefix, text); }
     // Both project objects of the window (its own and the engine's) publish into a folder of
     // the test's home without asking; what the edit writes is saved.
     QString publishHere(frmMain& w, const std::function<void(lvengine::EngineProject&)>& edit = {}) {
