@@ -12,6 +12,7 @@
 #include "platform/commoncontrols/ListView.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/grid/DataControl.h"
+#include "platform/grid/DataGridBinding.h"
 #include "store/modShared.h"
 #include "mainwindow/MenuState.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -112,9 +113,9 @@ public:
         if (m_host.PropertiesServed()) keys << QStringLiteral("mnuInsertDatabase");
         return keys;
     }
-    bool HasSelectedRows() const override { return false; }
+    bool HasSelectedRows() const override { return !m_view.gridBinding->SelectedRows().isEmpty(); }
     bool Updatable() const override { return m_view.dcTable->Updatable(); }
-    void DeleteFirstSelectedRow() override {}
+    void DeleteFirstSelectedRow() override { m_view.DeleteFirstSelectedRow(); }
     int EditMode() const override { return m_view.dcTable->EditMode(); }
     void CancelUpdate() override { m_view.dcTable->CancelUpdate(); }
     bool ReleaseDatabase() override { return m_view.ReleaseDatabase(); }

@@ -300,6 +300,15 @@ void TableView::onDataError(const QString& description) {
     warn(description);
 }
 
+void TableView::DeleteFirstSelectedRow() {
+    try {
+        gridBinding->DeleteFirstSelectedRow();
+    } catch (const Error& e) {
+        gridBinding->setSelectedRows({});
+        warn(e.description());
+    }
+}
+
 void TableView::NavButtonClick(const QString& sKey) {
     const int mode = dcTable->EditMode();
     if (mode == 1 || mode == 2) {

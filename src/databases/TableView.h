@@ -70,6 +70,9 @@ public:
     void LockdvwTableFields();
     void UnLockdvwTableFields();
     void SetAutoIncrementField();
+    // The window's Delete key on the records selected in the grid: deletes the first of them.
+    // A record the database refuses to delete is told, and the selection ends.
+    void DeleteFirstSelectedRow();
     // The tool bars' buttons by key, as a click does.
     void NavButtonClick(const QString& sKey);
     void Nav2ButtonClick(const QString& sKey);

@@ -12,8 +12,10 @@
 #include "platform/grid/FormView.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -398,6 +400,53 @@ TEST_F(TableViewTest, AMissingFileOrTableIsToldAndTheViewStaysUsable) {
     open("tbId=1Products");
     EXPECT_FALSE(grid().isVisibleTo(&window));
     EXPECT_FALSE(data().bound());
+}
+
+TEST_F(TableViewTest, RowHeadersSelectWholeRecordsWhichAreDeletedOneByOne) {
+    ScopedInteraction script;
+    window.show();
+    open("tbId=1Products");
+    QHeaderView* header = grid().verticalHeader();
+    auto press = [&](int record, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(header->width() / 2, header->sectionViewportPosition(record) + header->sectionSize(record) / 2));
+    };
+    const struct {
+        int record;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> selected;
+    } clicks[] = {{0, {}, {0}},
+                  {2, Qt::ControlModifier, {0, 2}},
+                  {0, Qt::ControlModifier, {2}},
+                  {2, Qt::ShiftModifier, {0, 1, 2}},
+                  {1, {}, {1}},
+                  {3, {}, {}}};  // the new-record row is no record
+    for (const auto& c : clicks) {
+        press(c.record, c.modifiers);
+        EXPECT_EQ(view->gridBinding->SelectedRows(), c.selected) << c.record;
+    }
+    press(0);
+    press(2, Qt::ControlModifier);
+    EXPECT_TRUE(grid().selectionModel()->isRowSelected(2, QModelIndex()));
+    EXPECT_FALSE(grid().selectionModel()->isRowSelected(1, QModelIndex()));
+    // A click into a cell ends the selection.
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(grid().model()->index(1, 1)).center());
+    EXPECT_TRUE(view->gridBinding->SelectedRows().isEmpty());
+    EXPECT_FALSE(grid().selectionModel()->hasSelection());
+
+    // Deleting the first: the others stay selected on their records, which moved up.
+    press(0);
+    press(2, Qt::ControlModifier);
+    view->DeleteFirstSelectedRow();
+    EXPECT_EQ(view->gridBinding->SelectedRows(), QList<int>{1});
+    EXPECT_EQ(grid().cellText(2, 2), "Plum");
+    EXPECT_TRUE(grid().selectionModel()->isRowSelected(1, QModelIndex()));
+    // A record another user deleted meanwhile: told, and the selection ends.
+    rows("DELETE FROM Products WHERE Name = 'Plum'");
+    script->expectMessage("Record is deleted.");
+    view->DeleteFirstSelectedRow();
+    EXPECT_TRUE(view->gridBinding->SelectedRows().isEmpty());
+    EXPECT_EQ(rows("SELECT Name FROM Products"), QStringList{"Pear"});
 }
 
 TEST_F(TableViewTest, F1InTheGridOpensItsHelp) {

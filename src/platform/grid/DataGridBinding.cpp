@@ -5,8 +5,12 @@
 #include "platform/ui/Error.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace platform::grid {
 
@@ -20,14 +24,20 @@ DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* p
     connect(&m_grid, &SpreadGrid::Change, this, &DataGridBinding::onChange);
     connect(&m_grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) { onCurrentCellChanged(row, previousRow); });
+    connect(&m_grid, &SpreadGrid::EditChange, this, [this] { setSelectedRows({}); });
     connect(m_grid.verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGridBinding::fillVisible);
     m_grid.viewport()->installEventFilter(this);
+    m_grid.verticalHeader()->viewport()->installEventFilter(this);
     Rebind();
 }
 
 int DataGridBinding::AddNewMode() const { return m_data.EditMode() == DataControl::EditAdd ? 2 : 0; }
 
 void DataGridBinding::Rebind() {
+    if (!m_keepSelection) {
+        m_selected.clear();
+        m_anchor = -1;
+    }
     m_filling = true;
     m_filled.clear();
     m_grid.clearContents();
@@ -39,6 +49,72 @@ void DataGridBinding::Rebind() {
     if (m_data.Updatable() && cols > 0) m_grid.setCellText(0, rows, QStringLiteral("*"));
     m_filling = false;
     fillVisible();
+    showSelection();
+}
+
+void DataGridBinding::setSelectedRows(QList<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([this](int r) { return r < 0 || r >= m_data.RecordCount(); });
+    if (rows == m_selected) return;
+    m_selected = rows;
+    if (m_selected.isEmpty()) m_anchor = -1;
+    showSelection();
+}
+
+void DataGridBinding::showSelection() {
+    QItemSelectionModel* model = m_grid.selectionModel();
+    if (!model) return;
+    QItemSelection selection;
+    const int lastColumn = m_grid.columnCount() - 1;
+    for (int r : m_selected)
+        if (lastColumn >= 0) selection.select(m_grid.model()->index(r, 0), m_grid.model()->index(r, lastColumn));
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void DataGridBinding::DeleteFirstSelectedRow() {
+    if (m_selected.isEmpty()) return;
+    const int row = m_selected.takeFirst();
+    for (int& r : m_selected)
+        if (r > row) --r;
+    // The rows after it move up, and so do their marks.
+    m_keepSelection = true;
+    try {
+        m_data.Delete(row);
+    } catch (...) {
+        m_keepSelection = false;
+        showSelection();
+        throw;
+    }
+    m_keepSelection = false;
+    showSelection();
+}
+
+void DataGridBinding::pressRowHeader(int row, Qt::KeyboardModifiers modifiers) {
+    if (row < 0 || row >= m_grid.rowCount()) return;
+    QList<int> selected = m_selected;
+    const int anchor = m_anchor;
+    m_grid.setFocus(Qt::MouseFocusReason);
+    // The record becomes the current one, as a click into it makes it; a pending record that
+    // cannot be written keeps the current cell on its own row.
+    m_grid.setCurrentCell(row, std::max(0, m_grid.currentColumn()));
+    if (m_data.EditMode() != DataControl::EditNone || row >= m_data.RecordCount()) {
+        setSelectedRows({});
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        if (selected.contains(row)) selected.removeAll(row);
+        else selected << row;
+        m_anchor = row;
+    } else if ((modifiers & Qt::ShiftModifier) && anchor >= 0) {
+        selected.clear();
+        for (int r = std::min(anchor, row); r <= std::max(anchor, row); ++r) selected << r;
+        m_anchor = anchor;
+    } else {
+        selected = {row};
+        m_anchor = row;
+    }
+    setSelectedRows(selected);
 }
 
 void DataGridBinding::fillVisible() {
@@ -107,7 +183,9 @@ bool DataGridBinding::commit() {
 }
 
 void DataGridBinding::onCurrentCellChanged(int row, int previousRow) {
-    if (m_restoring || m_filling || row == previousRow) return;
+    if (m_restoring || m_filling || m_keepSelection) return;
+    setSelectedRows({});
+    if (row == previousRow) return;
     if (m_data.EditMode() != DataControl::EditNone && row != m_data.PendingRow()) {
         commit();
         return;
@@ -118,6 +196,14 @@ void DataGridBinding::onCurrentCellChanged(int row, int previousRow) {
 bool DataGridBinding::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fillVisible();
+    if (watched == m_grid.viewport() && event->type() == QEvent::MouseButtonPress) setSelectedRows({});
+    if (watched == m_grid.verticalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            pressRowHeader(m_grid.verticalHeader()->logicalIndexAt(mouse->position().toPoint()), mouse->modifiers());
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -3,7 +3,10 @@
 // a last row for a new record while the recordset takes changes. Cells are filled only for
 // the rows in view, as the grid scrolls. A typed cell becomes a pending value of its record;
 // the record is written when the current cell leaves its row (or when the caller updates),
-// and a write the database refuses leaves the typed values in the cells.
+// and a write the database refuses leaves the typed values in the cells. Whole records are
+// selected by their row headers (a click, Ctrl to add or take one away, Shift for a range);
+// cells and columns are never selected, and a click into a cell or typing ends the selection.
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -25,6 +28,12 @@ public:
     // Writes the pending record; false after the refusal was reported through dataError.
     bool commit();
 
+    // The selected records (0-based, in order); the new-record row is never among them.
+    const QList<int>& SelectedRows() const { return m_selected; }
+    void setSelectedRows(QList<int> rows);
+    // Deletes the first selected record; the others stay selected.
+    void DeleteFirstSelectedRow();
+
     // The rows whose cells are filled now (0-based records, the new row included).
     const QSet<int>& filledRows() const { return m_filled; }
 
@@ -38,12 +47,17 @@ private:
     void onChange(int col, int row);
     void onCurrentCellChanged(int row, int previousRow);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void pressRowHeader(int row, Qt::KeyboardModifiers modifiers);
+    void showSelection();
 
     SpreadGrid& m_grid;
     DataControl& m_data;
     QSet<int> m_filled;
     bool m_filling = false;
     bool m_restoring = false;
+    QList<int> m_selected;
+    int m_anchor = -1;
+    bool m_keepSelection = false;
 };
 
 }  // namespace platform::grid
