@@ -3,9 +3,8 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
-#include "mainwindow/ProgramSubsystems.h"
+#include "mainwindow/ProgramFixture.h"
 #include "TreeKeys.h"
-#include "mainwindow/ProjectFixture.h"
 #include "panes/frmAskParameters.h"
 #include "platform/commoncontrols/TabControl.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -22,17 +21,8 @@
 
 namespace {
 
-class ProgramWindow : public lvtest::ProjectFixture {
+class ProgramWindow : public lvtest::ProgramFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
-        mainwindow::InstallProgramSubsystems();
-    }
-    void TearDown() override {
-        ProjectFixture::TearDown();
-        frmMain::setSubsystemInstaller({});
-    }
     static QString keyOf(frmMain& w, const QString& prefix, const QString& text) {
         return lvtest::treeKeyOf(w, prefix, text);
     }
@@ -44,7 +34,6 @@ protected:
         w.objTemplates->Project()->SaveSettings();
         return home.path() + "/site";
     }
-    static void click(frmMain& w, const char* tool) { w.dispatcher().ToolClick(w.MainToolbars->Tools(QString::fromLatin1(tool))); }
     // The text of every file published under the folder.
     static QString published(const QString& folder) {
         QString all;

@@ -9,8 +9,7 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
-#include "mainwindow/ProgramSubsystems.h"
-#include "mainwindow/ProjectFixture.h"
+#include "mainwindow/ProgramFixture.h"
 #include "mainwindow/frmConfirmDeleteObject.h"
 #include "tree/classLumivardeClipboard.h"
 #include "tree/frmConfirmEmptyRecycleBin.h"
@@ -28,18 +27,8 @@
 
 namespace {
 
-class ProgramTreeWindow : public lvtest::ProjectFixture {
+class ProgramTreeWindow : public lvtest::ProgramFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
-        mainwindow::InstallProgramSubsystems();
-    }
-    void TearDown() override {
-        ProjectFixture::TearDown();
-        frmMain::setSubsystemInstaller({});
-    }
-    static void click(frmMain& w, const char* tool) { w.dispatcher().ToolClick(w.MainToolbars->Tools(QString::fromLatin1(tool))); }
     static bool enabled(frmMain& w, const char* tool) { return w.MainToolbars->Tools(QString::fromLatin1(tool)).Enabled(); }
     // How many rows the other process finds, copied into a table of its own connection so the
     // project's rows stay untouched.
