@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -201,6 +202,49 @@ TEST_F(ProgramTreeWindow, ATemplateAddedCopiedDeletedAndEmptiedWithAnotherRunWat
     EXPECT_EQ(rows(peer, "DeletedTemplates", "1=1").toStdString(), "ok 0");
     EXPECT_EQ(rows(peer, "Templates", "Name='Landing'").toStdString(), "ok 1");
     EXPECT_EQ(w->lvwRoot->Count(), 0);
+    EXPECT_EQ(seam->pending(), "");
+}
+
+// Names typed in place in the window's tree: a new component's first name, and a template's
+// new name, refused while the other run edits the template.
+TEST_F(ProgramTreeWindow, NamesTypedInPlaceAreStoredForTheOtherRunToSee) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    mainwindow::IProjectTree* tree = w->projectTreeSeam();
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    lvtest::PeerProcess peer(project);
+    const auto type = [&](const QString& name) {
+        auto* editor = tvw.findChild<QLineEdit*>();
+        if (!editor) return false;
+        editor->setText(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    };
+
+    tree->ClickSelectedNode("components", false, false);
+    click(*w, "mnuInsertComponent");
+    ASSERT_TRUE(type("Menu"));
+    EXPECT_EQ(rows(peer, "Components", "Name='Menu'").toStdString(), "ok 1");
+    EXPECT_FALSE(lvtest::treeKeyOf(*w, "cId=", "Menu").isEmpty());
+
+    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
+    tree->ClickSelectedNode(about, false, false);
+    click(*w, "mnuEditRename");
+    ASSERT_TRUE(type("Company"));
+    EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
+    EXPECT_EQ(tree->NodeText(about), "Company");
+
+    // Held by the other run: no editor opens and the name stays.
+    ASSERT_TRUE(w->objectPanesSeam()->ReleaseCurrentObject(false, true));
+    ASSERT_EQ(peer.sql("UPDATE Templates SET UserProcessId='other-run', UserName='Ann' WHERE Name='Company'"), "ok 1");
+    tree->ClickSelectedNode(about, false, false);
+    seam->expectMessage("This object is currently edited by Ann");
+    click(*w, "mnuEditRename");
+    EXPECT_FALSE(type("Elsewhere"));
+    EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
     EXPECT_EQ(seam->pending(), "");
 }
 
