@@ -14,12 +14,13 @@ namespace quilltext {
 
 namespace {
 // Rows sort by name without regard to case, as the list view of the keyword list does.
+bool nameBefore(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
 class Item : public QTreeWidgetItem {
 public:
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int c = text(0).compare(other.text(0), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : text(0) < other.text(0);
-    }
+    bool operator<(const QTreeWidgetItem& other) const override { return nameBefore(text(0), other.text(0)); }
 };
 }  // namespace
 
@@ -47,6 +48,8 @@ CCompletionList::CCompletionList(QWidget* owner, int maxRows) : QTreeWidget(owne
 }
 
 void CCompletionList::ClearList() {
+    for (const auto& pending : m_pending) delete pending.second;
+    m_pending.clear();
     clear();
     m_keywords.clear();
     m_foldedNames.clear();
@@ -69,11 +72,46 @@ void CCompletionList::AddItem(const QString& name, const QString& description,
     }
     item->setData(0, Qt::UserRole, static_cast<qulonglong>(m_keywords.size()));
     m_keywords.push_back(keyword);
-    addTopLevelItem(item);
-    const QFontMetrics fm(font());
-    m_widestName = std::max(m_widestName, fm.horizontalAdvance(name));
-    m_widestDescription = std::max(m_widestDescription, fm.horizontalAdvance(description));
+    if (m_filling) {
+        m_pending.emplace_back(name, item);
+    } else {
+        if (!isSortingEnabled()) setSortingEnabled(true);
+        addTopLevelItem(item);
+    }
+    m_widestName = std::max(m_widestName, widthOf(name));
+    m_widestDescription = std::max(m_widestDescription, widthOf(description));
     ++m_count;
+}
+
+void CCompletionList::EndFill() {
+    m_filling = false;
+    if (m_pending.empty()) return;
+    // Sorted once here rather than item by item as the view inserts them.
+    std::sort(m_pending.begin(), m_pending.end(),
+              [](const auto& a, const auto& b) { return nameBefore(a.first, b.first); });
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(m_pending.size()));
+    for (const auto& pending : m_pending) items << pending.second;
+    m_pending.clear();
+    const bool merge = topLevelItemCount() > 0;
+    setSortingEnabled(false);
+    addTopLevelItems(items);
+    header()->setSortIndicator(0, Qt::AscendingOrder);
+    if (merge) setSortingEnabled(true);
+}
+
+int CCompletionList::widthOf(const QString& text) {
+    if (text.isEmpty()) return 0;
+    const auto it = m_widths.constFind(text);
+    if (it != m_widths.constEnd()) return *it;
+    const int w = QFontMetrics(font()).horizontalAdvance(text);
+    m_widths.insert(text, w);
+    return w;
+}
+
+void CCompletionList::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) m_widths.clear();
+    QTreeWidget::changeEvent(event);
 }
 
 int CCompletionList::AddImage(const QImage& bitmap, QRgb maskColor) {

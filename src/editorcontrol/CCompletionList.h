@@ -1,6 +1,7 @@
 #pragma once
 // The list of keywords offered at the caret: a hidden child of the editor window, sorted by
 // name, one keyword per row with an optional description column and image.
+#include <QHash>
 #include <QRect>
 #include <QTreeWidget>
 #include <memory>
@@ -25,6 +26,9 @@ public:
     void ClearList();
     // An item per name: a name already listed, in any case, adds nothing.
     void AddItem(const QString& name, const QString& description, const std::shared_ptr<CKeyword>& keyword, int image);
+    // The items added between the two go into the list at once, in their order, at EndFill.
+    void BeginFill() { m_filling = true; }
+    void EndFill();
     int AddImage(const QImage& bitmap, QRgb maskColor);
     void SetDescriptionColumn(bool on) { m_descriptions = on; }
     // Where the list goes for a caret at point (the top of its line).
@@ -65,6 +69,14 @@ private:
     std::vector<QIcon> m_icons;
     std::vector<std::shared_ptr<CKeyword>> m_keywords;  // by the index kept in each item
     std::unordered_set<QString> m_foldedNames;
+    bool m_filling = false;
+    std::vector<std::pair<QString, QTreeWidgetItem*>> m_pending;
+    // Widths of the texts measured in the list's font, kept while the font stays.
+    int widthOf(const QString& text);
+    QHash<QString, int> m_widths;
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace quilltext

@@ -27,7 +27,9 @@ void CQuilltextCtrl::OpenCompletion(int delay) {
     m_completion->ClearList();
     m_completion->SetDescriptionColumn(false);
     m_buffer.EnsureEntryState(line);
+    m_completion->BeginFill();
     line->ShowCompletionsAt(m_completionStart.offset, *m_completion);
+    m_completion->EndFill();
     if (m_completion->itemCount() == 0) return;
     const QPoint point(line->XFromOffset(m_completionStart.offset) - m_firstVisibleColumn * m_charWidth,
                        (m_completionStart.line - m_firstVisible.line) * m_lineHeight);
