@@ -1,6 +1,7 @@
 #include "codeeditor/SyntaxModule.h"
 
 #include "codeeditor/CodeCompletion.h"
+#include "codeeditor/CodeDrops.h"
 #include "codeeditor/CodeHints.h"
 #include "codeeditor/CodeHyperlinks.h"
 #include "codeeditor/CodeKeys.h"
@@ -42,6 +43,7 @@ SyntaxModule::SyntaxModule(QWidget* mainWindow, SetMenuState setMenuState, mainw
     m_hyperlinks = std::make_unique<CodeHyperlinks>(*host, *m_hints);
     m_tabEvents = std::make_unique<CodeTabEvents>(*host);
     m_launchers = std::make_unique<CodeWizardLaunchers>(*host);
+    m_drops = std::make_unique<CodeDrops>(*host, *m_hints);
 }
 
 SyntaxModule::~SyntaxModule() {
@@ -56,6 +58,10 @@ QStringList SyntaxModule::ServedKeys() const {
         for (const auto& item : CodeCompletion::PopupItems()) keys << item.tool;
         keys << m_launchers->ServedKeys();
     }
+    if (m_drops)
+        for (const QString& key : DropKeys())
+            // The Database Table wizard is not there to open.
+            if (key != QLatin1String("mnuTable3")) keys << key;
     return keys;
 }
 
@@ -147,6 +153,19 @@ void SyntaxModule::txtCode_MouseDown(int button) {
 }
 void SyntaxModule::txtCode_MouseUp(int button) {
     if (m_tabEvents) m_tabEvents->txtCode_MouseUp(button);
+}
+mainwindow::DropTexts* SyntaxModule::PendingDropTexts() { return m_drops ? &m_drops->texts() : nullptr; }
+bool SyntaxModule::txtCode_DragOver(const platform::ui::PayloadDrag& drag) {
+    return m_drops && m_drops->txtCode_DragOver(drag);
+}
+void SyntaxModule::txtCode_DragDrop(const platform::ui::PayloadDrag& drag) {
+    if (m_drops) m_drops->txtCode_DragDrop(drag);
+}
+bool SyntaxModule::tabCode_DragOver(const platform::ui::PayloadDrag& drag) {
+    return m_drops && m_drops->tabCode_DragOver(drag);
+}
+QString SyntaxModule::GetDropComponent(const QString& sName, bool bComment, const QString& sNodeKey) {
+    return m_drops ? m_drops->GetDropComponent(sName, bComment, sNodeKey) : QString();
 }
 void SyntaxModule::ProcessHyperlinkClick(QWidget* reText, const QString& sTag) {
     if (m_hyperlinks) m_hyperlinks->ProcessHyperlinkClick(reText, sTag);

@@ -17,6 +17,7 @@ class ICodeEditorHost;
 namespace codeeditor {
 
 class CodeCompletion;
+class CodeDrops;
 class CodeHints;
 class CodeHyperlinks;
 class CodeKeys;
@@ -92,11 +93,17 @@ public:
     void WizardPublicationScript() override;
     void txtCode_MouseDown(int button) override;
     void txtCode_MouseUp(int button) override;
+    mainwindow::DropTexts* PendingDropTexts() override;
+    bool txtCode_DragOver(const platform::ui::PayloadDrag& drag) override;
+    void txtCode_DragDrop(const platform::ui::PayloadDrag& drag) override;
+    bool tabCode_DragOver(const platform::ui::PayloadDrag& drag) override;
+    QString GetDropComponent(const QString& sName, bool bComment, const QString& sNodeKey) override;
     // The classes behind them; null without a host.
     CodeHints* hints() const { return m_hints.get(); }
     CodeCompletion* completion() const { return m_completion.get(); }
     CodeKeys* keys() const { return m_keys.get(); }
     CodeHyperlinks* hyperlinks() const { return m_hyperlinks.get(); }
+    CodeDrops* drops() const { return m_drops.get(); }
 
     void ResetLumivardeKeysets() override;
     void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,
@@ -136,6 +143,7 @@ private:
     std::unique_ptr<CodeHyperlinks> m_hyperlinks;
     std::unique_ptr<CodeTabEvents> m_tabEvents;
     std::unique_ptr<CodeWizardLaunchers> m_launchers;
+    std::unique_ptr<CodeDrops> m_drops;
 };
 
 }  // namespace codeeditor

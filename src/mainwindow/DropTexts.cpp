@@ -27,12 +27,7 @@ std::int32_t componentId(const QString& key) {
 }
 }  // namespace
 
-const QStringList& Keys() {
-    static const QStringList keys = {"mnuResource1", "mnuResource2", "mnuResource3", "mnuResource4",
-                                     "mnuResource5", "mnuInsertComponentRef", "mnuInsertCode", "mnuInsertComment",
-                                     "mnuLink1", "mnuLink2", "mnuLink3", "mnuTable1", "mnuTable2", "mnuTable3"};
-    return keys;
-}
+const QStringList& Keys() { return ISyntaxModule::DropKeys(); }
 
 bool Apply(const QString& key, const QString& caption, const Context& c, DropTexts& t) {
     const auto resource = [&](const char* tag) {
@@ -56,13 +51,13 @@ bool Apply(const QString& key, const QString& caption, const Context& c, DropTex
         t.bDropShowParameters = true;
     } else if (key == QLatin1String("mnuInsertCode") || key == QLatin1String("mnuInsertComment")) {
         const bool comment = key == QLatin1String("mnuInsertComment");
-        t.sDropComponentText = comment ? QStringLiteral("comment") : QString();
+        t.sDropComponentText.clear();
         const std::int32_t id = componentId(t.sDropNodeKey);
         bool found = false;
         if (id >= 0) {
             const QString text = comment ? (c.componentComment ? c.componentComment(id, found) : QString())
                                          : (c.componentCode ? c.componentCode(id, found) : QString());
-            if (found) t.sDropComponentText += text;
+            if (found) t.sDropComponentText = text;
         }
         t.bDropShowParameters = false;
     } else if (key == QLatin1String("mnuLink1")) link(c.tagStart + QStringLiteral("Link Template=") + Q, 0);

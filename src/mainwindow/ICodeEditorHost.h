@@ -70,6 +70,17 @@ public:
     virtual ICodeWizards* CodeWizards() const = 0;
     virtual IDatabaseWizards* DatabaseWizards() const = 0;
     virtual IProjectWizards* ProjectWizards() const = 0;
+
+    // What a drop into the code editor uses of the tree and the tools: the section of a node
+    // (NodeType: 0 templates, 1 publication scripts, 2 resources, 3 components, 5 databases,
+    // 4 other); the node whose object the panes show selected again when the selection has
+    // moved off it (without opening it); the drag ended by a drop here; a pop-up tool's item
+    // shown or hidden, and its caption.
+    virtual int NodeType(const QString& sKey) const = 0;
+    virtual void SelectCurrentNode() = 0;
+    virtual void EndDrag() = 0;
+    virtual void SetToolVisible(const QString& sId, bool bVisible) = 0;
+    virtual void SetToolCaption(const QString& sId, const QString& sCaption) = 0;
 };
 
 }  // namespace mainwindow

@@ -18,6 +18,9 @@ class Recordset;
 namespace platform::toolbars {
 class ToolBarManager;
 }
+namespace platform::ui {
+struct DragContext;
+}
 namespace tree {
 class classLumivardeClipboard;
 }
@@ -130,6 +133,14 @@ public:
     // The section of a node (NodeType): 0 templates, 1 publication scripts, 2 resources,
     // 3 components, 5 databases, 4 other, -1 the root.
     virtual int NodeType(const QString& /*key*/) const { return 4; }
+
+    // Drags that end or pass outside the tree: when the selection has moved off the node
+    // last opened (objCurrentNode), that node is selected again without being opened; a drop
+    // elsewhere ended the drag (bDragging); a drag over the window's own surface (a tree
+    // drag stops the tree's scrolling).
+    virtual void SelectCurrentNode() {}
+    virtual void EndDrag() {}
+    virtual void WindowDragOver(const platform::ui::DragContext& /*drag*/) {}
     // The publication history (objPublishHistory): a run adds its key, Publish Again replays
     // the last entry.
     virtual void AddPublishHistory(const QString& /*key*/, const QString& /*name*/, bool /*bShowInBrowser*/) {}

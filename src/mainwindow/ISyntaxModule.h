@@ -20,6 +20,7 @@ class ParameterDefinition;
 namespace platform::ui {
 struct KeyArgs;
 struct KeyAsciiArgs;
+struct PayloadDrag;
 }  // namespace platform::ui
 
 namespace mainwindow {
@@ -50,6 +51,13 @@ public:
             "mnuResource1", "mnuResource2", "mnuResource3", "mnuResource4", "mnuResource5", "mnuInsertComponentRef",
             "mnuInsertCode", "mnuInsertComment", "mnuLink1", "mnuLink2", "mnuLink3", "mnuTable1", "mnuTable2",
             "mnuTable3"};
+        return keys;
+    }
+    // The entries of the drop pop-ups.
+    static const QStringList& DropKeys() {
+        static const QStringList keys = {"mnuResource1", "mnuResource2", "mnuResource3", "mnuResource4",
+                                         "mnuResource5", "mnuInsertComponentRef", "mnuInsertCode", "mnuInsertComment",
+                                         "mnuLink1", "mnuLink2", "mnuLink3", "mnuTable1", "mnuTable2", "mnuTable3"};
         return keys;
     }
 
@@ -132,6 +140,18 @@ public:
     virtual void ProcessHyperlinkClick(QWidget* /*reText*/, const QString& /*sTag*/) {}
     // The drop pop-ups' texts, which the dispatcher fills; null while none is kept.
     virtual DropTexts* PendingDropTexts() { return nullptr; }
+    // A drag of the tree or the parameter list over the code editor or over its tab strip
+    // (the answer: the drop is taken, so the drop-allowed picture shows), and its drop on the
+    // code editor, which inserts a reference to the dragged object at the caret.
+    virtual bool txtCode_DragOver(const platform::ui::PayloadDrag& /*drag*/) { return false; }
+    virtual void txtCode_DragDrop(const platform::ui::PayloadDrag& /*drag*/) {}
+    virtual bool tabCode_DragOver(const platform::ui::PayloadDrag& /*drag*/) { return false; }
+    // The text a dropped component gives (the component of the tree key sNodeKey named
+    // sName): on the comments tab (bComment) its comment as rich text or its code, else a
+    // reference tag or its code, as the user picks in the drop pop-up; "" when it was dismissed.
+    virtual QString GetDropComponent(const QString& /*sName*/, bool /*bComment*/, const QString& /*sNodeKey*/) {
+        return {};
+    }
     // An HTML word in the case the HTML keyword set asks for.
     virtual QString ApplyHTMLKeywordCase(const QString& sWord) const { return sWord; }
 

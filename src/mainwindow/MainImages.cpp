@@ -3,6 +3,11 @@
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/ui/Error.h"
 
+#include <QObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <QVariant>
 #include <utility>
 
 // The resource's initialiser must be named outside every namespace.
@@ -64,5 +69,19 @@ const QStringList& EditorKeys() {
 }
 
 void FillEditor(commoncontrols::ImageList& imlRE) { fillWith(imlRE, EditorKeys()); }
+
+void FillDragPictures(QObject& labDragDrop) {
+    initIconResources();
+    for (const auto& [property, file] : {std::pair{"MouseIcon", "dropallowed"}, std::pair{"DragIcon", "dropnotallowed"}}) {
+        QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(file)));
+        QPixmap picture(32, 32);
+        picture.fill(Qt::transparent);
+        if (svg.isValid()) {
+            QPainter painter(&picture);
+            svg.render(&painter);
+        }
+        labDragDrop.setProperty(property, picture);
+    }
+}
 
 }  // namespace mainwindow::MainImages

@@ -3,6 +3,8 @@
 // by key, drawn from the program's own SVG pictures.
 #include <QStringList>
 
+class QObject;
+
 namespace commoncontrols {
 class ImageList;
 }
@@ -26,5 +28,8 @@ void FillGoto(commoncontrols::ImageList& imlGoto);
 const QStringList& EditorKeys();
 // Fills an empty image list with the pictures of EditorKeys().
 void FillEditor(commoncontrols::ImageList& imlRE);
+// The two pictures of the hidden label labDragDrop, as its dynamic properties: "MouseIcon"
+// (a drop is taken) and "DragIcon" (no drop), which the program's drags show.
+void FillDragPictures(QObject& labDragDrop);
 
 }  // namespace mainwindow::MainImages

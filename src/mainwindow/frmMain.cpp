@@ -165,6 +165,10 @@ frmMain::frmMain(QWidget* parent)
     imlRE = new commoncontrols::ImageList(this);
     imlRE->setObjectName(QStringLiteral("imlRE"));
     mainwindow::MainImages::FillEditor(*imlRE);
+    labDragDrop = new QLabel(QStringLiteral("dragdrop"), client);
+    labDragDrop->setObjectName(QStringLiteral("labDragDrop"));
+    labDragDrop->setVisible(false);
+    mainwindow::MainImages::FillDragPictures(*labDragDrop);
     tabDebugInfo = new QTabWidget(client);
     tabDebugInfo->setObjectName(QStringLiteral("tabDebugInfo"));
     for (const char* caption : {"Messages", "Browser", " Document Content", "Identifiers", "Output So Far", "Call Stack"})

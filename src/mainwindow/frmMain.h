@@ -211,6 +211,8 @@ public:
     quilltext::CQuilltextCtrl* txtPreprocessedCode;
     // The pictures of the code editors' completion lists.
     commoncontrols::ImageList* imlRE;
+    // Hidden; holds the two pictures of the program's drags (MainImages::FillDragPictures).
+    QLabel* labDragDrop;
     QFrame* imgSplitterVertical;
     QFrame* imgSplitterHorizontal;
     QFrame* imgSplitterHorizontalParams;
@@ -289,6 +291,11 @@ private:
     mainwindow::ICodeWizards* CodeWizards() const override { return m_codeWizards; }
     mainwindow::IDatabaseWizards* DatabaseWizards() const override { return m_databaseWizards; }
     mainwindow::IProjectWizards* ProjectWizards() const override { return m_wizards; }
+    int NodeType(const QString& sKey) const override;
+    void SelectCurrentNode() override;
+    void EndDrag() override;
+    void SetToolVisible(const QString& sId, bool bVisible) override;
+    void SetToolCaption(const QString& sId, const QString& sCaption) override;
     void connectCodeEditor();
     // The code tab strip's and the trees' mouse presses and focus seen by the event filter.
     void codePaneEvent(QObject* watched, QEvent* event);

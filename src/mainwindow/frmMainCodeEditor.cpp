@@ -10,6 +10,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/commoncontrols/TabControl.h"
 #include "platform/commoncontrols/TreeView.h"
+#include "platform/toolbars/ToolBarManager.h"
+#include "platform/ui/DragContext.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -98,7 +100,40 @@ void frmMain::codePaneEvent(QObject* watched, QEvent* event) {
     }
 }
 
+int frmMain::NodeType(const QString& sKey) const { return m_tree ? m_tree->NodeType(sKey) : 4; }
+
+void frmMain::SelectCurrentNode() {
+    if (m_tree) m_tree->SelectCurrentNode();
+}
+
+void frmMain::EndDrag() {
+    if (m_tree) m_tree->EndDrag();
+}
+
+void frmMain::SetToolVisible(const QString& sId, bool bVisible) { MainToolbars->Tools(sId).setVisible(bVisible); }
+
+void frmMain::SetToolCaption(const QString& sId, const QString& sCaption) { MainToolbars->Tools(sId).setCaption(sCaption); }
+
 void frmMain::connectCodeEditor() {
+    using platform::ui::DropTarget;
+    using platform::ui::PayloadDrag;
+    // The program's drags over the code editor's text, over its tab strip and over the
+    // window's own surface.
+    DropTarget::Install(
+        *txtCode->viewport(), [this](const PayloadDrag& drag) { return m_syntax && m_syntax->txtCode_DragOver(drag); },
+        [this](const PayloadDrag& drag) {
+            if (m_syntax) m_syntax->txtCode_DragDrop(drag);
+        });
+    DropTarget::Install(
+        *tabCode->tabBar(), [this](const PayloadDrag& drag) { return m_syntax && m_syntax->tabCode_DragOver(drag); },
+        nullptr);
+    DropTarget::Install(
+        *centralWidget(),
+        [this](const PayloadDrag& drag) {
+            if (m_tree) m_tree->WindowDragOver(drag.context);
+            return false;
+        },
+        nullptr);
     connect(txtCode, &quilltext::CQuilltextCtrl::KeyDown, this, [this](platform::ui::KeyArgs& key) {
         if (m_syntax) m_syntax->txtCode_KeyDown(key);
     });

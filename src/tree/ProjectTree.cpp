@@ -35,7 +35,6 @@
 #include "tree/TreeHelpers.h"
 #include "tree/classLumivardeClipboard.h"
 
-#include <QDrag>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -80,11 +79,7 @@ ProjectTree::ProjectTree(TreeView& tvwProject, ListView* lvwRoot, ITreeHost& hos
         Renaming(*this, m_host).AfterLabelEdit(cancel, text);
     });
     m_drag = new TreeDragDrop(*this, m_host);
-    m_drag->setDragStarter([this](const platform::ui::NodePayload& payload) {
-        auto* drag = new QDrag(&m_tree);
-        drag->setMimeData(payload.ToMimeData());
-        drag->exec(Qt::MoveAction);
-    });
+    m_drag->setDragStarter([this](const platform::ui::NodePayload& payload) { platform::ui::BeginDrag(m_tree, payload); });
     connect(&m_tree, &TreeView::MouseMove, m_drag, &TreeDragDrop::MouseMove);
     connect(&m_tree, &TreeView::MouseDown, m_drag, &TreeDragDrop::MouseDown);
     connect(&m_tree, &TreeView::DragOver, m_drag, &TreeDragDrop::DragOver);
@@ -99,8 +94,17 @@ ProjectTree::ProjectTree(TreeView& tvwProject, ListView* lvwRoot, ITreeHost& hos
         connect(m_list, &ListView::DblClick, this, &ProjectTree::onListDblClick);
         connect(m_list, &ListView::GotFocus, this, &ProjectTree::onListGotFocus);
         connect(m_list, &ListView::ItemClick, this, [this](commoncontrols::ListItem&) { onListItemClick(); });
-        connect(m_list, &ListView::MouseDown, this, [this](int, int, double, double) { bKeepTreeFocus = true; });
+        connect(m_list, &ListView::MouseDown, m_drag, &TreeDragDrop::ListMouseDown);
+        connect(m_list, &ListView::MouseMove, m_drag, &TreeDragDrop::ListMouseMove);
+        platform::ui::DropTarget::Install(
+            *m_list->viewport(),
+            [this](const platform::ui::PayloadDrag&) {
+                m_drag->ListDragOver();
+                return false;
+            },
+            nullptr);
         connect(m_list, &ListView::MouseUp, this, [this](int button, int, double, double) {
+            m_drag->objDragNode.clear();
             m_contextNode.clear();
             if (button == 2) m_host.ShowListPopup();
         });
@@ -786,6 +790,14 @@ void ProjectTree::MakeSubspaceVisible(Node* objNode) {
 }
 
 // ---- the tree's handlers ----
+
+void ProjectTree::SelectCurrentNode() {
+    Node* selected = m_tree.SelectedItem();
+    if (selected && selected->Key() == m_lastClicked) return;
+    if (Node* current = m_tree.find(m_lastClicked)) m_tree.setSelectedItem(current);
+}
+
+void ProjectTree::WindowDragOver(const platform::ui::DragContext& drag) { m_drag->WindowDragOver(drag); }
 
 void ProjectTree::onNodeClick(Node& node) {
     NodeClick(&node, true, false);

@@ -71,6 +71,9 @@ public:
     void SetNodeImage(const QString& key, const QString& image) override;
     QStringList NodeKeys() const override;
     int NodeType(const QString& key) const override;
+    void SelectCurrentNode() override;
+    void EndDrag() override { bDragging = false; }
+    void WindowDragOver(const platform::ui::DragContext& drag) override;
     void AddPublishHistory(const QString& key, const QString& name, bool bShowInBrowser) override {
         m_publishHistory->AddKey(key, name, bShowInBrowser);
     }

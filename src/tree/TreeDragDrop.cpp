@@ -117,6 +117,73 @@ void TreeDragDrop::MouseMove(int button, int, double x, double y) {
     }
 }
 
+void TreeDragDrop::ListMouseDown(int, int shift, double x, double y) {
+    ListView* list = m_tree.list();
+    if (!list) return;
+    bMouseDownOnNode = false;
+    m_tree.bDragging = false;
+    m_tree.bKeepTreeFocus = true;
+    commoncontrols::ListItem* item = list->HitTest(x, y);
+    if (!item) return;
+    if (item->Selected()) {
+        // A selection of several items stays, so all of them can be dragged.
+        objListPressedItem = item->Key();
+    } else if (shift != 2) {
+        for (commoncontrols::ListItem* selected : list->selectedListItems()) selected->setSelected(false);
+        list->setSelectedItem(item);
+        item->setSelected(true);
+        objListPressedItem = item->Key();
+    }
+    // With Ctrl alone the list's own Ctrl-click applies and the candidate stays.
+    lMouseDownX = static_cast<int>(std::lround(x));
+    lMouseDownY = static_cast<int>(std::lround(y));
+    bMouseDownOnNode = true;
+}
+
+void TreeDragDrop::ListMouseMove(int button, int, double x, double y) {
+    ListView* list = m_tree.list();
+    if (!list) return;
+    try {
+        if (objListPressedItem.isEmpty() || button != 1 || m_tree.bDragging || !list->HitTest(x, y)) return;
+        objDragListItem = objListPressedItem;
+        m_tree.bDragging = true;
+        m_tree.FillClipboard(true, objDragClipboard);
+        colDragSelection = QStringList();
+        for (commoncontrols::ListItem* selected : list->selectedListItems()) *colDragSelection << selected->Key();
+        Node* node = m_tree.tree().find(objDragListItem);
+        if (!node)
+            throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("frmMain.lvwRoot_MouseMove"),
+                                  QStringLiteral("The list item %1 has no node in the tree.").arg(objDragListItem));
+        objDragNode = node->Key();
+        bDropAllowed = true;
+        if (m_start) {
+            ui::NodePayload payload = ui::NodePayload::Make(*list, *colDragSelection);
+            payload.keys.removeAll(objDragListItem);
+            payload.keys.prepend(objDragListItem);
+            payload.text = node->Text();
+            payload.parentText = node->Parent() ? node->Parent()->Text() : QString();
+            m_start(payload);
+        }
+    } catch (const std::exception&) {
+        // A failed start ends quietly; without a button held the drag is forgotten.
+        if (button == 0 && m_tree.bDragging) {
+            objDragListItem.clear();
+            m_tree.bDragging = false;
+        }
+    }
+}
+
+void TreeDragDrop::ListDragOver() {
+    if (colDragSelection) RestoreMultiSelect();
+}
+
+void TreeDragDrop::RestoreMultiSelect() {
+    ListView* list = m_tree.list();
+    if (!list || !colDragSelection) return;
+    for (const QString& key : *colDragSelection)
+        if (commoncontrols::ListItem* item = list->find(key)) item->setSelected(true);
+}
+
 void TreeDragDrop::setHighlight(Node* node) {
     bDropAllowed = node != nullptr;
     m_tree.tree().setDropHighlight(node);
@@ -158,6 +225,7 @@ void TreeDragDrop::Tick() {
 void TreeDragDrop::endDrag() {
     m_tree.bDragging = false;
     objDragListItem.clear();
+    colDragSelection.reset();
     m_tree.tree().setDropHighlight(nullptr);
 }
 
@@ -232,6 +300,7 @@ void TreeDragDrop::DragDrop(const ui::DragContext&) {
             if (Node* n = tvw.find(objDragNode)) platform::tryStep([&] { m_tree.NodeClick(n, true, false); });
         } else {
             objDragListItem.clear();
+            colDragSelection.reset();
         }
         m_tree.bDragging = false;
         tvw.setDropHighlight(nullptr);

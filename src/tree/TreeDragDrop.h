@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace commoncontrols {
 class Node;
@@ -28,6 +29,15 @@ public:
     // The tree's mouse handlers (button bits: 1 left, 2 right), positions in twips.
     void MouseDown(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
+    // The object list's mouse handlers: a press makes the item under the pointer the drag
+    // candidate (keeping a selection it belongs to), a move with the left button over an
+    // item drags every selected item.
+    void ListMouseDown(int button, int shift, double x, double y);
+    void ListMouseMove(int button, int shift, double x, double y);
+    // A drag over the list shows the dragged items selected again.
+    void ListDragOver();
+    // Selects again every item of colDragSelection still in the list.
+    void RestoreMultiSelect();
     // The tree's drag handlers, and the window's own drag-over.
     void DragOver(const platform::ui::DragContext& drag);
     void DragDrop(const platform::ui::DragContext& drag);
@@ -47,6 +57,8 @@ public:
     int lMouseDownY = 0;
     QString objDragNode;      // key of the dragged node, kept after the drop
     QString objDragListItem;  // key of the pressed list item of a list drag
+    QString objListPressedItem;       // key of the list's drag candidate
+    std::optional<QStringList> colDragSelection;  // keys selected when the list drag started
     QString objDropNode;
     classLumivardeClipboard objDragClipboard;
     double sngDragOverX = 0;

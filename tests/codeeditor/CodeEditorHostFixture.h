@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -64,7 +65,16 @@ public:
     mainwindow::IDatabaseWizards* DatabaseWizards() const override { return databaseWizards; }
     mainwindow::IProjectWizards* ProjectWizards() const override { return projectWizards; }
 
+    int NodeType(const QString& sKey) const override { return nodeTypes.value(sKey, 4); }
+    void SelectCurrentNode() override { calls << "SelectCurrentNode"; }
+    void EndDrag() override { calls << "EndDrag"; }
+    void SetToolVisible(const QString& sId, bool bVisible) override { toolVisible[sId] = bVisible; }
+    void SetToolCaption(const QString& sId, const QString& sCaption) override { toolCaption[sId] = sCaption; }
+
     quilltext::CQuilltextCtrl* editor = nullptr;
+    QHash<QString, int> nodeTypes;
+    QHash<QString, bool> toolVisible;
+    QHash<QString, QString> toolCaption;
     bool inUse = true;
     bool canUse = true;
     QList<int> useCalls;

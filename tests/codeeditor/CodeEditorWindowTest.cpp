@@ -25,47 +25,7 @@
 
 namespace {
 
-// Panes whose shown object comes into use when asked (or never); the code editor is
-// read-only until then, as the panes keep it.
-struct InUsePanes : lvtest::FakePanes {
-    using FakePanes::FakePanes;
-    bool ObjectInUse() const override { return inUse; }
-    bool UseSelectedObject(int reason) override {
-        FakePanes::UseSelectedObject(reason);
-        if (allowUse) inUse = true;
-        if (inUse && editor) editor->setLocked(false);
-        return inUse;
-    }
-    bool inUse = false;
-    quilltext::CQuilltextCtrl* editor = nullptr;
-};
-
-class CodeEditorWindow : public lvtest::SyntaxProgramFixture {
-protected:
-    void SetUp() override {
-        SyntaxProgramFixture::SetUp();
-        frmMain::setSubsystemInstaller([this](frmMain& main) {
-            module = new codeeditor::SyntaxModule(&main, nullptr, &main.codeEditorHost());
-            main.setSyntaxModule(module);
-        });
-        ASSERT_TRUE(start(project));
-        window->setObjectPanes(&panes);
-        panes.editor = window->txtCode;
-        window->txtCode->setLocked(true);
-    }
-    void TearDown() override {
-        if (window) window->setObjectPanes(nullptr);
-        SyntaxProgramFixture::TearDown();
-    }
-    QString shown() const {
-        QString text = window->txtCode->Text();
-        text.insert(window->txtCode->SelStart(), QLatin1Char('|'));
-        return text;
-    }
-    QStringList log;
-    InUsePanes panes{log};
-    codeeditor::SyntaxModule* module = nullptr;
-};
+using CodeEditorWindow = lvtest::CodeWindowFixture;
 
 }  // namespace
 

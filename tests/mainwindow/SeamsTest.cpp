@@ -469,8 +469,8 @@ TEST(DropTexts, EachDropEntryLeavesItsText) {
         {"mnuInsertComponentRef", "", {}, "<#~!@#@!~", {}, {}, true, 0, true},
         {"mnuInsertCode", "cId=4", {}, "the code", {}, {}, false, 0, false},
         {"mnuInsertCode", "cId=9", {}, "", {}, {}, false, 0, false},  // the row has gone
-        {"mnuInsertComment", "cId=4", {}, "comment{\\rtf1 note}", {}, {}, false, 0, false},
-        {"mnuInsertComment", "cId=9", {}, "comment", {}, {}, false, 0, false},
+        {"mnuInsertComment", "cId=4", {}, "{\\rtf1 note}", {}, {}, false, 0, false},
+        {"mnuInsertComment", "cId=9", {}, "", {}, {}, false, 0, false},
         {"mnuLink1", "", {}, {}, "<#Link Template=" + q, {}, false, 0, false},
         {"mnuLink2", "", {}, {}, "<#Publish Template=" + q, {}, false, 0, false},
         {"mnuLink3", "", {}, {}, "<a href=\"<#Link Template=\"\"\"></a>", {}, false, 27, false},

@@ -120,6 +120,28 @@ TEST_F(DragDropTest, OnlyFoldersSectionAndBinOfTheSameSectionTakeADrop) {
     }
 }
 
+TEST_F(DragDropTest, TheDragShowsTheDropAllowedPictureOnlyOverAHighlightedTarget) {
+    ScopedInteraction script;
+    pressAndMove(tId(t1), 100, 0);
+    QMimeData data;
+    data.setData(platform::ui::NodePayload::MimeType(), platform::ui::NodePayload::Make(tvw, {tId(t1)}).Encode());
+    // The handler's verdict, as the drag-over of a real drag (whose source is the tree) gives it.
+    for (const auto& [key, taken] : {std::pair{mapt(a), true}, std::pair{tId(t2), false}}) {
+        const QPointF p = at(key);
+        const auto verdict = QObject::connect(&tvw, &commoncontrols::TreeView::DragOver, drag, [&, p] {
+            drag->DragOver({&tvw, p.x(), p.y(), DragContext::Over});
+        });
+        const QRect r = tvw.visualRect(tvw.indexOf(tvw.find(key)));
+        QDragEnterEvent enter(r.center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tvw.viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent e(r.center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tvw.viewport(), &e);
+        EXPECT_EQ(e.isAccepted(), taken) << key.toStdString();
+        QObject::disconnect(verdict);
+    }
+}
+
 TEST_F(DragDropTest, TheTreeScrollsNearItsEdges) {
     ScopedInteraction script;
     pressAndMove(tId(t1), 100, 0);
@@ -190,6 +212,87 @@ TEST_F(DragDropTest, ADropOnItselfMovesNothing) {
                                                   dao::dbOpenSnapshot)->Fields(0).AsLong(),
               a);
     EXPECT_FALSE(projectTree->bDragging);
+}
+
+// The object list of the Templates section: its items' rows in the list, pressed with the
+// list's own mouse handling.
+class ListDragTest : public DragDropTest {
+protected:
+    void SetUp() override {
+        DragDropTest::SetUp();
+        projectTree->NodeClick(tvw.find("templates"), false, false);
+        lvw.resize(400, 600);
+        lvw.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(lvw.find(tId(t1)) && lvw.find(tId(t2)) && lvw.find(mapt(a)));
+    }
+    QPoint rowOf(const QString& key) { return lvw.visualItemRect(lvw.find(key)).center(); }
+    void press(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mousePress(lvw.viewport(), Qt::LeftButton, modifiers, rowOf(key));
+        QTest::mouseRelease(lvw.viewport(), Qt::LeftButton, modifiers, rowOf(key));
+    }
+    // Presses on the item and moves over it with the left button: the drag starts there.
+    void pressAndDrag(const QString& key) {
+        QTest::mousePress(lvw.viewport(), Qt::LeftButton, Qt::NoModifier, rowOf(key));
+        const QPoint p = rowOf(key);
+        drag->ListMouseMove(1, 0, Twips::fromPxX(p.x(), &lvw), Twips::fromPxY(p.y(), &lvw));
+    }
+    QStringList selected() {
+        QStringList keys;
+        for (auto* item : lvw.selectedListItems()) keys << item->Key();
+        return keys;
+    }
+};
+
+TEST_F(ListDragTest, APressKeepsTheSelectionItBelongsToAndTheDragMovesAllOfIt) {
+    ScopedInteraction script;
+    press(tId(t1));
+    press(tId(t2), Qt::ControlModifier);
+    // Ctrl-pressing an unselected item adds it and leaves the drag candidate.
+    EXPECT_EQ(drag->objListPressedItem, tId(t1));
+    EXPECT_EQ(selected(), QStringList({tId(t1), tId(t2)}));
+    pressAndDrag(tId(t2));
+    EXPECT_EQ(selected(), QStringList({tId(t1), tId(t2)}));
+    ASSERT_TRUE(projectTree->bDragging);
+    EXPECT_EQ(started, QStringList{tId(t2) + "," + tId(t1)});
+    EXPECT_EQ(drag->objDragListItem, tId(t2));
+    EXPECT_EQ(drag->objDragNode, tId(t2));
+    EXPECT_EQ(drag->objDragClipboard.eType, 0);
+    EXPECT_EQ(drag->objDragClipboard.dicItems.Items(), (std::vector<std::int32_t>{t1, t2}));
+    // Over the list the dragged items show selected again.
+    lvw.clearSelection();
+    drag->ListDragOver();
+    EXPECT_EQ(selected(), QStringList({tId(t1), tId(t2)}));
+    // Dropped on a folder of the tree: both move there and the list drag is over.
+    const QPointF target = at(mapt(a));
+    drag->DragOver({&lvw, target.x(), target.y(), DragContext::Over});
+    EXPECT_TRUE(drag->bDropAllowed);
+    drag->DragDrop({&lvw, 0, 0, DragContext::Over});
+    EXPECT_EQ(folderOf(t1), a);
+    EXPECT_EQ(folderOf(t2), a);
+    EXPECT_FALSE(projectTree->bDragging);
+    EXPECT_TRUE(drag->objDragListItem.isEmpty());
+    EXPECT_FALSE(drag->colDragSelection);
+}
+
+TEST_F(ListDragTest, APressOnAnUnselectedItemSelectsItAloneAndOnlyALeftMoveDrags) {
+    ScopedInteraction script;
+    press(tId(t1));
+    press(tId(t2), Qt::ControlModifier);
+    QTest::mousePress(lvw.viewport(), Qt::LeftButton, Qt::NoModifier, rowOf(mapt(a)));
+    EXPECT_EQ(selected(), QStringList{mapt(a)});
+    EXPECT_EQ(drag->objListPressedItem, mapt(a));
+    QTest::mouseRelease(lvw.viewport(), Qt::LeftButton, Qt::NoModifier, rowOf(mapt(a)));
+    // Only the left button alone starts a drag, and only over an item.
+    const QPoint p = rowOf(mapt(a));
+    const double x = Twips::fromPxX(p.x(), &lvw), y = Twips::fromPxY(p.y(), &lvw);
+    for (int button : {2, 3}) drag->ListMouseMove(button, 0, x, y);
+    drag->ListMouseMove(1, 0, x, Twips::fromPxY(lvw.viewport()->height() - 2, &lvw));
+    EXPECT_FALSE(projectTree->bDragging);
+    EXPECT_TRUE(started.isEmpty());
+    drag->ListMouseMove(1, 0, x, y);
+    EXPECT_EQ(started, QStringList{mapt(a)});
+    EXPECT_EQ(drag->objDragClipboard.dicFolders.Items(), std::vector<std::int32_t>{a});
 }
 
 }  // namespace

@@ -321,6 +321,9 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent), m_model(new TreeModel(t
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(true);
     setAutoScroll(false);
+    // The program's own drags arrive over the nodes (the handlers judge them).
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     connect(this, &QTreeView::expanded, this, &TreeView::onExpanded);
     connect(this, &QTreeView::collapsed, this, &TreeView::onCollapsed);
 }
@@ -671,39 +674,31 @@ void TreeView::mouseReleaseEvent(QMouseEvent* e) {
                  platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
 }
 
-namespace {
-// The drag context of a drag event over the tree, or nothing for a foreign payload.
-std::optional<platform::ui::DragContext> dragContextOf(const QDropEvent* e, const QWidget* w) {
-    if (!e->mimeData() || !platform::ui::NodePayload::Decode(*e->mimeData())) return std::nullopt;
-    const QPointF p = e->position();
-    return platform::ui::DragContext{e->source(), platform::ui::Twips::fromPxX(int(p.x()), w),
-                                     platform::ui::Twips::fromPxY(int(p.y()), w), platform::ui::DragContext::Over};
-}
-}  // namespace
-
 void TreeView::dragEnterEvent(QDragEnterEvent* e) {
-    if (auto drag = dragContextOf(e, this)) {
-        drag->state = platform::ui::DragContext::Enter;
+    if (auto drag = platform::ui::PayloadDragOf(*e, *this)) {
+        drag->context.state = platform::ui::DragContext::Enter;
         e->acceptProposedAction();
-        emit DragOver(*drag);
+        emit DragOver(drag->context);
     } else {
         e->ignore();
     }
 }
 
 void TreeView::dragMoveEvent(QDragMoveEvent* e) {
-    if (auto drag = dragContextOf(e, this)) {
-        e->acceptProposedAction();
-        emit DragOver(*drag);
+    if (auto drag = platform::ui::PayloadDragOf(*e, *this)) {
+        emit DragOver(drag->context);
+        // The drop-allowed picture only over a node that takes the drop.
+        if (DropHighlight()) e->acceptProposedAction();
+        else e->ignore();
     } else {
         e->ignore();
     }
 }
 
 void TreeView::dropEvent(QDropEvent* e) {
-    if (auto drag = dragContextOf(e, this)) {
+    if (auto drag = platform::ui::PayloadDragOf(*e, *this)) {
         e->acceptProposedAction();
-        emit DragDrop(*drag);
+        emit DragDrop(drag->context);
     } else {
         e->ignore();
     }

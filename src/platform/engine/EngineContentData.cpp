@@ -98,9 +98,11 @@ EngineContentData::Connection& EngineContentData::open(const QString& database) 
 QString EngineContentData::fileOf(const QString& database, QString file) const {
     file.replace(u'\\', u'/');
     if (!QDir::isAbsolutePath(file)) file = m_project.ProjectFolder() + file;
+    if (!QFileInfo::exists(file))
+        throw platform::Error(platform::err::FileNotFound, kSource, QStringLiteral("The file of the database %1 cannot be found.").arg(database));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw platform::Error(platform::err::FileNotFound, kSource, QStringLiteral("The file of the database %1 cannot be read.").arg(database));
+        throw platform::Error(platform::err::PathFileAccess, kSource, QStringLiteral("The file of the database %1 cannot be read.").arg(database));
     const QByteArray head = f.read(16);
     if (!head.startsWith("SQLite format 3")) {
         if (head.startsWith(QByteArray("\0\x01\0\0Standard", 12)))
@@ -113,6 +115,15 @@ QString EngineContentData::fileOf(const QString& database, QString file) const {
 
 std::unique_ptr<EngineContentSource> EngineContentData::openFile(const QString& database, QString file) {
     return std::make_unique<EngineSqliteSource>(dao::DBEngine::instance().OpenDatabase(fileOf(database, file), false, true));
+}
+
+QStringList EngineContentData::fields(const QString& database, const QString& table) {
+    Connection& c = open(database);
+    try {
+        return c.source->select(QStringLiteral("SELECT * FROM ") + c.source->quoted(bare(table)), {}, 0).names;
+    } catch (...) {
+        fail(c.password, database, std::current_exception());
+    }
 }
 
 std::size_t EngineContentData::count(const QString& database, const QString& table) { return rows(database, table)->values.size(); }
@@ -138,12 +149,8 @@ void EngineContentData::execute(const QString& database, const QString& sql) {
     const Row r = row(database);
     try {
         if (r.type != 0) {
-            odbc::ConnectString connect;
-            connect.Set(QStringLiteral("DSN"), r.dsn);
-            connect.Set(QStringLiteral("UID"), r.uid);
-            connect.Set(QStringLiteral("PWD"), r.password);
             odbc::OdbcConnection connection;
-            connection.Open(connect, odbc::OdbcConnection::Access::ReadWrite);
+            connection.OpenSource(r.dsn, r.uid, r.password, odbc::OdbcConnection::Access::ReadWrite);
             odbc::OdbcStatement statement(connection);
             statement.Prepare(sql);
             statement.Execute();

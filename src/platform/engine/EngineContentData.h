@@ -49,6 +49,9 @@ public:
     std::optional<QVariant> ordered(const QString& database, const QString& table, const QString& field,
                                     const QString& keyField, const QString& keyValue, Order order);
 
+    // The field names of a table, view or stored query in the order the database gives
+    // them; no row is read. A missing database file raises 53.
+    QStringList fields(const QString& database, const QString& table);
     // The number of rows of a table, view, stored query or select text.
     std::size_t count(const QString& database, const QString& table);
     // The Target and Replacement texts of a search-and-replace table (Id, Target,

@@ -1,6 +1,5 @@
 #include "platform/engine/EngineOdbcSource.h"
 
-#include "platform/odbc/ConnectString.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/ui/Error.h"
 
@@ -9,13 +8,9 @@
 namespace lvengine {
 
 EngineOdbcSource::EngineOdbcSource(const QString& dsn, const QString& uid, const QString& pwd) {
-    // A value holding ";", "{", "}", "=" or blanks at its ends goes in braces with "}"
-    // doubled, so no value adds attributes of its own.
-    odbc::ConnectString connect;
-    connect.Set(QStringLiteral("DSN"), dsn);
-    connect.Set(QStringLiteral("UID"), uid);
-    connect.Set(QStringLiteral("PWD"), pwd);
-    m_connection.Open(connect, odbc::OdbcConnection::Access::ReadOnly);
+    // The login goes apart from the source's name, never inside a connect string: drivers
+    // that split connect strings at every ";" would otherwise read attributes out of a value.
+    m_connection.OpenSource(dsn, uid, pwd, odbc::OdbcConnection::Access::ReadOnly);
 }
 
 QString EngineOdbcSource::quoted(const QString& name) const { return m_connection.Quoted(name); }

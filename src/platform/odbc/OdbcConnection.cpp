@@ -11,13 +11,30 @@ OdbcConnection::OdbcConnection() = default;
 
 OdbcConnection::~OdbcConnection() { Close(); }
 
-ConnectString OdbcConnection::Open(const ConnectString& connect, Access access) {
+void OdbcConnection::prepare(Access access) {
     Close();
     m_dbc = std::make_unique<OdbcHandle>(SQL_HANDLE_DBC, m_env.get());
     // Set before connecting, so drivers that open files can open them read-only; a driver
     // that cannot answers with a warning (01S02), which leaves the connection usable.
     if (access == Access::ReadOnly)
         SQLSetConnectAttr(m_dbc->get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+}
+
+void OdbcConnection::finish(SQLRETURN rc, const QString& dsn) {
+    m_lastState.clear();
+    if (!SQL_SUCCEEDED(rc)) {
+        m_lastState = m_dbc->FirstState();
+        const QString diagnostics = m_dbc->Diagnostics();
+        m_dbc.reset();
+        QString description = QStringLiteral("ODBC--connection to '%1' failed.").arg(dsn);
+        if (!diagnostics.isEmpty()) description += QLatin1Char('\n') + diagnostics;
+        throw platform::Error(3151, QStringLiteral("ODBC.OdbcConnection"), description);
+    }
+    m_open = true;
+}
+
+ConnectString OdbcConnection::Open(const ConnectString& connect, Access access) {
+    prepare(access);
     QByteArray in = connect.ToString().toUtf8();
     SQLCHAR out[4096] = {};
     SQLSMALLINT outLength = 0;
@@ -25,22 +42,25 @@ ConnectString OdbcConnection::Open(const ConnectString& connect, Access access) 
                                           static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLength,
                                           SQL_DRIVER_NOPROMPT);
     in.fill('\0');
-    m_lastState.clear();
-    if (!SQL_SUCCEEDED(rc)) {
-        m_lastState = m_dbc->FirstState();
-        const QString diagnostics = m_dbc->Diagnostics();
-        m_dbc.reset();
-        QString description = QStringLiteral("ODBC--connection to '%1' failed.").arg(connect.Value(QStringLiteral("DSN")));
-        if (!diagnostics.isEmpty()) description += QLatin1Char('\n') + diagnostics;
-        throw platform::Error(3151, QStringLiteral("ODBC.OdbcConnection"), description);
-    }
-    m_open = true;
+    finish(rc, connect.Value(QStringLiteral("DSN")));
     ConnectString completed = ConnectString::Parse(QString::fromUtf8(reinterpret_cast<const char*>(out)));
     // The details it was given stand as they were: drivers echo them without the braces a
     // value with ";" needs.
     for (const QString& key : {QStringLiteral("DSN"), QStringLiteral("UID"), QStringLiteral("PWD")})
         if (connect.Contains(key)) completed.Set(key, connect.Value(key));
     return completed;
+}
+
+void OdbcConnection::OpenSource(const QString& dsn, const QString& uid, const QString& pwd, Access access) {
+    prepare(access);
+    QByteArray name = dsn.toUtf8();
+    QByteArray user = uid.toUtf8();
+    QByteArray password = pwd.toUtf8();
+    const SQLRETURN rc = SQLConnect(m_dbc->get(), reinterpret_cast<SQLCHAR*>(name.data()), SQLSMALLINT(name.size()),
+                                    reinterpret_cast<SQLCHAR*>(user.data()), SQLSMALLINT(user.size()),
+                                    reinterpret_cast<SQLCHAR*>(password.data()), SQLSMALLINT(password.size()));
+    password.fill('\0');
+    finish(rc, dsn);
 }
 
 QString OdbcConnection::IdentifierQuote() const {

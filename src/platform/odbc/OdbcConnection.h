@@ -23,6 +23,10 @@ public:
     // "ODBC--connection to '<DSN>' failed." with the driver's diagnostics on the next lines;
     // the connect string itself never enters the description.
     ConnectString Open(const ConnectString& connect, Access access = Access::ReadWrite);
+    // Connects to a data source by name with a login given apart (SQLConnect): no value is
+    // read as a connect string, so no character in them adds or changes an attribute, whatever
+    // the driver's own parsing of connect strings. Failures as for Open.
+    void OpenSource(const QString& dsn, const QString& uid, const QString& pwd, Access access = Access::ReadWrite);
     void Close();
     bool IsOpen() const { return m_open; }
     // The connection handle, for the statements made on it.
@@ -40,6 +44,11 @@ public:
     const QString& LastState() const { return m_lastState; }
 
 private:
+    // A new connection handle with the access mode set.
+    void prepare(Access access);
+    // Raises 3151 for a failed connect call (rc), or takes the connection as open.
+    void finish(SQLRETURN rc, const QString& dsn);
+
     OdbcEnv m_env;
     std::unique_ptr<OdbcHandle> m_dbc;
     bool m_open = false;

@@ -1,8 +1,14 @@
 #include "platform/ui/DragContext.h"
 
+#include "platform/ui/Twips.h"
+
 #include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QObject>
+#include <QPixmap>
+#include <QWidget>
 
 namespace platform::ui {
 
@@ -50,6 +56,64 @@ QMimeData* NodePayload::ToMimeData() const {
     auto* data = new QMimeData;
     data->setData(MimeType(), Encode());
     return data;
+}
+
+std::optional<PayloadDrag> PayloadDragOf(const QDropEvent& event, const QWidget& w) {
+    if (!event.mimeData()) return std::nullopt;
+    std::optional<NodePayload> payload = NodePayload::Decode(*event.mimeData());
+    if (!payload) return std::nullopt;
+    const QPointF p = event.position();
+    return PayloadDrag{DragContext{event.source(), Twips::fromPxX(int(p.x()), &w), Twips::fromPxY(int(p.y()), &w),
+                                   DragContext::Over},
+                       std::move(*payload)};
+}
+
+void BeginDrag(QWidget& source, const NodePayload& payload) {
+    auto* drag = new QDrag(&source);
+    drag->setMimeData(payload.ToMimeData());
+    if (const QObject* label = source.window()->findChild<QObject*>(QStringLiteral("labDragDrop"))) {
+        const QPixmap allowed = label->property("MouseIcon").value<QPixmap>();
+        const QPixmap refused = label->property("DragIcon").value<QPixmap>();
+        if (!allowed.isNull()) {
+            drag->setDragCursor(allowed, Qt::MoveAction);
+            drag->setPixmap(allowed);
+        }
+        if (!refused.isNull()) drag->setDragCursor(refused, Qt::IgnoreAction);
+    }
+    drag->exec(Qt::MoveAction);
+}
+
+DropTarget::DropTarget(QWidget& widget, Over over, Drop drop)
+    : QObject(&widget), m_widget(widget), m_over(std::move(over)), m_drop(std::move(drop)) {}
+
+DropTarget* DropTarget::Install(QWidget& widget, Over over, Drop drop) {
+    auto* target = new DropTarget(widget, std::move(over), std::move(drop));
+    widget.setAcceptDrops(true);
+    widget.installEventFilter(target);
+    return target;
+}
+
+bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != &m_widget || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return false;
+    auto* e = static_cast<QDropEvent*>(event);
+    std::optional<PayloadDrag> drag = PayloadDragOf(*e, m_widget);
+    if (!drag) {
+        e->ignore();
+        return true;
+    }
+    if (type == QEvent::Drop) {
+        e->acceptProposedAction();
+        if (m_drop) m_drop(*drag);
+        return true;
+    }
+    if (type == QEvent::DragEnter) drag->context.state = DragContext::Enter;
+    const bool allowed = m_over && m_over(*drag);
+    // An entering drag is taken so the moves over the widget follow; the answer shows in them.
+    if (allowed || type == QEvent::DragEnter) e->acceptProposedAction();
+    else e->ignore();
+    return true;
 }
 
 }  // namespace platform::ui

@@ -3,12 +3,15 @@
 // (DragContext), and what a drag of project-tree nodes or list items carries (NodePayload,
 // MIME type "application/x-lumivarde-node"). A payload of another process is refused.
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+class QDropEvent;
 class QMimeData;
-class QObject;
+class QWidget;
 
 namespace platform::ui {
 
@@ -38,6 +41,39 @@ struct NodePayload {
     static std::optional<NodePayload> Decode(const QMimeData& data);
     // The mime data a drag of the payload carries.
     QMimeData* ToMimeData() const;
+};
+
+// A drag event of this process's payload over w, in twips from w's top-left corner; nothing
+// for data of another kind or of another process.
+struct PayloadDrag {
+    DragContext context;
+    NodePayload payload;
+};
+std::optional<PayloadDrag> PayloadDragOf(const QDropEvent& event, const QWidget& w);
+
+// Runs the manual drag of the payload from the source control and returns when it ended. The
+// pointer shows the two pictures of the window's hidden label "labDragDrop" (its dynamic
+// properties "MouseIcon", drop allowed, and "DragIcon", no drop) where the window has one.
+void BeginDrag(QWidget& source, const NodePayload& payload);
+
+// Hands the drags of the program's payloads over a widget to its handlers: over answers
+// whether the widget takes the drop (the drop-allowed picture) or not (the no-drop one), drop
+// runs when the payload is dropped on it. A foreign drag is refused and reaches neither. The
+// filter lives as long as the widget.
+class DropTarget : public QObject {
+public:
+    using Over = std::function<bool(const PayloadDrag&)>;
+    using Drop = std::function<void(const PayloadDrag&)>;
+    static DropTarget* Install(QWidget& widget, Over over, Drop drop);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DropTarget(QWidget& widget, Over over, Drop drop);
+    QWidget& m_widget;
+    Over m_over;
+    Drop m_drop;
 };
 
 }  // namespace platform::ui

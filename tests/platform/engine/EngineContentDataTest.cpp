@@ -3,6 +3,7 @@
 // failures and a source that breaks during a run give messages without the password.
 #include "EngineRunFixture.h"
 
+#include "support/ContentDatabaseRow.h"
 #include "support/OdbcFixture.h"
 
 #include <sqlite3.h>
@@ -46,15 +47,7 @@ protected:
 
     void addDatabase(const QString& name, int type, const QString& dsn, const QString& file = QString(),
                      const QString& password = QString::fromUtf8(kPassword)) {
-        const auto rs = s.engine.Project()->Databases();
-        rs->AddNew();
-        rs->Fields("Name").setValue(name);
-        rs->Fields("Type").setValue(type);
-        rs->Fields("DSN").setValue(dsn);
-        rs->Fields("UID").setValue(QStringLiteral("jane"));
-        rs->Fields("Password").setValue(password);
-        rs->Fields("Filename").setValue(file);
-        rs->Update();
+        lvtest::AddContentDatabase(*s.engine.Project(), name, type, dsn, file, password);
     }
 
     // Publishes the code as a template of its own and returns the document; rec holds the
