@@ -4,6 +4,7 @@
 #include "codeeditor/CodeHints.h"
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/ICodeEditorHost.h"
+#include "mainwindow/IDatabaseWizards.h"
 #include "platform/engine/EngineContentData.h"
 #include "platform/ui/DragContext.h"
 #include "platform/ui/Error.h"
@@ -149,9 +150,14 @@ QString CodeDrops::GetDropTable(const QString& sTable, const QString& sDatabase,
     m_host.ShowPopupMenu(QStringLiteral("mnuDropTablePopup"), -1, -1);
     const QString choice = m_texts.sDropTableText;
     if (choice == QLatin1String("fer")) return GetForEachRecordConstruct(sTable, sDatabase, bQuery);
-    // The Database Table wizard has no seam yet: its entry stays disabled.
-    if (choice == QLatin1String("wiz")) return {};
+    if (choice == QLatin1String("wiz"))
+        return TableWizardServed() ? m_host.DatabaseWizards()->StartForEachRecord(sDatabase, sTable) : QString();
     return choice;
+}
+
+bool CodeDrops::TableWizardServed() const {
+    const mainwindow::IDatabaseWizards* wizards = m_host.DatabaseWizards();
+    return wizards && wizards->Serves(QStringLiteral("mnuWizardDatabaseTable"));
 }
 
 QString GetForEachRecordConstruct(const QString& sTable, const QString& sDatabase, bool /*bQuery*/) {

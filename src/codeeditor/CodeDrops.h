@@ -41,6 +41,8 @@ public:
     // bComment: the drop is on the comments tab; sNodeKey is the component's tree key.
     QString GetDropComponent(const QString& sName, bool bComment, const QString& sNodeKey);
     QString GetDropTable(const QString& sTable, const QString& sDatabase, bool bQuery);
+    // The Database Table wizard, which the table pop-up's last entry opens, is there.
+    bool TableWizardServed() const;
 
 private:
     mainwindow::ICodeEditorHost& m_host;

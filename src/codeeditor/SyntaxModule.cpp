@@ -60,8 +60,8 @@ QStringList SyntaxModule::ServedKeys() const {
     }
     if (m_drops)
         for (const QString& key : DropKeys())
-            // The Database Table wizard is not there to open.
-            if (key != QLatin1String("mnuTable3")) keys << key;
+            // The table pop-up's wizard entry only while the Database Table wizard is there.
+            if (key != QLatin1String("mnuTable3") || m_drops->TableWizardServed()) keys << key;
     return keys;
 }
 

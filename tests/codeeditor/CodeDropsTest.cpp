@@ -10,6 +10,7 @@
 #include "codeeditor/syntax/classSyntaxManager.h"
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/FakeSubsystems.h"
+#include "mainwindow/IDatabaseWizards.h"
 #include "platform/dao/Recordset.h"
 #include "platform/commoncontrols/TabControl.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -41,6 +42,15 @@ struct DropTree : lvtest::FakeTree {
     int NodeType(const QString& key) const override { return key == QLatin1String("tId=4") ? 1 : 0; }
     void SelectCurrentNode() override { log << "SelectCurrentNode"; }
     void EndDrag() override { log << "EndDrag"; }
+};
+
+// The Database Table wizard, answering with the database and table it was started on.
+struct TableWizard : mainwindow::IDatabaseWizards {
+    QStringList ServedKeys() const override { return {"mnuWizardDatabaseTable"}; }
+    QString ConstructDatabaseLookup() override { return {}; }
+    QString StartForEachRecord(const QString& sDatabase, const QString& sTable) override {
+        return "wizard on " + sDatabase + "." + sTable;
+    }
 };
 
 void exec(const QString& file, const char* sql) {
@@ -188,6 +198,19 @@ TEST_F(CodeDropsTest, EveryDropEntryGivesItsTextUnderEitherDelimitersAndCase) {
             }
         }
     }
+    // With the Database Table wizard there, the last entry opens it on the table.
+    TableWizard wizard;
+    window->setDatabaseWizards(&wizard);
+    EXPECT_TRUE(module->Serves("mnuTable3"));
+    {
+        lvtest::ScopedInteraction interaction;
+        interaction->expectPopup("mnuDropTablePopup", "mnuTable3");
+        window->MainToolbars->Tools("mnuTable3").setEnabled(true);
+        EXPECT_EQ(drops->GetDropTable("Products", "Shop", false), "wizard on Shop.Products");
+    }
+    window->setDatabaseWizards(nullptr);
+    EXPECT_FALSE(module->Serves("mnuTable3"));
+
     // The table's entry shows the table being dropped, after another table's drop too.
     lvtest::ScopedInteraction interaction;
     interaction->expectPopup("mnuDropTablePopup", "");
