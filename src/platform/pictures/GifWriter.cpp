@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -10,81 +12,10 @@ namespace platform::pictures {
 
 namespace {
 
-void putShort(QByteArray& out, int value) {
-    out.append(static_cast<char>(value & 0xFF));
-    out.append(static_cast<char>((value >> 8) & 0xFF));
-}
-
-// Variable-width LZW codes packed from the low bit up into sub-blocks of at most 255 bytes.
-class CodeStream {
-public:
-    explicit CodeStream(QByteArray& out) : m_out(out) {}
-    void put(int code, int width) {
-        m_bits |= static_cast<quint32>(code) << m_count;
-        m_count += width;
-        while (m_count >= 8) {
-            byte(static_cast<char>(m_bits & 0xFF));
-            m_bits >>= 8;
-            m_count -= 8;
-        }
-    }
-    void finish() {
-        if (m_count > 0) byte(static_cast<char>(m_bits & 0xFF));
-        m_bits = 0;
-        m_count = 0;
-        flushBlock();
-        m_out.append('\0');
-    }
-
-private:
-    void byte(char b) {
-        m_block.append(b);
-        if (m_block.size() == 255) flushBlock();
-    }
-    void flushBlock() {
-        if (m_block.isEmpty()) return;
-        m_out.append(static_cast<char>(m_block.size()));
-        m_out.append(m_block);
-        m_block.clear();
-    }
-    QByteArray& m_out;
-    QByteArray m_block;
-    quint32 m_bits = 0;
-    int m_count = 0;
-};
-
-// The image data of one frame: palette indices compressed with a minimum code size of 8.
-void writeLzw(QByteArray& out, const std::vector<quint8>& indices) {
-    constexpr int kMinCodeSize = 8, kClear = 256, kEnd = 257, kMaxCode = 4095;
-    out.append(static_cast<char>(kMinCodeSize));
-    CodeStream codes(out);
-    QHash<quint32, int> table;
-    int width = kMinCodeSize + 1;
-    int last = kEnd;
-    codes.put(kClear, width);
-    int current = indices.front();
-    for (size_t i = 1; i < indices.size(); ++i) {
-        const int next = indices[i];
-        const quint32 key = (static_cast<quint32>(current) << 8) | static_cast<quint32>(next);
-        const auto found = table.constFind(key);
-        if (found != table.constEnd()) {
-            current = found.value();
-            continue;
-        }
-        codes.put(current, width);
-        table.insert(key, ++last);
-        if (last >= (1 << width)) ++width;
-        if (last == kMaxCode) {
-            codes.put(kClear, width);
-            table.clear();
-            width = kMinCodeSize + 1;
-            last = kEnd;
-        }
-        current = next;
-    }
-    codes.put(current, width);
-    codes.put(kEnd, width);
-    codes.finish();
+// giflib hands the encoded bytes to this function a block at a time.
+int appendBytes(GifFileType* gif, const GifByteType* bytes, int length) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), length);
+    return length;
 }
 
 // Rounds a channel to its upper `bits` bits, spread back over 0 to 255.
@@ -125,44 +56,48 @@ QByteArray WriteAnimatedGif(const QList<QImage>& input, int delayMs) {
     for (size_t i = 0; i < palette.size(); ++i) index.insert(palette[i], static_cast<quint8>(i));
     palette.resize(256, qRgb(0, 0, 0));
 
-    QByteArray out("GIF89a");
-    putShort(out, size.width());
-    putShort(out, size.height());
-    out.append(static_cast<char>(0xF7));  // a global table of 256 colours, 8 bits each
-    out.append('\0');                     // background colour
-    out.append('\0');                     // square pixels
-    for (QRgb rgb : palette) {
-        out.append(static_cast<char>(qRed(rgb)));
-        out.append(static_cast<char>(qGreen(rgb)));
-        out.append(static_cast<char>(qBlue(rgb)));
+    QByteArray out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, appendBytes, &error);
+    if (!gif) return {};
+    ColorMapObject* map = GifMakeMapObject(256, nullptr);
+    if (!map) {
+        EGifCloseFile(gif, &error);
+        return {};
     }
-    if (frames.size() > 1) {
-        out.append("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01", 16);
-        putShort(out, 0);  // loop for ever
-        out.append('\0');
+    for (size_t i = 0; i < palette.size(); ++i)
+        map->Colors[i] = GifColorType{static_cast<GifByteType>(qRed(palette[i])), static_cast<GifByteType>(qGreen(palette[i])),
+                                      static_cast<GifByteType>(qBlue(palette[i]))};
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, size.width(), size.height(), 8, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
+    if (ok && frames.size() > 1) {
+        // The application block that makes the frames loop for ever.
+        static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+        static const GifByteType loop[] = {1, 0, 0};
+        ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+             EGifPutExtensionBlock(gif, sizeof application, application) == GIF_OK &&
+             EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
     }
-    const int delay = (qMax(delayMs, 0) + 5) / 10;
-    std::vector<quint8> indices(static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()));
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;  // each frame stays until the next one covers it
+    control.DelayTime = (qMax(delayMs, 0) + 5) / 10;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType controlBytes[4];
+    const size_t controlLength = EGifGCBToExtension(&control, controlBytes);
+    std::vector<GifPixelType> line(static_cast<size_t>(size.width()));
     for (const QImage& frame : frames) {
-        out.append("\x21\xF9\x04\x04", 4);  // each frame stays until the next one covers it
-        putShort(out, delay);
-        out.append('\0');
-        out.append('\0');
-        out.append('\x2C');
-        putShort(out, 0);
-        putShort(out, 0);
-        putShort(out, size.width());
-        putShort(out, size.height());
-        out.append('\0');  // no table of its own, not interlaced
-        size_t i = 0;
-        for (int y = 0; y < size.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-            for (int x = 0; x < size.width(); ++x) indices[i++] = index.value(coarse(line[x] | 0xFF000000u, bits));
+        if (!ok) break;
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlLength), controlBytes) == GIF_OK &&
+             EGifPutImageDesc(gif, 0, 0, size.width(), size.height(), false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < size.height(); ++y) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) line[static_cast<size_t>(x)] = index.value(coarse(pixels[x] | 0xFF000000u, bits));
+            ok = EGifPutLine(gif, line.data(), size.width()) == GIF_OK;
         }
-        writeLzw(out, indices);
     }
-    out.append('\x3B');
-    return out;
+    if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+    return ok ? out : QByteArray();
 }
 
 }  // namespace platform::pictures
