@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -127,7 +128,16 @@ Program& theProgram() {
     return *program;
 }
 
-std::vector<double> g_window, g_engine;
+std::vector<double> g_window, g_engine;        // real time
+std::vector<double> g_windowCpu, g_engineCpu;  // the process's processor time
+
+// Seconds of processor time the process used so far: on a loaded machine it tells the work
+// each side did apart from waiting for the disk and the processor.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 double g_full = 0, g_empty = 0;
 
 // In turns, so that a change of the machine's load falls on both: the engine's own part of the
@@ -140,15 +150,19 @@ void FolderPublication(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        double cpu = processorSeconds();
         engine.PrepareProject(project->ProjectFile(), nullptr, true, true, project->CurrentProfile(), 0, project->ProjectName());
         const QStringList items = publishing::PublishRun::Items(
             publishing::PublishRun::GetPublishListFromFolder(*engine.Project(), program.folderKey));
         for (int j = 0; j < items.size(); ++j)
             engine.PublishListItem(items[j].toInt(), -1, "bench", true, nullptr, j == 0, j == items.size() - 1);
         g_engine.push_back(t.nsecsElapsed() / 1e9);
+        g_engineCpu.push_back(processorSeconds() - cpu);
         t.restart();
+        cpu = processorSeconds();
         program.window->publishingSeam()->ProcessStartEngine(-1, false, QString(), false);
         g_window.push_back(t.nsecsElapsed() / 1e9);
+        g_windowCpu.push_back(processorSeconds() - cpu);
     }
 }
 
@@ -194,6 +208,9 @@ int main(int argc, char** argv) {
                     programHolder() ? programHolder()->breaks : 0);
         std::printf("pane of %d messages %.1f us, empty pane %.1f us, ratio %.2f (goal: at most 2.0)\n", kMessages,
                     g_full * 1e6, g_empty * 1e6, g_empty > 0 ? g_full / g_empty : 0.0);
+        const double windowCpu = lvbench::Median(g_windowCpu), engineCpu = lvbench::Median(g_engineCpu);
+        std::printf("processor time, median of %zu runs: window %.3f s, engine alone %.3f s, ratio %.2f\n", g_windowCpu.size(),
+                    windowCpu, engineCpu, engineCpu > 0 ? windowCpu / engineCpu : 0.0);
         std::printf("median of %zu runs: window %.3f s, engine alone %.3f s, ratio window/engine %.2f (goal: at most 1.3)\n",
                     g_window.size(), window, engine, engine > 0 ? window / engine : 0.0);
     });
