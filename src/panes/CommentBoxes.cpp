@@ -151,7 +151,7 @@ bool CommentBoxes::DragOver(RichTextBox& box, const QString& draggedKey, QPoint 
 
 void CommentBoxes::DragDrop(RichTextBox& box, bool resource, const QString& draggedKey, const QString& nodeText) {
     if (!draggedKey.startsWith(QLatin1String("cId="))) return;
-    const QString text = m_host.GetDropComponent(nodeText, m_host.CommentsTabShown(resource));
+    const QString text = m_host.GetDropComponent(nodeText, m_host.CommentsTabShown(resource), draggedKey);
     if (text.isEmpty()) return;
     const QString shown = resource ? m_pane.ResourceTag() : m_pane.CodeTag();
     if (m_pane.SelectedKey() != shown) m_host.SelectShownNode();

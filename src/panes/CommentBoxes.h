@@ -25,9 +25,9 @@ public:
     virtual bool SearchResultsShown() const = 0;
     virtual void RemoveSearchObject(const QString& key) = 0;
     virtual void ShowHelp(int contextId) = 0;
-    // The text a dropped component gives (its comment as rich text, its code or a reference);
-    // "" when the choice was dismissed.
-    virtual QString GetDropComponent(const QString& nodeText, bool bComment) = 0;
+    // The text a dropped component (its tree key and name) gives: its comment as rich text,
+    // its code or a reference; "" when the choice was dismissed.
+    virtual QString GetDropComponent(const QString& nodeText, bool bComment, const QString& nodeKey) = 0;
     // The pane's tab control shows its comments tab.
     virtual bool CommentsTabShown(bool resource) const = 0;
     // The tree selects the shown node again when the selection moved (the pane stays).

@@ -11,6 +11,7 @@
 #include "mainwindow/frmMain.h"
 #include "panes/ObjectPanes.h"
 #include "panes/PaneFields.h"
+#include "panes/ParameterDrag.h"
 #include "panes/ResourcePicture.h"
 #include "platform/commoncontrols/TabControl.h"
 #include "platform/ui/Keys.h"
@@ -23,6 +24,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/toolbars/Tool.h"
 #include "platform/toolbars/ToolBarManager.h"
+#include "platform/ui/DragContext.h"
 #include "platform/ui/Twips.h"
 #include "panes/frmParameter.h"
 
@@ -489,13 +491,17 @@ public:
     bool SearchResultsShown() const override { return false; }
     void RemoveSearchObject(const QString&) override {}
     void ShowHelp(int contextId) override { modShared::ShowHelp(contextId, &w); }
-    // Nothing is dragged onto the boxes from the tree yet.
-    QString GetDropComponent(const QString&, bool) override { return {}; }
+    QString GetDropComponent(const QString& nodeText, bool bComment, const QString& nodeKey) override {
+        mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam();
+        return syntax ? syntax->GetDropComponent(nodeText, bComment, nodeKey) : QString();
+    }
     bool CommentsTabShown(bool resource) const override {
         QTabWidget* tabs = resource ? p.tabResource : w.tabCode;
         return tabs && tabs->currentIndex() == 1;
     }
-    void SelectShownNode() override {}
+    void SelectShownNode() override {
+        if (mainwindow::IProjectTree* tree = w.projectTreeSeam()) tree->SelectCurrentNode();
+    }
     void EnableTemplateTextButtons() override { w.menuState().EnableTemplateTextButtons(); }
     void EnableResourceButtons() override { w.menuState().EnableResourceButtons(); }
 
@@ -610,6 +616,11 @@ public:
     CommentBoxes boxes;
     PaneFields fields;
     FieldEvents events;
+    ParameterDrag parameterDrag{[this](const QString& key, const QString& text) {
+        platform::ui::NodePayload payload = platform::ui::NodePayload::Make(*widgets.lvwParameters, {key});
+        payload.text = text;
+        platform::ui::BeginDrag(*widgets.lvwParameters, payload);
+    }};
 
 private:
     // The parameter list: the tools follow the item under a released button (hit at the
@@ -622,6 +633,15 @@ private:
         });
         QObject::connect(&list, &QTreeWidget::currentItemChanged, this, [this] { host.ListSelectionChanged(); });
         QObject::connect(&list, &ListView::DblClick, this, [this] { panes.parameterCommands().ListDblClick(); });
+        // A press on an item arms the drag of that parameter into the code.
+        QObject::connect(&list, &ListView::MouseDown, this, [this, &list](int, int, double x, double y) {
+            commoncontrols::ListItem* item = list.HitTest(x, y);
+            parameterDrag.MouseDown(item ? item->Key() : QString(), item ? item->Text() : QString());
+        });
+        QObject::connect(&list, &ListView::MouseMove, this, [this, &list](int button, int, double x, double y) {
+            commoncontrols::ListItem* item = list.HitTest(x, y);
+            parameterDrag.MouseMove(button, item ? item->Key() : QString());
+        });
         QObject::connect(&list, &ListView::KeyDown, this, [this](platform::ui::KeyArgs& key) {
             if (key.KeyCode == platform::ui::vbKey::F1) commentHost.ShowHelp(178);
         });
@@ -634,6 +654,21 @@ private:
         QObject::connect(box, &RichTextBox::KeyDown, this,
                          [this, box, resource](int* keyCode, int shift) { boxes.KeyDown(*box, resource, *keyCode, shift); });
         QObject::connect(box, &RichTextBox::KeyPress, this, [this](int* keyAscii) { boxes.KeyPress(*keyAscii); });
+        // Components dragged from the tree drop their comment or code at the caret under the
+        // pointer; nothing else is taken.
+        const auto treeKey = [](const platform::ui::PayloadDrag& drag) {
+            return drag.payload.sourceName == QLatin1String("tvwProject") ? drag.payload.keys.value(0) : QString();
+        };
+        QWidget* surface = box->viewport();
+        platform::ui::DropTarget::Install(
+            *surface,
+            [this, box, surface, treeKey](const platform::ui::PayloadDrag& drag) {
+                const QPoint px(Twips::toPxX(drag.context.xTwips, surface), Twips::toPxY(drag.context.yTwips, surface));
+                return boxes.DragOver(*box, treeKey(drag), surface->mapTo(box, px));
+            },
+            [this, box, resource, treeKey](const platform::ui::PayloadDrag& drag) {
+                boxes.DragDrop(*box, resource, treeKey(drag), drag.payload.text);
+            });
     }
 };
 

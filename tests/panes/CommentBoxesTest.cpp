@@ -28,8 +28,8 @@ struct FakeCommentHost : panes::ICommentHost {
     bool SearchResultsShown() const override { return searchShown; }
     void RemoveSearchObject(const QString& key) override { removed << key; }
     void ShowHelp(int id) override { calls << QStringLiteral("help %1").arg(id); }
-    QString GetDropComponent(const QString& text, bool comment) override {
-        calls << QStringLiteral("drop %1 %2").arg(text).arg(comment);
+    QString GetDropComponent(const QString& text, bool comment, const QString& key) override {
+        calls << QStringLiteral("drop %1 %2 %3").arg(text).arg(comment).arg(key);
         return dropAnswer;
     }
     bool CommentsTabShown(bool) const override { return true; }
@@ -134,7 +134,7 @@ TEST_F(CommentBoxesTest, DropsTakeTheObjectForItsComments) {
     EXPECT_TRUE(fake.calls.isEmpty());
     host.selected = "tId=999";  // the tree's selection moved on
     boxes.DragDrop(box, false, "cId=1", "Box");
-    EXPECT_EQ(fake.calls, (QStringList{"drop Box 1", "select shown"}));
+    EXPECT_EQ(fake.calls, (QStringList{"drop Box 1 cId=1", "select shown"}));
     host.selected = host.codeTag;
     ui->take();
     boxes.DragDrop(box, false, "cId=1", "Box");

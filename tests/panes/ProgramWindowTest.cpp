@@ -10,11 +10,15 @@
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/grid/SpreadGrid.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/toolbars/ToolBarManager.h"
+#include "platform/ui/DragContext.h"
 #include "platform/toolbars/Tool.h"
 #include "publishing/Debugger.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -124,5 +128,53 @@ TEST_F(ProgramWindow, TheRunningCodeTabFollowsTheEngineOnANodeClick) {
     tree->SetNodeTag(about, QString());
     tree->ClickSelectedNode(about, false, false);
     EXPECT_FALSE(tabs->TabVisible(2));
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// A component dragged from the tree onto the comments box: the caret follows the pointer, the
+// drop asks which text goes in and takes the object into use for its comments; other nodes
+// are not taken.
+TEST_F(ProgramWindow, AComponentDroppedOnTheCommentsBoxInsertsItsCode) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    const QString home = keyOf(*w, "tId=", "Home");
+    const QString footer = keyOf(*w, "cId=", "PageFooter");
+    ASSERT_FALSE(home.isEmpty() || footer.isEmpty());
+    w->projectTreeSeam()->ClickSelectedNode(home, false, false);
+    auto* tabs = qobject_cast<commoncontrols::TabControl*>(w->hostedControl("tabCode"));
+    auto* box = qobject_cast<platform::richtext::RichTextBox*>(w->hostedControl("rtxtComments"));
+    ASSERT_TRUE(tabs && box);
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->objectPanesSeam()->ObjectInUse());
+    auto* tree = w->findChild<commoncontrols::TreeView*>("tvwProject");
+    const auto payload = [&](const QString& key, const QString& text) {
+        platform::ui::NodePayload p = platform::ui::NodePayload::Make(*tree, {key});
+        p.text = text;
+        auto* data = new QMimeData;
+        data->setData(platform::ui::NodePayload::MimeType(), p.Encode());
+        return std::unique_ptr<QMimeData>(data);
+    };
+    const QPoint at(10, 10);
+    const auto over = [&](QMimeData& data) {
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &move);
+        return move.isAccepted();
+    };
+    const auto template_ = payload(home, "Home");
+    EXPECT_FALSE(over(*template_));
+    const auto component = payload(footer, "PageFooter");
+    EXPECT_TRUE(over(*component));
+    seam->expectPopup("mnuDropComponentPopup", "mnuInsertCode");
+    QDropEvent drop(at, Qt::MoveAction, component.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &drop);
+    EXPECT_TRUE(w->objectPanesSeam()->ObjectInUse());
+    EXPECT_TRUE(box->Text().contains("%(Copyright)")) << box->Text().toStdString();
+    // The pop-up offered the comment on the comments tab, not the reference.
+    EXPECT_FALSE(w->MainToolbars->Tools("mnuInsertComponentRef").Visible());
+    EXPECT_TRUE(w->MainToolbars->Tools("mnuInsertComment").Visible());
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
 }

@@ -99,10 +99,8 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* e = static_cast<QDropEvent*>(event);
     std::optional<PayloadDrag> drag = PayloadDragOf(*e, m_widget);
-    if (!drag) {
-        e->ignore();
-        return true;
-    }
+    // Other data (text dragged from elsewhere) is the widget's own to take or leave.
+    if (!drag) return false;
     if (type == QEvent::Drop) {
         e->acceptProposedAction();
         if (m_drop) m_drop(*drag);

@@ -58,8 +58,8 @@ void BeginDrag(QWidget& source, const NodePayload& payload);
 
 // Hands the drags of the program's payloads over a widget to its handlers: over answers
 // whether the widget takes the drop (the drop-allowed picture) or not (the no-drop one), drop
-// runs when the payload is dropped on it. A foreign drag is refused and reaches neither. The
-// filter lives as long as the widget.
+// runs when the payload is dropped on it. A payload of another process reaches neither; other
+// data goes on to the widget's own handling. The filter lives as long as the widget.
 class DropTarget : public QObject {
 public:
     using Over = std::function<bool(const PayloadDrag&)>;
