@@ -1,11 +1,15 @@
 #include "store/MemoFields.h"
 
 #include "platform/codec/MemoTextCodec.h"
+#include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
 
 namespace GlobalRoutines {
 
 QString ReadMemoField(const dao::Field& field) {
+    // A text field's value is its text: read without the detour through a value.
+    if ((field.Type() == dao::dbMemo || field.Type() == dao::dbText) && !field.info().untyped)
+        return codec::MemoTextCodec::Instance().Decode(field.AsText());
     const QVariant v = field.Value();
     if (v.isNull()) return QString();
     return codec::MemoTextCodec::Instance().Decode(v.toString());

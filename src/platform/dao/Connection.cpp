@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QMutex>
 #include <QThread>
 
 #include <sys/vfs.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace dao {
 
@@ -164,13 +166,83 @@ void Connection::beginWrite(const QString& source) {
     m_workspace->join(this);
 }
 
+namespace {
+
+// Every table's layout by case-folded name, as read from one file.
+using Catalogue = QHash<QString, std::shared_ptr<const TableInfo>>;
+
+// A default that evaluates to the same value whenever it is evaluated: a number, a quoted
+// text or blob, NULL, TRUE or FALSE, in parentheses or not.
+bool constantDefault(const QString& sql) {
+    static const QRegularExpression literal(
+        QStringLiteral("^\\(*\\s*([-+]?\\s*[0-9.]+([eE][-+]?[0-9]+)?|'([^']|'')*'|[xX]'[0-9a-fA-F]*'|NULL|TRUE|FALSE)"
+                       "\\s*\\)*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return sql.isEmpty() || literal.match(sql).hasMatch();
+}
+
+// The layouts read from files, by the text of their schema: files of the same schema have
+// the same layouts (their columns, types, defaults and indexes all come from that text), so
+// a file opened again, or another of the same schema, needs no catalogue read. A schema with
+// a default such as the time of day is read for each connection. The last few schemas are kept.
+class SharedCatalogues {
+public:
+    static SharedCatalogues& instance() {
+        static SharedCatalogues catalogues;
+        return catalogues;
+    }
+    std::optional<Catalogue> find(const QString& schema) {
+        const QMutexLocker locker(&m_mutex);
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == schema; });
+        if (it == m_entries.end()) return std::nullopt;
+        std::rotate(m_entries.begin(), it, it + 1);
+        return m_entries.front().second;
+    }
+    void keep(const QString& schema, const Catalogue& catalogue) {
+        const QMutexLocker locker(&m_mutex);
+        constexpr std::size_t kKept = 8;
+        m_entries.emplace(m_entries.begin(), schema, catalogue);
+        if (m_entries.size() > kKept) m_entries.pop_back();
+    }
+
+private:
+    QMutex m_mutex;  // connections of several threads share the layouts, which none changes
+    std::vector<std::pair<QString, Catalogue>> m_entries;  // most recent first
+};
+
+}  // namespace
+
+void Connection::readCatalogue() {
+    QString schema;
+    {
+        Statement stmt(*this, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid"),
+                       kSource, 3197);
+        while (stmt.step())
+            for (int c = 0; c < 4; ++c) {
+                schema += stmt.value(c).toString();
+                schema += QChar(0);
+            }
+    }
+    if (auto known = SharedCatalogues::instance().find(schema)) {
+        m_tables = std::move(*known);
+        return;
+    }
+    // Every table's layout in a few statements; what this cannot read is read by name later.
+    Catalogue tables;
+    bool constant = true;
+    for (const auto& info : readTables(QString())) {
+        for (const ColumnInfo& c : info->columns) constant = constant && constantDefault(c.defaultSql);
+        if (const QString key = info->name.toCaseFolded(); !tables.contains(key)) tables.insert(key, info);
+    }
+    m_tables = tables;
+    if (constant) SharedCatalogues::instance().keep(schema, tables);
+}
+
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
     if (!m_catalogueRead) {
-        // Every table's layout in a few statements; what this cannot read is read by name below.
         m_catalogueRead = true;
         try {
-            for (const auto& info : readTables(QString()))
-                if (const QString key = info->name.toCaseFolded(); !m_tables.contains(key)) m_tables.insert(key, info);
+            readCatalogue();
         } catch (const platform::Error&) {
         }
     }

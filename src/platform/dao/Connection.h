@@ -125,6 +125,7 @@ public:
 
 private:
     void refoldIfNeeded();
+    void readCatalogue();
     std::vector<std::shared_ptr<TableInfo>> readTables(const QString& name);
 
     sqlite3* m_db;
@@ -134,7 +135,7 @@ private:
     FileLock m_lock;
     QHash<QString, sqlite3_stmt*> m_statements;
     std::vector<std::pair<QString, sqlite3_stmt*>> m_recent;  // most recent first
-    QHash<QString, std::shared_ptr<TableInfo>> m_tables;  // by case-folded name
+    QHash<QString, std::shared_ptr<const TableInfo>> m_tables;  // by case-folded name
     bool m_catalogueRead = false;  // every table's layout read into m_tables
     std::vector<Recordset*> m_recordsets;
     quint64 m_changes = 0;

@@ -167,17 +167,40 @@ QVariant Field::GetChunk(qint64 offset, qint64 count) const {
     return textOf(v).mid(offset, count);
 }
 
+// A stored text of a text field, or a stored integer of a Long or Boolean field, is read as
+// it is stored; every other value goes through Value.
 QString Field::AsText() const {
+    if (m_owner && !m_info.untyped && (m_info.type == dbText || m_info.type == dbMemo)) {
+        QString text;
+        if (m_owner->storedText(m_index, text)) return text;
+    }
     const QVariant v = Value();
     return v.isNull() ? QString() : textOf(v);
 }
 
 qint32 Field::AsLong() const {
+    if (m_owner && !m_info.untyped && (m_info.type == dbLong || m_info.type == dbBoolean)) {
+        qint64 n = 0;
+        bool isNull = false;
+        if (m_owner->storedInteger(m_index, n, isNull)) {
+            if (m_info.type == dbBoolean) return n != 0 ? -1 : 0;
+            if (n < INT32_MIN || n > INT32_MAX) DaoError::raise(3349, kSource);
+            return qint32(n);
+        }
+    }
     const QVariant v = Value();
     return v.isNull() ? 0 : qint32(wholeNumber(v, INT32_MIN, INT32_MAX));
 }
 
 bool Field::AsBool() const {
+    if (m_owner && !m_info.untyped && (m_info.type == dbLong || m_info.type == dbBoolean)) {
+        qint64 n = 0;
+        bool isNull = false;
+        if (m_owner->storedInteger(m_index, n, isNull)) {
+            if (m_info.type == dbLong && (n < INT32_MIN || n > INT32_MAX)) DaoError::raise(3349, kSource);
+            return n != 0;
+        }
+    }
     const QVariant v = Value();
     if (v.isNull()) return false;
     const auto b = toBoolean(v);

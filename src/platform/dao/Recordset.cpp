@@ -11,6 +11,7 @@
 #include "platform/dao/NoCaseCollation.h"
 
 #include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <unordered_set>
@@ -43,6 +44,9 @@ int nextSnapshotNumber() {
 // once its rows hold about kBatchBytes.
 constexpr int kFirstBatch = 4, kLargestBatch = 256;
 constexpr qsizetype kBatchBytes = qsizetype(1) << 20;
+
+// The rowids a dynaset reads at open; the rest come when needed.
+constexpr std::size_t kKeysetFirst = 256;
 
 }  // namespace
 
@@ -198,44 +202,52 @@ bool Recordset::Eof() const {
 
 // ---- rows ----
 
-// The statement's current row, rowid first; the texts and blobs go into one buffer. With
-// columns the statement reads those fields only and the others are marked not read.
-void Recordset::readCurrent(sqlite3_stmt* h, Row& row, const std::vector<int>* columns, size_t fieldCount) {
+// The statement's current row, rowid first, into width cells: with columns the statement
+// reads those fields only and the others are marked not read. Each value is asked of SQLite
+// once; a text's or blob's pointer stays valid until the next step.
+qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, size_t width, const std::vector<int>* columns,
+                            QByteArray& bytes) {
     const int n = sqlite3_column_count(h) - 1;
-    row.rowid = sqlite3_column_int64(h, 0);
     if (columns)
-        row.cells.assign(fieldCount, Cell{kNotRead});
-    else
-        row.cells.resize(size_t(n));
-    const auto cellOf = [&](int i) -> Cell& { return row.cells[size_t(columns ? (*columns)[size_t(i)] : i)]; };
-    int total = 0;
+        std::fill(cells, cells + width, Cell{kNotRead});
+    QVarLengthArray<const void*, 32> data(n);
+    qsizetype total = 0;
     for (int i = 0; i < n; ++i) {
-        Cell& cell = cellOf(i);
+        Cell& cell = cells[columns ? size_t((*columns)[size_t(i)]) : size_t(i)];
         cell.type = sqlite3_column_type(h, i + 1);
+        data[i] = nullptr;
         if (cell.type == SQLITE_INTEGER) {
             cell.i = sqlite3_column_int64(h, i + 1);
         } else if (cell.type == SQLITE_FLOAT) {
             cell.d = sqlite3_column_double(h, i + 1);
         } else if (cell.type != SQLITE_NULL) {
             // The pointer first, then the length, as SQLite asks.
-            if (cell.type == SQLITE_TEXT)
-                sqlite3_column_text(h, i + 1);
-            else
-                sqlite3_column_blob(h, i + 1);
+            data[i] = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, i + 1))
+                                               : sqlite3_column_blob(h, i + 1);
             cell.length = sqlite3_column_bytes(h, i + 1);
-            cell.offset = total;
             total += cell.length;
         }
     }
-    row.bytes.resize(total);
-    char* out = row.bytes.data();
-    for (int i = 0; i < n; ++i) {
-        const Cell& cell = cellOf(i);
-        if ((cell.type != SQLITE_TEXT && cell.type != SQLITE_BLOB) || cell.length == 0) continue;
-        const void* p = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, i + 1))
-                                                 : sqlite3_column_blob(h, i + 1);
-        std::memcpy(out + cell.offset, p, size_t(cell.length));
+    qsizetype at = bytes.size();
+    if (total > 0) {
+        if (bytes.capacity() < at + total) bytes.reserve(std::max(at + total, 2 * bytes.capacity()));
+        bytes.resize(at + total);
     }
+    char* out = bytes.data();
+    for (int i = 0; i < n; ++i) {
+        if (!data[i]) continue;
+        Cell& cell = cells[columns ? size_t((*columns)[size_t(i)]) : size_t(i)];
+        cell.i = at;
+        std::memcpy(out + at, data[i], size_t(cell.length));
+        at += cell.length;
+    }
+    return sqlite3_column_int64(h, 0);
+}
+
+void Recordset::readCurrent(sqlite3_stmt* h, Row& row) {
+    row.cells.resize(size_t(sqlite3_column_count(h) - 1));
+    row.bytes.resize(0);
+    row.rowid = readCells(h, row.cells.data(), row.cells.size(), nullptr, row.bytes);
 }
 
 bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNumber) {
@@ -264,7 +276,7 @@ void Recordset::ensureFresh() {
 
 void Recordset::dropCachedRow() {
     m_stampVersion = -2;
-    m_ahead.rows.clear();
+    m_ahead.rowids.clear();
 }
 
 void Recordset::setNoRow(bool bof, bool eof) {
@@ -292,21 +304,19 @@ QVariant Recordset::cellValue(const Row& row, int column) const {
     case SQLITE_FLOAT:
         return c.d;
     case SQLITE_TEXT:
-        return QString::fromUtf8(row.bytes.constData() + c.offset, c.length);
+        return QString::fromUtf8(row.bytes.constData() + c.i, c.length);
     case SQLITE_BLOB:
-        return row.bytes.mid(c.offset, c.length);
+        return row.bytes.mid(c.i, c.length);
     default:
         return QVariant();
     }
 }
 
-QVariant Recordset::storedValue(int index) {
+// The current row's cell of a field, read when it was not; null while an edit's value or
+// a new row's default stands in for it.
+const Recordset::Cell* Recordset::currentCell(int index) {
     checkOpen();
-    if (m_editMode != 0 && m_buffer[size_t(index)]) return *m_buffer[size_t(index)];
-    if (m_editMode == dbEditAdd) {
-        const ColumnInfo& info = m_fields[size_t(index)].info();
-        return info.counter ? m_newId : info.defaultValue;
-    }
+    if (m_editMode == dbEditAdd || (m_editMode != 0 && m_buffer[size_t(index)])) return nullptr;
     checkCurrent();
     ensureFresh();
     if (m_deleted) DaoError::raise(3167, kSource);
@@ -323,7 +333,29 @@ QVariant Recordset::storedValue(int index) {
             DaoError::raise(3167, kSource);
         }
     }
-    return cellValue(m_row, index);
+    return &m_row.cells[size_t(index)];
+}
+
+QVariant Recordset::storedValue(int index) {
+    if (currentCell(index)) return cellValue(m_row, index);
+    if (m_buffer[size_t(index)]) return *m_buffer[size_t(index)];
+    const ColumnInfo& info = m_fields[size_t(index)].info();
+    return info.counter ? m_newId : info.defaultValue;
+}
+
+bool Recordset::storedText(int index, QString& text) {
+    const Cell* c = currentCell(index);
+    if (!c || (c->type != SQLITE_TEXT && c->type != SQLITE_NULL)) return false;
+    text = c->type == SQLITE_NULL ? QString() : QString::fromUtf8(m_row.bytes.constData() + c->i, c->length);
+    return true;
+}
+
+bool Recordset::storedInteger(int index, qint64& value, bool& isNull) {
+    const Cell* c = currentCell(index);
+    if (!c || (c->type != SQLITE_INTEGER && c->type != SQLITE_NULL)) return false;
+    isNull = c->type == SQLITE_NULL;
+    value = isNull ? 0 : c->i;
+    return true;
 }
 
 QVariant Recordset::fieldValue(int index) {
@@ -353,6 +385,17 @@ Field& Recordset::Fields(const QString& name) {
     return m_fields[size_t(found)];
 }
 
+Field& Recordset::Fields(const char* name) {
+    checkOpen();
+    for (auto it = m_fieldByLiteral.rbegin(); it != m_fieldByLiteral.rend(); ++it)
+        if (it->name == name && std::strcmp(it->text.constData(), name) == 0) return m_fields[size_t(it->index)];
+    Field& field = Fields(QString::fromUtf8(name));
+    constexpr std::size_t kRemembered = 16;
+    if (m_fieldByLiteral.size() == kRemembered) m_fieldByLiteral.erase(m_fieldByLiteral.begin());
+    m_fieldByLiteral.push_back({name, QByteArray(name), int(&field - m_fields.data())});
+    return field;
+}
+
 Field& Recordset::Fields(int index) {
     checkOpen();
     if (index < 0 || index >= int(m_fields.size())) DaoError::raise(3265, kSource);
@@ -377,7 +420,7 @@ void Recordset::setIndex(const QString& name) {
     m_seekSql.clear();
     for (auto& byStart : m_moveSql)
         for (QString& sql : byStart) sql.clear();
-    m_ahead.rows.clear();
+    m_ahead.rowids.clear();
     m_indexColumns.clear();
     if (name.isEmpty()) {
         m_index.reset();
@@ -459,23 +502,32 @@ const QString& Recordset::moveSql(bool forward, bool after) {
     return sql;
 }
 
+// The batch's next row becomes the current one; its cells are copied into the current
+// row's, which keeps their room, and the bytes are shared.
+void Recordset::takeRow(Ahead& a) {
+    const auto first = a.cells.begin() + std::ptrdiff_t(a.next * a.width);
+    m_row.rowid = a.rowids[a.next++];
+    m_row.cells.assign(first, first + std::ptrdiff_t(a.width));
+    m_row.bytes = a.bytes;
+    a.after = m_row.rowid;
+    m_stampVersion = a.version;
+    m_stampChanges = a.changes;
+}
+
 // The next row from the batch read ahead, while its stamp holds and it follows the current row.
 bool Recordset::takeAhead(bool forward) {
     Ahead& a = m_ahead;
-    if (a.rows.empty() || a.forward != forward || a.after != m_row.rowid) return false;
+    if (a.rowids.empty() || a.forward != forward || a.after != m_row.rowid) return false;
     if (a.changes != m_connection->changeCounter() || a.version != m_connection->currentVersion()) {
-        a.rows.clear();
+        a.rowids.clear();
         return false;
     }
-    if (a.next == a.rows.size()) {
+    if (a.next == a.rowids.size()) {
         if (!a.last) return false;
         setNoRow(!forward, forward);
         return true;
     }
-    m_row = std::move(a.rows[a.next++]);
-    a.after = m_row.rowid;
-    m_stampVersion = a.version;
-    m_stampChanges = a.changes;
+    takeRow(a);
     m_hasRow = true;
     m_bof = m_eof = false;
     return true;
@@ -496,36 +548,39 @@ void Recordset::fetchAhead(bool forward, bool after) {
     }
     params << size;
     const qint64 version = m_connection->currentVersion();
-    std::vector<Row> rows;
+    const size_t width = m_fields.size();
+    // The buffers of the batch before are kept when nothing else holds them.
+    a.rowids.clear();
+    a.cells.clear();
+    if (a.bytes.isDetached())
+        a.bytes.resize(0);
+    else
+        a.bytes = QByteArray();
+    a.width = width;
     bool last = false;
     {
         Statement stmt(*m_connection, moveSql(forward, after), kSource, 3197, m_name);
         stmt.bindAll(params);
         const std::vector<int>* columns = after ? &m_projection : nullptr;
-        qsizetype bytes = 0;
-        while (int(rows.size()) < size && bytes < kBatchBytes) {
+        a.rowids.reserve(size_t(size));
+        a.cells.reserve(size_t(size) * width);
+        while (int(a.rowids.size()) < size && a.bytes.size() < kBatchBytes) {
             if (!stmt.step()) {
                 last = true;
                 break;
             }
-            rows.emplace_back();
-            readCurrent(stmt.handle(), rows.back(), columns, m_fields.size());
-            bytes += rows.back().bytes.size();
+            a.cells.resize(a.cells.size() + width);
+            a.rowids.push_back(readCells(stmt.handle(), a.cells.data() + a.cells.size() - width, width, columns, a.bytes));
         }
     }
-    a.rows = std::move(rows);
     a.next = 0;
     a.size = size;
     a.forward = forward;
     a.last = last;
-    if (a.rows.empty()) return;
+    if (a.rowids.empty()) return;
     a.version = version;
     a.changes = m_connection->changeCounter();
-    m_row = std::move(a.rows[0]);
-    a.next = 1;
-    a.after = m_row.rowid;
-    m_stampVersion = a.version;
-    m_stampChanges = a.changes;
+    takeRow(a);
 }
 
 void Recordset::tableMove(bool forward, bool fromEnd) {
@@ -534,7 +589,7 @@ void Recordset::tableMove(bool forward, bool fromEnd) {
     m_noMatch = false;
     if (after && takeAhead(forward)) return;
     fetchAhead(forward, after);
-    if (!m_ahead.rows.empty()) {
+    if (!m_ahead.rowids.empty()) {
         m_hasRow = true;
         m_bof = m_eof = false;
         return;
@@ -586,9 +641,52 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
 
 // ---- moves ----
 
+// Reads the rest of a dynaset's keyset. While nothing was written since the first rows were
+// read, the statement gives the same rows again and the rest follows them; otherwise the
+// rows already known keep their places and the others follow in the statement's order,
+// without rows added after the open.
+void Recordset::completeKeyset() {
+    if (m_keysetComplete) return;
+    const bool unchanged = m_keysetChanges == m_connection->changeCounter() &&
+                           m_keysetVersion == m_connection->currentVersion();
+    sqlite3_stmt* stmt = m_connection->prepareUncached(m_sourceSql, kSource);
+    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+    for (int i = 0; i < m_params.size(); ++i) Statement::bindValue(stmt, i + 1, m_params[i]);
+    const size_t known = m_keyset.size();
+    std::unordered_set<qint64> seen;
+    if (!unchanged) seen.insert(m_keyset.begin(), m_keyset.end());
+    size_t skipped = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const qint64 rowid = sqlite3_column_int64(stmt, 0);
+        if (unchanged) {
+            if (skipped < known) {
+                ++skipped;
+                continue;
+            }
+        } else if (rowid > m_keysetLastRowid || seen.count(rowid)) {
+            continue;
+        }
+        m_keyset.push_back(rowid);
+    }
+    if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+    m_keysetComplete = true;
+}
+
+int Recordset::RowsRead() const {
+    checkOpen();
+    return int(m_keyset.size());
+}
+
+bool Recordset::AllRowsRead() const {
+    checkOpen();
+    return m_kind == Kind::Table || m_keysetComplete;
+}
+
 void Recordset::keysetMove(qint64 position) {
     m_deleted = false;
     m_noMatch = false;
+    if (position >= qint64(m_keyset.size())) completeKeyset();
     if (position < 0 || position >= qint64(m_keyset.size())) {
         m_position = position < 0 ? -1 : qint64(m_keyset.size());
         setNoRow(position < 0, position >= 0);
@@ -624,6 +722,7 @@ void Recordset::MoveLast() {
         tableMove(false, true);
         if (!m_hasRow) DaoError::raise(3021, kSource);
     } else {
+        completeKeyset();
         if (m_keyset.empty()) DaoError::raise(3021, kSource);
         keysetMove(qint64(m_keyset.size()) - 1);
     }
@@ -661,7 +760,10 @@ void Recordset::Move(int rows) {
 
 int Recordset::RecordCount() {
     checkOpen();
-    if (m_kind == Kind::Keyset) return int(m_keyset.size());
+    if (m_kind == Kind::Keyset) {
+        completeKeyset();
+        return int(m_keyset.size());
+    }
     Statement stmt(*m_connection, QStringLiteral("SELECT COUNT(*) FROM ") + m_quotedTable, kSource, 3197, m_name);
     return stmt.step() ? int(stmt.int64(0)) : 0;
 }
@@ -691,6 +793,7 @@ void Recordset::setAbsolutePosition(int position) {
     checkOpen();
     dropEdit();
     if (m_kind == Kind::Keyset) {
+        if (position >= int(m_keyset.size())) completeKeyset();
         if (position < 0 || position >= int(m_keyset.size())) DaoError::raise(3001, kSource);
         keysetMove(position);
         return;
@@ -714,7 +817,11 @@ void Recordset::setBookmark(const Bookmark& mark) {
     checkOpen();
     dropEdit();
     if (m_kind == Kind::Keyset) {
-        const auto it = std::find(m_keyset.begin(), m_keyset.end(), mark.rowid);
+        auto it = std::find(m_keyset.begin(), m_keyset.end(), mark.rowid);
+        if (it == m_keyset.end() && !m_keysetComplete) {
+            completeKeyset();
+            it = std::find(m_keyset.begin(), m_keyset.end(), mark.rowid);
+        }
         if (it == m_keyset.end()) DaoError::raise(3167, kSource);
         keysetMove(it - m_keyset.begin());
         if (m_deleted) DaoError::raise(3167, kSource);
@@ -749,6 +856,7 @@ std::shared_ptr<Recordset> Recordset::Clone() {
     rs->m_readSql = m_readSql;
     rs->m_sourceSql = m_sourceSql;
     rs->m_params = m_params;
+    completeKeyset();
     rs->m_keyset = m_keyset;
     rs->setNoRow(false, false);
     return rs;
@@ -846,7 +954,11 @@ void Recordset::insertRow() {
     m_connection->noteChange();
     const qint64 rowid = sqlite3_last_insert_rowid(m_connection->handle());
     m_lastModified = rowid;
-    if (m_kind == Kind::Keyset) m_keyset.push_back(rowid);
+    if (m_kind == Kind::Keyset) {
+        // The new row follows every row of the keyset, the ones not read yet too.
+        completeKeyset();
+        m_keyset.push_back(rowid);
+    }
 }
 
 void Recordset::updateRow(bool force) {
@@ -944,6 +1056,7 @@ void Recordset::find(const QString& criteria, const QVariantList& params, qint64
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) matches.insert(sqlite3_column_int64(stmt, 0));
     if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+    completeKeyset();
     for (qint64 p = std::max<qint64>(0, from); p < qint64(m_keyset.size()); ++p) {
         if (matches.count(m_keyset[size_t(p)])) {
             keysetMove(p);
@@ -967,14 +1080,26 @@ void Recordset::Requery() {
         return;
     }
     m_keyset.clear();
+    m_keysetComplete = true;
     if (m_table) {
-        // A dynaset: the selected rowids in the statement's order.
+        // A dynaset: the selected rowids in the statement's order, the first ones now and
+        // the rest when a move, a count or a search first needs them.
+        const qint64 version = m_connection->currentVersion();
         sqlite3_stmt* stmt = m_connection->prepareUncached(m_sourceSql, kSource);
         const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
         for (int i = 0; i < m_params.size(); ++i) Statement::bindValue(stmt, i + 1, m_params[i]);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) m_keyset.push_back(sqlite3_column_int64(stmt, 0));
-        if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+        int rc = SQLITE_DONE;
+        while (m_keyset.size() < kKeysetFirst && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            m_keyset.push_back(sqlite3_column_int64(stmt, 0));
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+        if (rc == SQLITE_ROW) {
+            m_keysetComplete = false;
+            m_keysetVersion = version;
+            m_keysetChanges = m_connection->changeCounter();
+            Statement last(*m_connection, QStringLiteral("SELECT max(rowid) FROM ") + m_quotedTable, kSource, 3197, m_name);
+            m_keysetLastRowid = last.step() ? last.int64(0) : 0;
+        }
     } else {
         // A snapshot: a copy in the connection's temporary database.
         auto temp = std::make_shared<TempTable>();
@@ -993,7 +1118,10 @@ void Recordset::Requery() {
         Statement keys(*m_connection, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoted), kSource, 3197);
         while (keys.step()) m_keyset.push_back(keys.int64(0));
     }
-    if (m_options & dbAppendOnly) m_keyset.clear();
+    if (m_options & dbAppendOnly) {
+        m_keyset.clear();
+        m_keysetComplete = true;
+    }
     keysetMove(0);
     if (m_keyset.empty()) setNoRow(true, true);
 }

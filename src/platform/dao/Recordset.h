@@ -58,7 +58,13 @@ public:
     void Move(int rows);
     bool Bof() const;
     bool Eof() const;
+    // Every row: a dynaset reads the rest of its keyset first.
     int RecordCount();
+    // The rows known without reading further: a dynaset reads its keyset's first rows at open
+    // and the rest when a move, a count or a search first needs them. A table-type or
+    // snapshot recordset knows all its rows; RowsRead is its keyset (0 for a table).
+    int RowsRead() const;
+    bool AllRowsRead() const;
     int AbsolutePosition() const;
     void setAbsolutePosition(int position);
 
@@ -74,6 +80,8 @@ public:
     void Delete();
 
     Field& Fields(const QString& name);
+    // A name written in the caller's code: found again without making a text of it.
+    Field& Fields(const char* name);
     Field& Fields(int index);
     int FieldCount() const;
 
@@ -84,6 +92,11 @@ public:
     QVariant fieldValue(int index);
     void setFieldValue(int index, const QVariant& value);
     QVariant storedValue(int index);
+    // The current row's stored text (NULL as "") or integer of a field, without the
+    // conversions of a value; false when the field holds another kind of value, or while an
+    // edit's value or a new row's default stands in for it.
+    bool storedText(int index, QString& text);
+    bool storedInteger(int index, qint64& value, bool& isNull);
     void dropCachedRow();
     void detachFromOwner() { m_owner = nullptr; }
 
@@ -92,20 +105,26 @@ private:
     static constexpr int kNotRead = -1;
     struct Cell {
         int type = 0;  // SQLITE_INTEGER ... SQLITE_NULL, or kNotRead
-        qint64 i = 0;
-        double d = 0;
-        int offset = 0;
         int length = 0;
+        qint64 i = 0;  // the integer; for a text or blob its offset in the row's bytes
+        double d = 0;
     };
+    // A row: its cells in field order and the bytes of its texts and blobs. A row taken from
+    // a batch shares the batch's bytes.
     struct Row {
         qint64 rowid = 0;
         std::vector<Cell> cells;
         QByteArray bytes;
     };
 
-    // Rows read ahead of the current one in one direction of the index, with their stamp.
+    // Rows read ahead of the current one in one direction of the index, with their stamp:
+    // their cells one row after another (each row as wide as the fields) and one buffer of
+    // their bytes, so taking the next row allocates nothing.
     struct Ahead {
-        std::vector<Row> rows;
+        std::vector<qint64> rowids;
+        std::vector<Cell> cells;
+        QByteArray bytes;
+        size_t width = 0;
         size_t next = 0;
         bool forward = true;
         bool last = false;  // no row follows the batch
@@ -121,12 +140,16 @@ private:
     void checkUpdatable() const;
     void checkCurrent() const;
     bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
-    static void readCurrent(sqlite3_stmt* stmt, Row& row, const std::vector<int>* columns = nullptr,
-                            size_t fieldCount = 0);
+    // The statement's current row (rowid first) into cells, its texts and blobs appended to bytes.
+    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, size_t width, const std::vector<int>* columns,
+                            QByteArray& bytes);
+    static void readCurrent(sqlite3_stmt* stmt, Row& row);
+    void takeRow(Ahead& a);
     bool takeAhead(bool forward);
     void fetchAhead(bool forward, bool after);
     const QString& moveSql(bool forward, bool after);
     bool readRow(qint64 rowid);
+    const Cell* currentCell(int index);
     void ensureFresh();
     void setNoRow(bool bof, bool eof);
     void dropEdit();
@@ -135,6 +158,7 @@ private:
     QString keyColumns(bool descending) const;
     void tableMove(bool forward, bool fromEnd);
     void keysetMove(qint64 position);
+    void completeKeyset();
     void reserveCounter();
     void insertRow();
     void updateRow(bool force);
@@ -170,7 +194,18 @@ private:
     std::vector<int> m_projection;  // the columns of the statements after the current key
     Ahead m_ahead;
     QHash<QString, int> m_fieldByName;     // field lookups by the names callers used
+    struct NamedField {
+        const char* name;  // where the caller keeps it
+        QByteArray text;   // what it said then
+        int index;
+    };
+    std::vector<NamedField> m_fieldByLiteral;  // the last few, most recent last
     std::vector<qint64> m_keyset;
+    // A dynaset's keyset not read to its end: the stamp of its first rows and the last rowid then.
+    bool m_keysetComplete = true;
+    qint64 m_keysetVersion = -1;
+    quint64 m_keysetChanges = 0;
+    qint64 m_keysetLastRowid = 0;
     qint64 m_position = -1;  // keyset place
 
     Row m_row;

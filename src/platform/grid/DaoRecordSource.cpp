@@ -27,6 +27,11 @@ bool DaoRecordSource::Updatable() { return m_rs->Updatable(); }
 
 int DaoRecordSource::RecordCount() { return m_rs->RecordCount(); }
 
+// A dynaset knows the rows of its keyset read so far.
+int DaoRecordSource::RowsKnown() { return m_rs->AllRowsRead() ? m_rs->RecordCount() : m_rs->RowsRead(); }
+
+bool DaoRecordSource::AllRowsKnown() { return m_rs->AllRowsRead(); }
+
 QList<QVariantList> DaoRecordSource::Rows(int first, int count) {
     QList<QVariantList> rows;
     const int fields = m_rs->FieldCount();

@@ -21,6 +21,8 @@ public:
     QList<bool> AutoIncrement() override;
     bool Updatable() override;
     int RecordCount() override;
+    int RowsKnown() override;
+    bool AllRowsKnown() override;
     QList<QVariantList> Rows(int first, int count) override;
     void UpdateRow(int row, const std::map<int, QVariant>& values) override;
     int AddRow(const std::map<int, QVariant>& values) override;

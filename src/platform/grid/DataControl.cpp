@@ -3,6 +3,8 @@
 #include "platform/grid/DaoRecordSource.h"
 #include "platform/ui/Error.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace platform::grid {
@@ -55,18 +57,36 @@ void DataControl::load() {
     m_names.clear();
     m_autoIncrement.clear();
     m_count = 0;
+    m_allKnown = true;
+    ++m_generation;
     m_current = -1;
     m_updatable = false;
     if (m_source) {
         m_names = m_source->FieldNames();
         m_autoIncrement = m_source->AutoIncrement();
         m_updatable = !m_readOnly && m_source->Updatable();
-        m_count = m_source->RecordCount();
+        m_allKnown = m_source->AllRowsKnown();
+        m_count = m_allKnown ? m_source->RecordCount() : m_source->RowsKnown();
         m_current = m_count > 0 ? 0 : -1;
+        if (!m_allKnown) {
+            // The rest is read once the first screen is shown.
+            const int generation = ++m_generation;
+            QTimer::singleShot(0, this, [this, generation] {
+                if (generation == m_generation) ReadAllRows();
+            });
+        }
     }
     emit reset();
     emit editModeChanged(m_editMode);
     emit currentChanged(m_current);
+}
+
+void DataControl::ReadAllRows() {
+    if (m_allKnown || !m_source) return;
+    const int first = m_count;
+    m_count = m_source->RecordCount();
+    m_allKnown = true;
+    emit rowsAdded(first);
 }
 
 bool DataControl::Updatable() const { return m_source && m_updatable; }
@@ -117,6 +137,8 @@ void DataControl::Edit(int row) {
 
 void DataControl::AddNew() {
     if (!Updatable()) throw Error(3027, kSource, QStringLiteral("Cannot update. Database or object is read-only."));
+    // The new record follows every record.
+    ReadAllRows();
     m_pending.clear();
     m_pendingRow = -1;
     setEditMode(EditAdd);

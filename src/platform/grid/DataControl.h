@@ -48,7 +48,12 @@ public:
     void close();
 
     bool Updatable() const;
+    // The records known so far: a dynaset's first rows at once, the rest when the event loop
+    // next runs (or when a move to the last record or a new record needs them), and
+    // rowsAdded tells the views.
     int RecordCount() const { return m_count; }
+    bool AllRowsKnown() const { return m_allKnown; }
+    void ReadAllRows();
     int FieldCount() const { return static_cast<int>(m_names.size()); }
     QString FieldName(int col) const { return m_names.value(col); }
     bool IsAutoIncrement(int col) const { return m_autoIncrement.value(col); }
@@ -61,7 +66,10 @@ public:
     int CurrentRow() const { return m_current; }
     void setCurrentRow(int row);
     void MoveFirst() { setCurrentRow(m_count > 0 ? 0 : -1); }
-    void MoveLast() { setCurrentRow(m_count - 1); }
+    void MoveLast() {
+        ReadAllRows();
+        setCurrentRow(m_count - 1);
+    }
     void MoveNext() { if (m_current + 1 < m_count) setCurrentRow(m_current + 1); }
     void MovePrevious() { if (m_current > 0) setCurrentRow(m_current - 1); }
 
@@ -85,6 +93,8 @@ public:
 signals:
     // The rows, the fields or the binding changed: the views read everything again.
     void reset();
+    // The records from first on were read after the others: they follow them.
+    void rowsAdded(int first);
     void rowChanged(int row);
     void currentChanged(int row);
     void editModeChanged(int mode);
@@ -98,6 +108,8 @@ private:
     bool m_updatable = false;
     bool m_readOnly = false;
     int m_count = 0;
+    bool m_allKnown = true;
+    int m_generation = 0;  // of the binding: a later read of the rest belongs to it
     QStringList m_names;
     QList<bool> m_autoIncrement;
     int m_current = -1;

@@ -18,6 +18,7 @@ DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* p
     : QObject(parent), m_grid(grid), m_data(data) {
     m_grid.setSelectionMode(QAbstractItemView::NoSelection);
     connect(&m_data, &DataControl::reset, this, &DataGridBinding::Rebind);
+    connect(&m_data, &DataControl::rowsAdded, this, &DataGridBinding::appendRows);
     connect(&m_data, &DataControl::rowChanged, this, [this](int row) {
         if (m_filled.contains(row)) fillRow(row);
     });
@@ -25,7 +26,11 @@ DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* p
     connect(&m_grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) { onCurrentCellChanged(row, previousRow); });
     connect(&m_grid, &SpreadGrid::EditChange, this, [this] { setSelectedRows({}); });
-    connect(m_grid.verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGridBinding::fillVisible);
+    connect(m_grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // Scrolled to the end of the records known so far: the rest follows them.
+        if (!m_data.AllRowsKnown() && value == m_grid.verticalScrollBar()->maximum()) m_data.ReadAllRows();
+        fillVisible();
+    });
     m_grid.viewport()->installEventFilter(this);
     m_grid.verticalHeader()->viewport()->installEventFilter(this);
     Rebind();
@@ -42,14 +47,29 @@ void DataGridBinding::Rebind() {
     m_filled.clear();
     m_grid.clearContents();
     const int cols = m_data.FieldCount();
-    const int rows = m_data.RecordCount() + (m_data.Updatable() ? 1 : 0);
+    const int rows = m_data.RecordCount() + (newRecordRow() ? 1 : 0);
     m_grid.setMaxCols(cols);
     m_grid.setMaxRows(cols == 0 ? 0 : rows);
     for (int c = 0; c < cols; ++c) m_grid.setCellText(c + 1, 0, m_data.FieldName(c));
-    if (m_data.Updatable() && cols > 0) m_grid.setCellText(0, rows, QStringLiteral("*"));
+    if (newRecordRow() && cols > 0) m_grid.setCellText(0, rows, QStringLiteral("*"));
     m_filling = false;
     fillVisible();
     showSelection();
+}
+
+// The row for a new record, last, once every record is known.
+bool DataGridBinding::newRecordRow() const { return m_data.Updatable() && m_data.AllRowsKnown(); }
+
+void DataGridBinding::appendRows(int) {
+    const int cols = m_data.FieldCount();
+    if (cols == 0) return;
+    const bool was = m_filling;
+    m_filling = true;
+    const int rows = m_data.RecordCount() + (newRecordRow() ? 1 : 0);
+    m_grid.setMaxRows(rows);
+    if (newRecordRow()) m_grid.setCellText(0, rows, QStringLiteral("*"));
+    m_filling = was;
+    fillVisible();
 }
 
 void DataGridBinding::setSelectedRows(QList<int> rows) {

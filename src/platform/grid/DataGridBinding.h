@@ -1,7 +1,7 @@
 #pragma once
-// The spreadsheet grid bound to a data control: one column per field, one row per record and
-// a last row for a new record while the recordset takes changes. Cells are filled only for
-// the rows in view, as the grid scrolls. A typed cell becomes a pending value of its record;
+// The spreadsheet grid bound to a data control: one column per field, one row per record and,
+// once every record is known, a last row for a new record while the recordset takes changes.
+// Cells are filled only for the rows in view, as the grid scrolls. A typed cell becomes a pending value of its record;
 // the record is written when the current cell leaves its row (or when the caller updates),
 // and a write the database refuses leaves the typed values in the cells. Whole records are
 // selected by their row headers (a click, Ctrl to add or take one away, Shift for a range);
@@ -43,6 +43,8 @@ signals:
 
 private:
     void fillVisible();
+    bool newRecordRow() const;
+    void appendRows(int first);
     void fillRow(int row);
     void onChange(int col, int row);
     void onCurrentCellChanged(int row, int previousRow);

@@ -20,6 +20,10 @@ public:
     virtual QList<bool> AutoIncrement() = 0;
     virtual bool Updatable() = 0;
     virtual int RecordCount() = 0;
+    // The records known without reading further, and whether they are all of them (a source
+    // that reads the rest of its records later counts them in RecordCount).
+    virtual int RowsKnown() { return RecordCount(); }
+    virtual bool AllRowsKnown() { return true; }
     // Up to count records from first, each with the value of every field.
     virtual QList<QVariantList> Rows(int first, int count) = 0;
     // Writes the values (by field) into the record at row.

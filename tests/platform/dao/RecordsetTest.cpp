@@ -11,6 +11,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace dao;
@@ -260,6 +261,68 @@ TEST_F(RecordsetTest, ValuesRoundTripAsTheirTypesGiveThem) {
     EXPECT_EQ(rs->Fields(QStringLiteral("Description")).AsLong(), 0);
     EXPECT_FALSE(rs->Fields(QStringLiteral("Description")).AsBool());
     EXPECT_EQ(rs->Fields(QStringLiteral("RemoveTabCrLf")).AsText(), "False");
+}
+
+TEST_F(RecordsetTest, TextNumberAndFlagReadsAgreeWithTheValueWhateverIsStored) {
+    // Values as other programs may have stored them, read through AsText, AsLong and AsBool.
+    struct Case { const char* field; const char* stored; const char* text; qint32 number; bool flag; int error; };
+    const Case cases[] = {
+        {"Name", "'plain'", "plain", 0, false, 3421},
+        {"Name", "'12'", "12", 12, true, 0},
+        {"Name", "NULL", "", 0, false, 0},
+        {"Name", "7", "7", 7, true, 0},          // an integer in a text field
+        {"Name", "2.5", "2.5", 2, true, 0},      // a real: the number rounds half to even
+        {"FolderId", "42", "42", 42, true, 0},
+        {"FolderId", "0", "0", 0, false, 0},
+        {"FolderId", "NULL", "", 0, false, 0},
+        {"FolderId", "'17'", "17", 17, true, 0},  // a text in a number field
+        {"FolderId", "4294967296", "", 0, false, 3349},  // beyond a Long
+        {"IsExternal", "-1", "True", -1, true, 0},
+        {"IsExternal", "1", "True", -1, true, 0},
+        {"IsExternal", "0", "False", 0, false, 0},
+        {"IsExternal", "NULL", "", 0, false, 0},
+        {"IsExternal", "'True'", "True", -1, true, 0},
+    };
+    for (const Case& c : cases) {
+        const QString field = QString::fromUtf8(c.field);
+        project.db().Execute(QStringLiteral("UPDATE Templates SET %1 = %2 WHERE Id = ?").arg(field, QString::fromUtf8(c.stored)),
+                             dbSQLPassThrough, {ids[0]});
+        auto rs = project.table(QStringLiteral("Templates"));
+        rs->Seek(QStringLiteral("="), {ids[0]});
+        const Field& f = rs->Fields(field);
+        if (c.error) {
+            EXPECT_EQ(errorOf([&] { f.AsLong(); }), c.error) << c.field << " " << c.stored;
+            continue;
+        }
+        EXPECT_EQ(f.AsText(), QString::fromUtf8(c.text)) << c.field << " " << c.stored;
+        EXPECT_EQ(f.AsLong(), c.number) << c.field << " " << c.stored;
+        EXPECT_EQ(f.AsBool(), c.flag) << c.field << " " << c.stored;
+    }
+    // During an edit the edited value answers.
+    auto rs = project.table(QStringLiteral("Templates"));
+    rs->Seek(QStringLiteral("="), {ids[1]});
+    rs->Edit();
+    rs->Fields("Name").setValue(QStringLiteral("edited"));
+    rs->Fields("FolderId").setValue(9);
+    rs->Fields("IsExternal").setValue(true);
+    EXPECT_EQ(rs->Fields("Name").AsText(), "edited");
+    EXPECT_EQ(rs->Fields("FolderId").AsLong(), 9);
+    EXPECT_TRUE(rs->Fields("IsExternal").AsBool());
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Fields("Name").AsText(), "Alpha");
+}
+
+TEST_F(RecordsetTest, FieldsNamedByTheCallersTextAreFoundByWhatItSays) {
+    auto rs = project.table(QStringLiteral("Templates"));
+    EXPECT_EQ(&rs->Fields("name"), &rs->Fields(QStringLiteral("Name")));
+    EXPECT_EQ(errorOf([&] { rs->Fields("NoSuchField"); }), 3265);
+    // The same place holding another name later finds that name.
+    char name[16] = "Code";
+    EXPECT_EQ(&rs->Fields(name), &rs->Fields(QStringLiteral("Code")));
+    std::strcpy(name, "FolderId");
+    EXPECT_EQ(&rs->Fields(name), &rs->Fields(QStringLiteral("FolderId")));
+    std::strcpy(name, "Nowhere");
+    EXPECT_EQ(errorOf([&] { rs->Fields(name); }), 3265);
 }
 
 TEST_F(RecordsetTest, RefusedChangesKeepTheEditPending) {

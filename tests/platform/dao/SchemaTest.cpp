@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,6 +88,55 @@ TEST(Schema, TheCatalogueListsTablesIndexesAndViews) {
     EXPECT_EQ(dates->Fields(QStringLiteral("At")).Value().toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(13, 45)));
     EXPECT_EQ(dates->Fields(QStringLiteral("Stamp")).Value().toDateTime(),
               QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
+}
+
+TEST(Schema, FilesOfOneSchemaShareLayoutsAndAnyOtherSchemaIsReadForItself) {
+    // Two files of the same schema, then one of them changed elsewhere, and a default that is
+    // evaluated as the file is opened.
+    QTemporaryDir dir;
+    const auto make = [&](const QString& name, const QString& table) {
+        const QString path = dir.filePath(name);
+        auto db = Engine().CreateDatabase(path);
+        db->Execute(table, dbSQLPassThrough);
+        db->Close();
+        return path;
+    };
+    const QString first = make(QStringLiteral("first.db"), QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(40) DEFAULT 'none')"));
+    const QString second = make(QStringLiteral("second.db"), QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(40) DEFAULT 'none')"));
+    const QString timed = make(QStringLiteral("timed.db"), QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Made VARCHAR(40) DEFAULT CURRENT_TIMESTAMP)"));
+    const auto fieldsOf = [](const QString& path) {
+        auto db = Engine().OpenDatabase(path);
+        auto rs = db->OpenRecordset(QStringLiteral("Items"), dbOpenTable);
+        QStringList names;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            names << rs->Fields(i).Name() + QLatin1Char('=') + rs->Fields(i).DefaultValue();
+        rs->Close();
+        db->Close();
+        return names;
+    };
+    EXPECT_EQ(fieldsOf(first), QStringList({"Id=", "Name='none'"}));
+    EXPECT_EQ(fieldsOf(second), QStringList({"Id=", "Name='none'"}));
+    {
+        // Changed by another program: the next open reads the new layout.
+        lvtest::PeerProcess peer(second);
+        ASSERT_TRUE(peer.sql(QStringLiteral("ALTER TABLE Items ADD COLUMN Extra INTEGER DEFAULT 3")).startsWith("ok"));
+    }
+    EXPECT_EQ(fieldsOf(second), QStringList({"Id=", "Name='none'", "Extra=3"}));
+    EXPECT_EQ(fieldsOf(first), QStringList({"Id=", "Name='none'"}));
+    // A default of the moment is the moment of each open.
+    const auto madeDefault = [&] {
+        auto db = Engine().OpenDatabase(timed);
+        auto rs = db->OpenRecordset(QStringLiteral("Items"), dbOpenTable);
+        rs->AddNew();
+        const QString made = rs->Fields("Made").AsText();
+        rs->CancelUpdate();
+        rs->Close();
+        db->Close();
+        return made;
+    };
+    const QString before = madeDefault();
+    QThread::msleep(1100);
+    EXPECT_NE(madeDefault(), before);
 }
 
 TEST(Schema, TablesAndIndexesMadeThroughDefinitions) {

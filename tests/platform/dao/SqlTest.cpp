@@ -101,6 +101,78 @@ TEST_F(SqlTest, ADynasetReadsItsRowsWhenVisitedAndCanBeChanged) {
     otherDb->Close();
 }
 
+TEST_F(SqlTest, ALargeDynasetReadsTheRestOfItsKeysetWhenItIsNeeded) {
+    // Enough rows that the keyset is not all read at open.
+    constexpr int kRows = 1000;
+    Database& db = project.db();
+    Engine().BeginTrans();
+    for (int i = 0; i < kRows; ++i)
+        db.AddRow(QStringLiteral("Components"), {{QStringLiteral("Name"), QStringLiteral("c%1").arg(i, 4, 10, QLatin1Char('0'))}});
+    Engine().CommitTrans();
+    const QString sql = QStringLiteral("SELECT * FROM Components ORDER BY Name DESC");
+    const auto nameAt = [](Recordset& rs) { return rs.Fields("Name").AsText(); };
+
+    // A walk sees every row once, in the statement's order.
+    auto walk = db.OpenRecordset(sql);
+    EXPECT_FALSE(walk->AllRowsRead());
+    EXPECT_LT(walk->RowsRead(), kRows);
+    int seen = 0;
+    QString previous = QStringLiteral("z");
+    for (walk->MoveFirst(); !walk->Eof(); walk->MoveNext(), ++seen) {
+        EXPECT_LT(nameAt(*walk), previous);
+        previous = nameAt(*walk);
+    }
+    EXPECT_EQ(seen, kRows);
+    EXPECT_TRUE(walk->AllRowsRead());
+
+    // Counts, the last row, positions, searches and bookmarks beyond the rows read at open.
+    struct Case { const char* what; std::function<QString(Recordset&)> step; QString expected; };
+    const Case cases[] = {
+        {"RecordCount", [](Recordset& rs) { return QString::number(rs.RecordCount()); }, QString::number(kRows)},
+        {"MoveLast", [&](Recordset& rs) { rs.MoveLast(); return nameAt(rs); }, QStringLiteral("c0000")},
+        {"AbsolutePosition", [&](Recordset& rs) { rs.setAbsolutePosition(kRows - 2); return nameAt(rs); }, QStringLiteral("c0001")},
+        {"FindFirst", [&](Recordset& rs) { rs.FindFirst(QStringLiteral("Name = 'c0003'")); return nameAt(rs); }, QStringLiteral("c0003")},
+        {"a bookmark of a clone", [&](Recordset& rs) {
+             auto clone = rs.Clone();
+             clone->MoveLast();
+             rs.setBookmark(clone->bookmark());
+             return nameAt(rs);
+         }, QStringLiteral("c0000")},
+    };
+    for (const Case& c : cases) {
+        auto rs = db.OpenRecordset(sql);
+        EXPECT_EQ(c.step(*rs), c.expected) << c.what;
+    }
+
+    // A row added here follows every row, the ones not read yet too.
+    auto adding = db.OpenRecordset(sql);
+    adding->AddNew();
+    adding->Fields("Name").setValue(QStringLiteral("added here"));
+    adding->Update();
+    EXPECT_EQ(adding->RecordCount(), kRows + 1);
+    adding->MoveLast();
+    EXPECT_EQ(nameAt(*adding), "added here");
+
+    // Rows another run adds or deletes after the open: added ones are left out until
+    // Requery, deleted ones no longer come.
+    auto other = Engine().CreateWorkspace(QStringLiteral("other"));
+    auto otherDb = other->OpenDatabase(project.path());
+    auto late = db.OpenRecordset(sql);
+    otherDb->Execute(QStringLiteral("INSERT INTO Components (Name) VALUES ('c9999')"));
+    otherDb->Execute(QStringLiteral("INSERT INTO Components (Name) VALUES ('a')"));
+    otherDb->Execute(QStringLiteral("DELETE FROM Components WHERE Name = 'c0000'"));
+    EXPECT_EQ(late->RecordCount(), kRows);  // the row added here above counts, c0000 no longer
+    late->MoveLast();
+    EXPECT_EQ(nameAt(*late), "added here");
+    late->MovePrevious();
+    EXPECT_EQ(nameAt(*late), "c0001");
+    late->MoveFirst();
+    EXPECT_EQ(nameAt(*late), "c0999");
+    late->Requery();
+    EXPECT_EQ(late->RecordCount(), kRows + 2);
+    otherDb->Close();
+}
+
 TEST_F(SqlTest, ParametersAreBoundNeverPasted) {
     auto rs = project.db().OpenRecordset(QStringLiteral("select Id, Name as Title from Templates where Name = ?"),
                                          dbOpenDynaset, 0, {QStringLiteral("o'brien")});

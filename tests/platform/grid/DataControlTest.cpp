@@ -1,0 +1,91 @@
+// The data control and the grid bound to it over a content table of more rows than a
+// dynaset reads at open: the first screen at once, the rest when the event loop next runs
+// or when a move or a new record needs it.
+#include "platform/dao/Constants.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/grid/DataControl.h"
+#include "platform/grid/DataGridBinding.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using platform::grid::DataControl;
+
+namespace {
+
+constexpr int kRows = 1000;
+
+struct LargeTable : ::testing::Test {
+    QTemporaryDir dir;
+    platform::grid::SpreadGrid grid;
+    DataControl data;
+    platform::grid::DataGridBinding binding{grid, data};
+
+    void SetUp() override {
+        const QString path = dir.filePath(QStringLiteral("rows.db"));
+        auto db = dao::Engine().CreateDatabase(path);
+        db->Execute(QStringLiteral("CREATE TABLE Products (Id INTEGER PRIMARY KEY, Name TEXT)"), dao::dbSQLPassThrough);
+        dao::Engine().BeginTrans();
+        for (int i = 1; i <= kRows; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Products (Name) VALUES (?)"), dao::dbSQLPassThrough,
+                        {QStringLiteral("Product %1").arg(i)});
+        dao::Engine().CommitTrans();
+        db->Close();
+        grid.resize(600, 400);
+        grid.show();
+        open();
+    }
+    void open() {
+        auto content = dao::Engine().OpenDatabase(dir.filePath(QStringLiteral("rows.db")));
+        data.setRecordset(content->OpenRecordset(QStringLiteral("Products"), dao::dbOpenDynaset), content, false);
+    }
+    // The grid's last row: the new record's "*" once every record is known.
+    QString lastRowMark() { return grid.cellText(0, grid.MaxRows()); }
+};
+
+TEST_F(LargeTable, TheFirstScreenComesAtOnceAndTheRestWhenTheEventLoopRuns) {
+    EXPECT_FALSE(data.AllRowsKnown());
+    EXPECT_LT(data.RecordCount(), kRows);
+    EXPECT_EQ(grid.MaxRows(), data.RecordCount());  // no new-record row yet
+    EXPECT_EQ(grid.cellText(2, 1), "Product 1");
+    QApplication::processEvents();
+    EXPECT_TRUE(data.AllRowsKnown());
+    EXPECT_EQ(data.RecordCount(), kRows);
+    EXPECT_EQ(grid.MaxRows(), kRows + 1);
+    EXPECT_EQ(lastRowMark(), "*");
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.cellText(2, kRows), QStringLiteral("Product %1").arg(kRows));
+}
+
+TEST_F(LargeTable, TheLastRecordANewRecordOrTheEndOfTheScrollReadTheRestFirst) {
+    struct Case { const char* what; std::function<void(LargeTable&)> step; int current; int pending; };
+    const Case cases[] = {
+        {"MoveLast", [](LargeTable& t) { t.data.MoveLast(); }, kRows - 1, -1},
+        {"AddNew", [](LargeTable& t) { t.data.AddNew(); }, 0, kRows},
+        {"the end of the scroll", [](LargeTable& t) {
+             t.grid.doItemsLayout();  // the scroll range of the rows known, as a shown grid has it
+             t.grid.verticalScrollBar()->setValue(t.grid.verticalScrollBar()->maximum());
+         }, 0, -1},
+    };
+    for (const Case& c : cases) {
+        open();
+        ASSERT_FALSE(data.AllRowsKnown()) << c.what;
+        c.step(*this);
+        EXPECT_TRUE(data.AllRowsKnown()) << c.what;
+        EXPECT_EQ(data.RecordCount(), kRows) << c.what;
+        EXPECT_EQ(data.CurrentRow(), c.current) << c.what;
+        EXPECT_EQ(data.PendingRow(), c.pending) << c.what;
+        EXPECT_EQ(grid.MaxRows(), kRows + 1) << c.what;
+        data.CancelUpdate();
+    }
+}
+
+}  // namespace
