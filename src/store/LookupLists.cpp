@@ -3,6 +3,7 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ui/Interaction.h"
 #include "platform/vellumkit/VellumFileName.h"
@@ -58,6 +59,10 @@ void FillTemplateNames(ItemList& list, bool includeScripts) {
 }
 
 std::int32_t CountRecords(lvengine::EngineProject& project, const QString& source) {
+    // A table named alone counts its rows itself, without a copy of the count.
+    if (!source.contains(QLatin1Char(' ')))
+        if (const auto table = project.Database()->connection().table(source); table && !table->isView)
+            return project.Database()->TableDefs(table->name)->RecordCount();
     const auto rs = project.Database()->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + source + QLatin1Char(';'),
                                                       dao::dbOpenSnapshot);
     std::int32_t count = 0;

@@ -36,17 +36,12 @@ void step(F&& f) {
     }
 }
 
-QString text(const dao::Field& f) {
-    const QVariant v = f.Value();
-    return v.isNull() ? QString() : v.toString();
-}
+// Text, Long and Boolean fields: Null reads as "", 0 and False.
+QString text(const dao::Field& f) { return f.AsText(); }
 
-std::int32_t number(const dao::Field& f) { return f.Value().toInt(); }
+std::int32_t number(const dao::Field& f) { return f.AsLong(); }
 
-bool flag(const dao::Field& f) {
-    const QVariant v = f.Value();
-    return !v.isNull() && v.toBool();
-}
+bool flag(const dao::Field& f) { return f.AsBool(); }
 
 QString text(dao::Recordset& rs, const char* field) { return text(rs.Fields(QString::fromLatin1(field))); }
 std::int32_t number(dao::Recordset& rs, const char* field) { return number(rs.Fields(QString::fromLatin1(field))); }
@@ -67,11 +62,31 @@ const lvengine::EngineBreakpoints* breakpointsOf(ITreeHost* host) {
     return engine ? &engine->Breakpoints() : nullptr;
 }
 
-// The parent of an object row: its folder's node, else the section.
-QString parentKey(const TreeView& tree, const QString& prefix, std::int32_t folderId, const QString& section) {
-    if (folderId == 0) return section;
-    const QString key = prefix + QString::number(folderId);
-    return NodeExistsEx(key, tree) ? key : section;
+// The parent of an object row: its folder's node, else the section's; null when neither is
+// in the tree. The folders' nodes are found once for a section's rows.
+class ParentNodes {
+public:
+    ParentNodes(const TreeView& tree, QString prefix, const QString& section)
+        : m_tree(tree), m_prefix(std::move(prefix)), m_section(tree.find(section)) {}
+    Node* of(std::int32_t folderId) {
+        if (folderId == 0) return m_section;
+        auto it = m_folders.find(folderId);
+        if (it == m_folders.end()) it = m_folders.insert(folderId, m_tree.find(m_prefix + QString::number(folderId)));
+        return *it ? *it : m_section;
+    }
+
+private:
+    const TreeView& m_tree;
+    QString m_prefix;
+    Node* m_section;
+    QHash<std::int32_t, Node*> m_folders;
+};
+
+// Adds an object's node under its parent; a missing parent is a step left out.
+commoncontrols::NodePtr addUnder(TreeView& tree, Node* parent, const QString& key, const QString& name,
+                                 const QString& image) {
+    if (!parent) throw Error(err::ElementNotFound, QStringLiteral("TreeView.Nodes"), QStringLiteral("Element not found"));
+    return tree.Add(parent, commoncontrols::tvwChild, key, name, image);
 }
 
 void addRecycleBin(TreeView& tree, const QString& section, const QString& key) {
@@ -106,6 +121,8 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
         const dao::Field& fName = rs.Fields(QStringLiteral("Name"));
         const dao::Field& fFolder = rs.Fields(QStringLiteral("FolderId"));
         const dao::Field& fDescription = rs.Fields(QStringLiteral("Description"));
+        ParentNodes templateParents(tree, QStringLiteral("mapt"), QStringLiteral("templates"));
+        ParentNodes scriptParents(tree, QStringLiteral("mapm"), QStringLiteral("make"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::int32_t id = number(fId);
             const std::int32_t type = number(fType);
@@ -114,11 +131,8 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
             const bool script = type == 1;
             if (!script || bIncludeScripts) {
                 step([&] {
-                    const QString parent = script ? parentKey(tree, QStringLiteral("mapm"), number(fFolder),
-                                                              QStringLiteral("make"))
-                                                  : parentKey(tree, QStringLiteral("mapt"), number(fFolder),
-                                                              QStringLiteral("templates"));
-                    auto node = tree.Add(parent, commoncontrols::tvwChild, QStringLiteral("tId=%1").arg(id), name,
+                    Node* parent = (script ? scriptParents : templateParents).of(number(fFolder));
+                    auto node = addUnder(tree, parent, QStringLiteral("tId=") + QString::number(id), name,
                                          GetTemplateImageKey(type, external, id, o.bCalledElsewhere, breakpoints));
                     if (!script) node->setForeColor(external ? kExternalColor : kBlack);
                 });
@@ -143,15 +157,14 @@ void FillComponents(TreeView& tree, bool bShowComponentSection, lvengine::Engine
         dao::Recordset& rs = *project.ComponentsScan();
         const bool empty = modShared::IsRecordsetEmpty(rs);
         if (bShowComponentSection && empty && host) host->HideTemplateSection();
+        ParentNodes parents(tree, QStringLiteral("mapc"), QStringLiteral("components"));
         for (; !empty && !rs.Eof(); rs.MoveNext()) {
             const std::int32_t id = number(rs, "Id");
             const bool external = flag(rs.Fields(QStringLiteral("IsExternal")));
             const QString name = text(rs, "Name");
             step([&] {
-                auto node = tree.Add(parentKey(tree, QStringLiteral("mapc"), number(rs, "FolderId"),
-                                               QStringLiteral("components")),
-                                     commoncontrols::tvwChild, QStringLiteral("cId=%1").arg(id), name,
-                                     GetComponentImageKey(external, id, o.bCalledElsewhere, breakpoints));
+                auto node = addUnder(tree, parents.of(number(rs, "FolderId")), QStringLiteral("cId=") + QString::number(id),
+                                     name, GetComponentImageKey(external, id, o.bCalledElsewhere, breakpoints));
                 node->setForeColor(external ? kExternalColor : kBlack);
                 node->setTag(QString());
             });
@@ -178,16 +191,15 @@ void FillResources(TreeView& tree, lvengine::EngineProject& project, const FillO
             if (host) host->HideResourceSection();
             return;
         }
+        ParentNodes parents(tree, QStringLiteral("mapp"), QStringLiteral("resources"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::int32_t id = number(rs, "Id");
             const QVariant external = rs.Fields(QStringLiteral("IsExternal")).Value();
             const QVariant linked = rs.Fields(QStringLiteral("ImageIsExternal")).Value();
             const QString name = text(rs, "Name");
             step([&] {
-                auto node = tree.Add(parentKey(tree, QStringLiteral("mapp"), number(rs, "FolderId"),
-                                               QStringLiteral("resources")),
-                                     commoncontrols::tvwChild, QStringLiteral("pId=%1").arg(id), name,
-                                     GetResourceImageKey(external, linked));
+                auto node = addUnder(tree, parents.of(number(rs, "FolderId")), QStringLiteral("pId=") + QString::number(id),
+                                     name, GetResourceImageKey(external, linked));
                 node->setForeColor(!external.isNull() && external.toBool() ? kExternalColor : kBlack);
             });
             gaugeStep(o, lGaugeValue, host);
@@ -208,24 +220,39 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
             auto start = tree.Add(sParentKey, commoncontrols::tvwChild, sStartingKey, sStartNodeLabel, sStartNodeImage);
             start->setBold(true);
         });
+        // The rows are read once; each pass places the folders whose parent is placed, in the
+        // rows' order, until a pass places none.
+        if (modShared::IsRecordsetEmpty(folders)) return;
+        struct FolderRow {
+            std::int32_t id;
+            std::int32_t parent;
+            bool expanded;
+            QString name;
+        };
+        std::vector<FolderRow> rows;
+        {
+            const dao::Field& fParent = folders.Fields(QStringLiteral("FolderId"));
+            const dao::Field& fId = folders.Fields(QStringLiteral("Id"));
+            const dao::Field& fExpanded = folders.Fields(QStringLiteral("Expanded"));
+            const dao::Field& fName = folders.Fields(QStringLiteral("Name"));
+            for (; !folders.Eof(); folders.MoveNext())
+                rows.push_back({number(fId), number(fParent), flag(fExpanded), text(fName)});
+        }
         QSet<std::int32_t> placed;
         int previousUnplaced = -1;
         int unplaced = 0;
         for (;;) {
-            if (modShared::IsRecordsetEmpty(folders)) return;
             unplaced = 0;
-            const dao::Field& fParent = folders.Fields(QStringLiteral("FolderId"));
-            const dao::Field& fId = folders.Fields(QStringLiteral("Id"));
-            for (; !folders.Eof(); folders.MoveNext()) {
-                const std::int32_t parent = number(fParent);
+            for (const FolderRow& row : rows) {
+                const std::int32_t parent = row.parent;
                 if (parent != 0 && !placed.contains(parent)) {
                     ++unplaced;
                     continue;
                 }
-                const std::int32_t id = number(fId);
+                const std::int32_t id = row.id;
                 if (placed.contains(id)) continue;
-                const bool expanded = flag(folders.Fields(QStringLiteral("Expanded")));
-                const QString name = text(folders, "Name");
+                const bool expanded = row.expanded;
+                const QString& name = row.name;
                 step([&] {
                     auto node = tree.Add(parent == 0 ? sStartingKey : sKeyPrefix + QString::number(parent),
                                          commoncontrols::tvwChild, sKeyPrefix + QString::number(id), name,

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tree {
 
 void SetRedraw(QWidget* control, bool bRedraw) {
@@ -30,6 +32,30 @@ void CollapseProjectTree(TreeView& tree) {
     }
 }
 
+namespace {
+
+// QString::compare ignoring case, with captions of ASCII compared in place: the first
+// differing character's folded values, else the lengths.
+int compareCaptions(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* p = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* q = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = p[i], y = q[i];
+        if (x >= 0x80 || y >= 0x80) return QString::compare(a, b, Qt::CaseInsensitive);
+        if (x >= u'A' && x <= u'Z') x += 32;
+        if (y >= u'A' && y <= u'Z') y += 32;
+        if (x != y) return int(x) - int(y);
+    }
+    for (qsizetype i = n; i < a.size(); ++i)
+        if (p[i] >= 0x80) return QString::compare(a, b, Qt::CaseInsensitive);
+    for (qsizetype i = n; i < b.size(); ++i)
+        if (q[i] >= 0x80) return QString::compare(a, b, Qt::CaseInsensitive);
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
 int CompareTreeNodes(const Node& node1, const Node& node2) {
     const bool folder1 = node1.Image() == u"folder";
     const bool folder2 = node2.Image() == u"folder";
@@ -41,7 +67,7 @@ int CompareTreeNodes(const Node& node1, const Node& node2) {
     }
     // Case folded character by character: the order of the lower-cased captions, without
     // making them.
-    const int c = QString::compare(node1.Text(), node2.Text(), Qt::CaseInsensitive);
+    const int c = compareCaptions(node1.Text(), node2.Text());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

@@ -145,6 +145,22 @@ TEST_F(TreeFixture, SortPutsFoldersFirstAndTheBinLast) {
     EXPECT_FALSE(tree.redrawOn());  // drawing stays off for the caller
 }
 
+TEST_F(TreeFixture, CaptionsCompareAsTheirCaseFoldedTexts) {
+    // The order of QString::compare ignoring case, ASCII or not.
+    const char* captions[] = {"a", "B", "Z", "_", "[x]", "abc", "ABCD", "Template 10", "template 9",
+                              "é", "E", "f", "Ärger", "ärger", "zebra", "", "a b", "A1"};
+    int key = 0;
+    std::vector<cc::NodePtr> nodes;
+    for (const char* c : captions)
+        nodes.push_back(tree.Add("templates", cc::tvwChild, QStringLiteral("tId=%1").arg(++key), QString::fromUtf8(c), "template"));
+    for (const auto& a : nodes)
+        for (const auto& b : nodes) {
+            const int expected = QString::compare(a->Text(), b->Text(), Qt::CaseInsensitive);
+            EXPECT_EQ(CompareTreeNodes(*a, *b), expected < 0 ? -1 : (expected > 0 ? 1 : 0))
+                << a->Text().toStdString() << " / " << b->Text().toStdString();
+        }
+}
+
 TEST_F(TreeFixture, NodeTypeCollapseAndClear) {
     tree.Add("project", cc::tvwChild, "resources", "Resources", "resources");
     tree.Add("resources", cc::tvwChild, "mapp1", "pics", "folder");

@@ -461,15 +461,22 @@ void TreeView::Remove(Node* node) {
     if (live) m_model->beginRemoveRows(node->m_parent ? indexOf(node->m_parent) : QModelIndex(), row, row);
     list.erase(list.begin() + row);
     renumber(list, static_cast<std::size_t>(row));
-    for (Node* n : branch) {
-        if (!n->m_key.isEmpty()) m_byKey.remove(n->m_key);
-        if (n == m_dropHighlight) m_dropHighlight = nullptr;
+    if (branch.size() == m_nodes.size()) {
+        m_byKey.clear();
+        m_dropHighlight = nullptr;
+    } else {
+        for (Node* n : branch) {
+            if (!n->m_key.isEmpty()) m_byKey.remove(n->m_key);
+            if (n == m_dropHighlight) m_dropHighlight = nullptr;
+        }
     }
     if (selectionGone) m_selected = nullptr;
     // Keep the removed nodes' objects alive for their holders, detached from the tree.
     std::vector<NodePtr> keep;
     keep.reserve(branch.size());
-    if (branch.size() == 1) {
+    if (branch.size() == m_nodes.size()) {
+        keep.swap(m_nodes);  // the whole tree
+    } else if (branch.size() == 1) {
         auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const NodePtr& p) { return p.get() == node; });
         if (it != m_nodes.end()) {
             keep.push_back(*it);

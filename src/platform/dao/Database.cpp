@@ -229,4 +229,21 @@ void Database::Close() {
     m_connection.reset();
 }
 
+ReadTransaction::ReadTransaction(Database& db) {
+    Connection& connection = db.connection();
+    if (!sqlite3_get_autocommit(connection.handle()) || connection.joinLevel() > 0) return;
+    try {
+        connection.exec(QStringLiteral("BEGIN"), kSource, 3197);
+        m_connection = db.sharedConnection();
+    } catch (const platform::Error&) {
+        // The reads then take the lock each.
+    }
+}
+
+ReadTransaction::~ReadTransaction() {
+    // Only read: ending it gives the lock back and keeps nothing.
+    if (m_connection && !sqlite3_get_autocommit(m_connection->handle()))
+        sqlite3_exec(m_connection->handle(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
 }  // namespace dao

@@ -70,4 +70,18 @@ private:
     AddedRow m_added;
 };
 
+// One read transaction around a run of reads of a file, so the file's lock is taken once for
+// all of them; nothing is begun where a transaction is open already. Nothing may be written
+// to the file while it lives (the snapshots' copies may be made).
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    std::shared_ptr<Connection> m_connection;  // set when this began the transaction
+};
+
 }  // namespace dao

@@ -42,7 +42,7 @@ int nextSnapshotNumber() {
 
 // A walk reads ahead in batches that double from the first to the largest, each also ending
 // once its rows hold about kBatchBytes.
-constexpr int kFirstBatch = 4, kLargestBatch = 256;
+constexpr int kFirstBatch = 4, kLargestBatch = 1024;
 constexpr qsizetype kBatchBytes = qsizetype(1) << 20;
 
 // The rowids a dynaset reads at open; the rest come when needed.
@@ -202,18 +202,14 @@ bool Recordset::Eof() const {
 
 // ---- rows ----
 
-// The statement's current row, rowid first, into width cells: with columns the statement
-// reads those fields only and the others are marked not read. Each value is asked of SQLite
-// once; a text's or blob's pointer stays valid until the next step.
-qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, size_t width, const std::vector<int>* columns,
-                            QByteArray& bytes) {
+// The statement's current row, rowid first: one cell for each further column. Each value is
+// asked of SQLite once; a text's or blob's pointer stays valid until the next step.
+qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes) {
     const int n = sqlite3_column_count(h) - 1;
-    if (columns)
-        std::fill(cells, cells + width, Cell{kNotRead});
     QVarLengthArray<const void*, 32> data(n);
     qsizetype total = 0;
     for (int i = 0; i < n; ++i) {
-        Cell& cell = cells[columns ? size_t((*columns)[size_t(i)]) : size_t(i)];
+        Cell& cell = cells[i];
         cell.type = sqlite3_column_type(h, i + 1);
         data[i] = nullptr;
         if (cell.type == SQLITE_INTEGER) {
@@ -236,10 +232,9 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, size_t width, const st
     char* out = bytes.data();
     for (int i = 0; i < n; ++i) {
         if (!data[i]) continue;
-        Cell& cell = cells[columns ? size_t((*columns)[size_t(i)]) : size_t(i)];
-        cell.i = at;
-        std::memcpy(out + at, data[i], size_t(cell.length));
-        at += cell.length;
+        cells[i].i = at;
+        std::memcpy(out + at, data[i], size_t(cells[i].length));
+        at += cells[i].length;
     }
     return sqlite3_column_int64(h, 0);
 }
@@ -247,7 +242,7 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, size_t width, const st
 void Recordset::readCurrent(sqlite3_stmt* h, Row& row) {
     row.cells.resize(size_t(sqlite3_column_count(h) - 1));
     row.bytes.resize(0);
-    row.rowid = readCells(h, row.cells.data(), row.cells.size(), nullptr, row.bytes);
+    row.rowid = readCells(h, row.cells.data(), row.bytes);
 }
 
 bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNumber) {
@@ -257,6 +252,7 @@ bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNu
     stmt.bindAll(params);
     if (!stmt.step()) return false;
     readCurrent(stmt.handle(), m_row);
+    m_rowEpoch = -1;
     m_stampVersion = version;
     m_stampChanges = m_connection->changeCounter();
     return true;
@@ -288,6 +284,7 @@ void Recordset::setNoRow(bool bof, bool eof) {
 void Recordset::dropEdit() {
     if (m_editMode == dbEditAdd) {
         m_row = m_beforeAdd;
+        m_rowEpoch = -1;
         m_hasRow = m_hadRowBeforeAdd;
         m_position = m_positionBeforeAdd;
         m_stampVersion = -2;
@@ -491,6 +488,7 @@ const QString& Recordset::moveSql(bool forward, bool after) {
     if (after) {
         columns.clear();
         m_projection.clear();
+        ++m_projectionEpoch;
         for (size_t i = 0; i < m_wanted.size(); ++i)
             if (m_wanted[i]) {
                 m_projection.push_back(int(i));
@@ -505,9 +503,20 @@ const QString& Recordset::moveSql(bool forward, bool after) {
 // The batch's next row becomes the current one; its cells are copied into the current
 // row's, which keeps their room, and the bytes are shared.
 void Recordset::takeRow(Ahead& a) {
-    const auto first = a.cells.begin() + std::ptrdiff_t(a.next * a.width);
+    const auto first = a.cells.begin() + std::ptrdiff_t(a.next * a.stride);
     m_row.rowid = a.rowids[a.next++];
-    m_row.cells.assign(first, first + std::ptrdiff_t(a.width));
+    if (a.projection.empty()) {
+        m_row.cells.assign(first, first + std::ptrdiff_t(a.stride));
+        m_rowEpoch = -1;
+    } else {
+        // The other fields are not read: unless the row before was of the same projection,
+        // every cell is marked so first.
+        if (m_rowEpoch != a.epoch || m_row.cells.size() != m_fields.size()) {
+            m_row.cells.assign(m_fields.size(), Cell{kNotRead});
+            m_rowEpoch = a.epoch;
+        }
+        for (size_t k = 0; k < a.stride; ++k) m_row.cells[size_t(a.projection[k])] = first[std::ptrdiff_t(k)];
+    }
     m_row.bytes = a.bytes;
     a.after = m_row.rowid;
     m_stampVersion = a.version;
@@ -548,20 +557,28 @@ void Recordset::fetchAhead(bool forward, bool after) {
     }
     params << size;
     const qint64 version = m_connection->currentVersion();
-    const size_t width = m_fields.size();
-    // The buffers of the batch before are kept when nothing else holds them.
+    // Room for the batch's bytes at the rate of the batch before, whose buffers are kept
+    // when nothing else holds them.
+    const qsizetype perRow = a.rowids.empty() ? 0 : a.bytes.size() / qsizetype(a.rowids.size());
     a.rowids.clear();
     a.cells.clear();
     if (a.bytes.isDetached())
         a.bytes.resize(0);
     else
         a.bytes = QByteArray();
-    a.width = width;
+    a.bytes.reserve(std::min(kBatchBytes, perRow * size + perRow));
     bool last = false;
     {
         Statement stmt(*m_connection, moveSql(forward, after), kSource, 3197, m_name);
         stmt.bindAll(params);
-        const std::vector<int>* columns = after ? &m_projection : nullptr;
+        if (after) {
+            a.projection = m_projection;
+            a.epoch = m_projectionEpoch;
+        } else {
+            a.projection.clear();
+        }
+        const size_t width = after ? m_projection.size() : m_fields.size();
+        a.stride = width;
         a.rowids.reserve(size_t(size));
         a.cells.reserve(size_t(size) * width);
         while (int(a.rowids.size()) < size && a.bytes.size() < kBatchBytes) {
@@ -570,7 +587,7 @@ void Recordset::fetchAhead(bool forward, bool after) {
                 break;
             }
             a.cells.resize(a.cells.size() + width);
-            a.rowids.push_back(readCells(stmt.handle(), a.cells.data() + a.cells.size() - width, width, columns, a.bytes));
+            a.rowids.push_back(readCells(stmt.handle(), a.cells.data() + a.cells.size() - width, a.bytes));
         }
     }
     a.next = 0;

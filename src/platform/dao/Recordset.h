@@ -118,13 +118,15 @@ private:
     };
 
     // Rows read ahead of the current one in one direction of the index, with their stamp:
-    // their cells one row after another (each row as wide as the fields) and one buffer of
-    // their bytes, so taking the next row allocates nothing.
+    // their cells one row after another and one buffer of their bytes, so taking the next row
+    // allocates nothing. A batch after the current key holds the projection's cells only.
     struct Ahead {
         std::vector<qint64> rowids;
         std::vector<Cell> cells;
         QByteArray bytes;
-        size_t width = 0;
+        size_t stride = 0;              // cells per row
+        std::vector<int> projection;    // the fields of those cells; empty: every field
+        int epoch = 0;                  // of the projection
         size_t next = 0;
         bool forward = true;
         bool last = false;  // no row follows the batch
@@ -141,8 +143,7 @@ private:
     void checkCurrent() const;
     bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
     // The statement's current row (rowid first) into cells, its texts and blobs appended to bytes.
-    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, size_t width, const std::vector<int>* columns,
-                            QByteArray& bytes);
+    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes);
     static void readCurrent(sqlite3_stmt* stmt, Row& row);
     void takeRow(Ahead& a);
     bool takeAhead(bool forward);
@@ -192,6 +193,7 @@ private:
     // A walk's later batches read only the columns read so far and the index's; others are read on demand.
     std::vector<char> m_wanted;
     std::vector<int> m_projection;  // the columns of the statements after the current key
+    int m_projectionEpoch = 0;      // moves with each new projection
     Ahead m_ahead;
     QHash<QString, int> m_fieldByName;     // field lookups by the names callers used
     struct NamedField {
@@ -209,6 +211,8 @@ private:
     qint64 m_position = -1;  // keyset place
 
     Row m_row;
+    // The projection epoch whose fields alone m_row's cells hold (the others not read); -1 for a whole row.
+    int m_rowEpoch = -1;
     bool m_hasRow = false;
     bool m_bof = true, m_eof = true, m_noMatch = false;
     bool m_deleted = false;  // current row deleted here, until the next move

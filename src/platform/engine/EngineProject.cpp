@@ -212,10 +212,14 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade) {
             if (!allowUpgrade) cannotOpen(QStringLiteral("it was made by an older version and may not be upgraded here."));
             upgrade(canonical, version);
         }
-        checkLayout(ProjectSchema::kVersion);
-        m_file = vellumkit::VellumFileName(canonical);
-        loadSettings();
-        loadProfiles();
+        {
+            // The layout, settings and profiles in one read of the file.
+            const dao::ReadTransaction reading(*m_db);
+            checkLayout(ProjectSchema::kVersion);
+            m_file = vellumkit::VellumFileName(canonical);
+            loadSettings();
+            loadProfiles();
+        }
     } catch (const platform::Error& e) {
         closeCursors();
         if (m_db) m_db->Close();
