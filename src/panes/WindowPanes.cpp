@@ -4,194 +4,50 @@
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IPublishing.h"
 #include "mainwindow/ISyntaxModule.h"
-#include "mainwindow/MainLayout.h"
 #include "mainwindow/MenuState.h"
-#include "mainwindow/PaneTitle.h"
 #include "mainwindow/TransPicOCX.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ObjectPanes.h"
 #include "panes/PaneFields.h"
 #include "panes/ParameterDrag.h"
+#include "panes/ResourcePane.h"
 #include "panes/ResourcePicture.h"
-#include "platform/commoncontrols/TabControl.h"
-#include "platform/ui/Keys.h"
-#include "store/classApplicationSettings.h"
-#include "store/modShared.h"
+#include "panes/TemplatePane.h"
+#include "panes/frmParameter.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/ListView.h"
+#include "platform/commoncontrols/TabControl.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/toolbars/Tool.h"
 #include "platform/toolbars/ToolBarManager.h"
 #include "platform/ui/DragContext.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
-#include "panes/frmParameter.h"
+#include "store/classApplicationSettings.h"
+#include "store/modShared.h"
 
-#include <QApplication>
-#include <algorithm>
-#include <QFrame>
 #include <QHash>
-#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 
 using platform::richtext::RichTextBox;
 using platform::ui::Twips;
-namespace L = mainwindow::MainLayout;
 
 namespace panes {
 
 namespace {
 
-QLabel* titleLabel(QWidget* parent, const char* name) { return mainwindow::MakePaneTitle(parent, name); }
-
-TransPicOCX* titlePicture(QWidget* parent, int index) {
-    auto* picture = new TransPicOCX(parent);
-    picture->setObjectName(QStringLiteral("tpTitle"));
-    picture->setProperty("Index", index);
-    Twips::setGeometryTwips(picture, 60, 45, 240, 240);
-    return picture;
-}
-
-// The external-file labels: Tahoma 6.75 points, right-aligned, transparent, hidden.
-QLabel* fileLabel(QWidget* parent, const char* name, int index, int top) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setProperty("Index", index);
-    label->setFont(QFont(QStringLiteral("Tahoma"), 7));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Base));
-    label->setPalette(palette);
-    Twips::setGeometryTwips(label, 3000, top, 900, 150);
-    label->setVisible(false);
-    return label;
-}
-
-QLabel* caption(QWidget* parent, const QString& text, int left, int top) {
-    auto* label = new QLabel(text, parent);
-    Twips::setGeometryTwips(label, left, top, 900, 285);
-    // A longer caption keeps its whole text.
-    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
-    return label;
-}
-
-QLineEdit* field(QWidget* parent, const char* name, int left, int top, int width, bool rightAligned) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (rightAligned) edit->setAlignment(Qt::AlignRight);
-    Twips::setGeometryTwips(edit, left, top, width, 285);
-    return edit;
-}
-
-// A read-only field has the button-face background, an editable one the window background.
-void setFieldLocked(QLineEdit* edit, bool locked) {
-    edit->setReadOnly(locked);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(locked ? QPalette::Button : QPalette::Base));
-    edit->setPalette(palette);
-}
-
-void setBoxLocked(platform::richtext::RichTextBox* box, bool locked) {
-    box->setLocked(locked);
-    box->setBackColor(QApplication::palette().color(locked ? QPalette::Button : QPalette::Base));
-}
-
-// The panes' controls, by their design names.
+// The two panes' controls.
 struct PaneWidgets {
-    explicit PaneWidgets(frmMain& w) {
-        QWidget* pane = w.contTemplateComponent;
-        labTemplateTitle = titleLabel(pane, "labTemplateTitle");
-        tpTitle[0] = titlePicture(pane, 0);
-        labExternalFilename[0] = fileLabel(pane, "labExternalFilename", 0, 15);
-        labExternalFileRights[0] = fileLabel(pane, "labExternalFileRights", 0, 165);
-        lvwParameters = new commoncontrols::ListView(pane);
-        lvwParameters->setObjectName(QStringLiteral("lvwParameters"));
-        lvwParameters->setSmallIcons(w.imlMain);
-        for (const char* header : {"Parameters", "Description", "Default Value", "Possible Values"})
-            lvwParameters->AddColumnHeader(QString::fromLatin1(header), 1800);
-        Twips::setGeometryTwips(lvwParameters, 0, L::kParametersTop, 4000, 1400);
-        // Tab 1 of the code pane's tab strip holds the description and the comments; while the
-        // window has no code pane they wait on a page of their own, not shown.
-        auto* tabCode = w.tabCode;
-        QWidget* page = tabCode && tabCode->count() > 1 ? tabCode->widget(1) : nullptr;
-        if (!page) {
-            page = new QWidget(pane);
-            page->setVisible(false);
-        }
-        caption(page, QStringLiteral("Short description"), 60, 90);
-        txtDescription = field(page, "txtDescription", 60, L::kDescriptionTop, 4000, false);
-        txtDescription->setMaxLength(80);
-        caption(page, QStringLiteral("Details"), 60, L::kDescriptionTop + L::kDescriptionHeight + 60);
-        rtxtComments = new platform::richtext::RichTextBox(page);
-        rtxtComments->setObjectName(QStringLiteral("rtxtComments"));
-        Twips::setGeometryTwips(rtxtComments, 60, 870, 4000, 1500);
-
-        fraResource = new QFrame(w.centralWidget());
-        fraResource->setObjectName(QStringLiteral("fraResource"));
-        fraResource->setVisible(false);
-        labResource = titleLabel(fraResource, "labResource");
-        tpTitle[1] = titlePicture(fraResource, 2);
-        labExternalFilename[1] = fileLabel(fraResource, "labExternalFilename", 1, 15);
-        labExternalFileRights[1] = fileLabel(fraResource, "labExternalFileRights", 1, 165);
-        caption(fraResource, QStringLiteral("Width"), 60, 400);
-        txtWidth = field(fraResource, "txtWidth", 700, 400, 700, true);
-        caption(fraResource, QStringLiteral("Height"), 1500, 400);
-        txtHeight = field(fraResource, "txtHeight", 2100, 400, 700, true);
-        caption(fraResource, QStringLiteral("Tooltip"), 2900, 400);
-        txtTooltip = field(fraResource, "txtTooltip", 3470, 400, 2000, false);
-        caption(fraResource, QStringLiteral("Pos-X"), 60, L::kResourceXTop);
-        txtX = field(fraResource, "txtX", 700, L::kResourceXTop, 700, true);
-        caption(fraResource, QStringLiteral("Pos-Y"), 1500, L::kResourceXTop);
-        txtY = field(fraResource, "txtY", 2100, L::kResourceXTop, 700, true);
-        caption(fraResource, QStringLiteral("Type"), 2900, L::kResourceXTop);
-        txtResourceType = field(fraResource, "txtResourceType", 3470, L::kResourceXTop, 2000, false);
-        for (QLineEdit* fixed : {txtX, txtY, txtResourceType}) setFieldLocked(fixed, true);
-        tabResource = new commoncontrols::TabControl(fraResource);
-        tabResource->setObjectName(QStringLiteral("tabResource"));
-        QWidget* view = tabResource->widget(tabResource->AddTab(QStringLiteral("View")));
-        QWidget* comments = tabResource->widget(tabResource->AddTab(QStringLiteral("Comments")));
-        Twips::setGeometryTwips(tabResource, 0, L::kResourceXTop + 400, 4000, 3000);
-        picResource = new QFrame(view);
-        picResource->setObjectName(QStringLiteral("picResource"));
-        scResource = new QScrollArea(picResource);
-        scResource->setObjectName(QStringLiteral("scResource"));
-        Twips::setGeometryTwips(scResource, 30, 30, 3000, 2000);
-        picGIF = new ResourcePicture;
-        picGIF->setObjectName(QStringLiteral("picGIF"));
-        scResource->setWidget(picGIF);
-        scResource->setWidgetResizable(false);
-        // The container scrolls 150 twips a line.
-        scResource->horizontalScrollBar()->setSingleStep(Twips::toPxX(150, scResource));
-        scResource->verticalScrollBar()->setSingleStep(Twips::toPxY(150, scResource));
-        rtxtResourceComments = new platform::richtext::RichTextBox(comments);
-        rtxtResourceComments->setObjectName(QStringLiteral("rtxtResourceComments"));
-        Twips::setGeometryTwips(rtxtResourceComments, 60, 60, 3000, 2000);
-    }
-
-    QLabel* labTemplateTitle;
-    TransPicOCX* tpTitle[2];
-    QLabel* labExternalFilename[2];
-    QLabel* labExternalFileRights[2];
-    commoncontrols::ListView* lvwParameters;
-    QLineEdit* txtDescription;
-    platform::richtext::RichTextBox* rtxtComments;
-    QFrame* fraResource;
-    QLabel* labResource;
-    QLineEdit *txtWidth, *txtHeight, *txtTooltip, *txtX, *txtY, *txtResourceType;
-    commoncontrols::TabControl* tabResource;
-    QFrame* picResource;
-    QScrollArea* scResource;
-    ResourcePicture* picGIF;
-    platform::richtext::RichTextBox* rtxtResourceComments;
+    explicit PaneWidgets(frmMain& w) : t(w), r(w) {}
+    TemplatePane t;
+    ResourcePane r;
 };
 
 // The panes' host over the window: the tree and the tools through the window, the fields
@@ -249,33 +105,31 @@ public:
     }
     QString CodeTag() const override { return m_codeTag; }
     void setCodeTag(const QString& key) override { m_codeTag = key; }
-    QString CommentsRTF() const override { return p.rtxtComments->TextRTF(); }
-    QString CommentsText() const override { return p.rtxtComments->Text(); }
-    void setCommentsRTF(const QString& rtf) override { p.rtxtComments->setTextRTF(rtf); }
-    QString Description() const override { return p.txtDescription->text(); }
-    void setDescription(const QString& text) override { p.txtDescription->setText(text); }
+    QString CommentsRTF() const override { return p.t.rtxtComments->TextRTF(); }
+    QString CommentsText() const override { return p.t.rtxtComments->Text(); }
+    void setCommentsRTF(const QString& rtf) override { p.t.rtxtComments->setTextRTF(rtf); }
+    QString Description() const override { return p.t.txtDescription->text(); }
+    void setDescription(const QString& text) override { p.t.txtDescription->setText(text); }
     void setTemplateInputLocked(bool locked) override {
         if (auto* e = editor()) e->setLocked(locked);
-        setBoxLocked(p.rtxtComments, locked);
-        setFieldLocked(p.txtDescription, locked);
+        p.t.setInputLocked(locked);
     }
 
-    QString ResourceWidth() const override { return p.txtWidth->text(); }
-    QString ResourceHeight() const override { return p.txtHeight->text(); }
-    QString ResourceTooltip() const override { return p.txtTooltip->text(); }
+    QString ResourceWidth() const override { return p.r.txtWidth->text(); }
+    QString ResourceHeight() const override { return p.r.txtHeight->text(); }
+    QString ResourceTooltip() const override { return p.r.txtTooltip->text(); }
     void setResourceFields(const QString& width, const QString& height, const QString& tooltip) override {
-        p.txtWidth->setText(width);
-        p.txtHeight->setText(height);
-        p.txtTooltip->setText(tooltip);
+        p.r.txtWidth->setText(width);
+        p.r.txtHeight->setText(height);
+        p.r.txtTooltip->setText(tooltip);
     }
-    QString ResourceCommentsRTF() const override { return p.rtxtResourceComments->TextRTF(); }
-    QString ResourceCommentsText() const override { return p.rtxtResourceComments->Text(); }
-    void setResourceCommentsRTF(const QString& rtf) override { p.rtxtResourceComments->setTextRTF(rtf); }
-    QString ResourceTag() const override { return p.scResource->property("Tag").toString(); }
-    void setResourceTag(const QString& key) override { p.scResource->setProperty("Tag", key); }
+    QString ResourceCommentsRTF() const override { return p.r.rtxtResourceComments->TextRTF(); }
+    QString ResourceCommentsText() const override { return p.r.rtxtResourceComments->Text(); }
+    void setResourceCommentsRTF(const QString& rtf) override { p.r.rtxtResourceComments->setTextRTF(rtf); }
+    QString ResourceTag() const override { return p.r.scResource->property("Tag").toString(); }
+    void setResourceTag(const QString& key) override { p.r.scResource->setProperty("Tag", key); }
     void setResourceInputLocked(bool locked) override {
-        for (QLineEdit* e : {p.txtWidth, p.txtHeight, p.txtTooltip}) setFieldLocked(e, locked);
-        setBoxLocked(p.rtxtResourceComments, locked);
+        p.r.setInputLocked(locked);
     }
 
     void FocusCode() override {
@@ -286,14 +140,14 @@ public:
     }
 
     void ShowTemplateSection() override {
-        p.fraResource->setVisible(false);
+        p.r.fraResource->setVisible(false);
         w.lvwRoot->setVisible(false);
         w.contTemplateComponent->setVisible(true);
     }
     void ShowResourceSection() override {
         w.contTemplateComponent->setVisible(false);
         w.lvwRoot->setVisible(false);
-        p.fraResource->setVisible(true);
+        p.r.fraResource->setVisible(true);
     }
     void RememberCaret(const QString& key, int caret) override { m_carets.insert(key, caret); }
     bool RememberedCaret(const QString& key, int& caret) const override {
@@ -310,30 +164,11 @@ public:
         return node ? node->Image() : QString();
     }
     void setTitle(bool resource, const QString& text, const QString& imageKey) override {
-        (resource ? p.labResource : p.labTemplateTitle)->setText(text);
-        TransPicOCX* picture = p.tpTitle[resource ? 1 : 0];
-        picture->setTransPicture(w.imlMain->contains(imageKey) ? w.imlMain->Picture(imageKey).toImage() : QImage());
+        titleBar(resource).setTitle(text, w.imlMain, imageKey);
     }
     void setExternalLabels(bool resource, bool visible, const QString& name, const QString& rights,
                            bool emphasised) override {
-        const int i = resource ? 1 : 0;
-        QLabel* title = resource ? p.labResource : p.labTemplateTitle;
-        QLabel* labels[2] = {p.labExternalFilename[i], p.labExternalFileRights[i]};
-        labels[0]->setText(name);
-        labels[1]->setText(rights);
-        for (QLabel* label : labels) {
-            QFont font = label->font();
-            font.setBold(emphasised);
-            label->setFont(font);
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, emphasised ? QColor(Qt::black) : title->palette().color(QPalette::WindowText));
-            label->setPalette(palette);
-            // Sized to the text at the bar's right end.
-            label->adjustSize();
-            label->move(title->x() + title->width() - label->width() - Twips::toPxX(60, label), label->y());
-            label->setVisible(visible);
-            label->raise();
-        }
+        titleBar(resource).setExternalLabels(visible, name, rights, emphasised);
     }
     void SetSyntaxParameters(const QString& parameters) override {
         if (auto* s = syntax()) s->AddParameters(parameters);
@@ -346,22 +181,9 @@ public:
         ShowList();
     }
     // The list widget shows the model.
-    void ShowList() {
-        commoncontrols::ListView& list = *p.lvwParameters;
-        const QScopedValueRollback showing(m_showingList, true);
-        list.Clear();
-        if (!m_list) return;
-        for (const auto& item : m_list->items) {
-            commoncontrols::ListItem* row = list.Add(0, item.key, item.text, item.icon);
-            row->setSubItems(1, item.description);
-            row->setSubItems(2, item.defaultValue);
-            row->setSubItems(3, item.possibleValues);
-            row->setTag(item.tag);
-        }
-        if (m_list->selected >= 0 && m_list->selected < list.Count()) list.setSelectedItem(list.Items(m_list->selected + 1));
-    }
+    void ShowList() { p.t.ShowList(m_list); }
     void setCommentsPicture(bool resource, bool hasComment) override {
-        commoncontrols::TabControl* tabs = resource ? p.tabResource : w.tabCode;
+        commoncontrols::TabControl* tabs = resource ? p.r.tabResource : w.tabCode;
         if (!tabs || tabs->Tabs() < 2) return;
         tabs->setTabPicture(1, hasComment && w.imlGoto->contains(QStringLiteral("comment"))
                                    ? w.imlGoto->Picture(QStringLiteral("comment"))
@@ -400,25 +222,25 @@ public:
     }
 
     bool ShowResourcePicture(const QByteArray& data, QSize& size) override {
-        if (!p.picGIF->ShowPicture(data, size)) {
+        if (!p.r.picGIF->ShowPicture(data, size)) {
             HideResourcePicture();
             return false;
         }
-        p.picGIF->setVisible(true);
-        p.scResource->ensureVisible(0, 0);
+        p.r.picGIF->setVisible(true);
+        p.r.scResource->ensureVisible(0, 0);
         m_pictureSize = size;
         return true;
     }
     void HideResourcePicture() override {
-        p.picGIF->ClearPicture();
-        p.picGIF->setVisible(false);
+        p.r.picGIF->ClearPicture();
+        p.r.picGIF->setVisible(false);
         m_pictureSize = QSize();
     }
     bool ResourcePictureSize(QSize& size) const override {
         size = m_pictureSize;
         return m_pictureSize.isValid();
     }
-    void setResourceType(const QString& type) override { p.txtResourceType->setText(type); }
+    void setResourceType(const QString& type) override { p.r.txtResourceType->setText(type); }
     void DisableGenerate() override { w.menuState().DisableGenerate(); }
     void ModifyComponent(const QString& name, bool external, const QString& parameters, const QString& description,
                          int id) override {
@@ -428,15 +250,15 @@ public:
 
     // The list's own selection (mouse or keys) is the model's.
     void ListSelectionChanged() {
-        if (m_showingList || !m_list) return;
-        commoncontrols::ListItem* item = p.lvwParameters->SelectedItem();
+        if (p.t.ShowingList() || !m_list) return;
+        commoncontrols::ListItem* item = p.t.lvwParameters->SelectedItem();
         m_list->selected = item ? item->Index() - 1 : -1;
     }
 
     ParameterListModel* m_list = nullptr;
 
 private:
-    bool m_showingList = false;
+    PaneTitleBar& titleBar(bool resource) const { return resource ? p.r.titleBar : p.t.titleBar; }
     void panel(const char* key, const QString& text) {
         if (QLabel* label = w.statusPanel(QString::fromLatin1(key))) label->setText(text);
     }
@@ -496,7 +318,7 @@ public:
         return syntax ? syntax->GetDropComponent(nodeText, bComment, nodeKey) : QString();
     }
     bool CommentsTabShown(bool resource) const override {
-        QTabWidget* tabs = resource ? p.tabResource : w.tabCode;
+        QTabWidget* tabs = resource ? p.r.tabResource : w.tabCode;
         return tabs && tabs->currentIndex() == 1;
     }
     void SelectShownNode() override {
@@ -516,39 +338,39 @@ private:
 class FieldEvents : public QObject {
 public:
     FieldEvents(PaneWidgets& p, PaneFields& fields, frmMain& window) : QObject(&window), p(p), m_fields(fields), w(window) {
-        m_unlock = {{p.txtWidth, UnlockWidth}, {p.txtHeight, UnlockHeight}, {p.txtTooltip, UnlockTooltip}};
-        for (QWidget* watched : std::initializer_list<QWidget*>{p.txtDescription, p.txtWidth, p.txtHeight, p.txtTooltip,
-                                                                p.txtX, p.txtY, p.picGIF, p.scResource->viewport(),
-                                                                p.tpTitle[0], p.tpTitle[1]})
+        m_unlock = {{p.r.txtWidth, UnlockWidth}, {p.r.txtHeight, UnlockHeight}, {p.r.txtTooltip, UnlockTooltip}};
+        for (QWidget* watched : std::initializer_list<QWidget*>{p.t.txtDescription, p.r.txtWidth, p.r.txtHeight, p.r.txtTooltip,
+                                                                p.r.txtX, p.r.txtY, p.r.picGIF, p.r.scResource->viewport(),
+                                                                p.t.titleBar.tpTitle, p.r.titleBar.tpTitle})
             watched->installEventFilter(this);
-        p.picGIF->setMouseTracking(true);
-        p.scResource->viewport()->setMouseTracking(true);
-        p.picGIF->setFocusPolicy(Qt::StrongFocus);
+        p.r.picGIF->setMouseTracking(true);
+        p.r.scResource->viewport()->setMouseTracking(true);
+        p.r.picGIF->setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::MouseButtonDblClick:
-                if (watched == p.txtDescription) m_fields.DescriptionDblClick();
+                if (watched == p.t.txtDescription) m_fields.DescriptionDblClick();
                 else if (m_unlock.contains(watched)) m_fields.ResourceFieldDblClick(m_unlock.value(watched));
                 break;
             case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
             case QEvent::FocusIn:
-                if (watched == p.txtDescription) m_fields.DescriptionGotFocus();
+                if (watched == p.t.txtDescription) m_fields.DescriptionGotFocus();
                 else if (m_unlock.contains(watched)) m_fields.ResourceFieldGotFocus();
-                else if (watched == p.txtX || watched == p.txtY || watched == p.picGIF) m_fields.PictureGotFocus();
-                else if (watched == p.tpTitle[0] || watched == p.tpTitle[1]) titleFocus();
+                else if (watched == p.r.txtX || watched == p.r.txtY || watched == p.r.picGIF) m_fields.PictureGotFocus();
+                else if (watched == p.t.titleBar.tpTitle || watched == p.r.titleBar.tpTitle) titleFocus();
                 break;
             case QEvent::MouseMove: {
                 const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-                const bool onPicture = watched == p.picGIF && p.picGIF->rect().contains(at);
-                if (watched == p.picGIF || watched == p.scResource->viewport()) {
-                    p.txtX->setText(onPicture ? QString::number(at.x() + 1) : QStringLiteral("--"));
-                    p.txtY->setText(onPicture ? QString::number(at.y() + 1) : QStringLiteral("--"));
+                const bool onPicture = watched == p.r.picGIF && p.r.picGIF->rect().contains(at);
+                if (watched == p.r.picGIF || watched == p.r.scResource->viewport()) {
+                    p.r.txtX->setText(onPicture ? QString::number(at.x() + 1) : QStringLiteral("--"));
+                    p.r.txtY->setText(onPicture ? QString::number(at.y() + 1) : QStringLiteral("--"));
                 }
                 // The picture's own moves do not go on to the container around it.
-                return watched == p.picGIF;
+                return watched == p.r.picGIF;
             }
             default: break;
         }
@@ -560,12 +382,12 @@ private:
         const int keyCode = platform::ui::vbKeyCode(key);
         const int shift = platform::ui::vbShiftOf(key->modifiers());
         int keyAscii = platform::ui::keyAsciiOf(key);
-        if (watched == p.txtDescription) {
+        if (watched == p.t.txtDescription) {
             m_fields.DescriptionKeyDown(keyCode, shift);
             if (keyAscii) m_fields.DescriptionKeyPress(keyAscii);
         } else if (m_unlock.contains(watched)) {
             if (keyAscii) m_fields.ResourceFieldKeyPress(m_unlock.value(watched), keyAscii);
-        } else if (watched == p.picGIF) {
+        } else if (watched == p.r.picGIF) {
             m_fields.PictureKeyDown(keyCode);
         }
         // A swallowed character does not reach the field.
@@ -575,7 +397,7 @@ private:
     void titleFocus() {
         if (!w.contTemplateComponent->isVisible()) return;
         auto* tabs = w.tabCode;
-        QWidget* target = tabs && tabs->currentIndex() != 0 ? static_cast<QWidget*>(p.rtxtComments) : w.hostedControl(QStringLiteral("txtCode"));
+        QWidget* target = tabs && tabs->currentIndex() != 0 ? static_cast<QWidget*>(p.t.rtxtComments) : w.hostedControl(QStringLiteral("txtCode"));
         if (target && target->isVisible()) target->setFocus();
     }
 
@@ -601,11 +423,11 @@ public:
         host.m_list = &panes.parameterList();
         host.setTemplateInputLocked(true);
         host.setResourceInputLocked(true);
-        connectBox(widgets.rtxtComments, false);
-        connectBox(widgets.rtxtResourceComments, true);
-        QObject::connect(widgets.rtxtComments, &RichTextBox::Change, this, [this] { boxes.Change(); });
-        connectList(*widgets.lvwParameters);
-        panes.setCommentBoxes(&boxes, widgets.rtxtComments, widgets.rtxtResourceComments);
+        connectBox(widgets.t.rtxtComments, false);
+        connectBox(widgets.r.rtxtResourceComments, true);
+        QObject::connect(widgets.t.rtxtComments, &RichTextBox::Change, this, [this] { boxes.Change(); });
+        connectList(*widgets.t.lvwParameters);
+        panes.setCommentBoxes(&boxes, widgets.t.rtxtComments, widgets.r.rtxtResourceComments);
         panes.setPanesHosted(true);
     }
     PaneWidgets widgets;
@@ -617,9 +439,9 @@ public:
     PaneFields fields;
     FieldEvents events;
     ParameterDrag parameterDrag{[this](const QString& key, const QString& text) {
-        platform::ui::NodePayload payload = platform::ui::NodePayload::Make(*widgets.lvwParameters, {key});
+        platform::ui::NodePayload payload = platform::ui::NodePayload::Make(*widgets.t.lvwParameters, {key});
         payload.text = text;
-        platform::ui::BeginDrag(*widgets.lvwParameters, payload);
+        platform::ui::BeginDrag(*widgets.t.lvwParameters, payload);
     }};
 
 private:
