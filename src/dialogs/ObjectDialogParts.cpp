@@ -87,6 +87,36 @@ void SetBoxLocked(QLineEdit* box, bool locked) {
     box->setPalette(p);
 }
 
+QString ExternalSourceText(const QString& sFile) {
+    if (sFile.isEmpty()) return {};
+    const lvengine::EngineProject* project = GlobalRoutines::objProject().get();
+    QString path = sFile;
+    MIF::ResolveProjectPath(project, nullptr, path);
+    MIF::MakeProjectRelativePath(project, nullptr, path);
+    return path;
+}
+
+namespace {
+
+class FocusOutNormalizer : public QObject {
+public:
+    explicit FocusOutNormalizer(QLineEdit* box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box && event->type() == QEvent::FocusOut && !m_box->text().isEmpty())
+            platform::tryStep([this] { m_box->setText(ExternalSourceText(m_box->text())); });
+        return false;
+    }
+
+private:
+    QLineEdit* m_box;
+};
+
+}  // namespace
+
+void NormalizeExternalSourceOnFocusOut(QLineEdit* box) { new FocusOutNormalizer(box); }
+
 ExternalRow CreateExternalRow(QWidget* form, int top) {
     auto named = [](QWidget* w, const char* name) { w->setObjectName(QString::fromLatin1(name)); };
     ExternalRow row{};

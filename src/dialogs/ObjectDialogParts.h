@@ -88,6 +88,11 @@ struct ExternalRow {
     QLabel* labAccessRights;
 };
 ExternalRow CreateExternalRow(QWidget* form, int topTwips);
+// How a dialog shows an external file: the bare name of a file in the project folder itself,
+// else its full path (a name without a folder lies in the project folder); "" stays "".
+QString ExternalSourceText(const QString& sFile);
+// The box shows its text as ExternalSourceText whenever it loses the focus.
+void NormalizeExternalSourceOnFocusOut(QLineEdit* box);
 
 // The state Browse works on.
 struct ExternalLink {

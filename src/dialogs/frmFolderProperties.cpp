@@ -81,6 +81,12 @@ frmFolderProperties::frmFolderProperties(QWidget* owner) : Form(owner) {
     connect(butHelp, &QPushButton::clicked, this, [this] { butHelp_Click(); });
 }
 
+frmFolderProperties::frmFolderProperties(std::int32_t lFolderId, const dialogs::FolderValues& asRead, QWidget* owner)
+    : frmFolderProperties(owner) {
+    m_id = lFolderId;
+    m_asRead = asRead;
+}
+
 QString frmFolderProperties::SetProperties(std::int32_t lFolderId, bool& bForceChangedToTrue, QString& sDefaultPath) {
     bForceChangedToTrue = false;
     dao::Recordset& rs = *GlobalRoutines::objProject()->TemplateFolders();
@@ -90,9 +96,7 @@ QString frmFolderProperties::SetProperties(std::int32_t lFolderId, bool& bForceC
                              platform::ui::mb::Information, platform::ui::ProductTitle());
         return {};
     }
-    frmFolderProperties dialog(platform::ui::activeOwner());
-    dialog.m_id = lFolderId;
-    dialog.m_asRead = dialogs::ReadFolder(rs);
+    frmFolderProperties dialog(lFolderId, dialogs::ReadFolder(rs), platform::ui::activeOwner());
     dialog.showModal();
     if (dialog.m_loadFailed) return {};
     if (!MiscInterfaceFunctions::SeekExistingRecord(rs, lFolderId, false)) return {};

@@ -14,6 +14,8 @@ class frmFolderProperties : public platform::ui::Form {
     Q_OBJECT
 public:
     explicit frmFolderProperties(QWidget* owner = nullptr);
+    // On the folder's row as it was read.
+    frmFolderProperties(std::int32_t lFolderId, const dialogs::FolderValues& asRead, QWidget* owner = nullptr);
 
     // The folder's Name after the dialog ("" when the folder is gone). bForceChangedToTrue is
     // true only after OK made the folder force a new or moved location; sDefaultPath is the

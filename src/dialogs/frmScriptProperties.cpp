@@ -66,6 +66,12 @@ frmScriptProperties::frmScriptProperties(QWidget* owner) : Form(owner) {
     connect(butHelp, &QPushButton::clicked, this, [this] { butHelp_Click(); });
 }
 
+frmScriptProperties::frmScriptProperties(std::int32_t lScriptId, bool bReadOnly, QWidget* owner)
+    : frmScriptProperties(owner) {
+    m_id = lScriptId;
+    m_readOnly = bReadOnly;
+}
+
 QString frmScriptProperties::SetProperties(std::int32_t lScriptId, bool bReadOnly) {
     dao::Recordset& rs = *GlobalRoutines::objProject()->Templates();
     if (!MIF::SeekExistingRecord(rs, lScriptId, false)) {
@@ -77,9 +83,7 @@ QString frmScriptProperties::SetProperties(std::int32_t lScriptId, bool bReadOnl
     const bool readOnly = lock.Acquire(rs, lScriptId, bReadOnly);
     QString result;
     {
-        frmScriptProperties dialog(activeOwner());
-        dialog.m_id = lScriptId;
-        dialog.m_readOnly = readOnly;
+        frmScriptProperties dialog(lScriptId, readOnly, activeOwner());
         dialog.m_locked = !readOnly;
         if (MIF::SeekExistingRecord(rs, lScriptId, false)) {
             dialog.m_nameAtLoad = rs.Fields(QStringLiteral("Name")).AsText();

@@ -12,6 +12,8 @@ class frmScriptProperties : public platform::ui::Form {
     Q_OBJECT
 public:
     explicit frmScriptProperties(QWidget* owner = nullptr);
+    // On the script's row, where the project's Templates cursor stands; read-only with bReadOnly.
+    frmScriptProperties(std::int32_t lScriptId, bool bReadOnly, QWidget* owner = nullptr);
 
     // The applied name after OK; "" after Cancel, the close box or when the row is missing.
     static QString SetProperties(std::int32_t lScriptId, bool bReadOnly);

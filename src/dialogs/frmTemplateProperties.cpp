@@ -178,6 +178,7 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner)
     chkIsExternal = row.chkIsExternal;
     picExternal = row.picExternal;
     txtExternalSource = row.txtExternalSource;
+    dialogs::NormalizeExternalSourceOnFocusOut(txtExternalSource);
     butBrowse = row.butBrowse;
     labAccessRights = row.labAccessRights;
 

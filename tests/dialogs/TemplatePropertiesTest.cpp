@@ -15,7 +15,10 @@
 #include "support/ScriptedInteraction.h"
 #include "tree/NameRule.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +368,28 @@ TEST_F(TemplateProperties, CancelAndTheCloseBoxLeaveTheRowAsItWas) {
         EXPECT_EQ(frmTemplateProperties::SetProperties(me, templates(), false), "");
         EXPECT_EQ(row(me), before);
     }
+}
+
+// The external file's box shows, when it loses the focus, the bare name of a file in the
+// project folder and the full path of any other.
+TEST_F(TemplateProperties, TheExternalFileBoxNormalisesItsTextWhenItLosesTheFocus) {
+    const int me = home();
+    const QString folder = project().ProjectFolder();
+    const QString elsewhere = QDir::cleanPath(folder + QStringLiteral("/../other")) + QStringLiteral("/home.lmvt");
+    const struct {
+        QString typed, shown;
+    } cases[] = {{folder + "home.lmvt", "home.lmvt"}, {"home.lmvt", "home.lmvt"}, {elsewhere, elsewhere}, {"", ""}};
+    lvtest::ScopedInteraction ui;
+    ui->expectModal("frmTemplateProperties", [&](platform::ui::Form& f) {
+        auto& d = asDialog(f);
+        for (const auto& c : cases) {
+            d.txtExternalSource->setText(c.typed);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(d.txtExternalSource, &out);
+            EXPECT_EQ(d.txtExternalSource->text(), c.shown) << c.typed.toStdString();
+        }
+    });
+    EXPECT_EQ(frmTemplateProperties::SetProperties(me, templates(), false), "");
 }
 
 TEST_F(TemplateProperties, AForcedFolderShowsItsPathLockedAndOkStoresIt) {

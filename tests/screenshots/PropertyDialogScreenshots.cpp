@@ -1,11 +1,16 @@
 // The property dialogs of single objects, each open on a row of a small sample project.
 #include "dialogs/frmComponentProperties.h"
+#include "dialogs/FolderChanges.h"
 #include "dialogs/frmDatabaseProperties.h"
+#include "dialogs/frmFolderProperties.h"
 #include "dialogs/frmResourceProperties.h"
+#include "dialogs/frmSaveAsComponent.h"
+#include "dialogs/frmScriptProperties.h"
 #include "dialogs/frmTemplateProperties.h"
 #include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "store/EditLocks.h"
 #include "platform/engine/EngineProject.h"
 #include "screenshots/Screenshots.h"
 #include "store/MemoFields.h"
@@ -40,25 +45,35 @@ struct Sample {
     int menu = 0;
     int logo = 0;
     int shop = 0;
+    int script = 0;
+    int folder = 0;
+    std::shared_ptr<lvengine::EngineProject> project;
 };
 
-// One sample project for the dialogs, made at the first of them.
+// One sample project for the dialogs, made at the first of them and made the open project
+// for each (the windows shot between them may open another).
 const Sample& sample() {
     static QTemporaryDir dir;
     static Sample s;
-    if (s.home) return s;
+    if (s.home) {
+        GlobalRoutines::objProject() = s.project;
+        return s;
+    }
     if (!objApplicationSettings) objApplicationSettings = std::make_shared<classApplicationSettings>();
     objApplicationSettings->sSessionId = QStringLiteral("screenshots");
-    if (!GlobalRoutines::objProject()) {
-        auto project = std::make_shared<lvengine::EngineProject>();
-        project->CreateProject(vellumkit::VellumFileName(dir.filePath(QStringLiteral("Sample site.lmd"))));
-        GlobalRoutines::objProject() = project;
-    }
-    auto& project = *GlobalRoutines::objProject();
+    s.project = std::make_shared<lvengine::EngineProject>();
+    s.project->CreateProject(vellumkit::VellumFileName(dir.filePath(QStringLiteral("Sample site.lmd"))));
+    GlobalRoutines::objProject() = s.project;
+    auto& project = *s.project;
     s.home = addRow(project.Templates(), {{"Name", "Home"}, {"Filename", "index"}, {"Type", 0}, {"Path", "\\"},
                                           {"UseDefaultExtension", true}, {"Resources", "logo.png|%(_ServerPath)img"},
                                           {"CustomProperties", "Color=blue"}, {"DefaultSyntax", 2}});
     addRow(project.Templates(), {{"Name", "News"}, {"Filename", "news"}, {"Type", 0}, {"Path", "\\news"}});
+    s.script = addRow(project.Templates(), {{"Name", "NightlyExport"}, {"Type", 1}, {"ExposeInExternalEngine", true}});
+    s.folder = addRow(project.TemplateFolders(), {{"Name", "Articles"}, {"DefaultPath", "\\news"}, {"ForceMembers", true}, {"FolderId", 0}});
+    const int menus = addRow(project.ComponentFolders(), {{"Name", "Menus"}, {"FolderId", 0}});
+    addRow(project.ComponentFolders(), {{"Name", "Footers"}, {"FolderId", 0}});
+    addRow(project.ComponentFolders(), {{"Name", "Side menus"}, {"FolderId", menus}});
     s.menu = addRow(project.Components(), {{"Name", "TopMenu"}, {"Resources", "arrow.gif|%(_ServerPath)"},
                                            {"DefaultSyntax", 1}, {"RemoveTabCrLf", true}});
     s.logo = addRow(project.Resources(), {{"Name", "Logo"}, {"Type", "png"}, {"Tooltip", "Company logo"},
@@ -87,6 +102,21 @@ const lvtest::ScreenshotRegistration resourceDialog("frmResourceProperties", [] 
     const Sample& s = sample();
     return loaded(
         std::make_unique<frmResourceProperties>(s.logo, *GlobalRoutines::objProject()->Resources(), false, false));
+});
+const lvtest::ScreenshotRegistration scriptDialog("frmScriptProperties", [] {
+    const Sample& s = sample();
+    MiscInterfaceFunctions::SeekExistingRecord(*GlobalRoutines::objProject()->Templates(), s.script, false);
+    return loaded(std::make_unique<frmScriptProperties>(s.script, false));
+});
+const lvtest::ScreenshotRegistration folderDialog("frmFolderProperties", [] {
+    const Sample& s = sample();
+    dao::Recordset& rs = *GlobalRoutines::objProject()->TemplateFolders();
+    MiscInterfaceFunctions::SeekExistingRecord(rs, s.folder, false);
+    return loaded(std::make_unique<frmFolderProperties>(s.folder, dialogs::ReadFolder(rs)));
+});
+const lvtest::ScreenshotRegistration saveAsComponentDialog("frmSaveAsComponent", [] {
+    sample();
+    return loaded(std::make_unique<frmSaveAsComponent>());
 });
 const lvtest::ScreenshotRegistration databaseDialog("frmDatabaseProperties", [] {
     const Sample& s = sample();
