@@ -153,6 +153,12 @@ public:
         return {};
     }
     virtual void RememberParameters(const QString& /*key*/, std::shared_ptr<lvengine::ParameterDictionary> /*values*/) {}
+    // Forgets the parameter values remembered for a key; its caret stays.
+    virtual void ForgetRememberedParameters(const QString& /*key*/) {}
+    // The caret in a key's code that the cache keeps (-1 when it keeps none), and keeping one
+    // (the remembered values stay).
+    virtual int RememberedCaret(const QString& /*key*/) const { return -1; }
+    virtual void RememberCaret(const QString& /*key*/, int /*caret*/) {}
     // The node at which the engine is paused (sExecutionKey), and the image keys of a
     // template or component row (GetTemplateImageKey, GetComponentImageKey).
     virtual QString ExecutionKey() const { return {}; }

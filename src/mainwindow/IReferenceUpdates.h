@@ -25,6 +25,18 @@ public:
     virtual bool UpdateReferencesInProject(const QString& sOldName, const QString& sNewName, int eKind,
                                            const QString& sExtra) = 0;
 
+    // The rewrites of one code text after a parameter of sOwner (a component when bComponent,
+    // else a template) was renamed or removed: the parameter in every call of sOwner, where
+    // sError receives "" or what failed (the code then comes back as it was given); and the
+    // references "&(name)" and "%(name)". Names are compared without regard to case.
+    virtual QString RenameParameterInCalls(const QString& sCode, const QString& sOldName, const QString& sNewName,
+                                           bool bComponent, const QString& sOwner, QString& sError) = 0;
+    virtual QString RemoveParameterFromCalls(const QString& sCode, const QString& sName, bool bComponent,
+                                             const QString& sOwner, QString& sError) = 0;
+    virtual QString RenameParameterReferences(const QString& sCode, const QString& sOldName,
+                                              const QString& sNewName) = 0;
+    virtual QString RemoveParameterReferences(const QString& sCode, const QString& sName) = 0;
+
     // View > Relationships for the selected object.
     virtual void ViewRelationships() {}
     // Draws, in the diagram NetWork1 (emptied first), what the object of the tree node uses

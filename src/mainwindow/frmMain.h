@@ -100,6 +100,7 @@ public:
     mainwindow::IProjectTree* projectTreeSeam() const { return m_tree; }
     mainwindow::ISyntaxModule* syntaxModuleSeam() const { return m_syntax; }
     mainwindow::ITableView* tableViewSeam() const { return m_table; }
+    mainwindow::ISearchReplace* searchReplaceSeam() const { return m_search; }
     // Run by every new main window at the end of its construction, before its load: the
     // program sets the subsystems it hosts there.
     static void setSubsystemInstaller(std::function<void(frmMain&)> installer);

@@ -69,7 +69,7 @@ public:
     virtual void ShowTemplateSection() = 0;
     virtual void ShowResourceSection() = 0;
     virtual void setCodeTag(const QString& key) = 0;
-    // The tree information cache: the caret kept per node key.
+    // The tree information cache: the caret kept per node key (none kept: false).
     virtual void RememberCaret(const QString& key, int caret) = 0;
     virtual bool RememberedCaret(const QString& key, int& caret) const = 0;
     // The objects history.
@@ -78,6 +78,8 @@ public:
     virtual QString SelectedImage() const = 0;
     // The title bar of the template pane (resource false) or the resource pane.
     virtual void setTitle(bool resource, const QString& caption, const QString& imageKey) = 0;
+    // The template pane's title picture alone.
+    virtual void setTitlePicture(const QString& imageKey) = 0;
     // The external-file labels: hidden, or the file's shortened path and its access state
     // (emphasised: bold and black).
     virtual void setExternalLabels(bool resource, bool visible, const QString& name, const QString& rights,

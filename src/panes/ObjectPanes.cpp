@@ -95,6 +95,10 @@ bool ObjectPanes::ShowResource(const QString& sKey) {
 
 void ObjectPanes::SetBringIntoUseImage() { m_inUse.SetBringIntoUseImage(); }
 
+void ObjectPanes::SetTitlePicture(const QString& imageKey) {
+    if (m_hosted) m_host.setTitlePicture(imageKey);
+}
+
 std::shared_ptr<lvengine::ParameterDictionary> ObjectPanes::GetParameters(const QString& sParamList,
                                                                           const lvengine::ParameterDictionary* remembered) {
     const auto previous = remembered ? std::make_shared<lvengine::ParameterDictionary>(*remembered) : nullptr;

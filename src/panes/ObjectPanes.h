@@ -50,6 +50,7 @@ public:
     bool ShowTemplateComponent(const QString& sKey, bool bSuspendMessages) override;
     bool ShowResource(const QString& sKey) override;
     void SetBringIntoUseImage() override;
+    void SetTitlePicture(const QString& imageKey) override;
     std::shared_ptr<lvengine::ParameterDictionary> GetParameters(const QString& sParamList,
                                                                  const lvengine::ParameterDictionary* remembered) override;
 

@@ -1,5 +1,6 @@
 #include "panes/ParameterCommands.h"
 
+#include "mainwindow/IReferenceUpdates.h"
 #include "mainwindow/ProjectClosing.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
@@ -121,26 +122,34 @@ bool ParameterCommands::writeParameters(Action action, const std::function<QStri
 }
 
 void ParameterCommands::rewriteReferences(Action action, const QString& oldName, const QString& newName) {
+    mainwindow::IReferenceUpdates* references = m_host.ReferenceUpdates();
+    if (!references) return;
     const bool removing = action != Action::Edit;
-    if (!m_host.AskUpdateReferences(removing ? QStringLiteral("Do you want to remove all references in the code to this "
-                                                              "paremeter?")
-                                             : QStringLiteral("Do you want to update all references in the code to this new "
-                                                              "name?")))
+    if (!references->AskUpdateReferences(
+            removing ? QStringLiteral("Do you want to remove all references in the code to this paremeter?")
+                     : QStringLiteral("Do you want to update all references in the code to this new name?")))
         return;
-    // The change is committed: a failure here is reported and the change stands.
+    // The change is committed: a failed rewrite is reported as such and the change stands.
+    const auto report = [&](const QString& description) {
+        warn(actionText(int(action)) + QStringLiteral("\r\n") + description);
+    };
     try {
         int result = 0;
         const auto rs = objectRow(result);
         const QString owner = result == LockRetryDone ? rs->Fields(QStringLiteral("Name")).AsText() : m_inUse.Taken().name;
         const bool comp = component();
-        m_host.UpdateReferencesInProject(oldName, removing ? QString() : newName, removing ? (comp ? 6 : 7) : (comp ? 4 : 5),
-                                         owner);
         const QString code = m_pane.CodeText();
-        m_pane.setCodeText(removing ? m_host.RemoveParameterFromCode(code, oldName, comp, owner)
-                                    : m_host.RenameParameterInCode(code, oldName, newName, comp, owner));
+        // The project's objects; what could not be updated there is listed by the update itself.
+        references->UpdateReferencesInProject(oldName, removing ? QString() : newName,
+                                              removing ? (comp ? 6 : 7) : (comp ? 4 : 5), owner);
+        QString failure;
+        const QString inCalls = removing ? references->RemoveParameterFromCalls(code, oldName, comp, owner, failure)
+                                         : references->RenameParameterInCalls(code, oldName, newName, comp, owner, failure);
+        m_pane.setCodeText(removing ? references->RemoveParameterReferences(inCalls, oldName)
+                                    : references->RenameParameterReferences(inCalls, oldName, newName));
+        if (!failure.isEmpty()) report(failure);
     } catch (const std::exception&) {
-        warn(actionText(int(action)) + QStringLiteral("\r\n") +
-             platform::errorFromException(std::current_exception()).description());
+        report(platform::errorFromException(std::current_exception()).description());
     }
 }
 

@@ -14,6 +14,9 @@
 namespace lvengine {
 class ParameterDefinition;
 }
+namespace mainwindow {
+class IReferenceUpdates;
+}
 
 namespace panes {
 
@@ -47,15 +50,9 @@ public:
     // Forgets the values remembered for the next publication of the tree's selected node.
     virtual void RemoveRememberedValues() = 0;
 
-    // Reference maintenance: the question by the user's setting, the project's code, and the
-    // shown object's own code (calls of the object and "&(name)"/"%(name)" references).
-    virtual bool AskUpdateReferences(const QString& question) = 0;
-    virtual void UpdateReferencesInProject(const QString& oldName, const QString& newName, int kind,
-                                           const QString& owner) = 0;
-    virtual QString RenameParameterInCode(const QString& code, const QString& oldName, const QString& newName,
-                                          bool bComponent, const QString& owner) = 0;
-    virtual QString RemoveParameterFromCode(const QString& code, const QString& name, bool bComponent,
-                                            const QString& owner) = 0;
+    // The reference maintenance that rewrites the project's code and the shown object's own
+    // after a rename or a removal; null while there is none (nothing is then asked or rewritten).
+    virtual mainwindow::IReferenceUpdates* ReferenceUpdates() const = 0;
 };
 
 // A host without the parameter list's gestures, the completion keywords or reference
@@ -71,12 +68,7 @@ public:
     void ModifyParameterKeyword(const QString&, const lvengine::ParameterDefinition&) override {}
     void RemoveParameterKeyword(const QString&) override {}
     void RemoveRememberedValues() override {}
-    bool AskUpdateReferences(const QString&) override { return false; }
-    void UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override {}
-    QString RenameParameterInCode(const QString& code, const QString&, const QString&, bool, const QString&) override {
-        return code;
-    }
-    QString RemoveParameterFromCode(const QString& code, const QString&, bool, const QString&) override { return code; }
+    mainwindow::IReferenceUpdates* ReferenceUpdates() const override { return nullptr; }
 };
 
 class ParameterCommands {

@@ -3,8 +3,10 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IPublishing.h"
+#include "mainwindow/ISearchReplace.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/MenuState.h"
+#include "mainwindow/ProjectClosing.h"
 #include "mainwindow/TransPicOCX.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ObjectPanes.h"
@@ -149,11 +151,14 @@ public:
         w.lvwRoot->setVisible(false);
         p.r.fraResource->setVisible(true);
     }
-    void RememberCaret(const QString& key, int caret) override { m_carets.insert(key, caret); }
+    // The carets are the tree information cache's; without the tree none is kept.
+    void RememberCaret(const QString& key, int caret) override {
+        if (tree()) tree()->RememberCaret(key, caret);
+    }
     bool RememberedCaret(const QString& key, int& caret) const override {
-        const auto it = m_carets.constFind(key);
-        if (it == m_carets.constEnd()) return false;
-        caret = *it;
+        const int kept = tree() ? tree()->RememberedCaret(key) : -1;
+        if (kept < 0) return false;
+        caret = kept;
         return true;
     }
     void AddHistory(const QString& key, const QString& name) override {
@@ -166,6 +171,7 @@ public:
     void setTitle(bool resource, const QString& text, const QString& imageKey) override {
         titleBar(resource).setTitle(text, w.imlMain, imageKey);
     }
+    void setTitlePicture(const QString& imageKey) override { p.t.titleBar.setPicture(w.imlMain, imageKey); }
     void setExternalLabels(bool resource, bool visible, const QString& name, const QString& rights,
                            bool emphasised) override {
         titleBar(resource).setExternalLabels(visible, name, rights, emphasised);
@@ -270,15 +276,18 @@ private:
     PaneWidgets& p;
     QString m_code, m_codeTag;
     int m_caret = 0;
-    QHash<QString, int> m_carets;
     QSize m_pictureSize;
 };
 
 // What the parameter commands need of the window: the list widget, the definition dialog, the
-// focus and the completion's parameter keywords. References in code are left as they are.
+// focus, the completion's parameter keywords and the window's reference maintenance.
 class WindowParameterHost : public InertParameterHost {
 public:
     WindowParameterHost(frmMain& window, WindowPaneHost& host) : m_window(window), m_host(host) {}
+    void RemoveRememberedValues() override {
+        // The commands change the object in use.
+        if (auto* tree = m_host.tree()) tree->ForgetRememberedParameters(sObjectInUseKey);
+    }
     void ShowList() override { m_host.ShowList(); }
     bool EditParameter(lvengine::ParameterDefinition& param, const QString& fullList, bool bNew) override {
         bool cancel = false;
@@ -286,6 +295,7 @@ public:
         return !cancel;
     }
     void FocusAfterAdd() override { m_host.FocusCode(); }
+    mainwindow::IReferenceUpdates* ReferenceUpdates() const override { return m_window.referenceUpdates(); }
     void ShowParametersPopup() override { m_window.menuState().ShowPopupMenu(QStringLiteral("mnuParametersPopup"), -1, -1); }
     void AddParameterKeyword(const lvengine::ParameterDefinition& param) override {
         if (auto* s = m_host.syntax()) s->AddParameter(param);
@@ -308,10 +318,14 @@ public:
     WindowCommentHost(frmMain& window, PaneWidgets& p, const ObjectPanes& panes) : w(window), p(p), m_panes(panes) {}
     bool UnlockWithAnyKey() const override { return objApplicationSettings && objApplicationSettings->bUnlockWithAnyKey; }
     bool OpeningNode() const override { return m_panes.Filling(); }
-    // The search results are the find subsystem's; while it keeps none there is nothing to
-    // take the object out of.
-    bool SearchResultsShown() const override { return false; }
-    void RemoveSearchObject(const QString&) override {}
+    // The search results are the find subsystem's; without it there are none.
+    bool SearchResultsShown() const override {
+        auto* search = w.searchReplaceSeam();
+        return search && search->SearchResultsShown();
+    }
+    void RemoveSearchObject(const QString& key) override {
+        if (auto* search = w.searchReplaceSeam()) search->RemoveSearchObject(key);
+    }
     void ShowHelp(int contextId) override { modShared::ShowHelp(contextId, &w); }
     QString GetDropComponent(const QString& nodeText, bool bComment, const QString& nodeKey) override {
         mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam();

@@ -234,6 +234,11 @@ std::shared_ptr<lvengine::ParameterDictionary> ProjectTree::RememberedParameters
     return item ? item->dicParameters : nullptr;
 }
 
+int ProjectTree::RememberedCaret(const QString& key) const {
+    auto item = m_treeInfo.GetInfoItem(key);
+    return item ? item->lCursorInfo : -1;
+}
+
 QString ProjectTree::ExecutionKey() const { return sExecutionKey; }
 
 void ProjectTree::SetExecutionKey(const QString& key) { sExecutionKey = key; }

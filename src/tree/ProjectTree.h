@@ -84,6 +84,9 @@ public:
     void RememberParameters(const QString& key, std::shared_ptr<lvengine::ParameterDictionary> values) override {
         m_treeInfo.AddInfoItem(key, std::move(values), -1);
     }
+    void ForgetRememberedParameters(const QString& key) override { m_treeInfo.RemoveParams(key); }
+    int RememberedCaret(const QString& key) const override;
+    void RememberCaret(const QString& key, int caret) override { m_treeInfo.AddInfoItem(key, nullptr, caret); }
     QString ExecutionKey() const override;
     void SetExecutionKey(const QString& key) override;
     QString TemplateImageKey(dao::Recordset& row, bool bIgnoreBreakpoints) const override;

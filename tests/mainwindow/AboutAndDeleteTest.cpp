@@ -126,6 +126,15 @@ struct Relations : mainwindow::IReferenceUpdates {
     QStringList ServedKeys() const override { return served; }
     bool AskUpdateReferences(const QString&) override { return false; }
     bool UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override { return false; }
+    QString RenameParameterInCalls(const QString& code, const QString&, const QString&, bool, const QString&,
+                                   QString&) override {
+        return code;
+    }
+    QString RemoveParameterFromCalls(const QString& code, const QString&, bool, const QString&, QString&) override {
+        return code;
+    }
+    QString RenameParameterReferences(const QString& code, const QString&, const QString&) override { return code; }
+    QString RemoveParameterReferences(const QString& code, const QString&) override { return code; }
     void ShowObjectRelations(QWidget* diagram, const QString& key, const QString& text, int subSpace, int type) override {
         drawnIn = diagram;
         windowEnabled = diagram->window()->isEnabled();

@@ -238,6 +238,15 @@ struct FakeReferences : mainwindow::IReferenceUpdates {
         log << QStringLiteral("UpdateReferencesInProject '%1' '%2' %3 '%4'").arg(o, n).arg(kind).arg(x);
         return true;
     }
+    QString RenameParameterInCalls(const QString& code, const QString&, const QString&, bool, const QString&,
+                                   QString&) override {
+        return code;
+    }
+    QString RemoveParameterFromCalls(const QString& code, const QString&, bool, const QString&, QString&) override {
+        return code;
+    }
+    QString RenameParameterReferences(const QString& code, const QString&, const QString&) override { return code; }
+    QString RemoveParameterReferences(const QString& code, const QString&) override { return code; }
 };
 
 struct FakeSyntax : mainwindow::ISyntaxModule {

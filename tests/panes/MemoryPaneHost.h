@@ -142,6 +142,7 @@ public:
         title = caption;
         titleImage = image;
     }
+    void setTitlePicture(const QString& image) override { titleImage = image; }
     void setExternalLabels(bool, bool visible, const QString& name, const QString& rights, bool emphasised) override {
         labelsVisible = visible;
         labelName = name;

@@ -4,7 +4,10 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/ISearchReplace.h"
 #include "mainwindow/MainTreeHost.h"
+#include "mainwindow/TransPicOCX.h"
+#include "platform/commoncontrols/ImageList.h"
 #include "PanesPeerProcess.h"
 #include "TreeKeys.h"
 #include "mainwindow/ProjectFixture.h"
@@ -138,6 +141,43 @@ TEST_F(PaneWindow, SelectedObjectsShowReadOnlyInTheirPanes) {
     EXPECT_FALSE(w->contTemplateComponent->isVisible());
 }
 
+// The caret of each object is kept in the tree information cache, beside the values
+// remembered for its publication, and comes back when the object is shown again; the title
+// picture follows what the tree shows (a breakpoint set on the object).
+TEST_F(PaneWindow, TheCaretOfEachObjectIsTheTreeCachesAndTheTitlePictureFollows) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    mainwindow::IProjectTree* tree = w->projectTreeSeam();
+    const QString news = keyOf(*w, "tId=", "NewsItem");
+    const QString footer = keyOf(*w, "cId=", "PageFooter");
+    auto* code = control<quilltext::CQuilltextCtrl>(*w, "txtCode");
+    const auto values = std::make_shared<lvengine::ParameterDictionary>();
+    tree->RememberParameters(news, values);
+    open(*w, news);
+    code->setSelStart(12);
+    open(*w, footer);
+    EXPECT_EQ(tree->RememberedCaret(news), 12);
+    EXPECT_EQ(tree->RememberedParameters(news), values);
+    code->setSelStart(9);
+    open(*w, news);
+    EXPECT_EQ(code->SelStart(), 12);
+    open(*w, footer);
+    EXPECT_EQ(code->SelStart(), 9);
+    // A project opened again starts with an empty cache.
+    tree->ClearTreeInfo();
+    open(*w, news);
+    EXPECT_EQ(code->SelStart(), 0);
+
+    auto* picture = control<TransPicOCX>(*w, "tpTitle", 0);
+    ASSERT_NE(picture, nullptr);
+    w->objectPanesSeam()->SetTitlePicture(QStringLiteral("templatebreakpoint"));
+    EXPECT_EQ(picture->TransPicture(), w->imlMain->Picture(QStringLiteral("templatebreakpoint")).toImage());
+    w->objectPanesSeam()->SetTitlePicture(QStringLiteral("no such image"));
+    EXPECT_TRUE(picture->TransPicture().isNull());
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
 // Typing and double-clicks in the window's fields take the shown object into use; a second
 // run of the program on the same project file holds it, refuses it and sees its saves.
 TEST_F(PaneWindow, FieldsTakeTheShownObjectIntoUseAgainstASecondRun) {
@@ -199,6 +239,39 @@ TEST_F(PaneWindow, FieldsTakeTheShownObjectIntoUseAgainstASecondRun) {
     // A commented object's comments tab carries the "comment" picture.
     EXPECT_FALSE(w->tabCode->tabIcon(1).isNull());
     EXPECT_EQ(seam->messages().size(), 1);
+}
+
+// Typing in the template comments takes the shown object out of the search results shown;
+// filling the box from a selection does not.
+TEST_F(PaneWindow, TypedCommentsTakeTheObjectOutOfTheSearchResults) {
+    struct Search : mainwindow::ISearchReplace {
+        QStringList removed;
+        QStringList ServedKeys() const override { return {}; }
+        void InitDatabases(lvengine::EngineProject&) override {}
+        void RemoveSearchObject(const QString& key) override { removed << key; }
+        bool SearchResultsShown() const override { return shown; }
+        bool shown = true;
+    } search;
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    objApplicationSettings->bUnlockWithAnyKey = true;
+    w->setSearchReplace(&search);
+    const QString news = keyOf(*w, "tId=", "NewsItem");
+    open(*w, news);
+    open(*w, keyOf(*w, "cId=", "PageFooter"));
+    open(*w, news);
+    EXPECT_TRUE(search.removed.isEmpty());
+    QTest::keyClicks(control<platform::richtext::RichTextBox>(*w, "rtxtComments"), "x");
+    EXPECT_TRUE(inUse(*w));
+    EXPECT_FALSE(search.removed.isEmpty());
+    EXPECT_EQ(search.removed.filter(news).size(), search.removed.size());
+    // A search list that is not shown has nothing to take out.
+    search.shown = false;
+    const qsizetype removed = search.removed.size();
+    QTest::keyClicks(control<platform::richtext::RichTextBox>(*w, "rtxtComments"), "y");
+    EXPECT_EQ(search.removed.size(), removed);
+    w->setSearchReplace(nullptr);
 }
 
 // Without any-key unlocking only Enter takes the object into use from a field, and the Enter
@@ -285,6 +358,8 @@ TEST_F(PaneWindow, ParameterListGestures) {
         EXPECT_TRUE(enabled(tool)) << tool;
     EXPECT_FALSE(inUse(*w));
 
+    const QString news = keyOf(*w, "tId=", "NewsItem");
+    w->projectTreeSeam()->RememberParameters(news, std::make_shared<lvengine::ParameterDictionary>());
     seam->expectPopup("mnuParametersPopup", "mnuInsertParameter");
     seam->expectModal("frmParameter", [](platform::ui::Form& f) {
         auto& d = static_cast<frmParameter&>(f);
@@ -297,6 +372,8 @@ TEST_F(PaneWindow, ParameterListGestures) {
     EXPECT_TRUE(inUse(*w));
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->Items(2)->Key(), "paramCount");
+    // The values remembered for the next publication named the old parameters.
+    EXPECT_EQ(w->projectTreeSeam()->RememberedParameters(news), nullptr);
 
     // A double-click on the new item opens its definition; Cancel changes nothing.
     const QRect second = list->visualItemRect(list->Items(2));

@@ -2,6 +2,8 @@
 // the completion keywords and the reference maintenance answered by a fake.
 #include "LockingFixture.h"
 
+#include "mainwindow/IReferenceUpdates.h"
+
 #include "store/ParameterDumps.h"
 #include "panes/ParameterCommands.h"
 #include "platform/engine/EngineTemplates.h"
@@ -17,11 +19,50 @@ QString def(const QString& name, int optional = 0, const QString& description = 
 }
 QString joined(const QStringList& dumps) { return lvtest::parametersText(dumps); }
 
+// The reference maintenance: what it is asked is logged, the calls are left as they are (or
+// fail with callsFailure), and "%(name)" alone is rewritten.
+struct FakeReferences : mainwindow::IReferenceUpdates {
+    explicit FakeReferences(QStringList& log) : calls(log) {}
+    QStringList& calls;
+    bool updateReferences = true;
+    bool failRewrite = false;
+    QString callsFailure;
+
+    QStringList ServedKeys() const override { return {}; }
+    bool AskUpdateReferences(const QString& q) override {
+        calls << "ask " + q;
+        return updateReferences;
+    }
+    bool UpdateReferencesInProject(const QString& o, const QString& n, int kind, const QString& owner) override {
+        if (failRewrite) throw platform::Error(5, "UpdateReferencesInProject", "The gauge broke.");
+        calls << QStringLiteral("project %1 %2 %3 %4").arg(o, n).arg(kind).arg(owner);
+        return true;
+    }
+    QString RenameParameterInCalls(const QString& code, const QString& o, const QString& n, bool component,
+                                   const QString& owner, QString& error) override {
+        calls << QStringLiteral("calls %1 %2 %3 %4").arg(o, n).arg(component).arg(owner);
+        error = callsFailure;
+        return code;
+    }
+    QString RemoveParameterFromCalls(const QString& code, const QString& name, bool component, const QString& owner,
+                                     QString& error) override {
+        calls << QStringLiteral("calls %1 %2 %3").arg(name).arg(component).arg(owner);
+        error = callsFailure;
+        return code;
+    }
+    QString RenameParameterReferences(const QString& code, const QString& o, const QString& n) override {
+        return QString(code).replace("%(" + o + ")", "%(" + n + ")", Qt::CaseInsensitive);
+    }
+    QString RemoveParameterReferences(const QString& code, const QString& name) override {
+        return QString(code).replace("%(" + name + ")", "", Qt::CaseInsensitive);
+    }
+};
+
 struct FakeParameterHost : panes::IParameterHost {
     std::function<bool(lvengine::ParameterDefinition&)> dialog;
     QStringList calls;
-    bool updateReferences = true;
-    bool failRewrite = false;
+    mutable FakeReferences references{calls};
+    bool maintained = true;
 
     void ShowList() override {}
     bool EditParameter(lvengine::ParameterDefinition& p, const QString& fullList, bool bNew) override {
@@ -37,20 +78,7 @@ struct FakeParameterHost : panes::IParameterHost {
     }
     void RemoveParameterKeyword(const QString& name) override { calls << "remove keyword " + name; }
     void RemoveRememberedValues() override { calls << "forget values"; }
-    bool AskUpdateReferences(const QString& q) override {
-        calls << "ask " + q;
-        return updateReferences;
-    }
-    void UpdateReferencesInProject(const QString& o, const QString& n, int kind, const QString& owner) override {
-        if (failRewrite) throw platform::Error(5, "UpdateReferencesInProject", "The gauge broke.");
-        calls << QStringLiteral("project %1 %2 %3 %4").arg(o, n).arg(kind).arg(owner);
-    }
-    QString RenameParameterInCode(const QString& code, const QString& o, const QString& n, bool, const QString&) override {
-        return QString(code).replace("%(" + o + ")", "%(" + n + ")");
-    }
-    QString RemoveParameterFromCode(const QString& code, const QString& name, bool, const QString&) override {
-        return QString(code).replace("%(" + name + ")", "");
-    }
+    mainwindow::IReferenceUpdates* ReferenceUpdates() const override { return maintained ? &references : nullptr; }
 };
 
 class ParameterCommandsTest : public lvtest::LockingFixture {
@@ -159,7 +187,7 @@ TEST_F(ParameterCommandsTest, RemoveAsksFirstAndForgetsRememberedValues) {
 
 TEST_F(ParameterCommandsTest, AFailedRewriteAfterTheCommitIsReportedAndTheChangeStands) {
     const int id = show(joined({def("Width"), def("Height")}));
-    fake.failRewrite = true;
+    fake.references.failRewrite = true;
     list.selected = 0;
     ui->answers = {platform::ui::Yes};
     ui->take();
@@ -167,6 +195,41 @@ TEST_F(ParameterCommandsTest, AFailedRewriteAfterTheCommitIsReportedAndTheChange
     EXPECT_EQ(params(id), def("Height"));
     EXPECT_TRUE(ui->take().endsWith("An error occured while removing the parameter.\\nThe gauge broke."));
     EXPECT_EQ(stored("Templates", id, "UserProcessId"), "this-run");
+}
+
+// The object's own code after a committed removal: without reference maintenance nothing is
+// asked or rewritten; with it the calls and the references are rewritten, and a failed rewrite
+// of the calls is reported while the removal and the references' rewrite stand.
+TEST_F(ParameterCommandsTest, TheOwnCodeAfterARemoval) {
+    const struct {
+        bool maintained;
+        const char* failure;
+        const char* code;
+        const char* reported;
+    } cases[] = {{false, "", "a %(Width) b", ""},
+                 {true, "", "a  b", ""},
+                 {true, "Cannot parse code due to syntax errors", "a  b",
+                  "An error occured while removing the parameter.\\nCannot parse code due to syntax errors"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        const int id = show(joined({def("Width"), def("Height")}));
+        fake.calls.clear();
+        fake.maintained = c.maintained;
+        fake.references.callsFailure = c.failure;
+        list.selected = 0;
+        ui->answers = {platform::ui::Yes};
+        ui->take();
+        commands.EditDeleteParameter();
+        EXPECT_EQ(params(id), def("Height"));
+        EXPECT_EQ(host.code, c.code);
+        EXPECT_EQ(!fake.calls.filter("ask ").isEmpty(), c.maintained);
+        EXPECT_EQ(fake.calls.contains("calls Width 0 Home"), c.maintained);
+        EXPECT_TRUE(fake.calls.contains("remove keyword Width"));
+        const QString shown = ui->take();
+        if (*c.reported) EXPECT_TRUE(shown.endsWith(c.reported)) << shown.toStdString();
+        else EXPECT_FALSE(shown.contains("error")) << shown.toStdString();
+        ASSERT_TRUE(release.ReleaseCurrentObject(false, true));
+    }
 }
 
 TEST_F(ParameterCommandsTest, ARowDeletedByAnotherProcess) {
@@ -203,7 +266,7 @@ TEST_F(ParameterCommandsTest, CutCopyAndPaste) {
     EXPECT_EQ(params(id), dumpsOf({"Width", "Height", "CopyOfWidth", "CopyOfWidth1"}));
     // Cut: no confirmation, but the references question; the clipboard holds the parameter.
     list.selected = 1;
-    fake.updateReferences = false;
+    fake.references.updateReferences = false;
     commands.EditCutParameter();
     EXPECT_EQ(params(id), dumpsOf({"Width", "CopyOfWidth", "CopyOfWidth1"}));
     EXPECT_EQ(panes::ParameterCommands::Clipboard()->Name(), "Height");
@@ -265,7 +328,7 @@ TEST_F(ParameterCommandsTest, ADoubleClickAddsOrOpensTheSelectedParameter) {
     EXPECT_TRUE(bObjectInUse);
     EXPECT_EQ(params(id), dumpsOf({"Width", "Height"}));
     list.selected = 0;
-    fake.updateReferences = false;
+    fake.references.updateReferences = false;
     commands.ListDblClick();
     EXPECT_EQ(params(id), dumpsOf({"Width2", "Height"}));
 
