@@ -55,6 +55,15 @@ QString breakMark(const lvengine::EngineBreakInfo& info, const QString& code) {
     return QStringList{QString::number(status), QString::number(start), QString::number(length), code}.join(QChar(0));
 }
 
+// The cursor is still on the existing row of the id (reading a deleted row fails).
+bool standsOn(dao::Recordset& rs, std::int32_t id) {
+    try {
+        return !rs.NoMatch() && rs.Fields(QStringLiteral("Id")).AsLong() == id;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 QString UserPanelText(dao::Recordset* rs) {
@@ -141,7 +150,9 @@ void processTemplateComponentClick(IPaneHost& host, ObjectInUse& inUse, const QS
             host.setCodeText(GlobalRoutines::GetObjectCode(*rs, record, false, bSuspendMessages, nullptr, state));
             host.setCodeCaret(0);
             code = true;
-            if (!MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(sKey), false))
+            // The editor's handlers may have moved the shared cursor: it is sought again only
+            // then, since every seek reads the whole row, code and all.
+            if (!standsOn(*rs, IdOfKey(sKey)) && !MiscInterfaceFunctions::SeekExistingRecord(*rs, IdOfKey(sKey), false))
                 throw platform::Error(3167, QStringLiteral("processTemplateComponentClick"),
                                       QStringLiteral("This object does no longer exist."));
             if (script)

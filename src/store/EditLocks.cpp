@@ -77,8 +77,10 @@ bool SeekRecordByName(dao::Recordset& rs, const QString& name, bool bShowMessage
 }
 
 bool IsRecordDeleted(dao::Recordset& rs) {
+    // A row that is gone fails at its first field; the others (a whole code text among them)
+    // need not be decoded for that.
     try {
-        for (int i = 0; i < rs.FieldCount(); ++i) rs.Fields(i).Value();
+        if (rs.FieldCount() > 0) rs.Fields(0).Value();
     } catch (const std::exception&) {
         return true;
     }

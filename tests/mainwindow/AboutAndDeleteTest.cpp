@@ -1,5 +1,6 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfirmDeleteObject.h"
+#include "FakeSubsystems.h"
 #include "mainwindow/IReferenceUpdates.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Twips.h"
@@ -117,7 +118,7 @@ TEST(DeleteConfirmation, OnlyDeleteAnswersTrue) {
 
 namespace {
 // The relationships subsystem as the dialog sees it.
-struct Relations : mainwindow::IReferenceUpdates {
+struct Relations : lvtest::UnchangedCodeReferences {
     QStringList served = CommandKeys();
     QStringList log;
     QWidget* drawnIn = nullptr;
@@ -126,15 +127,6 @@ struct Relations : mainwindow::IReferenceUpdates {
     QStringList ServedKeys() const override { return served; }
     bool AskUpdateReferences(const QString&) override { return false; }
     bool UpdateReferencesInProject(const QString&, const QString&, int, const QString&) override { return false; }
-    QString RenameParameterInCalls(const QString& code, const QString&, const QString&, bool, const QString&,
-                                   QString&) override {
-        return code;
-    }
-    QString RemoveParameterFromCalls(const QString& code, const QString&, bool, const QString&, QString&) override {
-        return code;
-    }
-    QString RenameParameterReferences(const QString& code, const QString&, const QString&) override { return code; }
-    QString RemoveParameterReferences(const QString& code, const QString&) override { return code; }
     void ShowObjectRelations(QWidget* diagram, const QString& key, const QString& text, int subSpace, int type) override {
         drawnIn = diagram;
         windowEnabled = diagram->window()->isEnabled();

@@ -216,7 +216,20 @@ private:
     }
 };
 
-struct FakeReferences : mainwindow::IReferenceUpdates {
+// The reference maintenance of the fakes below: a code text's rewrites leave it as it is.
+struct UnchangedCodeReferences : mainwindow::IReferenceUpdates {
+    QString RenameParameterInCalls(const QString& code, const QString&, const QString&, bool, const QString&,
+                                   QString&) override {
+        return code;
+    }
+    QString RemoveParameterFromCalls(const QString& code, const QString&, bool, const QString&, QString&) override {
+        return code;
+    }
+    QString RenameParameterReferences(const QString& code, const QString&, const QString&) override { return code; }
+    QString RemoveParameterReferences(const QString& code, const QString&) override { return code; }
+};
+
+struct FakeReferences : UnchangedCodeReferences {
     QStringList& log;
     bool yes = true;
     QStringList served = CommandKeys();
@@ -238,15 +251,6 @@ struct FakeReferences : mainwindow::IReferenceUpdates {
         log << QStringLiteral("UpdateReferencesInProject '%1' '%2' %3 '%4'").arg(o, n).arg(kind).arg(x);
         return true;
     }
-    QString RenameParameterInCalls(const QString& code, const QString&, const QString&, bool, const QString&,
-                                   QString&) override {
-        return code;
-    }
-    QString RemoveParameterFromCalls(const QString& code, const QString&, bool, const QString&, QString&) override {
-        return code;
-    }
-    QString RenameParameterReferences(const QString& code, const QString&, const QString&) override { return code; }
-    QString RemoveParameterReferences(const QString& code, const QString&) override { return code; }
 };
 
 struct FakeSyntax : mainwindow::ISyntaxModule {

@@ -90,7 +90,12 @@ public:
     void EnableTemplateTextButtons() override {}
     void SetUserPanel(const QString& text) override { userPanel = text; }
     QString CodeText() const override { return code; }
-    void setCodeText(const QString& text) override { code = text; }
+    void setCodeText(const QString& text) override {
+        code = text;
+        if (onCodeSet) onCodeSet();
+    }
+    // What the code editor's handlers do when its text is set.
+    std::function<void()> onCodeSet;
     int CodeCaret() const override { return caret; }
     void setCodeCaret(int p) override { caret = p; }
     QString CodeTag() const override { return codeTag; }

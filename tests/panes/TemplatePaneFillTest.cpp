@@ -72,6 +72,20 @@ TEST_F(TemplatePaneFill, ScriptsComponentsAndPanels) {
     EXPECT_EQ(host.runningTab, "last error");
 }
 
+// The code editor's handlers may move the shared cursor while the code goes in: the rest of
+// the pane still comes from the shown object's row.
+TEST_F(TemplatePaneFill, TheRestComesFromTheObjectsRowWhereverTheEditorLeftTheCursor) {
+    const int a = add(table("Templates"), {{"Name", "A"}, {"Code", "a"}, {"Type", 0}, {"Description", "first"}});
+    const int b = add(table("Templates"), {{"Name", "B"}, {"Code", "b"}, {"Type", 0}, {"Description", "second"}});
+    host.onCodeSet = [&] { MiscInterfaceFunctions::SeekExistingRecord(*GlobalRoutines::objProject()->Templates(), b, false); };
+    fill(key("tId=", a));
+    host.onCodeSet = nullptr;
+    EXPECT_EQ(host.code, "a");
+    EXPECT_EQ(host.description, "first");
+    EXPECT_EQ(host.title, "     A");
+    EXPECT_EQ(host.codeTag, key("tId=", a));
+}
+
 TEST_F(TemplatePaneFill, TheCaretOfEachObjectComesBack) {
     const int a = addTemplate("A", "first object's code");
     const int b = addTemplate("B", "second");
