@@ -95,4 +95,10 @@ void ConnectString::Set(const QString& key, const QString& value) {
         m_elements[static_cast<size_t>(i)].second = value;
 }
 
+QStringList ConnectString::Keys() const {
+    QStringList keys;
+    for (const auto& element : m_elements) keys << element.first;
+    return keys;
+}
+
 }  // namespace odbc

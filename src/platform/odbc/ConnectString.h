@@ -23,6 +23,8 @@ public:
     // The value of the key ("" when absent).
     QString Value(const QString& key) const;
     bool Contains(const QString& key) const;
+    // The keys in their order, spelt as given.
+    QStringList Keys() const;
     // Replaces the value of the key, or appends the element.
     void Set(const QString& key, const QString& value);
 

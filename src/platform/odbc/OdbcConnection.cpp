@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace odbc {
 
 OdbcConnection::OdbcConnection() = default;
@@ -34,6 +36,18 @@ void OdbcConnection::finish(SQLRETURN rc, const QString& dsn) {
 }
 
 ConnectString OdbcConnection::Open(const ConnectString& connect, Access access) {
+    // A login to a named source passes its details apart: some drivers split a connect string
+    // at every ";", braces or not, so a user name or password holding ";Database=...;" would
+    // otherwise point the source at another database.
+    const QStringList keys = connect.Keys();
+    const bool plainLogin = connect.Contains(QStringLiteral("DSN")) && std::all_of(keys.begin(), keys.end(), [](const QString& key) {
+        return key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0 || key.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0 ||
+               key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
+    });
+    if (plainLogin) {
+        OpenSource(connect.Value(QStringLiteral("DSN")), connect.Value(QStringLiteral("UID")), connect.Value(QStringLiteral("PWD")), access);
+        return connect;
+    }
     prepare(access);
     QByteArray in = connect.ToString().toUtf8();
     SQLCHAR out[4096] = {};

@@ -4,6 +4,7 @@
 #include "platform/odbc/OdbcConnectDialog.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcEnvironment.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "platform/ui/Error.h"
 #include "support/ScriptedInteraction.h"
 #include "support/OdbcFixture.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -88,6 +90,32 @@ TEST_F(OdbcSourceTest, FailedConnectionNamesTheSourceButNotThePassword) {
         EXPECT_EQ(e.number(), 3151);
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("ODBC--connection to 'NoSuchSource' failed.")));
         EXPECT_FALSE(e.description().contains(QStringLiteral("TopSecret")));
+    }
+}
+
+TEST_F(OdbcSourceTest, LoginDetailsCannotPointTheSourceAtAnotherDatabase) {
+    // The driver splits a connect string at every ";", braces or not: a login's details reach
+    // it apart, so neither a user name nor a password can name another database file.
+    const QString other = fixture.folder() + QStringLiteral("/other.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Secret (Value TEXT); INSERT INTO Secret VALUES ('s');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    for (const QString& key : {QStringLiteral("PWD"), QStringLiteral("UID")}) {
+        SCOPED_TRACE(key.toStdString());
+        ConnectString connect;
+        connect.Set(QStringLiteral("DSN"), QStringLiteral("LumivardeTest"));
+        connect.Set(key, QStringLiteral("x;Database=") + other + QStringLiteral(";"));
+        odbc::OdbcConnection connection;
+        EXPECT_EQ(connection.Open(connect).Value(key), connect.Value(key));
+        odbc::OdbcStatement read(connection);
+        EXPECT_THROW(
+            {
+                read.Prepare(QStringLiteral("SELECT * FROM Secret"));
+                read.Execute();
+            },
+            platform::Error);
     }
 }
 
