@@ -5,8 +5,7 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
-#include "mainwindow/ProgramSubsystems.h"
-#include "mainwindow/ProjectFixture.h"
+#include "mainwindow/ProgramFixture.h"
 #include "panes/TreeKeys.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -30,17 +29,8 @@
 
 namespace {
 
-class PublishingProgram : public lvtest::ProjectFixture {
+class PublishingProgram : public lvtest::ProgramFixture {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
-        mainwindow::InstallProgramSubsystems();
-    }
-    void TearDown() override {
-        ProjectFixture::TearDown();
-        frmMain::setSubsystemInstaller({});
-    }
     static QString keyOf(frmMain& w, const QString& prefix, const QString& text) { return lvtest::treeKeyOf(w, prefix, text); }
     // Both project objects of the window (its own and the engine's) publish into a folder of
     // the test's home without asking; what the edit writes is saved.
@@ -55,7 +45,6 @@ protected:
         GlobalRoutines::objProject()->SaveSettings();
         return site;
     }
-    static void click(frmMain& w, const char* tool) { w.dispatcher().ToolClick(w.MainToolbars->Tools(QString::fromLatin1(tool))); }
     static QWidget* focused(frmMain& w, QWidget* control) {
         w.activateWindow();
         control->setFocus();
