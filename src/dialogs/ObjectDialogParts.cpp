@@ -13,6 +13,7 @@
 #include "platform/vellumkit/VellumFileName.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/EditLocks.h"
+#include "store/GlobalRoutines.h"
 #include "store/ExternalFiles.h"
 #include "store/LookupLists.h"
 #include "store/MiscInterfaceFunctions.h"
@@ -81,10 +82,10 @@ int ApplyExternalLock(QCheckBox* box, QLabel* label, const QString& fullPath, bo
 }
 
 void SetBoxLocked(QLineEdit* box, bool locked) {
-    box->setReadOnly(locked);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, locked ? p.color(QPalette::Button) : QApplication::palette().color(QPalette::Base));
-    box->setPalette(p);
+    if (locked)
+        GlobalRoutines::LockTextControl(box);
+    else
+        GlobalRoutines::UnlockTextControl(box);
 }
 
 QString ExternalSourceText(const QString& sFile) {

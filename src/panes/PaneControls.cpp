@@ -1,4 +1,5 @@
 #include "panes/PaneControls.h"
+#include "store/GlobalRoutines.h"
 
 #include "panes/WidgetNames.h"
 #include "platform/richtext/RichTextBox.h"
@@ -28,10 +29,10 @@ QLineEdit* PaneField(QWidget* parent, const char* name, int left, int top, int w
 }
 
 void SetFieldLocked(QLineEdit* edit, bool locked) {
-    edit->setReadOnly(locked);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(locked ? QPalette::Button : QPalette::Base));
-    edit->setPalette(palette);
+    if (locked)
+        GlobalRoutines::LockTextControl(edit);
+    else
+        GlobalRoutines::UnlockTextControl(edit);
 }
 
 void SetBoxLocked(platform::richtext::RichTextBox* box, bool locked) {

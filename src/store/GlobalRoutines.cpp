@@ -4,6 +4,7 @@
 #include "platform/system/Sound.h"
 #include "platform/ui/Colors.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
@@ -30,8 +31,10 @@ void setTextControlState(QWidget* control, std::uint32_t backColor, bool locked)
     if (!property)
         throw platform::Error(platform::err::NotSupported, QStringLiteral("GlobalRoutines.LockTextControl"),
                               QStringLiteral("Object doesn't support this property or method"));
+    // System colours come from the widget class's own palette: the control's palette may still
+    // hold the colour an earlier lock gave it.
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, platform::ui::oleToQColor(backColor, palette));
+    palette.setColor(QPalette::Base, platform::ui::oleToQColor(backColor, QApplication::palette(control)));
     control->setPalette(palette);
     control->setProperty(property, locked);
 }

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,6 +92,9 @@ TEST(SharedRoutines, LockingTextControls) {
         EXPECT_EQ(w->palette().color(QPalette::Base), w->palette().color(QPalette::Button));
         GlobalRoutines::UnlockTextControl(w);
         EXPECT_FALSE(w->property("readOnly").toBool());
+        // Unlocking gives back the window background, not the colour the lock left in the palette.
+        EXPECT_EQ(w->palette().color(QPalette::Base), QApplication::palette(w).color(QPalette::Base));
+        EXPECT_NE(w->palette().color(QPalette::Base), w->palette().color(QPalette::Button));
     }
     QPushButton button;
     try {
