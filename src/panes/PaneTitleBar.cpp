@@ -62,7 +62,7 @@ void PaneTitleBar::setExternalLabels(bool visible, const QString& name, const QS
         label->setPalette(palette);
         // Sized to the text at the bar's right end.
         label->adjustSize();
-        label->move(title->x() + title->width() - label->width() - Twips::toPxX(60, label), label->y());
+        label->move(title->x() + title->width() - label->width() - Twips::toPxX(30, label), label->y());
         label->setVisible(visible);
         label->raise();
     }

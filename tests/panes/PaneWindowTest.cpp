@@ -11,7 +11,9 @@
 #include "PanesPeerProcess.h"
 #include "TreeKeys.h"
 #include "mainwindow/ProjectFixture.h"
+#include "panes/PaneTitleBar.h"
 #include "panes/WindowPanes.h"
+#include "platform/ui/Twips.h"
 #include "panes/frmParameter.h"
 #include "platform/toolbars/Tool.h"
 #include "platform/commoncontrols/ListView.h"
@@ -393,3 +395,21 @@ TEST_F(PaneWindow, ParameterListGestures) {
 }
 
 }  // namespace
+
+TEST(PaneTitleBarLabels, EndThirtyTwipsInsideTheBarWhateverTheirText) {
+    QWidget pane;
+    panes::PaneTitleBar bar(&pane, "labTemplateTitle", 0, 0);
+    platform::ui::Twips::setGeometryTwips(bar.title, 0, 0, 6000, 330);
+    const int barRight = bar.title->x() + bar.title->width();
+    const int inset = platform::ui::Twips::toPxX(30, bar.title);
+    for (const QString& name : {QStringLiteral("a.htm"), QStringLiteral("C:\\...\\a much longer file name.htm")}) {
+        bar.setExternalLabels(true, name, QStringLiteral("(read/write)"), false);
+        for (QLabel* label : {bar.labExternalFilename, bar.labExternalFileRights}) {
+            EXPECT_EQ(label->x() + label->width(), barRight - inset) << name.toStdString();
+            EXPECT_FALSE(label->isHidden());
+        }
+    }
+    bar.setExternalLabels(false, {}, {}, false);
+    EXPECT_TRUE(bar.labExternalFilename->isHidden());
+    EXPECT_TRUE(bar.labExternalFileRights->isHidden());
+}
