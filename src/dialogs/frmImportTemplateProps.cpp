@@ -16,8 +16,7 @@
 #include "store/MemoFields.h"
 #include "store/ProjectObject.h"
 #include "store/modShared.h"
-#include "tree/TreeBuilder.h"
-#include "tree/TreeHelpers.h"
+#include "tree/ChooserTree.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -88,32 +87,13 @@ void frmImportTemplateProps::Form_Load() {
 }
 
 void frmImportTemplateProps::FillProjectTree() {
-    auto& project = *GlobalRoutines::objProject();
-    dao::Recordset& templates = *project.Templates();
-    // The main cursor stays where it stood: the pane and open dialogs stand on it.
-    std::optional<dao::Bookmark> mark;
-    if (!templates.Bof() && !templates.Eof()) mark = templates.bookmark();
+    tvwProjectTree->setImageList(imlMain);
     try {
-        tvwProjectTree->setImageList(imlMain);
-        tree::SetRedraw(tvwProjectTree, false);
-        tree::ClearTree(*tvwProjectTree, false);
-        auto root = tvwProjectTree->Add(QString(), commoncontrols::tvwLast, QStringLiteral("project"),
-                                        project.ProjectFile().FileName(), QStringLiteral("project"));
-        root->setBold(true);
-        tree::FillOptions options;
-        options.bCalledElsewhere = true;
-        std::int32_t gauge = 0;
-        tree::FillTemplates(*tvwProjectTree, project, options, gauge, false, nullptr);
-        if (auto* section = tvwProjectTree->find(QStringLiteral("templates"))) tvwProjectTree->setSelectedItem(section);
-        tree::SortTree(*tvwProjectTree, false);
-        tree::CollapseProjectTree(*tvwProjectTree);
-        tree::SetRedraw(tvwProjectTree, true);
+        tree::FillChooserTree(*tvwProjectTree, *GlobalRoutines::objProject(), tree::ChooserContent::Templates);
     } catch (const std::exception&) {
-        tree::SetRedraw(tvwProjectTree, true);
         platform::ui::MsgBox(QStringLiteral("An error occurred while filling the Project Tree.\r\n") + describeCurrent(),
                              platform::ui::mb::Exclamation, platform::ui::ProductTitle());
     }
-    if (mark) platform::tryStep([&] { templates.setBookmark(*mark); });
 }
 
 void frmImportTemplateProps::tvwProjectTree_NodeClick(commoncontrols::Node& node) {
