@@ -18,7 +18,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -95,15 +97,22 @@ void OpenRecordset_100000(benchmark::State& state) {
 void OpenFirstScreen_1000(benchmark::State& state) { openFirstScreen(state, kSmall); }
 void OpenFirstScreen_100000(benchmark::State& state) { openFirstScreen(state, kLarge); }
 
+// Each scroll starts from the grid bound anew at its top, every row counted: the binding, the
+// first screen and its paint are set up outside the timing, and cost a hundred times the
+// scroll itself. The number of scrolls is therefore fixed: grown until the timed part alone
+// fills the minimum time, the run spent minutes on those untimed steps.
+constexpr int kScrolls = 300;
+
 void ScrollToLast_Layer(benchmark::State& state) {
     View view;
     auto db = dao::Engine().OpenDatabase(Files::instance().path(kLarge));
     auto rs = db->OpenRecordset(QStringLiteral("Products"), dao::dbOpenDynaset, dao::dbSeeChanges);
     for (auto _ : state) {
         state.PauseTiming();
-        view.data.setRecordset(rs, db, false);  // nothing read ahead
+        // Bound at the top, so no row of the end is read or filled before the scroll.
         view.grid.scrollToTop();
-        QApplication::processEvents();  // the grid lays out its new rows
+        view.data.setRecordset(rs, db, false);
+        QApplication::processEvents();  // the grid lays out its new rows, the rest of them counted
         state.ResumeTiming();
         view.grid.scrollToBottom();
         if (view.grid.cellText(2, kLarge).isEmpty()) state.SkipWithError("the last row was not filled");
@@ -113,20 +122,30 @@ void ScrollToLast_Layer(benchmark::State& state) {
 
 // The rows the grid shows at its end, read by one prepared statement.
 void ScrollToLast_Raw(benchmark::State& state) {
-    View view;
+    int first = 0, shown = 0;
+    {
+        View view;
+        auto db = dao::Engine().OpenDatabase(Files::instance().path(kLarge));
+        view.data.setRecordset(db->OpenRecordset(QStringLiteral("Products"), dao::dbOpenDynaset), db, false);
+        QApplication::processEvents();
+        view.grid.scrollToBottom();
+        first = view.grid.rowAt(0);
+        // The records in view (0-based rows); the new-record row below them holds none.
+        shown = std::min(kLarge - 1, view.grid.rowAt(view.grid.viewport()->height() - 1)) - first + 1;
+        view.data.close();
+    }
+    state.counters["rows"] = shown;
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(Files::instance().path(kLarge)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Id, Name, Price, Description FROM Products WHERE rowid > ? ORDER BY rowid LIMIT 64",
+    sqlite3_prepare_v2(db, "SELECT Id, Name, Price, Description FROM Products WHERE rowid > ? ORDER BY rowid LIMIT ?",
                        -1, &read, nullptr);
-    const int shown = view.grid.viewport()->height() / std::max(1, view.grid.verticalHeader()->defaultSectionSize());
     for (auto _ : state) {
-        sqlite3_bind_int(read, 1, kLarge - 64);
-        int n = 0;
-        while (sqlite3_step(read) == SQLITE_ROW && n++ < 64)
+        sqlite3_bind_int(read, 1, first);
+        sqlite3_bind_int(read, 2, shown);
+        while (sqlite3_step(read) == SQLITE_ROW)
             for (int c = 0; c < 4; ++c) benchmark::DoNotOptimize(sqlite3_column_text(read, c));
         sqlite3_reset(read);
-        benchmark::DoNotOptimize(shown);
     }
     sqlite3_finalize(read);
     sqlite3_close(db);
@@ -135,12 +154,12 @@ void ScrollToLast_Raw(benchmark::State& state) {
 BENCHMARK(OpenFirstScreen_1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenFirstScreen_100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenRecordset_100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScrollToLast_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollToLast_Layer)->Unit(benchmark::kMicrosecond)->Iterations(kScrolls);
 BENCHMARK(ScrollToLast_Raw)->Unit(benchmark::kMicrosecond);
 
 void summary(const lvbench::RunTimes& times) {
     const double small = times("OpenFirstScreen_1000"), large = times("OpenFirstScreen_100000");
-    const double layer = times("ScrollToLast_Layer"), raw = times("ScrollToLast_Raw");
+    const double layer = times("ScrollToLast_Layer/iterations:" + std::to_string(kScrolls)), raw = times("ScrollToLast_Raw");
     if (raw > 0) std::printf("scroll to the last of 100,000 rows / raw SQLite = %.2f (goal at most 2.0)\n", layer / raw);
     if (small > 0)
         std::printf("first screen of 100,000 rows / of 1,000 rows = %.2f (goal at most 1.5)\n", large / small);

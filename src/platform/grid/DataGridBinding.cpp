@@ -27,6 +27,10 @@ DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* p
             [this](int row, int, int previousRow, int) { onCurrentCellChanged(row, previousRow); });
     connect(&m_grid, &SpreadGrid::EditChange, this, [this] { setSelectedRows({}); });
     connect(m_grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // While the rows are rebuilt the scroll bar only follows them (a position past the
+        // new rows falls back to their end): that is no scroll by the user, and the rows
+        // are filled once they stand.
+        if (m_filling) return;
         // Scrolled to the end of the records known so far: the rest follows them.
         if (!m_data.AllRowsKnown() && value == m_grid.verticalScrollBar()->maximum()) m_data.ReadAllRows();
         fillVisible();

@@ -88,4 +88,27 @@ TEST_F(LargeTable, TheLastRecordANewRecordOrTheEndOfTheScrollReadTheRestFirst) {
     }
 }
 
+// Another table opened (or the same one again) while the grid shows the last rows of the one
+// before: the old scroll position is gone with the old rows, the new table shows its first
+// rows, and the rest of it follows when the event loop runs.
+TEST_F(LargeTable, AnotherTableOpenedAtTheEndOfTheLastOneShowsItsFirstRows) {
+    QApplication::processEvents();
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_EQ(grid.cellText(2, kRows), QStringLiteral("Product %1").arg(kRows));
+    data.close();
+    ASSERT_NO_THROW(open());
+    EXPECT_FALSE(data.AllRowsKnown());
+    EXPECT_EQ(grid.MaxRows(), data.RecordCount());
+    EXPECT_EQ(grid.rowAt(0), 0);
+    EXPECT_EQ(grid.cellText(2, 1), "Product 1");
+    QApplication::processEvents();
+    EXPECT_TRUE(data.AllRowsKnown());
+    EXPECT_EQ(grid.MaxRows(), kRows + 1);
+    EXPECT_EQ(lastRowMark(), "*");
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.cellText(2, kRows), QStringLiteral("Product %1").arg(kRows));
+}
+
 }  // namespace
