@@ -85,7 +85,11 @@ std::optional<QString> MessageLayout::TraceLine(const QString& line) {
     return shown;
 }
 
-std::optional<QString> MessageLayout::Trim(const QString& rtf, qsizetype plainLength, qsizetype limit) {
+namespace {
+
+// Where the trim cuts the pane's RTF: the first paragraph mark (the end of the header) and the
+// first one at or after the limit within the body.
+std::optional<std::pair<qsizetype, qsizetype>> trimCut(const QString& rtf, qsizetype plainLength, qsizetype limit) {
     if (plainLength < limit) return std::nullopt;
     const QString mark = QStringLiteral("\\par ");
     const qsizetype bodyStart = rtf.indexOf(mark);
@@ -93,7 +97,23 @@ std::optional<QString> MessageLayout::Trim(const QString& rtf, qsizetype plainLe
     // The limit counts from 1 within the body.
     const qsizetype cut = rtf.indexOf(mark, bodyStart + std::max<qsizetype>(limit - 1, 0));
     if (cut < 0) return std::nullopt;
-    return rtf.left(bodyStart) + rtf.mid(cut);
+    return std::pair{bodyStart, cut};
+}
+
+}  // namespace
+
+std::optional<QString> MessageLayout::Trim(const QString& rtf, qsizetype plainLength, qsizetype limit) {
+    const auto cut = trimCut(rtf, plainLength, limit);
+    if (!cut) return std::nullopt;
+    return rtf.left(cut->first) + rtf.mid(cut->second);
+}
+
+std::optional<int> MessageLayout::TrimmedParagraphs(const QString& rtf, qsizetype plainLength, qsizetype limit) {
+    const auto cut = trimCut(rtf, plainLength, limit);
+    if (!cut) return std::nullopt;
+    // Text never holds a paragraph mark of its own (a backslash is written escaped), so each
+    // mark from the first up to the cut ends one paragraph that goes.
+    return static_cast<int>(QStringView(rtf).sliced(cut->first, cut->second - cut->first).count(u"\\par "));
 }
 
 }  // namespace publishing

@@ -40,6 +40,9 @@ public:
     // everything before the first "\par " at or after the limit. With no such mark the body
     // is kept whole, so the newest message never goes.
     static std::optional<QString> Trim(const QString& rtf, qsizetype plainLength, qsizetype limit);
+    // The same trim counted in paragraphs: how many of those after the first one go (the pane
+    // removes them in place), or nothing when the pane stays.
+    static std::optional<int> TrimmedParagraphs(const QString& rtf, qsizetype plainLength, qsizetype limit);
 };
 
 }  // namespace publishing

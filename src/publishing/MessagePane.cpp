@@ -10,21 +10,37 @@ namespace publishing {
 MessagePane::MessagePane(QWidget* parent) : RichTextBox(parent) {
     setObjectName(QStringLiteral("rtxtMessages"));
     setLocked(true);
+    // Locked, the pane offers no undo; a history would keep every trimmed message.
+    setUndoRedoEnabled(false);
 }
 
 QString MessagePane::Append(const platform::richtext::RtfDocument& block, bool bDeleteMessageLog, int lNumMessageMax) {
-    const QString rtf = block.toRtf();
-    moveToEnd();
-    setSelRTF(rtf);
-    moveToEnd();
+    caretToEnd();
+    AppendDocument(block);
     AdjustMessageBuffer(bDeleteMessageLog, lNumMessageMax);
-    return rtf;
+    caretToEnd();
+    return block.toRtf();
 }
 
-void MessagePane::moveToEnd() {
-    QTextCursor cursor = textCursor();
-    cursor.movePosition(QTextCursor::End);
-    setTextCursor(cursor);
+void MessagePane::caretToEnd() {
+    const QTextCursor caret = textCursor();
+    const int end = document()->characterCount() - 1;
+    if (caret.position() != end || caret.hasSelection()) {
+        QTextCursor moved = caret;
+        moved.movePosition(QTextCursor::End);
+        setTextCursor(moved);
+    }
+    // A caret at the end moves along with what is appended there; showing it waits for the
+    // event loop, when the pane is painted.
+    if (m_followPending) return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPending = false;
+            ensureCursorVisible();
+        },
+        Qt::QueuedConnection);
 }
 
 qsizetype MessagePane::PlainLength() const {
@@ -35,11 +51,12 @@ qsizetype MessagePane::PlainLength() const {
 
 void MessagePane::AdjustMessageBuffer(bool bDeleteMessageLog, int lNumMessageMax) {
     if (!bDeleteMessageLog) return;
-    if (PlainLength() < lNumMessageMax) return;
-    const auto trimmed = MessageLayout::Trim(TextRTF(), PlainLength(), lNumMessageMax);
-    if (!trimmed) return;
-    setTextRTF(*trimmed);
-    moveToEnd();
+    const qsizetype length = PlainLength();
+    if (length < lNumMessageMax) return;
+    const auto dropped = MessageLayout::TrimmedParagraphs(TextRTF(), length, lNumMessageMax);
+    if (!dropped) return;
+    RemoveParagraphs(1, *dropped);
+    caretToEnd();
 }
 
 }  // namespace publishing

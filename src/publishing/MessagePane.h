@@ -12,16 +12,20 @@ public:
     explicit MessagePane(QWidget* parent = nullptr);
 
     // Appends the block at the end (its first paragraph continues the last one), puts the
-    // caret at the end and trims; the RTF of the block as appended.
+    // caret at the end and trims; the RTF of the block as appended. The view follows the end
+    // when the event loop runs next, once for all the messages appended until then.
     QString Append(const platform::richtext::RtfDocument& block, bool bDeleteMessageLog, int lNumMessageMax);
     // Drops the oldest messages at a paragraph boundary once the plain text reaches the
-    // limit; nothing without bDeleteMessageLog.
+    // limit; nothing without bDeleteMessageLog. The cut is the one of MessageLayout::Trim on
+    // the pane's RTF; the paragraphs go in place, what stays keeps its formats.
     void AdjustMessageBuffer(bool bDeleteMessageLog, int lNumMessageMax);
     // The length of Text() without building it.
     qsizetype PlainLength() const;
 
 private:
-    void moveToEnd();
+    void caretToEnd();
+
+    bool m_followPending = false;
 };
 
 }  // namespace publishing

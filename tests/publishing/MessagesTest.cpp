@@ -8,6 +8,8 @@
 #include "publishing/MessagePane.h"
 
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 
 using namespace lvtest;
@@ -37,6 +39,42 @@ QStringList formatted(const RtfDocument& doc) {
         for (const auto& r : p.runs)
             line += (r.bold ? "*" : "") + (r.color ? QString::number(*r.color, 16) : QString("auto")) + ":" + r.text;
         out << line;
+    }
+    return out;
+}
+
+// The pane as it trimmed before it trimmed in place: each block's RTF set at the end, and at
+// the limit the whole pane's RTF set anew as MessageLayout::Trim cuts it.
+struct ReferencePane : platform::richtext::RichTextBox {
+    void toEnd() {
+        QTextCursor c = textCursor();
+        c.movePosition(QTextCursor::End);
+        setTextCursor(c);
+    }
+    void append(const RtfDocument& block, int limit) {
+        toEnd();
+        setSelRTF(block.toRtf());
+        toEnd();
+        if (const auto trimmed = MessageLayout::Trim(TextRTF(), Text().size(), limit)) {
+            setTextRTF(*trimmed);
+            toEnd();
+        }
+    }
+};
+
+// What a document shows: each paragraph's formats and each fragment's text and format.
+struct Shown {
+    QTextBlockFormat block;
+    QTextCharFormat mark;  // the paragraph's own character format (an empty line's height)
+    QList<std::pair<QString, QTextCharFormat>> fragments;
+    bool operator==(const Shown&) const = default;
+};
+QList<Shown> shown(const QTextDocument& doc) {
+    QList<Shown> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        Shown s{b.blockFormat(), b.charFormat(), {}};
+        for (auto it = b.begin(); !it.atEnd(); ++it) s.fragments.append({it.fragment().text(), it.fragment().charFormat()});
+        out.append(s);
     }
     return out;
 }
@@ -124,6 +162,50 @@ TEST(MessagePane, ThePaneStaysBelowItsLimitAndKeepsTheNewestMessage) {
     publishing::MessagePane all;
     for (int i = 0; i < 3; ++i) all.Append(MessageLayout::MessageBlock(*message(2, "", QString(2000, 'z'))), false, 3000);
     EXPECT_GT(all.Text().size(), 6000);
+}
+
+TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
+    lvtest::TempHome home;
+    const auto multiLine = message(3, "Checking hyperlink", "Checking hyperlink: \r\n\tftp:/site/a.htm\r\n\tClick Stop to cancel.");
+    std::vector<RtfDocument> mixed;
+    for (int i = 0; i < 40; ++i) {
+        const QString n = QString::number(i);
+        mixed.push_back(MessageLayout::MessageBlock(*message(i % 4, "Title " + n, "Text " + n + QString(i % 7 * 9, 'm'),
+                                                             i % 3 ? "Page" + n : QString(), i % 5 ? QString() : "a=1",
+                                                             i % 2 ? "Box" : QString())));
+        mixed.push_back(MessageLayout::ProtocolLine("250 stored " + n, i % 2 ? "Upload" : QString()));
+        mixed.push_back(MessageLayout::MessageBlock(*multiLine));
+    }
+    struct Case {
+        const char* name;
+        std::vector<RtfDocument> blocks;
+        int limit;
+    } cases[] = {
+        {"below the limit", {mixed.begin(), mixed.begin() + 6}, 3000},
+        {"at 2999, then reaching 3000", {MessageLayout::MessageBlock(*message(2, "", QString(2992, 'x'))),
+                                         MessageLayout::MessageBlock(*message(0, "Stop", "newest"))}, 3000},
+        {"over the limit again and again", mixed, 3000},
+        {"a small limit", mixed, 400},
+        {"messages longer than the limit", {MessageLayout::MessageBlock(*message(1, "Big", QString(900, 'y'))),
+                                            MessageLayout::MessageBlock(*message(0, "Bigger", QString(1200, 'z'))),
+                                            MessageLayout::MessageBlock(*multiLine)}, 500},
+        {"a limit of one", {mixed.begin(), mixed.begin() + 9}, 1},
+    };
+    for (const Case& c : cases) {
+        ReferencePane before;
+        publishing::MessagePane pane;
+        // As a run starts: both emptied.
+        before.setText(QString());
+        pane.setText(QString());
+        for (size_t i = 0; i < c.blocks.size(); ++i) {
+            before.append(c.blocks[i], c.limit);
+            pane.Append(c.blocks[i], true, c.limit);
+            ASSERT_EQ(pane.Text(), before.Text()) << c.name << ", message " << i;
+            ASSERT_EQ(pane.TextRTF(), before.TextRTF()) << c.name << ", message " << i;
+            ASSERT_TRUE(shown(*pane.document()) == shown(*before.document())) << c.name << ", message " << i;
+            EXPECT_EQ(pane.SelStart(), pane.Text().size()) << c.name;
+        }
+    }
 }
 
 TEST(MessagePane, ARunShowsItsMessagesAndHandsBackTheirRtf) {

@@ -144,6 +144,42 @@ void RichTextBox::setSelRTF(const QString& rtf) {
     });
 }
 
+void RichTextBox::AppendDocument(const RtfDocument& document) {
+    asOneChange([&] {
+        QTextCursor end(this->document());
+        end.movePosition(QTextCursor::End);
+        end.beginEditBlock();
+        textdocument::insert(end, document);
+        end.endEditBlock();
+    });
+}
+
+void RichTextBox::RemoveParagraphs(int first, int count) {
+    const QTextBlock from = document()->findBlockByNumber(first);
+    if (first < 1 || count < 1 || !from.isValid()) return;
+    const QTextBlock after = document()->findBlockByNumber(first + count);
+    asOneChange([&] {
+        QTextCursor cut(document());
+        cut.setPosition(from.position() - 1);
+        // Up to the break before the first paragraph that stays, or to the end.
+        cut.setPosition(after.isValid() ? after.position() - 1 : document()->characterCount() - 1, QTextCursor::KeepAnchor);
+        cut.beginEditBlock();
+        cut.removeSelectedText();
+        // A paragraph break takes the format of the text before it, as when the box is filled
+        // from the start; an empty paragraph hands its own on. So the empty lines after the
+        // cut take their height from the paragraph now before them.
+        QTextCursor mark(cut.block());
+        mark.movePosition(QTextCursor::EndOfBlock);
+        const QTextCharFormat carried = mark.charFormat();
+        for (QTextBlock b = cut.block().next(); b.isValid(); b = b.next()) {
+            mark.setPosition(b.position());
+            mark.setBlockCharFormat(carried);
+            if (b.length() > 1) break;
+        }
+        cut.endEditBlock();
+    });
+}
+
 std::optional<bool> RichTextBox::selectionFlag(bool (*flag)(const QTextCharFormat&)) const {
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) return flag(currentCharFormat());

@@ -32,6 +32,14 @@ public:
     QString SelRTF() const;
     void setSelRTF(const QString& rtf);
 
+    // Adds the document at the end of the text in one edit, its first paragraph continuing the
+    // last one: the rest is neither laid out again nor scrolled, and a caret at the end stays
+    // at the end.
+    void AppendDocument(const RtfDocument& document);
+    // Removes count paragraphs from the first one given on in one edit, with the paragraph
+    // break before them; the paragraphs after keep their text and formats.
+    void RemoveParagraphs(int first, int count);
+
     // No value when the selection mixes; on an empty selection the setters set the format of
     // what is typed or inserted next.
     std::optional<bool> SelBold() const;
