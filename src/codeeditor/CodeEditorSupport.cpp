@@ -40,7 +40,7 @@ Qt::Key qtKeyOf(int vbKeyCode) {
 
 }  // namespace
 
-void SendKeyToFocus(int vbKeyCode, int shift) {
+void SendKeyToFocus(QObject& sender, int vbKeyCode, int shift) {
     Qt::Key key = qtKeyOf(vbKeyCode);
     if (key == Qt::Key_unknown) return;
     Qt::KeyboardModifiers modifiers;
@@ -49,7 +49,7 @@ void SendKeyToFocus(int vbKeyCode, int shift) {
     if (shift & 4) modifiers |= Qt::AltModifier;
     // Shift+Tab arrives as Backtab, as the keyboard delivers it.
     if (key == Qt::Key_Tab && (shift & 1)) key = Qt::Key_Backtab;
-    QTimer::singleShot(0, qApp, [key, modifiers] {
+    QTimer::singleShot(0, &sender, [key, modifiers] {
         QPointer<QWidget> target = QApplication::focusWidget();
         if (!target) return;
         QKeyEvent press(QEvent::KeyPress, key, modifiers);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace quilltext {
 class CQuilltextCtrl;
 }
@@ -30,7 +32,9 @@ void ShowRoutineError(const QString& sRoutine, const QString& sDescription);
 QString CurrentErrorDescription();
 
 // Sends a keystroke (a virtual-key code with the shift state, 1 Shift, 2 Ctrl, 4 Alt) to the
-// window that has the focus once the running handler has returned, as if it were typed.
-void SendKeyToFocus(int vbKeyCode, int shift = 0);
+// window that has the focus once the running handler has returned, as if it were typed. The key
+// belongs to the sender's handler: a sender gone by then takes it along, so it never lands in
+// whatever window has the focus later.
+void SendKeyToFocus(QObject& sender, int vbKeyCode, int shift = 0);
 
 }  // namespace codeeditor

@@ -74,7 +74,7 @@ void CodeKeys::KeyDown(platform::ui::KeyArgs& key) {
     if (ctrl && is(vk::Insert)) txtCode->Copy();
     if (ctrl && is('P')) snippet([&] {
             InsertParam(*txtCode);
-            SendKeyToFocus(vk::Escape);
+            SendKeyToFocus(*txtCode, vk::Escape);
         });
     if ((ctrl && is(vk::V)) || (shifted && is(vk::Insert))) {
         if (bringIntoUse() && shifted && is(vk::Insert)) txtCode->Paste();
@@ -87,14 +87,14 @@ void CodeKeys::KeyDown(platform::ui::KeyArgs& key) {
     if (ctrl && is('U')) {
         snippet([&] {
             InsertPrintShortcut(*txtCode);
-            SendKeyToFocus(vk::Escape);
+            SendKeyToFocus(*txtCode, vk::Escape);
         });
         return;
     }
     if (ctrl && is('O')) {
         snippet([&] {
             InserIdentifierDelimiters(*txtCode);
-            SendKeyToFocus(vk::Escape);
+            SendKeyToFocus(*txtCode, vk::Escape);
         });
         return;
     }
@@ -131,7 +131,7 @@ void CodeKeys::EditIndentOutdent(bool bIndent) {
     auto* txtCode = m_host.CodeEditorControl();
     if (!txtCode) return;
     txtCode->setFocus();
-    SendKeyToFocus(vk::Tab, bIndent ? 0 : kShift);
+    SendKeyToFocus(*txtCode, vk::Tab, bIndent ? 0 : kShift);
 }
 
 void CodeKeys::insertAt(quilltext::CQuilltextCtrl& editor, const QString& text, int caretAfter) {
@@ -144,7 +144,7 @@ void CodeKeys::insertAt(quilltext::CQuilltextCtrl& editor, const QString& text, 
 void CodeKeys::InserTagDelimiters(quilltext::CQuilltextCtrl& editor) {
     const auto d = delimiters();
     insertAt(editor, d.start + d.end, int(d.start.size()));
-    SendKeyToFocus(vk::Escape);
+    SendKeyToFocus(editor, vk::Escape);
 }
 
 void CodeKeys::InsertTableRow(quilltext::CQuilltextCtrl& editor) {

@@ -1,38 +1,77 @@
 #include "editorcontrol/CCompletionList.h"
 
 #include "editorcontrol/CKeyword.h"
+#include "editorcontrol/CKeywordSet.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QBitmap>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
 namespace quilltext {
 
 namespace {
-// Rows sort by name without regard to case, as the list view of the keyword list does.
-bool nameBefore(const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
-class Item : public QTreeWidgetItem {
-public:
-    bool operator<(const QTreeWidgetItem& other) const override { return nameBefore(text(0), other.text(0)); }
-};
+// Rows sort by name without regard to case, as the list view of the keyword list does; two
+// names equal in that order are one name.
+bool nameBefore(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-CCompletionList::CCompletionList(QWidget* owner, int maxRows) : QTreeWidget(owner), m_owner(owner), m_maxRows(maxRows) {
+// The rows as the view reads them: the name and the description column, the row's image.
+class CCompletionList::Model : public QAbstractItemModel {
+public:
+    explicit Model(CCompletionList& list) : QAbstractItemModel(&list), m_list(list) {}
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+        if (parent.isValid() || row < 0 || row >= m_list.itemCount() || column < 0 || column > 1) return {};
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_list.itemCount(); }
+    int columnCount(const QModelIndex&) const override { return 2; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const Row& row = m_list.m_rows[std::size_t(index.row())];
+        switch (role) {
+            case Qt::DisplayRole: return index.column() == 0 ? row.name : row.description;
+            case Qt::DecorationRole:
+                if (index.column() == 0 && row.image >= 0 && row.image < static_cast<int>(m_list.m_icons.size()))
+                    return m_list.m_icons[std::size_t(row.image)];
+                return {};
+            case Qt::SizeHintRole: return index.column() == 0 ? QVariant(QSize(0, kRowHeight)) : QVariant();
+            default: return {};
+        }
+    }
+
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+    void beginInsert(int row) { beginInsertRows(QModelIndex(), row, row); }
+    void endInsert() { endInsertRows(); }
+
+private:
+    CCompletionList& m_list;
+};
+
+CCompletionList::CCompletionList(QWidget* owner, int maxRows)
+    : QTreeView(owner), m_owner(owner), m_maxRows(maxRows), m_model(new Model(*this)) {
     setObjectName(QStringLiteral("CompletionList"));
     hide();
-    setColumnCount(2);
-    setHeaderLabels({QStringLiteral("Col1"), QStringLiteral("Col2")});
+    setModel(m_model);
     setHeaderHidden(true);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setFrameShape(QFrame::Box);
     setIconSize(QSize(16, 16));
     setFocusPolicy(Qt::NoFocus);
@@ -42,65 +81,132 @@ CCompletionList::CCompletionList(QWidget* owner, int maxRows) : QTreeWidget(owne
     header()->setStretchLastSection(false);
     setColumnWidth(0, 0);
     setColumnWidth(1, 0);
-    setSortingEnabled(true);
-    sortByColumn(0, Qt::AscendingOrder);
     m_icons.push_back(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
 }
 
+CCompletionList::~CCompletionList() = default;
+
 void CCompletionList::ClearList() {
-    for (const auto& pending : m_pending) delete pending.second;
     m_pending.clear();
-    clear();
-    m_keywords.clear();
-    m_foldedNames.clear();
-    m_count = 0;
-    m_widestName = 0;
-    m_widestDescription = 0;
-    m_images = false;
+    m_pendingSources.clear();
+    m_pendingLoose = false;
+    m_sources.clear();
+    m_fromSources = false;
+    replaceRows({});
 }
 
 void CCompletionList::AddItem(const QString& name, const QString& description,
                               const std::shared_ptr<CKeyword>& keyword, int image) {
-    if (!m_foldedNames.insert(name.toCaseFolded()).second) return;
-    auto* item = new Item;
-    item->setText(0, name);
-    item->setText(1, description);
-    item->setSizeHint(0, QSize(0, kRowHeight));
-    if (image >= 0) {
-        m_images = true;
-        if (image < static_cast<int>(m_icons.size())) item->setIcon(0, m_icons[image]);
-    }
-    item->setData(0, Qt::UserRole, static_cast<qulonglong>(m_keywords.size()));
-    m_keywords.push_back(keyword);
     if (m_filling) {
-        m_pending.emplace_back(name, item);
-    } else {
-        if (!isSortingEnabled()) setSortingEnabled(true);
-        addTopLevelItem(item);
+        if (!m_pendingLoose) {
+            // Rows in the order they came: the sets named so far give theirs first.
+            m_pendingLoose = true;
+            const auto sources = std::move(m_pendingSources);
+            m_pendingSources.clear();
+            for (const Source& s : sources) AddKeywords(*s.set);
+        }
+        m_pending.push_back({name, description, keyword, image});
+        return;
     }
-    m_widestName = std::max(m_widestName, widthOf(name));
-    m_widestDescription = std::max(m_widestDescription, widthOf(description));
-    ++m_count;
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), name,
+                                     [](const Row& row, const QString& n) { return nameBefore(row.name, n); });
+    if (at != m_rows.end() && sameName(at->name, name)) return;
+    const int row = static_cast<int>(at - m_rows.begin());
+    m_model->beginInsert(row);
+    m_rows.insert(at, {name, description, keyword, image});
+    m_model->endInsert();
+    m_fromSources = false;
+    m_sources.clear();
+    if (image >= 0) m_images = true;
+    m_measured = false;
+}
+
+void CCompletionList::AddKeywords(const CKeywordSet& set) {
+    if (m_filling && !m_pendingLoose) {
+        m_pendingSources.push_back({&set, set.revision()});
+        return;
+    }
+    const int icon = set.IconID();
+    const int required = set.RequiredIconID();
+    for (const auto& k : set.keywords()) AddItem(k->Name(), k->Description(), k, k->Required() ? required : icon);
+}
+
+void CCompletionList::BeginFill() {
+    m_filling = true;
+    m_pending.clear();
+    m_pendingSources.clear();
+    m_pendingLoose = false;
 }
 
 void CCompletionList::EndFill() {
     m_filling = false;
-    if (m_pending.empty()) return;
-    // Sorted once here rather than item by item as the view inserts them.
-    std::sort(m_pending.begin(), m_pending.end(),
-              [](const auto& a, const auto& b) { return nameBefore(a.first, b.first); });
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(m_pending.size()));
-    for (const auto& pending : m_pending) items << pending.second;
+    if (!m_pendingLoose && m_fromSources && m_pendingSources == m_sources) {
+        // The same sets as they stood: the rows stay, nothing chosen, the first row on top.
+        m_pendingSources.clear();
+        selectionModel()->clear();
+        scrollToTop();
+        return;
+    }
+    std::vector<Row> rows = std::move(m_pending);
     m_pending.clear();
-    const bool merge = topLevelItemCount() > 0;
-    setSortingEnabled(false);
-    addTopLevelItems(items);
-    header()->setSortIndicator(0, Qt::AscendingOrder);
-    if (merge) setSortingEnabled(true);
+    const bool fromSources = !m_pendingLoose;
+    std::vector<Source> sources = std::move(m_pendingSources);
+    m_pendingSources.clear();
+    m_pendingLoose = false;
+    if (fromSources) {
+        std::size_t count = 0;
+        for (const Source& s : sources) count += s.set->keywords().size();
+        rows.reserve(count);
+        for (const Source& s : sources) {
+            const int icon = s.set->IconID();
+            const int required = s.set->RequiredIconID();
+            for (const auto& k : s.set->keywords())
+                rows.push_back({k->Name(), k->Description(), k, k->Required() ? required : icon});
+        }
+    }
+    sortAndFold(rows);
+    replaceRows(std::move(rows));
+    m_sources = fromSources ? std::move(sources) : std::vector<Source>();
+    m_fromSources = fromSources;
 }
 
-int CCompletionList::widthOf(const QString& text) {
+void CCompletionList::sortAndFold(std::vector<Row>& rows) {
+    // Stable: of names equal without regard to case the first added stays.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return nameBefore(a.name, b.name); });
+    rows.erase(std::unique(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return sameName(a.name, b.name); }),
+               rows.end());
+}
+
+void CCompletionList::replaceRows(std::vector<Row> rows) {
+    m_model->beginReset();
+    m_rows = std::move(rows);
+    m_model->endReset();
+    m_images = std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.image >= 0; });
+    m_measured = false;
+}
+
+void CCompletionList::measure() const {
+    if (m_measured) return;
+    m_widestName = 0;
+    m_widestDescription = 0;
+    for (const Row& row : m_rows) {
+        m_widestName = std::max(m_widestName, widthOf(row.name));
+        m_widestDescription = std::max(m_widestDescription, widthOf(row.description));
+    }
+    m_measured = true;
+}
+
+int CCompletionList::widestName() const {
+    measure();
+    return m_widestName;
+}
+
+int CCompletionList::widestDescription() const {
+    measure();
+    return m_widestDescription;
+}
+
+int CCompletionList::widthOf(const QString& text) const {
     if (text.isEmpty()) return 0;
     const auto it = m_widths.constFind(text);
     if (it != m_widths.constEnd()) return *it;
@@ -110,8 +216,11 @@ int CCompletionList::widthOf(const QString& text) {
 }
 
 void CCompletionList::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) m_widths.clear();
-    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_widths.clear();
+        m_measured = false;
+    }
+    QTreeView::changeEvent(event);
 }
 
 int CCompletionList::AddImage(const QImage& bitmap, QRgb maskColor) {
@@ -126,8 +235,8 @@ QRect CCompletionList::Placement(QPoint point, const QRect& clientRect, int line
     const int right = clientRect.left() + clientRect.width();
     const int top = clientRect.top();
     const int bottom = clientRect.top() + clientRect.height();
-    int w = std::max(m_descriptions ? m_widestName + m_widestDescription + 56 : m_widestName + 44, neededWidth());
-    int h = kRowHeight * std::min(m_count, m_maxRows);
+    int w = std::max(m_descriptions ? widestName() + widestDescription() + 56 : widestName() + 44, neededWidth());
+    int h = kRowHeight * std::min(itemCount(), m_maxRows);
     int x = point.x();
     if (x + w > right) {
         x = right - w;
@@ -153,8 +262,8 @@ QRect CCompletionList::Placement(QPoint point, const QRect& clientRect, int line
 
 int CCompletionList::neededWidth() const {
     // The columns, the frame and, past the visible rows, the vertical scroll bar.
-    int w = m_widestName + 28 + (m_descriptions ? m_widestDescription + 12 : 0) + 2 * frameWidth();
-    if (m_count > m_maxRows) w += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int w = widestName() + 28 + (m_descriptions ? widestDescription() + 12 : 0) + 2 * frameWidth();
+    if (itemCount() > m_maxRows) w += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     return w;
 }
 
@@ -164,8 +273,8 @@ void CCompletionList::Place(QPoint point, const QRect& clientRect, int lineHeigh
 }
 
 void CCompletionList::ShowList() {
-    setColumnWidth(0, m_widestName + 28);
-    setColumnWidth(1, m_descriptions ? m_widestDescription + 12 : 0);
+    setColumnWidth(0, widestName() + 28);
+    setColumnWidth(1, m_descriptions ? widestDescription() + 12 : 0);
     show();
     raise();
     m_visible = true;
@@ -177,40 +286,49 @@ void CCompletionList::HideList() {
 }
 
 void CCompletionList::SelectPrefix(const QString& prefix) {
-    QTreeWidgetItem* found = nullptr;
-    for (int i = 0; i < topLevelItemCount() && !found; ++i)
-        if (topLevelItem(i)->text(0).startsWith(prefix, Qt::CaseInsensitive)) found = topLevelItem(i);
-    clearSelection();
-    setCurrentItem(nullptr);
-    if (found && found->text(0).toUpper().startsWith(prefix.toUpper())) {
-        setCurrentItem(found);
-        found->setSelected(true);
-        scrollToItem(found);
-    }
+    // The rows that start with the prefix, in any case, follow one another from the first
+    // row not before it.
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), prefix,
+                                     [](const Row& row, const QString& p) { return nameBefore(row.name, p); });
+    selectionModel()->clear();
+    if (at == m_rows.end() || !at->name.startsWith(prefix, Qt::CaseInsensitive) ||
+        !at->name.toUpper().startsWith(prefix.toUpper()))
+        return;
+    const QModelIndex index = m_model->index(static_cast<int>(at - m_rows.begin()), 0, QModelIndex());
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
 }
 
 void CCompletionList::SelectFirst() {
-    if (topLevelItemCount() == 0) return;
-    setCurrentItem(topLevelItem(0));
-    topLevelItem(0)->setSelected(true);
+    if (m_rows.empty()) return;
+    selectionModel()->setCurrentIndex(m_model->index(0, 0, QModelIndex()),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 std::shared_ptr<CKeyword> CCompletionList::GetSelected(QString& name) const {
-    const QList<QTreeWidgetItem*> items = selectedItems();
-    if (items.isEmpty()) {
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty()) {
         name.clear();
         return nullptr;
     }
-    name = items.front()->text(0);
-    return m_keywords[items.front()->data(0, Qt::UserRole).toULongLong()];
+    const Row& row = m_rows[std::size_t(selection.first().top())];
+    name = row.name;
+    return row.keyword;
 }
+
+int CCompletionList::currentRow() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+QRect CCompletionList::rowRect(int row) const { return visualRect(m_model->index(row, 0, QModelIndex())); }
 
 void CCompletionList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
         case Qt::Key_Up:
-        case Qt::Key_Down: QTreeWidget::keyPressEvent(event); break;
+        case Qt::Key_Down: QTreeView::keyPressEvent(event); break;
         default: event->ignore();
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The list of keywords offered at the caret: a hidden child of the editor window, sorted by
-// name, one keyword per row with an optional description column and image.
+// name, one keyword per row with an optional description column and image. The rows are one
+// vector behind a small model, so a list of many thousand project keywords costs no item
+// objects; a fill that brings the same keyword sets, unchanged, as the last keeps the rows.
 #include <QHash>
+#include <QIcon>
 #include <QRect>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class QImage;
@@ -13,8 +16,9 @@ class QImage;
 namespace quilltext {
 
 class CKeyword;
+class CKeywordSet;
 
-class CCompletionList : public QTreeWidget {
+class CCompletionList : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 17;
@@ -22,12 +26,17 @@ public:
 
     // Made hidden with its columns and the question-mark image 0.
     explicit CCompletionList(QWidget* owner, int maxRows = kMaxRows);
+    ~CCompletionList() override;
 
     void ClearList();
     // An item per name: a name already listed, in any case, adds nothing.
     void AddItem(const QString& name, const QString& description, const std::shared_ptr<CKeyword>& keyword, int image);
-    // The items added between the two go into the list at once, in their order, at EndFill.
-    void BeginFill() { m_filling = true; }
+    // The keywords of a set, as AddItem adds each with the set's image (its required image for
+    // a required keyword).
+    void AddKeywords(const CKeywordSet& set);
+    // A new content: what is added up to EndFill replaces the list at once, sorted, the first
+    // of a name in any case kept. Rows made of the same keyword sets, none changed since, stay.
+    void BeginFill();
     void EndFill();
     int AddImage(const QImage& bitmap, QRgb maskColor);
     void SetDescriptionColumn(bool on) { m_descriptions = on; }
@@ -45,9 +54,13 @@ public:
     bool listVisible() const { return m_visible; }
     bool descriptionColumn() const { return m_descriptions; }
     bool hasImages() const { return m_images; }
-    int itemCount() const { return m_count; }
-    int widestName() const { return m_widestName; }
-    int widestDescription() const { return m_widestDescription; }
+    int itemCount() const { return static_cast<int>(m_rows.size()); }
+    int widestName() const;
+    int widestDescription() const;
+    // The rows in their order, the current one (-1: none) and where a row shows in the viewport.
+    QString nameAt(int row) const { return m_rows[std::size_t(row)].name; }
+    int currentRow() const;
+    QRect rowRect(int row) const;
 
 signals:
     // A character for the owner window: the Enter key's 13 at a double-click.
@@ -56,27 +69,50 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    class Model;
+    friend class Model;
+    struct Row {
+        QString name;
+        QString description;
+        std::shared_ptr<CKeyword> keyword;
+        int image;
+    };
+    // A keyword set a fill drew on, as it stood then.
+    struct Source {
+        const CKeywordSet* set;
+        std::uint64_t revision;
+        bool operator==(const Source&) const = default;
+    };
+
+    // Sorts the rows without regard to case and keeps the first of each name.
+    static void sortAndFold(std::vector<Row>& rows);
+    void replaceRows(std::vector<Row> rows);
+    void measure() const;
+    // Widths of the texts measured in the list's font, kept while the font stays.
+    int widthOf(const QString& text) const;
+
     QWidget* m_owner;
     int m_maxRows;
+    Model* m_model;
     bool m_visible = false;
     bool m_descriptions = false;
     bool m_images = false;
-    int m_count = 0;
-    int m_widestName = 0;
-    int m_widestDescription = 0;
     std::vector<QIcon> m_icons;
-    std::vector<std::shared_ptr<CKeyword>> m_keywords;  // by the index kept in each item
-    std::unordered_set<QString> m_foldedNames;
+    std::vector<Row> m_rows;
+    // The sets the rows were made of (with no row added on its own), for a fill to compare.
+    std::vector<Source> m_sources;
+    bool m_fromSources = false;
     bool m_filling = false;
-    std::vector<std::pair<QString, QTreeWidgetItem*>> m_pending;
-    // Widths of the texts measured in the list's font, kept while the font stays.
-    int widthOf(const QString& text);
-    QHash<QString, int> m_widths;
-
-protected:
-    void changeEvent(QEvent* event) override;
+    std::vector<Source> m_pendingSources;
+    std::vector<Row> m_pending;
+    bool m_pendingLoose = false;
+    mutable bool m_measured = true;
+    mutable int m_widestName = 0;
+    mutable int m_widestDescription = 0;
+    mutable QHash<QString, int> m_widths;
 };
 
 }  // namespace quilltext

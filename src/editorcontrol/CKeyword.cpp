@@ -20,6 +20,18 @@ void CKeyword::setName(const QString& v) {
     if (m_set) m_set->renamed(*this, old);
 }
 
+void CKeyword::setDescription(const QString& v) {
+    if (v == m_description) return;
+    m_description = v;
+    if (m_set) m_set->changed();
+}
+
+void CKeyword::setRequired(bool v) {
+    if (v == m_required) return;
+    m_required = v;
+    if (m_set) m_set->changed();
+}
+
 std::shared_ptr<CKeywordSet> CKeyword::CreateBoundKeywordSet() {
     if (!m_bound) {
         std::weak_ptr<CSpan> owner;

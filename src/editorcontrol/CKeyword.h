@@ -19,9 +19,10 @@ public:
     const QString& Tag() const { return m_tag; }
     void setTag(const QString& v) { m_tag = v; }
     const QString& Description() const { return m_description; }
-    void setDescription(const QString& v) { m_description = v; }
+    // The set that holds the keyword is told, for its completion lists.
+    void setDescription(const QString& v);
     bool Required() const { return m_required; }
-    void setRequired(bool v) { m_required = v; }
+    void setRequired(bool v);
     const QString& Name() const { return m_name; }
     // The set that holds the keyword keeps its index and colours the text again.
     void setName(const QString& v);

@@ -107,10 +107,12 @@ void CKeywordSet::erase(CKeyword* keyword) {
     if (it == m_keywords.end()) return;
     const auto held = *it;
     m_keywords.erase(it);
+    changed();
     release(held);
 }
 
 void CKeywordSet::renamed(CKeyword& keyword, const QString& oldName) {
+    changed();
     indexRemove(&keyword, oldName);
     indexAdd(&keyword);
     notifyNames({&oldName, &keyword.Name()});
@@ -194,6 +196,7 @@ void CKeywordSet::RemoveKeyword(const QString& name) {
 void CKeywordSet::Clear() {
     auto keywords = std::move(m_keywords);
     m_keywords.clear();
+    changed();
     m_index.clear();
     m_oddNames.clear();
     m_byId.clear();
@@ -261,6 +264,7 @@ std::shared_ptr<CKeyword> CKeywordSet::AddKeywordEntry(const QString& name) {
         if (const auto span = m_owner.lock()) k->setId(span->NextKeywordId());
     k->setOrder(m_nextOrder++);
     m_keywords.push_back(k);
+    changed();
     indexAdd(k.get());
     return k;
 }
@@ -286,6 +290,7 @@ void CKeywordSet::CopyFormat(const CKeywordSet& from) {
     m_keywordDescriptions = from.m_keywordDescriptions;
     m_iconId = from.m_iconId;
     m_requiredIconId = from.m_requiredIconId;
+    changed();
 }
 
 void CKeywordSet::Detach() {
@@ -299,8 +304,7 @@ void CKeywordSet::Detach() {
 
 void CKeywordSet::FillCompletionList(CCompletionList& list) const {
     if (!m_completion) return;
-    for (const auto& k : m_keywords)
-        list.AddItem(k->Name(), k->Description(), k, k->Required() ? m_requiredIconId : m_iconId);
+    list.AddKeywords(*this);
     if (m_keywordDescriptions) list.SetDescriptionColumn(true);
 }
 

@@ -23,13 +23,25 @@ public:
     ~CKeywordSet() override;
 
     bool KeywordDescriptions() const { return m_keywordDescriptions; }
-    void setKeywordDescriptions(bool v) { m_keywordDescriptions = v; }
+    void setKeywordDescriptions(bool v) {
+        m_keywordDescriptions = v;
+        changed();
+    }
     std::int32_t IconID() const { return m_iconId; }
-    void setIconID(std::int32_t v) { m_iconId = v; }
+    void setIconID(std::int32_t v) {
+        m_iconId = v;
+        changed();
+    }
     std::int32_t RequiredIconID() const { return m_requiredIconId; }
-    void setRequiredIconID(std::int32_t v) { m_requiredIconId = v; }
+    void setRequiredIconID(std::int32_t v) {
+        m_requiredIconId = v;
+        changed();
+    }
     bool Completion() const { return m_completion; }
-    void setCompletion(bool v) { m_completion = v; }
+    void setCompletion(bool v) {
+        m_completion = v;
+        changed();
+    }
     bool TextUnderline() const { return m_underline; }
     void setTextUnderline(bool v);
     bool Enabled() const { return m_enabled; }
@@ -84,6 +96,12 @@ public:
     // A name made only of word characters: such a keyword can stand only for the whole word
     // that starts the text, and its lookup is one probe of the index.
     static bool isPlainName(QStringView name);
+    // Moves at every change of what a completion list shows of the set (its keywords, their
+    // names, descriptions and required flags, its images and switches), to a number no set
+    // had before: a list made of the same sets at the same revisions shows the same rows.
+    std::uint64_t revision() const { return m_revision; }
+    // Every such change moves it; a keyword tells its set of a new description or required flag.
+    void changed() { m_revision = ++s_revisions; }
 
     automation::Variant invoke(std::int32_t id, automation::Invoke kind, std::vector<automation::Variant>& args) override;
 
@@ -113,6 +131,8 @@ private:
     std::vector<CKeyword*> m_oddNames;
     std::unordered_map<int, CKeyword*> m_byId;
     std::uint64_t m_nextOrder = 0;
+    inline static std::uint64_t s_revisions = 0;
+    std::uint64_t m_revision = ++s_revisions;
 
     std::weak_ptr<CSpan> m_owner;
     bool m_constraint;

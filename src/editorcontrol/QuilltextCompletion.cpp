@@ -24,9 +24,9 @@ void CQuilltextCtrl::OpenCompletion(int delay) {
         m_completionStart = clamped(m_completionStart);
     }
     CTextLine* line = m_completionStart.textLine;
-    m_completion->ClearList();
     m_completion->SetDescriptionColumn(false);
     m_buffer.EnsureEntryState(line);
+    // A new content, which keeps the rows when it is made of the same keyword sets as before.
     m_completion->BeginFill();
     line->ShowCompletionsAt(m_completionStart.offset, *m_completion);
     m_completion->EndFill();

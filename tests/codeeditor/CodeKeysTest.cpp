@@ -254,4 +254,26 @@ TEST_F(CodeKeysTest, IndentAndOutdentSendTabAfterTakingTheObjectIntoUse) {
     EXPECT_EQ(editor.Text(), "a\r\nb");
 }
 
+// A key sent after the handler of an editor that is gone before it is delivered (a snippet's
+// Escape, Indent's Tab) reaches no other window that has the focus by then.
+TEST_F(CodeKeysTest, AKeySentAfterAHandlerGoesWithItsEditor) {
+    {
+        quilltext::CQuilltextCtrl gone;
+        RecordingHost other;
+        other.editor = &gone;
+        codeeditor::CodeHints otherHints{other};
+        CodeKeys otherKeys{other, otherHints};
+        gone.setText("a|b");
+        otherKeys.EditIndentOutdent(true);
+        platform::ui::KeyArgs snippet{'T', kCtrl};
+        otherKeys.KeyDown(snippet);
+    }
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    editor.setFocus();
+    type("x|y");
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), "x|y");
+}
+
 }  // namespace

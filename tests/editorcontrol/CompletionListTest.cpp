@@ -4,6 +4,7 @@
 #include "editorcontrol/CCompletionList.h"
 
 #include <QWidget>
+#include <functional>
 
 using namespace quilltext;
 
@@ -16,13 +17,13 @@ protected:
         auto names = tag->CreateConstraintKeywordSet();
         names->setIconID(2);
         auto table = names->AddKeywordPair(QStringLiteral("table"), QStringLiteral("/table"));
-        auto attributes = table->CreateBoundKeywordSet();
+        attributes = table->CreateBoundKeywordSet();
         attributes->AddKeyword(QStringLiteral("border"));
         auto align = attributes->AddKeyword(QStringLiteral("align"));
         align->setRequired(true);
         align->CreateBoundKeywordSet()->AddKeyword(QStringLiteral("left"));
         names->AddKeyword(QStringLiteral("b"));
-        auto common = tag->CreateKeywordSet();
+        common = tag->CreateKeywordSet();
         common->AddKeyword(QStringLiteral("id"))->setDescription(QStringLiteral("the element's name"));
         common->setKeywordDescriptions(true);
         auto hidden = tag->CreateKeywordSet();
@@ -37,13 +38,34 @@ protected:
         list.SetDescriptionColumn(false);
         line.ShowCompletionsAt(offset, list);
         QStringList names;
-        for (int i = 0; i < list.topLevelItemCount(); ++i) names << list.topLevelItem(i)->text(0);
+        for (int i = 0; i < list.itemCount(); ++i) names << list.nameAt(i);
         return names;
+    }
+
+    // As the control fills the list: at once, the rows of the same sets kept.
+    QStringList filled(const QString& text, int offset) {
+        CTextLine line(text, &styles);
+        list.SetDescriptionColumn(false);
+        list.BeginFill();
+        line.ShowCompletionsAt(offset, list);
+        list.EndFill();
+        QStringList rows;
+        for (int i = 0; i < list.itemCount(); ++i) {
+            QString name;
+            list.SelectPrefix(list.nameAt(i));
+            const auto keyword = list.GetSelected(name);
+            rows << name + (keyword && !keyword->Description().isEmpty() ? "=" + keyword->Description() : QString()) +
+                        (keyword && keyword->Required() ? "!" : "");
+        }
+        list.SelectPrefix(QStringLiteral("q"));
+        return rows;
     }
 
     QWidget owner;
     CCompletionList list;
     std::shared_ptr<CSpan> tag;
+    std::shared_ptr<CKeywordSet> attributes;
+    std::shared_ptr<CKeywordSet> common;
 };
 
 TEST_F(Completion, WhatIsOffered) {
@@ -81,6 +103,42 @@ TEST_F(Completion, ItemsImagesAndDescriptions) {
     offered(QStringLiteral("<"), 1);
     EXPECT_TRUE(list.hasImages());
     EXPECT_FALSE(list.descriptionColumn());
+}
+
+// A fill of the same sets keeps its rows only while none of the sets changed what it shows.
+TEST_F(Completion, AFillShowsEveryChangeOfItsSets) {
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        QStringList rows;
+    };
+    const auto find = [](const std::shared_ptr<CKeywordSet>& set, const char* name) {
+        return set->GetKeyword(QString::fromLatin1(name));
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {"align!", "border", "id=the element's name"}},
+        {"keyword added", [&] { attributes->AddKeyword(QStringLiteral("Bgcolor")); },
+         {"align!", "Bgcolor", "border", "id=the element's name"}},
+        {"same name in another case", [&] { attributes->AddKeyword(QStringLiteral("BORDER")); },
+         {"align!", "Bgcolor", "border", "id=the element's name"}},
+        {"renamed", [&] { find(attributes, "Bgcolor")->setName(QStringLiteral("width")); },
+         {"align!", "border", "id=the element's name", "width"}},
+        {"description", [&] { find(common, "id")->setDescription(QStringLiteral("its name")); },
+         {"align!", "border", "id=its name", "width"}},
+        {"required", [&] { find(attributes, "border")->setRequired(true); },
+         {"align!", "border!", "id=its name", "width"}},
+        {"removed", [&] { attributes->RemoveKeyword(QStringLiteral("align")); }, {"border!", "id=its name", "width"}},
+        {"no completion", [&] { common->setCompletion(false); }, {"border!", "width"}},
+        {"cleared", [&] { attributes->Clear(); }, {}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(filled(QStringLiteral("<table "), 7), c.rows) << c.change;
+        EXPECT_EQ(filled(QStringLiteral("<table "), 7), c.rows) << c.change << ", filled again";
+    }
+    // Another place's sets, then the first place's again.
+    EXPECT_EQ(filled(QStringLiteral("<"), 1), (QStringList{"/table", "b", "table"}));
+    EXPECT_EQ(filled(QStringLiteral("<table "), 7), QStringList());
 }
 
 TEST_F(Completion, Placement) {

@@ -101,7 +101,7 @@ protected:
     QStringList rows() const {
         QStringList out;
         const auto& list = ctrl.completionList();
-        for (int i = 0; i < list.topLevelItemCount(); ++i) out << list.topLevelItem(i)->text(0);
+        for (int i = 0; i < list.itemCount(); ++i) out << list.nameAt(i);
         return out;
     }
     QString chosen() const {
@@ -142,9 +142,8 @@ TEST_F(ShownCompletion, ADoubleClickSendsTheEnterCharacterAlone) {
     keyDowns = 0;
     chars.clear();
     const int before = changes;
-    QTreeWidgetItem* item = list.currentItem();
-    ASSERT_NE(item, nullptr);
-    const QPoint at = list.viewport()->mapTo(ctrl.window(), list.visualItemRect(item).center());
+    ASSERT_GE(list.currentRow(), 0);
+    const QPoint at = list.viewport()->mapTo(ctrl.window(), list.rowRect(list.currentRow()).center());
     QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(ctrl.Text(), s("<div>"));
     EXPECT_EQ(keyDowns, 0);
