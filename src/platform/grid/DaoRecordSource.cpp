@@ -6,6 +6,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Error.h"
 
+#include <optional>
+
 namespace platform::grid {
 
 DaoRecordSource::DaoRecordSource(std::shared_ptr<dao::Recordset> rs, std::shared_ptr<dao::Database> db)
@@ -35,6 +37,10 @@ bool DaoRecordSource::AllRowsKnown() { return m_rs->AllRowsRead(); }
 QList<QVariantList> DaoRecordSource::Rows(int first, int count) {
     QList<QVariantList> rows;
     const int fields = m_rs->FieldCount();
+    // The rows of a block are read one by one: under one read transaction the file's lock
+    // is taken once for all of them.
+    std::optional<dao::ReadTransaction> reading;
+    if (m_db) reading.emplace(*m_db);
     m_rs->setAbsolutePosition(first);
     for (int r = 0; r < count && !m_rs->Eof(); ++r) {
         QVariantList values;

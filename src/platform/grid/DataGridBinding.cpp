@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -146,8 +147,17 @@ void DataGridBinding::fillVisible() {
     const int first = std::max(0, m_grid.rowAt(0));
     int last = m_grid.rowAt(m_grid.viewport()->height() - 1);
     if (last < 0) last = std::min(m_grid.rowCount() - 1, first + 100);
-    for (int r = first; r <= last; ++r)
-        if (!m_filled.contains(r)) fillRow(r);
+    // The cells are filled without the view being told of each: it paints them once.
+    bool filled = false;
+    {
+        const QSignalBlocker quiet(m_grid.model());
+        for (int r = first; r <= last; ++r)
+            if (!m_filled.contains(r)) {
+                fillRow(r);
+                filled = true;
+            }
+    }
+    if (filled) m_grid.viewport()->update();
 }
 
 void DataGridBinding::fillRow(int row) {

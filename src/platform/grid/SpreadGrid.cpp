@@ -87,10 +87,15 @@ QTableWidgetItem* SpreadGrid::cell(int col, int row) {
     }
     QTableWidgetItem* it = item(row - 1, col - 1);
     if (!it) {
-        it = new QTableWidgetItem;
-        it->setData(RoleCellType, TypeEdit);
-        it->setData(RoleComboCurSel, -1);
-        applyFlags(it);
+        // Every new cell starts alike, an unlocked edit cell without colours of its own
+        // (nothing of the grid changes that): a copy of one made once.
+        if (!m_newCell) {
+            m_newCell = std::make_unique<QTableWidgetItem>();
+            m_newCell->setData(RoleCellType, TypeEdit);
+            m_newCell->setData(RoleComboCurSel, -1);
+            applyFlags(m_newCell.get());
+        }
+        it = m_newCell->clone();
         setItem(row - 1, col - 1, it);
     }
     return it;

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 namespace platform::grid {
 
@@ -156,6 +157,7 @@ private:
     int m_unitType = UnitNormal;
     int m_fromCode = 0;
     std::map<int, automation::Variant> m_columnHeaderValues;
+    std::unique_ptr<QTableWidgetItem> m_newCell;  // what a new data cell is made from
 };
 
 }  // namespace platform::grid
