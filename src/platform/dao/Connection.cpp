@@ -2,6 +2,7 @@
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/JetSql.h"
 #include "platform/dao/NoCaseCollation.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Statement.h"
@@ -85,7 +86,7 @@ Connection::Connection(sqlite3* db, QString path, Workspace* workspace, bool wri
       m_thread(QThread::currentThread()) {}
 
 Connection::~Connection() {
-    for (sqlite3_stmt* stmt : std::as_const(m_statements)) sqlite3_finalize(stmt);
+    for (const Cached& cached : std::as_const(m_statements)) sqlite3_finalize(cached.stmt);
     for (const auto& [sql, stmt] : m_recent) sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
 }
@@ -108,10 +109,32 @@ sqlite3_stmt* Connection::prepareUncached(const QString& sql, const QString& sou
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const QString& source) {
     Q_ASSERT_X(QThread::currentThread() == m_thread, "dao::Connection", "used from another thread");
-    if (sqlite3_stmt* cached = m_statements.value(sql)) return cached;
-    sqlite3_stmt* stmt = prepareUncached(sql, source);
-    m_statements.insert(sql, stmt);
-    return stmt;
+    Cached& cached = m_statements[sql];
+    if (cached.stmt && !cached.inUse) {
+        cached.inUse = true;
+        return cached.stmt;
+    }
+    if (cached.stmt) return prepareUncached(sql, source);  // another user is stepping the kept one
+    try {
+        cached.stmt = prepareUncached(sql, source);
+    } catch (...) {
+        m_statements.remove(sql);
+        throw;
+    }
+    cached.inUse = true;
+    return cached.stmt;
+}
+
+void Connection::release(const QString& sql, sqlite3_stmt* stmt) {
+    const auto it = m_statements.find(sql);
+    if (it == m_statements.end() || it->stmt != stmt) {
+        // Prepared for a second user, or dropped with the schema it was prepared for.
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    it->inUse = false;
 }
 
 sqlite3_stmt* Connection::takeRecent(const QString& sql) {
@@ -122,8 +145,12 @@ sqlite3_stmt* Connection::takeRecent(const QString& sql) {
     return stmt;
 }
 
-void Connection::keepRecent(const QString& sql, sqlite3_stmt* stmt) {
-    constexpr std::size_t kRecent = 8;
+void Connection::keepRecent(const QString& sql, sqlite3_stmt* stmt, quint64 generation) {
+    constexpr std::size_t kRecent = 16;
+    if (generation != m_generation) {
+        sqlite3_finalize(stmt);
+        return;
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     m_recent.emplace(m_recent.begin(), sql, stmt);
@@ -238,7 +265,34 @@ void Connection::readCatalogue() {
     if (constant) SharedCatalogues::instance().keep(schema, tables);
 }
 
+qint64 Connection::schemaCookie() {
+    if (m_file && m_file->pMethods) {
+        // Bytes 40..43 of the header, moved by every commit that changed the schema. Read
+        // without a lock, as the change counter is: a commit still being written counts as not
+        // yet made. A file too short to hold a header has no schema yet.
+        unsigned char cookie[4] = {};
+        const int rc = m_file->pMethods->xRead(m_file, cookie, 4, 40);
+        if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ)
+            return (qint64(cookie[0]) << 24) | (cookie[1] << 16) | (cookie[2] << 8) | cookie[3];
+    }
+    Statement stmt(*this, QStringLiteral("PRAGMA schema_version"), kSource, 3197);
+    return stmt.step() ? stmt.int64(0) : 0;
+}
+
+void Connection::checkSchema() {
+    // The transaction that changed the schema has ended, committed or rolled back.
+    if (m_schemaWritten && sqlite3_get_autocommit(m_db)) {
+        m_schemaWritten = false;
+        schemaChanged();
+    }
+    const qint64 cookie = schemaCookie();
+    if (cookie == m_schemaCookie) return;
+    if (m_schemaCookie >= 0) schemaChanged();
+    m_schemaCookie = cookie;
+}
+
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
+    checkSchema();
     if (!m_catalogueRead) {
         m_catalogueRead = true;
         try {
@@ -248,26 +302,78 @@ std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
     }
     const QString key = name.toCaseFolded();
     if (auto it = m_tables.constFind(key); it != m_tables.constEnd()) return *it;
+    // Statements given as sources are looked up as names too: each is looked up once.
+    if (m_missing.contains(key)) return nullptr;
     const auto found = readTables(name);
-    if (found.empty()) return nullptr;
+    if (found.empty()) {
+        m_missing.insert(key);
+        return nullptr;
+    }
     m_tables.insert(key, found.front());
     return found.front();
 }
 
-QStringList Connection::tableNames(bool views) {
-    Statement stmt(*this,
-                   QStringLiteral("SELECT name FROM sqlite_schema WHERE type = ? ORDER BY rowid"), kSource, 3197);
-    stmt.bind(1, views ? QStringLiteral("view") : QStringLiteral("table"));
-    QStringList names;
-    while (stmt.step()) names << stmt.value(0).toString();
-    return names;
+const QStringList& Connection::tableNames(bool views) {
+    checkSchema();
+    std::optional<QStringList>& names = m_tableNames[views ? 1 : 0];
+    if (!names) {
+        Statement stmt(*this,
+                       QStringLiteral("SELECT name FROM sqlite_schema WHERE type = ? ORDER BY rowid"), kSource, 3197);
+        stmt.bind(1, views ? QStringLiteral("view") : QStringLiteral("table"));
+        QStringList read;
+        while (stmt.step()) read << stmt.value(0).toString();
+        names = std::move(read);
+    }
+    return *names;
+}
+
+const QString& Connection::translated(const QString& jet) {
+    constexpr std::size_t kKept = 16;
+    const auto it = std::find_if(m_translations.begin(), m_translations.end(), [&](const auto& t) { return t.first == jet; });
+    if (it != m_translations.end()) {
+        std::rotate(m_translations.begin(), it, it + 1);
+    } else {
+        m_translations.emplace(m_translations.begin(), jet, JetSql::Translate(jet));
+        if (m_translations.size() > kKept) m_translations.pop_back();
+    }
+    return m_translations.front().second;
+}
+
+std::shared_ptr<const QueryShape> Connection::queryShape(const QString& sql) {
+    checkSchema();
+    const auto it = std::find_if(m_shapes.begin(), m_shapes.end(), [&](const auto& s) { return s.first == sql; });
+    if (it == m_shapes.end()) return nullptr;
+    std::rotate(m_shapes.begin(), it, it + 1);
+    return m_shapes.front().second;
+}
+
+void Connection::keepShape(const QString& sql, std::shared_ptr<const QueryShape> shape) {
+    constexpr std::size_t kKept = 16;
+    m_shapes.emplace(m_shapes.begin(), sql, std::move(shape));
+    if (m_shapes.size() > kKept) m_shapes.pop_back();
 }
 
 void Connection::schemaChanged() {
+    ++m_generation;
+    m_schemaCookie = -1;
+    m_schemaWritten = m_schemaWritten || !sqlite3_get_autocommit(m_db);
     m_tables.clear();
+    m_missing.clear();
     m_catalogueRead = false;
+    m_tableNames[0].reset();
+    m_tableNames[1].reset();
+    m_shapes.clear();
     for (const auto& [sql, stmt] : m_recent) sqlite3_finalize(stmt);
     m_recent.clear();
+    // Statements out with a user are finalised when they come back.
+    for (const Cached& cached : std::as_const(m_statements))
+        if (!cached.inUse) sqlite3_finalize(cached.stmt);
+    m_statements.clear();
+}
+
+void Connection::rolledBack() {
+    // A layout read after this connection changed the schema may be one the rollback undid.
+    if (m_schemaWritten) schemaChanged();
 }
 
 // The layout of the table or view of that name (the first of names equal but for case), or

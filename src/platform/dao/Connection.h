@@ -4,10 +4,12 @@
 #include "platform/dao/FileLock.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -57,6 +59,18 @@ struct TableInfo {
     const IndexInfo* index(const QString& name) const;
 };
 
+// What a SELECT's text gives for as long as the schema stands: its fields and, where every
+// field is a column of one base table, that table and the statements a dynaset over it runs.
+struct QueryShape {
+    std::vector<ColumnInfo> fields;  // each named by its label
+    std::vector<int> baseColumns;    // field -> column of table, -1 for none
+    std::shared_ptr<const TableInfo> table;  // the one table all fields come from; null for none
+    bool plainSelect = false;  // "SELECT ", not DISTINCT, every field a column of table
+    QString quotedTable;       // for plainSelect: the table's quoted name,
+    QString readSql;           // one row by rowid,
+    QString keysetSql;         // and the selection with the rowid in front
+};
+
 class Connection {
 public:
     // Opens (or, with create, makes) the file at an absolute clean path with the layer's settings;
@@ -81,8 +95,10 @@ public:
     bool writable() const { return m_writable; }
     FileLock& sideLock() { return m_lock; }
 
-    // A prepared statement from the cache (reset, no bindings); the cache owns it.
+    // A prepared statement from the cache (reset, no bindings) for one user at a time: while
+    // it is out, the same text is prepared anew for another user. release() hands it back.
     sqlite3_stmt* prepare(const QString& sql, const QString& source);
+    void release(const QString& sql, sqlite3_stmt* stmt);
     // Statements stepped by the caller only: prepared anew, finalised by the caller.
     // trailing: set when text other than blanks and ";" follows the first statement.
     sqlite3_stmt* prepareUncached(const QString& sql, const QString& source, bool* trailing = nullptr,
@@ -90,8 +106,10 @@ public:
     // The statements of Database::Execute: the last few texts that changed rows stay prepared,
     // since callers run the same statement again with other parameters. take() hands one out
     // (null when none is kept); keep() takes it back, reset and without bindings.
+    // A recordset's query statements stay prepared the same way. A statement taken before the
+    // schema changed (generation) is finalised when it comes back.
     sqlite3_stmt* takeRecent(const QString& sql);
-    void keepRecent(const QString& sql, sqlite3_stmt* stmt);
+    void keepRecent(const QString& sql, sqlite3_stmt* stmt, quint64 generation);
     // Runs statements that return nothing the caller needs (pragmas, savepoints).
     void exec(const QString& sql, const QString& source, int busyNumber);
 
@@ -110,10 +128,24 @@ public:
     int joinLevel() const { return m_joinLevel; }
     void setJoinLevel(int level) { m_joinLevel = level; }
 
+    // The schema as this connection knows it. Its generation moves when this connection's own
+    // statements change the schema (and when a rollback undoes such a change), and when another
+    // connection's commit changed it: checkSchema() reads the file's schema cookie without a
+    // lock, as the change counter is read. Everything kept from the schema is kept for one
+    // generation: layouts, the names found missing, the table lists, query shapes, statements.
+    void checkSchema();
+    quint64 schemaGeneration() const { return m_generation; }
+    void schemaChanged();
+    void rolledBack();
+
     // The table or view layout, read once; null when there is none of that name.
     std::shared_ptr<const TableInfo> table(const QString& name);
-    QStringList tableNames(bool views);
-    void schemaChanged();
+    const QStringList& tableNames(bool views);
+    // The translation of a Jet statement, the last few kept.
+    const QString& translated(const QString& jet);
+    // The shape of a SELECT's text read before in this generation, else null; keepShape keeps one.
+    std::shared_ptr<const QueryShape> queryShape(const QString& sql);
+    void keepShape(const QString& sql, std::shared_ptr<const QueryShape> shape);
 
     void attach(Recordset* rs);
     void detach(Recordset* rs);
@@ -133,10 +165,23 @@ private:
     Workspace* m_workspace;
     bool m_writable;
     FileLock m_lock;
-    QHash<QString, sqlite3_stmt*> m_statements;
+    qint64 schemaCookie();
+
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, Cached> m_statements;
     std::vector<std::pair<QString, sqlite3_stmt*>> m_recent;  // most recent first
     QHash<QString, std::shared_ptr<const TableInfo>> m_tables;  // by case-folded name
+    QSet<QString> m_missing;       // case-folded names of neither table nor view
     bool m_catalogueRead = false;  // every table's layout read into m_tables
+    std::optional<QStringList> m_tableNames[2];  // tables, views
+    std::vector<std::pair<QString, QString>> m_translations;  // most recent first
+    std::vector<std::pair<QString, std::shared_ptr<const QueryShape>>> m_shapes;  // most recent first
+    quint64 m_generation = 0;
+    qint64 m_schemaCookie = -1;    // as last read; -1: adopt the next one read
+    bool m_schemaWritten = false;  // by this connection in its open transaction
     std::vector<Recordset*> m_recordsets;
     quint64 m_changes = 0;
     int m_joinLevel = 0;

@@ -23,6 +23,9 @@ const QString kSource = QStringLiteral("DAO.Database");
 // The statements of Execute that stay prepared for the next run of the same text.
 const QLatin1String kKeptVerbs[] = {QLatin1String("INSERT"), QLatin1String("UPDATE"), QLatin1String("DELETE"),
                                     QLatin1String("REPLACE")};
+// Statements that change neither rows nor the schema (a rollback may undo a schema change).
+const QLatin1String kTransactionVerbs[] = {QLatin1String("BEGIN"), QLatin1String("COMMIT"), QLatin1String("END"),
+                                           QLatin1String("SAVEPOINT"), QLatin1String("RELEASE")};
 
 // "Templates" or "[Templates]" names an object; anything else is SQL.
 QString objectName(const QString& source) {
@@ -81,7 +84,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         if (table)
             sql = QStringLiteral("SELECT * FROM ") + QuoteName(table->name);
         else
-            sql = (options & dbSQLPassThrough) ? source : JetSql::Translate(source);
+            sql = (options & dbSQLPassThrough) ? source : m_connection->translated(source);
         rs = Recordset::openQuery(m_connection, this, table ? table->name : source, sql, params,
                                   type == 0 ? dbOpenDynaset : type, options | (m_readOnly ? dbReadOnly : 0));
     }
@@ -92,13 +95,14 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 
 void Database::Execute(const QString& sql, int options, const QVariantList& params) {
     checkOpen();
-    const QString text = (options & dbSQLPassThrough) ? sql : JetSql::Translate(sql);
+    const QString text = (options & dbSQLPassThrough) ? sql : m_connection->translated(sql);
     bool trailing = false;
+    const quint64 generation = m_connection->schemaGeneration();
     sqlite3_stmt* stmt = m_connection->takeRecent(text);
     if (!stmt) stmt = m_connection->prepareUncached(text, kSource, &trailing, 3218);
     bool keep = false;
     const auto done = qScopeGuard([&] {
-        if (keep) m_connection->keepRecent(text, stmt);
+        if (keep) m_connection->keepRecent(text, stmt, generation);
         else sqlite3_finalize(stmt);
     });
     if (trailing) DaoError::raise(3142, kSource);
@@ -117,9 +121,12 @@ void Database::Execute(const QString& sql, int options, const QVariantList& para
     m_recordsAffected = sqlite3_changes(m_connection->handle());
     const QStringView trimmed = QStringView(text).trimmed();
     const QStringView verb = trimmed.left(trimmed.indexOf(u' '));
-    keep = std::any_of(std::begin(kKeptVerbs), std::end(kKeptVerbs),
-                       [&](QLatin1String kept) { return verb.compare(kept, Qt::CaseInsensitive) == 0; });
-    if (!keep) m_connection->schemaChanged();
+    const auto among = [&](const auto& verbs) {
+        return std::any_of(std::begin(verbs), std::end(verbs),
+                           [&](QLatin1String v) { return verb.compare(v, Qt::CaseInsensitive) == 0; });
+    };
+    keep = among(kKeptVerbs);
+    if (!keep && !among(kTransactionVerbs)) m_connection->schemaChanged();
 }
 
 qint64 Database::AddRow(const QString& table, const std::vector<std::pair<QString, QVariant>>& values) {
@@ -172,7 +179,8 @@ int Database::RecordsAffected() const {
 std::vector<std::shared_ptr<TableDef>> Database::TableDefs() {
     checkOpen();
     std::vector<std::shared_ptr<TableDef>> tables;
-    for (const QString& name : m_connection->tableNames(false))
+    const QStringList names = m_connection->tableNames(false);
+    for (const QString& name : names)
         tables.push_back(std::make_shared<TableDef>(shared_from_this(), m_connection->table(name)));
     return tables;
 }
@@ -187,7 +195,8 @@ std::shared_ptr<TableDef> Database::TableDefs(const QString& name) {
 std::vector<std::shared_ptr<QueryDef>> Database::QueryDefs() {
     checkOpen();
     std::vector<std::shared_ptr<QueryDef>> queries;
-    for (const QString& name : m_connection->tableNames(true)) {
+    const QStringList names = m_connection->tableNames(true);
+    for (const QString& name : names) {
         const auto view = m_connection->table(name);
         std::vector<std::shared_ptr<Field>> fields;
         for (size_t i = 0; i < view->columns.size(); ++i)

@@ -50,6 +50,65 @@ constexpr std::size_t kKeysetFirst = 256;
 
 }  // namespace
 
+// The fields of a SELECT and whether a dynaset over it can write its rows: one base table,
+// plain columns, "SELECT " and not DISTINCT.
+std::shared_ptr<const QueryShape> Recordset::describeQuery(Connection& connection, const QString& sql) {
+    bool trailing = false;
+    sqlite3_stmt* stmt = connection.prepareUncached(sql, kSource, &trailing);
+    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+    if (trailing) DaoError::raise(3142, kSource);
+    if (sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)) DaoError::raise(3219, kSource);
+
+    auto shape = std::make_shared<QueryShape>();
+    const int columns = sqlite3_column_count(stmt);
+    QString base;
+    bool oneTable = true;
+    for (int i = 0; i < columns; ++i) {
+        const char* table = sqlite3_column_table_name(stmt, i);
+        const char* db = sqlite3_column_database_name(stmt, i);
+        if (!table || !db || qstrcmp(db, "main") != 0 || (!base.isEmpty() && base != QString::fromUtf8(table))) {
+            oneTable = false;
+            break;
+        }
+        base = QString::fromUtf8(table);
+    }
+    const std::shared_ptr<const TableInfo> table = oneTable ? connection.table(base) : nullptr;
+    for (int i = 0; i < columns; ++i) {
+        const QString label = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        const char* originTable = sqlite3_column_table_name(stmt, i);
+        std::shared_ptr<const TableInfo> from = originTable ? connection.table(QString::fromUtf8(originTable)) : nullptr;
+        const int column = from && origin ? from->columnIndex(QString::fromUtf8(origin)) : -1;
+        ColumnInfo info;
+        if (column >= 0) {
+            info = from->columns[size_t(column)];
+        } else {
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            info = describeColumn(label, decl ? QString::fromUtf8(decl) : QString());
+            info.untyped = !decl;
+        }
+        info.name = label;
+        shape->fields.push_back(info);
+        shape->baseColumns.push_back(table && from == table ? column : -1);
+    }
+    const bool plainColumns =
+        std::none_of(shape->baseColumns.begin(), shape->baseColumns.end(), [](int c) { return c < 0; });
+    const QString trimmed = sql.trimmed();
+    shape->table = table;
+    shape->plainSelect = table && plainColumns && trimmed.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) &&
+                         !trimmed.mid(7).trimmed().startsWith(QLatin1String("DISTINCT"), Qt::CaseInsensitive);
+    if (shape->plainSelect) {
+        shape->quotedTable = QuoteName(table->name);
+        QStringList names;
+        for (int c : shape->baseColumns) names << QuoteName(table->columns[size_t(c)].name);
+        shape->readSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
+                             .arg(names.join(QStringLiteral(", ")), shape->quotedTable);
+        // The keyset statement: the same selection with the rowid in front.
+        shape->keysetSql = QStringLiteral("SELECT rowid, ") + trimmed.mid(7);
+    }
+    return shape;
+}
+
 Recordset::Recordset(std::shared_ptr<Connection> connection, Database* owner)
     : m_connection(std::move(connection)), m_owner(owner) {
     m_connection->attach(this);
@@ -88,64 +147,23 @@ std::shared_ptr<Recordset> Recordset::openQuery(std::shared_ptr<Connection> conn
     rs->m_name = name;
     rs->m_sourceSql = sql;
     rs->m_params = params;
-    bool trailing = false;
-    sqlite3_stmt* stmt = connection->prepareUncached(sql, kSource, &trailing);
-    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
-    if (trailing) DaoError::raise(3142, kSource);
-    if (sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)) DaoError::raise(3219, kSource);
-
-    // Updatable: one base table, plain columns, a dynaset, not read-only.
-    const int columns = sqlite3_column_count(stmt);
-    QString base;
-    bool oneTable = true;
-    for (int i = 0; i < columns; ++i) {
-        const char* table = sqlite3_column_table_name(stmt, i);
-        const char* db = sqlite3_column_database_name(stmt, i);
-        if (!table || !db || qstrcmp(db, "main") != 0 || (!base.isEmpty() && base != QString::fromUtf8(table))) {
-            oneTable = false;
-            break;
-        }
-        base = QString::fromUtf8(table);
+    std::shared_ptr<const QueryShape> shape = connection->queryShape(sql);
+    if (!shape) {
+        shape = describeQuery(*connection, sql);
+        connection->keepShape(sql, shape);
     }
-    std::shared_ptr<const TableInfo> table = oneTable ? connection->table(base) : nullptr;
-    for (int i = 0; i < columns; ++i) {
-        const QString label = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        const char* origin = sqlite3_column_origin_name(stmt, i);
-        const char* originTable = sqlite3_column_table_name(stmt, i);
-        std::shared_ptr<const TableInfo> from = originTable ? connection->table(QString::fromUtf8(originTable)) : nullptr;
-        const int column = from && origin ? from->columnIndex(QString::fromUtf8(origin)) : -1;
-        ColumnInfo info;
-        if (column >= 0) {
-            info = from->columns[size_t(column)];
-        } else {
-            const char* decl = sqlite3_column_decltype(stmt, i);
-            info = describeColumn(label, decl ? QString::fromUtf8(decl) : QString());
-            info.untyped = !decl;
-        }
-        info.name = label;
-        rs->m_fields.emplace_back(rs.get(), i, info);
-        rs->m_baseColumns.push_back(table && from == table ? column : -1);
-    }
-    const bool plainColumns =
-        std::none_of(rs->m_baseColumns.begin(), rs->m_baseColumns.end(), [](int c) { return c < 0; });
-    const QString trimmed = sql.trimmed();
-    const bool updatable = type == dbOpenDynaset && !(options & dbReadOnly) && table && !table->isView &&
-                           plainColumns && connection->writable() &&
-                           trimmed.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) &&
-                           !trimmed.mid(7).trimmed().startsWith(QLatin1String("DISTINCT"), Qt::CaseInsensitive);
+    for (size_t i = 0; i < shape->fields.size(); ++i) rs->m_fields.emplace_back(rs.get(), int(i), shape->fields[i]);
+    const bool updatable = type == dbOpenDynaset && !(options & dbReadOnly) && shape->plainSelect &&
+                           !shape->table->isView && connection->writable();
     if (updatable) {
-        rs->m_table = table;
-        rs->m_quotedTable = QuoteName(table->name);
-        QStringList names;
-        for (int c : rs->m_baseColumns) names << QuoteName(table->columns[size_t(c)].name);
-        rs->m_readSql =
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")),
-                                                                            rs->m_quotedTable);
-        // The keyset statement: the same selection with the rowid in front.
-        rs->m_sourceSql = QStringLiteral("SELECT rowid, ") + trimmed.mid(7);
+        rs->m_table = shape->table;
+        rs->m_quotedTable = shape->quotedTable;
+        rs->m_baseColumns = shape->baseColumns;
+        rs->m_readSql = shape->readSql;
+        rs->m_sourceSql = shape->keysetSql;
         rs->m_updatable = true;
     } else {
-        rs->m_baseColumns.assign(rs->m_baseColumns.size(), -1);
+        rs->m_baseColumns.assign(shape->fields.size(), -1);
     }
     rs->Requery();
     return rs;
@@ -666,8 +684,8 @@ void Recordset::completeKeyset() {
     if (m_keysetComplete) return;
     const bool unchanged = m_keysetChanges == m_connection->changeCounter() &&
                            m_keysetVersion == m_connection->currentVersion();
-    sqlite3_stmt* stmt = m_connection->prepareUncached(m_sourceSql, kSource);
-    const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+    sqlite3_stmt* stmt = keysetStatement();
+    const auto done = qScopeGuard([&] { m_connection->keepRecent(m_sourceSql, stmt, m_keysetGeneration); });
     for (int i = 0; i < m_params.size(); ++i) Statement::bindValue(stmt, i + 1, m_params[i]);
     const size_t known = m_keyset.size();
     std::unordered_set<qint64> seen;
@@ -688,6 +706,14 @@ void Recordset::completeKeyset() {
     }
     if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
     m_keysetComplete = true;
+}
+
+// A dynaset's keyset statement: the one kept since its last run, unless another recordset
+// is stepping it, or prepared anew.
+sqlite3_stmt* Recordset::keysetStatement() {
+    m_keysetGeneration = m_connection->schemaGeneration();
+    if (sqlite3_stmt* kept = m_connection->takeRecent(m_sourceSql)) return kept;
+    return m_connection->prepareUncached(m_sourceSql, kSource);
 }
 
 int Recordset::RowsRead() const {
@@ -1102,8 +1128,8 @@ void Recordset::Requery() {
         // A dynaset: the selected rowids in the statement's order, the first ones now and
         // the rest when a move, a count or a search first needs them.
         const qint64 version = m_connection->currentVersion();
-        sqlite3_stmt* stmt = m_connection->prepareUncached(m_sourceSql, kSource);
-        const auto done = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+        sqlite3_stmt* stmt = keysetStatement();
+        const auto done = qScopeGuard([&] { m_connection->keepRecent(m_sourceSql, stmt, m_keysetGeneration); });
         for (int i = 0; i < m_params.size(); ++i) Statement::bindValue(stmt, i + 1, m_params[i]);
         int rc = SQLITE_DONE;
         while (m_keyset.size() < kKeysetFirst && (rc = sqlite3_step(stmt)) == SQLITE_ROW)

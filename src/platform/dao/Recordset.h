@@ -137,6 +137,8 @@ private:
     };
 
     Recordset(std::shared_ptr<Connection> connection, Database* owner);
+    static std::shared_ptr<const QueryShape> describeQuery(Connection& connection, const QString& sql);
+    sqlite3_stmt* keysetStatement();
 
     void checkOpen() const;
     void checkUpdatable() const;
@@ -207,6 +209,7 @@ private:
     bool m_keysetComplete = true;
     qint64 m_keysetVersion = -1;
     quint64 m_keysetChanges = 0;
+    quint64 m_keysetGeneration = 0;  // the schema's when the keyset statement was taken
     qint64 m_keysetLastRowid = 0;
     qint64 m_position = -1;  // keyset place
 

@@ -11,13 +11,10 @@ namespace dao {
 
 Statement::Statement(Connection& connection, const QString& sql, const QString& source, int busyNumber,
                      const QString& object)
-    : m_connection(connection), m_stmt(connection.prepare(sql, source)), m_source(source), m_object(object),
+    : m_connection(connection), m_sql(sql), m_stmt(connection.prepare(sql, source)), m_source(source), m_object(object),
       m_busyNumber(busyNumber) {}
 
-Statement::~Statement() {
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
-}
+Statement::~Statement() { m_connection.release(m_sql, m_stmt); }
 
 void Statement::bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     if (value.isNull()) {

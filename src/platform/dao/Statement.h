@@ -33,6 +33,7 @@ public:
 
 private:
     Connection& m_connection;
+    QString m_sql;
     sqlite3_stmt* m_stmt;
     QString m_source;
     QString m_object;

@@ -83,8 +83,9 @@ void Workspace::Rollback() {
             c->setJoinLevel(0);
             std::erase(m_joined, c);
         }
-        // Rows restored by the rollback are read again at the next read.
+        // Rows restored by the rollback are read again at the next read, layouts too.
         c->noteChange();
+        c->rolledBack();
     }
     m_depth = k - 1;
 }
