@@ -5,7 +5,9 @@
 #include "MemoryPaneHost.h"
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "panes/ParameterCommands.h"
+#include "panes/TemplatePane.h"
 #include "panes/TemplatePaneFill.h"
+#include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
@@ -91,25 +93,29 @@ namespace {
 constexpr int kCodeBytes = 1 << 20;
 constexpr int kParameters = 100;
 
-// The pane's surroundings in memory, but with the real code editor and parameter list.
+// The pane's surroundings in memory, but with the real code editor and parameter list, filled
+// as the window fills them, the list with its pictures and columns.
 class WidgetPaneHost : public lvtest::MemoryPaneHost {
 public:
+    WidgetPaneHost() {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::darkBlue);
+        images.Add(QStringLiteral("parameter"), picture);
+        images.Add(QStringLiteral("optionalparameter"), picture);
+        list.setSmallIcons(&images);
+        for (const char* header : {"Parameters", "Description", "Default Value", "Possible Values"})
+            list.AddColumnHeader(QString::fromLatin1(header), 1800);
+    }
     QString CodeText() const override { return editor.Text(); }
     void setCodeText(const QString& text) override { editor.setText(text); }
     int CodeCaret() const override { return editor.SelStart(); }
     void setCodeCaret(int position) override { editor.setSelStart(position); }
     void FillParameterList(const QString& parameters) override {
         model.Fill(parameters);
-        list.Clear();
-        for (const auto& item : model.items) {
-            commoncontrols::ListItem* row = list.Add(0, item.key, item.text);
-            row->setSubItems(1, item.description);
-            row->setSubItems(2, item.defaultValue);
-            row->setSubItems(3, item.possibleValues);
-            row->setTag(item.tag);
-        }
+        panes::ShowParameterList(list, &model);
     }
     quilltext::CQuilltextCtrl editor;
+    commoncontrols::ImageList images;
     commoncontrols::ListView list;
     panes::ParameterListModel model;
 };

@@ -140,6 +140,10 @@ public:
     // drag stops the tree's scrolling).
     virtual void SelectCurrentNode() {}
     virtual void EndDrag() {}
+    // The window's drag state (bDragging) for a drag that is not the tree's own: set when a
+    // parameter is dragged out of the parameter list (no tree node is dragged then, so
+    // objDragNode is cleared), cleared when that drag ends.
+    virtual void SetDragging(bool /*bDragging*/) {}
     virtual void WindowDragOver(const platform::ui::DragContext& /*drag*/) {}
     // The publication history (objPublishHistory): a run adds its key, Publish Again replays
     // the last entry.

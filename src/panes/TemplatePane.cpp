@@ -47,19 +47,26 @@ void TemplatePane::setInputLocked(bool locked) {
     SetFieldLocked(txtDescription, locked);
 }
 
-void TemplatePane::ShowList(const ParameterListModel* model) {
-    commoncontrols::ListView& list = *lvwParameters;
-    const QScopedValueRollback showing(m_showingList, true);
+void ShowParameterList(commoncontrols::ListView& list, const ParameterListModel* model) {
     list.Clear();
     if (!model) return;
+    std::vector<std::unique_ptr<commoncontrols::ListItem>> rows;
+    rows.reserve(model->items.size());
     for (const auto& item : model->items) {
-        commoncontrols::ListItem* row = list.Add(0, item.key, item.text, item.icon);
-        row->setSubItems(1, item.description);
-        row->setSubItems(2, item.defaultValue);
-        row->setSubItems(3, item.possibleValues);
-        row->setTag(item.tag);
+        rows.emplace_back(list.MakeItem(item.key, item.text, item.icon));
+        commoncontrols::ListItem& row = *rows.back();
+        row.setSubItems(1, item.description);
+        row.setSubItems(2, item.defaultValue);
+        row.setSubItems(3, item.possibleValues);
+        row.setTag(item.tag);
     }
+    list.AddItems(std::move(rows));
     if (model->selected >= 0 && model->selected < list.Count()) list.setSelectedItem(list.Items(model->selected + 1));
+}
+
+void TemplatePane::ShowList(const ParameterListModel* model) {
+    const QScopedValueRollback showing(m_showingList, true);
+    ShowParameterList(*lvwParameters, model);
 }
 
 }  // namespace panes

@@ -23,6 +23,10 @@ namespace panes {
 
 struct ParameterListModel;
 
+// The parameter list view shows the model's items (none without a model) and its selected
+// item; the items are made whole and listed in one step.
+void ShowParameterList(commoncontrols::ListView& list, const ParameterListModel* model);
+
 class TemplatePane : public QObject {
 public:
     explicit TemplatePane(frmMain& window);

@@ -121,6 +121,7 @@ void processTemplateComponentClick(IPaneHost& host, ObjectInUse& inUse, const QS
     bool fromFile = false;
     bool script = false;
     QString name;
+    QString parametersText;
     // Each step; a failure of one leaves the pane empty where it did not reach, is said, and
     // keeps the object from being taken into use with the pane as it stands.
     const auto run = [&](auto&& step) -> bool {
@@ -160,7 +161,8 @@ void processTemplateComponentClick(IPaneHost& host, ObjectInUse& inUse, const QS
             else
                 SetFileNameRightsLabel(host, false, *rs);
             fromFile = external && record.bValid;
-            host.SetSyntaxParameters(fromFile ? record.Parameters : memo(*rs, "Parameters"));
+            parametersText = fromFile ? record.Parameters : memo(*rs, "Parameters");
+            host.SetSyntaxParameters(parametersText);
             host.ApplyDefaultSyntax(script ? 0 : fromFile ? record.DefaultSyntax : rs->Fields(QStringLiteral("DefaultSyntax")).AsLong());
             host.RemovePreprocessedHighlight();
             host.setCodeTag(sKey);
@@ -191,7 +193,7 @@ void processTemplateComponentClick(IPaneHost& host, ObjectInUse& inUse, const QS
             host.setTitle(false, QStringLiteral("     ") + name, host.SelectedImage());
             title = true;
             host.SetPublishedPanel(component ? QString() : publishedText(*rs));
-            host.FillParameterList(fromFile ? record.Parameters : memo(*rs, "Parameters"));
+            host.FillParameterList(parametersText);
             parameters = true;
             host.setCommentsRTF(fromFile ? record.CommentRTF : memo(*rs, "CommentRTF"));
             host.setCommentsPicture(false, !(fromFile ? record.Comment : memo(*rs, "Comment")).isEmpty());

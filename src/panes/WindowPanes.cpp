@@ -452,13 +452,15 @@ public:
     CommentBoxes boxes;
     PaneFields fields;
     FieldEvents events;
-    ParameterDrag parameterDrag{[this](const QString& key, const QString& text) {
+    ParameterDrag parameterDrag{[this](const QString& key, const QString& text) { dragParameter(key, text); },
+                                [this] { return host.tree(); }};
+
+private:
+    void dragParameter(const QString& key, const QString& text) {
         platform::ui::NodePayload payload = platform::ui::NodePayload::Make(*widgets.t.lvwParameters, {key});
         payload.text = text;
         platform::ui::BeginDrag(*widgets.t.lvwParameters, payload);
-    }};
-
-private:
+    }
     // The parameter list: the tools follow the item under a released button (hit at the
     // list's left edge, whatever the mouse's x), a right button shows the pop-up.
     void connectList(commoncontrols::ListView& list) {

@@ -27,18 +27,26 @@ bool ParameterNameExists(const QString& parameters, const QString& sOldName, con
 }
 
 std::vector<ParameterListItem> ParameterListItems(const QString& parameters) {
+    const auto definitions = lvengine::ParameterDefinition::ListFromText(parameters);
     std::vector<ParameterListItem> items;
+    items.reserve(definitions.size());
     QSet<QString> keys;
-    for (const auto& d : lvengine::ParameterDefinition::ListFromText(parameters)) {
+    keys.reserve(qsizetype(definitions.size()));
+    const QString prefix = QStringLiteral("param");
+    const QString required = QStringLiteral("parameter"), optional = QStringLiteral("optionalparameter");
+    for (const auto& d : definitions) {
         ParameterListItem item;
-        item.key = QStringLiteral("param") + d->Name();
+        item.key = prefix + d->Name();
         // The list's keys ignore case like the names; a clash that an older text may hold
         // still lists, under a key of its own.
-        for (int n = 2; keys.contains(item.key.toLower()); ++n)
-            item.key = QStringLiteral("param") + d->Name() + QLatin1Char('#') + QString::number(n);
-        keys.insert(item.key.toLower());
+        QString folded = item.key.toCaseFolded();
+        for (int n = 2; keys.contains(folded); ++n) {
+            item.key = prefix + d->Name() + QLatin1Char('#') + QString::number(n);
+            folded = item.key.toCaseFolded();
+        }
+        keys.insert(folded);
         item.text = QLatin1Char(' ') + d->Name();
-        item.icon = d->Optional() == 0 ? QStringLiteral("parameter") : QStringLiteral("optionalparameter");
+        item.icon = d->Optional() == 0 ? required : optional;
         item.description = d->Description();
         item.defaultValue = d->DefaultValue();
         item.possibleValues = d->SublistType() != 0 ? GetSublistName(d->SublistType(), true)

@@ -804,6 +804,11 @@ void ProjectTree::SelectCurrentNode() {
 
 void ProjectTree::WindowDragOver(const platform::ui::DragContext& drag) { m_drag->WindowDragOver(drag); }
 
+void ProjectTree::SetDragging(bool on) {
+    bDragging = on;
+    if (on) m_drag->objDragNode.clear();
+}
+
 void ProjectTree::onNodeClick(Node& node) {
     NodeClick(&node, true, false);
     bKeepTreeFocus = false;

@@ -73,6 +73,7 @@ public:
     int NodeType(const QString& key) const override;
     void SelectCurrentNode() override;
     void EndDrag() override { bDragging = false; }
+    void SetDragging(bool on) override;
     void WindowDragOver(const platform::ui::DragContext& drag) override;
     void AddPublishHistory(const QString& key, const QString& name, bool bShowInBrowser) override {
         m_publishHistory->AddKey(key, name, bShowInBrowser);

@@ -1,6 +1,7 @@
 // Dragging in the tree, driven through its handlers with drag contexts on a shown tree over a
 // real project file: the start threshold, the nodes that take a drop, the scrolling zones,
 // drops into folders, onto a bin and below the dragged folder itself.
+#include "mainwindow/IProjectTree.h"
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/Twips.h"
@@ -85,6 +86,30 @@ TEST_F(DragDropTest, ADragStartsPastFortyFiveTwipsWithTheLeftButtonAlone) {
     // A button-less move forgets a drag that ended elsewhere.
     drag->MouseMove(0, 0, 0, 0);
     EXPECT_FALSE(projectTree->bDragging);
+}
+
+// A parameter dragged out of the pane's list holds the window's drag state through the tree's
+// seam: no node is dragged then, no tree drag starts over it, and a drop on the tree moves
+// nothing; its end leaves the tree free to drag again.
+TEST_F(DragDropTest, AParameterDragHoldsTheDragStateAndNoNode) {
+    ScopedInteraction script;
+    mainwindow::IProjectTree& seam = *projectTree;
+    pressAndMove(tId(t1), 100, 0);
+    ASSERT_EQ(drag->objDragNode, tId(t1));
+    seam.EndDrag();
+    seam.SetDragging(true);
+    EXPECT_TRUE(projectTree->bDragging);
+    EXPECT_TRUE(drag->objDragNode.isEmpty());
+    started.clear();
+    pressAndMove(tId(t2), 100, 0);
+    EXPECT_TRUE(started.isEmpty());
+    dropOn(mapt(a));
+    EXPECT_EQ(folderOf(t1), 0);
+    EXPECT_EQ(folderOf(t2), 0);
+    seam.SetDragging(false);
+    EXPECT_FALSE(projectTree->bDragging);
+    pressAndMove(tId(t2), 100, 0);
+    EXPECT_EQ(started, QStringList{tId(t2)});
 }
 
 TEST_F(DragDropTest, NoDragAfterACollapseOrWhilePublishingOrFromFixedNodes) {

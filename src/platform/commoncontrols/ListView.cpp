@@ -23,6 +23,7 @@ ListItem::ListItem(ListView* list, QString key) : m_list(list), m_key(std::move(
 
 void ListItem::setSmallIcon(const QString& key) {
     if (m_list) m_list->checkImage(key);
+    if (key.isEmpty() && m_smallIcon.isEmpty()) return;  // no picture before or after
     m_smallIcon = key;
     if (key.isEmpty() || !m_list || !m_list->m_images)
         setIcon(0, QIcon());
@@ -88,28 +89,49 @@ double ListView::ColumnWidth(int i) const {
     return platform::ui::Twips::fromPxX(columnWidth(i - 1), this);
 }
 
-ListItem* ListView::Add(int index, const QString& key, const QString& text, const QString& smallIcon) {
+ListItem* ListView::MakeItem(const QString& key, const QString& text, const QString& smallIcon) {
     if (!key.isEmpty() && m_byKey.contains(key))
         throw Error(err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
     if (!key.isEmpty() && key.front().isDigit()) throw Error(err::InvalidKey, kSource, QStringLiteral("Invalid key"));
     checkImage(smallIcon);
-    if (index < 0 || index > Count() + 1)
-        throw Error(err::IndexOutOfBounds, kSource, QStringLiteral("Index out of bounds"));
+    // Made whole before the list holds it: changes to an item the view does not show yet
+    // announce nothing.
     auto* item = new ListItem(this, key);
     item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
     item->QTreeWidgetItem::setText(0, text);
-    if (m_checkboxes) {
-        m_settingCheck = true;
-        item->setCheckState(0, Qt::Unchecked);
-        m_settingCheck = false;
-    }
+    if (m_checkboxes) item->setCheckState(0, Qt::Unchecked);
+    item->setSmallIcon(smallIcon);
+    return item;
+}
+
+ListItem* ListView::Add(int index, const QString& key, const QString& text, const QString& smallIcon) {
+    std::unique_ptr<ListItem> made(MakeItem(key, text, smallIcon));
+    if (index < 0 || index > Count() + 1)
+        throw Error(err::IndexOutOfBounds, kSource, QStringLiteral("Index out of bounds"));
+    ListItem* item = made.release();
     if (index == 0 || index == Count() + 1)
         addTopLevelItem(item);
     else
         insertTopLevelItem(index - 1, item);
-    item->setSmallIcon(smallIcon);
     if (!key.isEmpty()) m_byKey.insert(key, item);
     return item;
+}
+
+void ListView::AddItems(std::vector<std::unique_ptr<ListItem>> items) {
+    QHash<QString, ListItem*> keys;
+    keys.reserve(qsizetype(items.size()));
+    for (const auto& item : items) {
+        const QString& key = item->Key();
+        if (key.isEmpty()) continue;
+        if (m_byKey.contains(key) || keys.contains(key))
+            throw Error(err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
+        keys.insert(key, item.get());
+    }
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(items.size()));
+    for (auto& item : items) rows << item.release();
+    m_byKey.insert(keys);
+    addTopLevelItems(rows);
 }
 
 void ListItem::setKey(const QString& key) {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,12 @@ public:
     // ListItems.Add: index 0 appends, else the item goes at that place (from 1); duplicate
     // key 35602, an unknown picture 35601.
     ListItem* Add(int index, const QString& key, const QString& text, const QString& smallIcon = QString());
+    // Filling the list with many items at its end in one step: each item is made with Add's
+    // checks but not yet listed (MakeItem), its sub-items and tag are set, and then the list
+    // takes them all at once (AddItems), laying itself out once. A key that two of them, or
+    // one of them and a listed item, share raises 35602 and adds none.
+    ListItem* MakeItem(const QString& key, const QString& text, const QString& smallIcon = QString());
+    void AddItems(std::vector<std::unique_ptr<ListItem>> items);
     // ListItems(key) (35601 when missing), ListItems(i) from 1 (35600 outside).
     ListItem* Items(const QString& key) const;
     ListItem* Items(int index) const;

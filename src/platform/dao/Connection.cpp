@@ -525,6 +525,9 @@ const char* networkFileSystem(const QString& path);
 // Only the header is read from the mapping, so the file's pages are still read as before.
 constexpr int kMappedHeader = 4096;
 
+// The page cache of a connection, in KiB as a negative number (SQLite's own is 2,000 KiB).
+constexpr int kPageCacheKiB = -16384;
+
 }  // namespace
 
 void Connection::prepareLibrary() {
@@ -615,6 +618,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
     connection->exec(QStringLiteral("PRAGMA foreign_keys = OFF"), kOpenSource, 3197);
     connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY"), kOpenSource, 3197);
     connection->exec(QStringLiteral("PRAGMA trusted_schema = OFF"), kOpenSource, 3197);
+    // Room for the pages of the large rows the user moves between (a template's code can
+    // take megabytes), so showing one again reads no page from the file while no other
+    // process has changed it; the pages are taken only as rows are read.
+    connection->exec(QStringLiteral("PRAGMA cache_size = %1").arg(kPageCacheKiB), kOpenSource, 3197);
     connection->m_lock.adopt(lock);
     if (create) {
         connection->exec(QStringLiteral("CREATE TABLE \"~DaoInfo\" (\"Key\" VARCHAR(64) COLLATE LVNOCASE PRIMARY KEY, "

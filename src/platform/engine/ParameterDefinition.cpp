@@ -5,30 +5,41 @@
 namespace lvengine {
 
 QString ParameterDefinition::Dump() const {
-    return QStringList{m_name, m_description, QString::number(m_optional), m_valueList, m_defaultValue,
-                       QString::number(m_sublistType)}
-        .join(QLatin1Char(';'));
+    const QString optional = QString::number(m_optional), sublist = QString::number(m_sublistType);
+    QString dump;
+    dump.reserve(m_name.size() + m_description.size() + optional.size() + m_valueList.size() + m_defaultValue.size() +
+                 sublist.size() + 5);
+    for (const QString* field : {&m_name, &m_description, &optional, &m_valueList, &m_defaultValue}) {
+        dump += *field;
+        dump += QLatin1Char(';');
+    }
+    dump += sublist;
+    return dump;
 }
 
-void ParameterDefinition::SetDump(const QString& text) {
-    const QStringList f = text.split(QLatin1Char(';'));
-    const auto field = [&](int i) { return i < f.size() ? f.at(i) : QString(); };
+void ParameterDefinition::SetDump(QStringView text) {
+    QStringView f[6];
+    int n = 0;
+    for (QStringView part : text.tokenize(QLatin1Char(';'))) {
+        if (n == 6) break;
+        f[n++] = part;
+    }
     const auto number = [&](int i) {
         bool ok = false;
-        const int n = field(i).trimmed().toInt(&ok);
-        return ok ? n : 0;
+        const int v = f[i].trimmed().toInt(&ok);
+        return ok ? v : 0;
     };
-    m_name = field(0);
-    m_description = field(1);
+    m_name = f[0].toString();
+    m_description = f[1].toString();
     m_optional = number(2);
-    m_valueList = field(3);
-    m_defaultValue = field(4);
+    m_valueList = f[3].toString();
+    m_defaultValue = f[4].toString();
     m_sublistType = number(5);
 }
 
 std::vector<std::shared_ptr<ParameterDefinition>> ParameterDefinition::ListFromText(const QString& parameters) {
     std::vector<std::shared_ptr<ParameterDefinition>> list;
-    for (const QString& field : parameters.split(QChar(0), Qt::SkipEmptyParts)) {
+    for (QStringView field : QStringView(parameters).tokenize(QChar(0), Qt::SkipEmptyParts)) {
         auto d = std::make_shared<ParameterDefinition>();
         d->SetDump(field);
         list.push_back(std::move(d));

@@ -28,7 +28,7 @@ public:
     QString Dump() const;
     // Missing fields are empty; fields 3 and 6 read as whole numbers (0 when empty or not a
     // number); fields after the sixth are ignored.
-    void SetDump(const QString& text);
+    void SetDump(QStringView text);
 
     // The definitions of a stored Parameters text: split at Chr(0), empty fields skipped.
     static std::vector<std::shared_ptr<ParameterDefinition>> ListFromText(const QString& parameters);

@@ -47,6 +47,50 @@ TEST(ListViewTest, ItemsColumnsAndErrors) {
     list.Add(0, "tId=2", "again after clearing");
 }
 
+// Many items in one step: made whole, then listed at the end together; a key clash within
+// the batch or with a listed item adds none of them.
+TEST(ListViewTest, ItemsAddedInOneStep) {
+    cc::ImageList images;
+    QPixmap p(16, 16);
+    p.fill(Qt::red);
+    images.Add("parameter", p);
+    ListView list;
+    list.setSmallIcons(&images);
+    list.setCheckboxes(true);
+    list.AddColumnHeader("Parameters", 1800);
+    list.AddColumnHeader("Description", 1800);
+    list.Add(0, "paramFirst", " First");
+    const auto batch = [&](std::initializer_list<const char*> keys) {
+        std::vector<std::unique_ptr<ListItem>> items;
+        for (const char* key : keys) {
+            items.emplace_back(list.MakeItem(key, QStringLiteral(" ") + key, "parameter"));
+            items.back()->setSubItems(1, QStringLiteral("about ") + key);
+            items.back()->setTag(QString::fromLatin1(key));
+        }
+        return items;
+    };
+    EXPECT_EQ(errorOf([&] { list.AddItems(batch({"paramA", "paramB", "paramA"})); }), 35602);
+    EXPECT_EQ(errorOf([&] { list.AddItems(batch({"paramC", "paramFirst"})); }), 35602);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.find("paramA"), nullptr);
+    EXPECT_EQ(errorOf([&] { list.MakeItem("paramFirst", "again"); }), 35602);
+    EXPECT_EQ(errorOf([&] { list.MakeItem("k", "x", "nopicture"); }), 35601);
+    list.AddItems(batch({"paramA", "paramB"}));
+    ASSERT_EQ(list.Count(), 3);
+    ListItem* b = list.Items("paramB");
+    EXPECT_EQ(b->Index(), 3);
+    EXPECT_EQ(b->Text(), " paramB");
+    EXPECT_EQ(b->SubItems(1), "about paramB");
+    EXPECT_EQ(b->Tag().toString(), "paramB");
+    EXPECT_EQ(b->SmallIcon(), "parameter");
+    EXPECT_FALSE(b->icon(0).isNull());
+    EXPECT_FALSE(b->Checked());
+    EXPECT_EQ(b->checkState(0), Qt::Unchecked);  // a check box like Add's
+    list.Remove("paramA");
+    EXPECT_EQ(list.find("paramA"), nullptr);
+    EXPECT_EQ(list.Items(2)->Key(), "paramB");
+}
+
 TEST(ListViewTest, MultipleSelectionAndClicks) {
     ListView list;
     list.setMultiSelect(true);
