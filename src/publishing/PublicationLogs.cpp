@@ -21,6 +21,7 @@
 #include "publishing/InfoPane.h"
 #include "publishing/LinkCheck.h"
 #include "publishing/MessagePane.h"
+#include "publishing/SeekId.h"
 #include "publishing/TargetFtp.h"
 #include "publishing/Title.h"
 #include "editorcontrol/CQuilltextCtrl.h"
@@ -177,29 +178,39 @@ void PublicationLogs::ShowLog(long long lUserLogId, long long lLogId, bool bClea
     auto* tree = m_c.tvwPublicationLog;
     if (!tree) return;
     platform::ui::BusyCursor busy;
+    // The top node of the row the recordset stands on, unless the tree has it.
+    const auto addTop = [&](dao::Recordset& rs) {
+        const long long id = rs.Fields(QStringLiteral("ID")).AsLong();
+        const QString key = LogFields::TopKey(id);
+        if (LogNodeExists(key)) return;
+        const QString image = rs.Fields(QStringLiteral("TemplateType")).Value().toInt() == 0 ? QStringLiteral("template")
+                                                                                              : QStringLiteral("templateserverscript");
+        const auto top = tree->Add(QString(), tvwLast, key, fieldText(rs, "Name") + fieldText(rs, "ParamExtension"), image);
+        LogNodeTag tag;
+        tag.kind = LogNodeKind::PublishedTemplate;
+        tag.id = fieldText(rs, "ObjectId");
+        tag.path = fieldText(rs, "FileName");
+        tag.url = fieldText(rs, "url");
+        tag.logId = QString::number(id);
+        top->setTag(tag.text());
+        const auto placeholder = tree->Add(top.get(), tvwChild, LogFields::PlaceholderKey(key), QString());
+        placeholder->setTag(LogFields::kPlaceholderTag);
+    };
     try {
         const auto p = project();
         if (!p || !p->Database()) return;
-        const auto rs = lLogId != 0 ? logRows(*p->Database(), "Id", lLogId) : logRows(*p->Database(), "UserLogId", lUserLogId);
-        if (bClearTree) ClearLogTree();
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const long long id = rs->Fields(QStringLiteral("ID")).AsLong();
-            const QString key = LogFields::TopKey(id);
-            if (LogNodeExists(key)) continue;
-            const QString image = rs->Fields(QStringLiteral("TemplateType")).Value().toInt() == 0
-                                      ? QStringLiteral("template")
-                                      : QStringLiteral("templateserverscript");
-            const auto top = tree->Add(QString(), tvwLast, key, fieldText(*rs, "Name") + fieldText(*rs, "ParamExtension"), image);
-            LogNodeTag tag;
-            tag.kind = LogNodeKind::PublishedTemplate;
-            tag.id = fieldText(*rs, "ObjectId");
-            tag.path = fieldText(*rs, "FileName");
-            tag.url = fieldText(*rs, "url");
-            tag.logId = QString::number(id);
-            top->setTag(tag.text());
-            const auto placeholder = tree->Add(top.get(), tvwChild, LogFields::PlaceholderKey(key), QString());
-            placeholder->setTag(LogFields::kPlaceholderTag);
+        if (lLogId != 0) {
+            // One entry, as after each published document: sought on the project's log table
+            // cursor, which stays open, instead of a query of its own.
+            const auto rs = p->PublishLogTable();
+            SeekId(*rs, lLogId);
+            if (bClearTree) ClearLogTree();
+            if (!rs->NoMatch()) addTop(*rs);
+            return;
         }
+        const auto rs = logRows(*p->Database(), "UserLogId", lUserLogId);
+        if (bClearTree) ClearLogTree();
+        for (; !rs->Eof(); rs->MoveNext()) addTop(*rs);
     } catch (const std::exception&) {
         // What was added so far stays.
     }
@@ -214,8 +225,7 @@ void PublicationLogs::ExpandLog(Node& objNode) {
     const auto tag = LogNodeTag::parse(objNode.Tag().toString());
     if (!tag) return;
     const auto rs = p->PublishLogTable();
-    rs->setIndex(QStringLiteral("IndexId"));
-    rs->Seek(QStringLiteral("="), {tag->logId.toLongLong()});
+    SeekId(*rs, tag->logId.toLongLong());
     const QString topKey = objNode.Key();
     if (tree->find(LogFields::PlaceholderKey(topKey))) tree->Remove(LogFields::PlaceholderKey(topKey));
     if (rs->NoMatch()) {

@@ -5,6 +5,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "platform/ui/Interaction.h"
+#include "publishing/SeekId.h"
 #include "publishing/Title.h"
 #include "store/MemoFields.h"
 
@@ -85,8 +86,7 @@ bool PublishRun::AllParamsAreOptional(const QString& sList, std::shared_ptr<lven
 bool PublishRun::RequiresParameters(lvengine::EngineProject& project, int lId, bool bPrompt, QString& sParamList,
                                     bool bCheckForAll, std::shared_ptr<lvengine::ParameterDictionary>& dicParams) {
     const auto rs = project.TemplatesLookup();
-    rs->setIndex(QStringLiteral("IndexId"));
-    rs->Seek(QStringLiteral("="), {lId});
+    SeekId(*rs, lId);
     if (rs->NoMatch()) {
         sParamList.clear();
         return false;

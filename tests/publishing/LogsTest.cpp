@@ -115,6 +115,18 @@ TEST(PublicationLogs, TopNodesAreAddedOnceAndFilledOnFirstExpansion) {
     f.logs->ShowLog(run, 0, false);
     f.logs->ShowLog(0, bare, false);
     EXPECT_EQ(f.rootTexts(), (QStringList{"Home_en", "Plain"}));
+    // One entry by its id, as after each document of a run: added at the end, once; an id
+    // with no row adds nothing.
+    const long long later = f.addEntry(run, {"Later", "/s/later.htm", "http://h/later.htm"});
+    f.logs->ShowLog(0, later, false);
+    f.logs->ShowLog(0, later, false);
+    f.logs->ShowLog(0, later + 100, false);
+    EXPECT_EQ(f.rootTexts(), (QStringList{"Home_en", "Plain", "Later"}));
+    EXPECT_EQ(f.tvwPublicationLog.find(LogFields::TopKey(later))->Image(), "template");
+    EXPECT_EQ(f.tvwPublicationLog.find(LogFields::TopKey(later))->Tag().toString(),
+              "0" + Z + "1" + Z + "/s/later.htm" + Z + "http://h/later.htm" + Z + QString::number(later));
+    f.db().Execute("DELETE FROM PublishLog WHERE ID = ?", 0, {later});
+    f.tvwPublicationLog.Remove(LogFields::TopKey(later));
     auto* home = f.tvwPublicationLog.find(LogFields::TopKey(full));
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->Image(), "templateserverscript");
