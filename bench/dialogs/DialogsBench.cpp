@@ -10,6 +10,7 @@
 #include "platform/ui/Interaction.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
+#include "support/BenchProject.h"
 #include "support/RatioReporter.h"
 
 #include <QApplication>
@@ -22,41 +23,24 @@
 namespace {
 
 // Presses OK in every dialog shown; answers every box with Yes.
-class PressOk : public platform::ui::IInteraction {
+class PressOk : public lvbench::AnswerYes {
 public:
-    platform::ui::MsgResult message(const platform::ui::MessageRequest&) override { return platform::ui::Yes; }
     int runModal(platform::ui::Form& form) override {
         static_cast<frmTemplateProperties&>(form).butOK->click();
         return form.result();
     }
-    QAction* popup(QMenu&, QPoint) override { return nullptr; }
-    std::optional<QStringList> fileDialog(const platform::ui::FileRequest&) override { return std::nullopt; }
-    std::optional<QColor> colorDialog(QWidget*, QColor, int) override { return std::nullopt; }
 };
 
-struct Project {
-    explicit Project(int templates) {
-        auto& project = GlobalRoutines::objProject();
-        project = std::make_shared<lvengine::EngineProject>();
-        project->CreateProject(vellumkit::VellumFileName(m_dir.filePath(QStringLiteral("bench.lmd"))));
-        auto db = project->Database();
-        db->Execute(QStringLiteral("BEGIN"), dao::dbSQLPassThrough);
-        for (int i = 0; i < templates; ++i)
-            db->Execute(QStringLiteral("INSERT INTO Templates (Name, Type, Filename, Path, UseDefaultExtension, UserName, "
-                                       "UserProcessId) VALUES (?, 0, ?, ?, 1, '', '')"),
-                        dao::dbSQLPassThrough,
-                        {QStringLiteral("Page%1").arg(i), QStringLiteral("page%1").arg(i),
-                         QStringLiteral("\\site\\part%1").arg(i % (templates / 5))});
-        db->Execute(QStringLiteral("COMMIT"), dao::dbSQLPassThrough);
-        auto& rs = *project->Templates();
+// The templates' paths spread over a fifth as many folders.
+struct Project : lvbench::BenchProject {
+    explicit Project(int templates)
+        : BenchProject(templates,
+                       [templates](int i) { return QStringLiteral("\\site\\part%1").arg(i % (templates / 5)); }) {
+        auto& rs = *GlobalRoutines::objProject()->Templates();
         rs.MoveFirst();
         firstId = rs.Fields(QStringLiteral("Id")).AsLong();
     }
-    ~Project() { GlobalRoutines::objProject().reset(); }
     std::int32_t firstId = 0;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 void TemplateDialog(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "platform/ui/Interaction.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
+#include "support/BenchProject.h"
 #include "support/RatioReporter.h"
 
 #include <QApplication>
@@ -19,33 +20,9 @@
 
 namespace {
 
-// No box is expected; any would be answered at once.
-class AnswerYes : public platform::ui::IInteraction {
-public:
-    platform::ui::MsgResult message(const platform::ui::MessageRequest&) override { return platform::ui::Yes; }
-    int runModal(platform::ui::Form&) override { return 0; }
-    QAction* popup(QMenu&, QPoint) override { return nullptr; }
-    std::optional<QStringList> fileDialog(const platform::ui::FileRequest&) override { return std::nullopt; }
-    std::optional<QColor> colorDialog(QWidget*, QColor, int) override { return std::nullopt; }
-};
-
-struct Project {
-    explicit Project(int templates) {
-        auto& project = GlobalRoutines::objProject();
-        project = std::make_shared<lvengine::EngineProject>();
-        project->CreateProject(vellumkit::VellumFileName(m_dir.filePath(QStringLiteral("bench.lmd"))));
-        auto db = project->Database();
-        db->Execute(QStringLiteral("BEGIN"), dao::dbSQLPassThrough);
-        for (int i = 0; i < templates; ++i)
-            db->Execute(QStringLiteral("INSERT INTO Templates (Name, Type, Filename, Path, UseDefaultExtension, UserName, "
-                                       "UserProcessId) VALUES (?, 0, ?, '\\site', 1, '', '')"),
-                        dao::dbSQLPassThrough, {QStringLiteral("Page%1").arg(i), QStringLiteral("page%1").arg(i)});
-        db->Execute(QStringLiteral("COMMIT"), dao::dbSQLPassThrough);
-    }
-    ~Project() { GlobalRoutines::objProject().reset(); }
-
-private:
-    QTemporaryDir m_dir;
+// Every template in one folder.
+struct Project : lvbench::BenchProject {
+    explicit Project(int templates) : BenchProject(templates, [](int) { return QStringLiteral("\\site"); }) {}
 };
 
 void MultipleOk(benchmark::State& state) {
@@ -97,7 +74,7 @@ int main(int argc, char** argv) {
     objApplicationSettings = std::make_shared<classApplicationSettings>();
     objApplicationSettings->sSessionId = QStringLiteral("bench-run");
     objApplicationSettings->sUsername = QStringLiteral("Bench");
-    platform::ui::installInteraction(std::make_shared<AnswerYes>());
+    platform::ui::installInteraction(std::make_shared<lvbench::AnswerYes>());
     lvbench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -4,10 +4,10 @@
 // pane, against FtpClient::FileSize on the distinct targets over one connection; and ShowLog
 // and LogAdded for 10,000 entries against 1,000, per entry. The ratios and their goals are
 // printed at the end.
+#include "support/IdleToolContext.h"
 #include "support/LocalFtpServer.h"
 #include "support/RatioReporter.h"
 
-#include "BenchToolContext.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/MainTools.h"
 #include "mainwindow/MenuState.h"
@@ -56,7 +56,7 @@ QTemporaryDir& workDir() {
     return dir;
 }
 
-using Context = lvbench::BenchToolContext;
+using Context = lvtest::IdleToolContext;
 
 // The project with one run per log size, the local targets (every tenth one missing) and
 // the window's controls the logs live on.

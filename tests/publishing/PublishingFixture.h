@@ -16,6 +16,7 @@
 #include "publishing/Publishing.h"
 #include "store/MemoFields.h"
 #include "store/classApplicationSettings.h"
+#include "support/IdleToolContext.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempHome.h"
 
@@ -159,18 +160,10 @@ inline std::shared_ptr<lvengine::ParameterDictionary> values(std::initializer_li
     return d;
 }
 
-struct ToolContext : mainwindow::IToolStateContext {
+// An idle window whose publish history is the tree's.
+struct ToolContext : IdleToolContext {
     const PubTree& tree;
     explicit ToolContext(const PubTree& t) : tree(t) {}
-    bool engineExists() const override { return true; }
-    bool engineRunning() const override { return false; }
-    mainwindow::ActiveControl activeControl() const override { return mainwindow::ActiveControl::Other; }
-    bool searchInitialized() const override { return false; }
-    bool clipboardEmpty() const override { return true; }
-    int clipboardKind() const override { return 0; }
-    int subSpace() const override { return 0; }
-    QStringList listSelectedKeys() const override { return {}; }
-    void selectTreeNode(const QString&) override {}
     int publishHistoryCount() const override { return tree.PublishHistoryCount(); }
 };
 

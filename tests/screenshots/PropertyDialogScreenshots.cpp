@@ -16,6 +16,7 @@
 #include "store/MemoFields.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
+#include "support/AddRow.h"
 #include "support/PictureBytes.h"
 
 #include <QTemporaryDir>
@@ -24,21 +25,7 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<QString, QVariant>>;
-
-int addRow(const std::shared_ptr<dao::Recordset>& rs, const Fields& fields) {
-    rs->AddNew();
-    const int id = rs->Fields(QStringLiteral("Id")).AsLong();
-    for (const auto& [name, value] : fields) {
-        dao::Field& f = rs->Fields(name);
-        if (f.Type() == dao::dbMemo || f.Type() == dao::dbLongBinary)
-            GlobalRoutines::WriteMemoField(value, f);
-        else
-            f.setValue(value);
-    }
-    rs->Update();
-    return id;
-}
+using lvtest::AddRow;
 
 struct Sample {
     int home = 0;
@@ -65,21 +52,21 @@ const Sample& sample() {
     s.project->CreateProject(vellumkit::VellumFileName(dir.filePath(QStringLiteral("Sample site.lmd"))));
     GlobalRoutines::objProject() = s.project;
     auto& project = *s.project;
-    s.home = addRow(project.Templates(), {{"Name", "Home"}, {"Filename", "index"}, {"Type", 0}, {"Path", "\\"},
+    s.home = AddRow(project.Templates(), {{"Name", "Home"}, {"Filename", "index"}, {"Type", 0}, {"Path", "\\"},
                                           {"UseDefaultExtension", true}, {"Resources", "logo.png|%(_ServerPath)img"},
                                           {"CustomProperties", "Color=blue"}, {"DefaultSyntax", 2}});
-    addRow(project.Templates(), {{"Name", "News"}, {"Filename", "news"}, {"Type", 0}, {"Path", "\\news"}});
-    s.script = addRow(project.Templates(), {{"Name", "NightlyExport"}, {"Type", 1}, {"ExposeInExternalEngine", true}});
-    s.folder = addRow(project.TemplateFolders(), {{"Name", "Articles"}, {"DefaultPath", "\\news"}, {"ForceMembers", true}, {"FolderId", 0}});
-    const int menus = addRow(project.ComponentFolders(), {{"Name", "Menus"}, {"FolderId", 0}});
-    addRow(project.ComponentFolders(), {{"Name", "Footers"}, {"FolderId", 0}});
-    addRow(project.ComponentFolders(), {{"Name", "Side menus"}, {"FolderId", menus}});
-    s.menu = addRow(project.Components(), {{"Name", "TopMenu"}, {"Resources", "arrow.gif|%(_ServerPath)"},
+    AddRow(project.Templates(), {{"Name", "News"}, {"Filename", "news"}, {"Type", 0}, {"Path", "\\news"}});
+    s.script = AddRow(project.Templates(), {{"Name", "NightlyExport"}, {"Type", 1}, {"ExposeInExternalEngine", true}});
+    s.folder = AddRow(project.TemplateFolders(), {{"Name", "Articles"}, {"DefaultPath", "\\news"}, {"ForceMembers", true}, {"FolderId", 0}});
+    const int menus = AddRow(project.ComponentFolders(), {{"Name", "Menus"}, {"FolderId", 0}});
+    AddRow(project.ComponentFolders(), {{"Name", "Footers"}, {"FolderId", 0}});
+    AddRow(project.ComponentFolders(), {{"Name", "Side menus"}, {"FolderId", menus}});
+    s.menu = AddRow(project.Components(), {{"Name", "TopMenu"}, {"Resources", "arrow.gif|%(_ServerPath)"},
                                            {"DefaultSyntax", 1}, {"RemoveTabCrLf", true}});
-    s.logo = addRow(project.Resources(), {{"Name", "Logo"}, {"Type", "png"}, {"Tooltip", "Company logo"},
+    s.logo = AddRow(project.Resources(), {{"Name", "Logo"}, {"Type", "png"}, {"Tooltip", "Company logo"},
                                           {"Location", "logo.png"}, {"ImageIsExternal", false},
                                           {"Blob", lvtest::pngOf(120, 60, QColor(30, 90, 160))}});
-    s.shop = addRow(project.Databases(), {{"Name", "Shop"}, {"Type", 0}, {"Filename", "shop.mdb"}, {"UID", "admin"},
+    s.shop = AddRow(project.Databases(), {{"Name", "Shop"}, {"Type", 0}, {"Filename", "shop.mdb"}, {"UID", "admin"},
                                           {"Password", "not shown"}, {"Comment", "Products and orders"}});
     return s;
 }

@@ -10,6 +10,7 @@
 #include "store/MemoFields.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
+#include "support/AddRow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ namespace lvtest {
 
 class ProjectFixture : public ::testing::Test {
 protected:
-    using Fields = std::vector<std::pair<QString, QVariant>>;
+    using Fields = RowFields;
 
     void SetUp() override {
         dao::Engine().SetLockDelay(0);
@@ -45,16 +46,7 @@ protected:
 
     // Adds a row and leaves it current; memo fields go through the memo routine.
     static int add(const std::shared_ptr<dao::Recordset>& rs, const Fields& fields) {
-        rs->AddNew();
-        const int id = rs->Fields(QStringLiteral("Id")).AsLong();
-        for (const auto& [name, value] : fields) {
-            dao::Field& f = rs->Fields(name);
-            if (f.Type() == dao::dbMemo || f.Type() == dao::dbLongBinary)
-                GlobalRoutines::WriteMemoField(value, f);
-            else
-                f.setValue(value);
-        }
-        rs->Update();
+        const int id = AddRow(rs, fields);
         rs->setIndex(QStringLiteral("IndexId"));
         rs->Seek(QStringLiteral("="), {id});
         return id;

@@ -1,10 +1,12 @@
 #pragma once
-// The tool states the publishing benchmarks' menus read: an idle engine, nothing selected.
+// The tool states of an idle main window the menus read: an engine that is not running,
+// nothing selected, an empty clipboard, no publish history. Tests and benchmarks of the
+// menus start from it.
 #include "mainwindow/IToolStateContext.h"
 
-namespace lvbench {
+namespace lvtest {
 
-struct BenchToolContext : mainwindow::IToolStateContext {
+struct IdleToolContext : mainwindow::IToolStateContext {
     bool engineExists() const override { return true; }
     bool engineRunning() const override { return false; }
     mainwindow::ActiveControl activeControl() const override { return mainwindow::ActiveControl::Other; }
@@ -17,4 +19,4 @@ struct BenchToolContext : mainwindow::IToolStateContext {
     int publishHistoryCount() const override { return 0; }
 };
 
-}  // namespace lvbench
+}  // namespace lvtest
