@@ -127,9 +127,9 @@ struct Window {
         txtCode = window->txtCode;
         txtCode->setLocked(false);
         txtCode->setText(templateOf(lines));
-        original = int(txtCode->Text().size());
         // At the start of the empty line in the middle.
-        caret = txtCode->GetLinePosition(((lines / 2) / 7) * 7 + 7);
+        line = ((lines / 2) / 7) * 7 + 7;
+        caret = txtCode->GetLinePosition(line);
         window->activateWindow();
         txtCode->setFocus();
         QApplication::processEvents();
@@ -149,7 +149,7 @@ struct Window {
     codeeditor::SyntaxModule* module = nullptr;
     InUsePanes panes;
     quilltext::CQuilltextCtrl* txtCode = nullptr;
-    int original = 0;
+    int line = 0;
     int caret = 0;
 };
 
@@ -170,11 +170,16 @@ void run(benchmark::State& state, const QString& project, int lines) {
             state.SkipWithError("the completion list did not open");
             break;
         }
-        // Back to the template as it was.
-        const int typed = int(w.txtCode->Text().size()) - w.original;
+        // Back to the template as it was: what was typed ends at the caret (the whole text is
+        // not read back, since 20,000 lines of it would push the timed work out of the caches).
+        const int typed = w.txtCode->SelStart() - w.caret;
         w.txtCode->setSelStart(w.caret);
         w.txtCode->setSelLength(typed);
         w.txtCode->setSelText(QString());
+        if (w.txtCode->GetLinePosition(w.line + 1) - w.txtCode->GetLinePosition(w.line) != 2) {
+            state.SkipWithError("the template did not go back to what it was");
+            break;
+        }
     }
 }
 

@@ -29,11 +29,11 @@ public:
     explicit Model(CCompletionList& list) : QAbstractItemModel(&list), m_list(list) {}
 
     QModelIndex index(int row, int column, const QModelIndex& parent) const override {
-        if (parent.isValid() || row < 0 || row >= m_list.itemCount() || column < 0 || column > 1) return {};
+        if (parent.isValid() || row < 0 || row >= rows() || column < 0 || column > 1) return {};
         return createIndex(row, column);
     }
     QModelIndex parent(const QModelIndex&) const override { return {}; }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_list.itemCount(); }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows(); }
     int columnCount(const QModelIndex&) const override { return 2; }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
@@ -58,6 +58,8 @@ public:
     void endInsert() { endInsertRows(); }
 
 private:
+    int rows() const { return static_cast<int>(m_list.m_rows.size()); }
+
     CCompletionList& m_list;
 };
 
@@ -92,6 +94,7 @@ void CCompletionList::ClearList() {
     m_pendingLoose = false;
     m_sources.clear();
     m_fromSources = false;
+    m_emptied = false;
     replaceRows({});
 }
 
@@ -108,6 +111,7 @@ void CCompletionList::AddItem(const QString& name, const QString& description,
         m_pending.push_back({name, description, keyword, image});
         return;
     }
+    if (m_emptied) dropKeptRows();
     const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), name,
                                      [](const Row& row, const QString& n) { return nameBefore(row.name, n); });
     if (at != m_rows.end() && sameName(at->name, name)) return;
@@ -143,8 +147,16 @@ void CCompletionList::EndFill() {
     if (!m_pendingLoose && m_fromSources && m_pendingSources == m_sources) {
         // The same sets as they stood: the rows stay, nothing chosen, the first row on top.
         m_pendingSources.clear();
+        m_emptied = false;
         selectionModel()->clear();
         scrollToTop();
+        return;
+    }
+    if (!m_pendingLoose && m_pendingSources.empty() && !m_visible) {
+        // Nothing offered here (a place the caret passes on its way to a tag): the list is
+        // empty, and the hidden view keeps the rows for the next place that offers them.
+        m_emptied = true;
+        selectionModel()->clear();
         return;
     }
     std::vector<Row> rows = std::move(m_pending);
@@ -165,6 +177,7 @@ void CCompletionList::EndFill() {
         }
     }
     sortAndFold(rows);
+    m_emptied = false;
     replaceRows(std::move(rows));
     m_sources = fromSources ? std::move(sources) : std::vector<Source>();
     m_fromSources = fromSources;
@@ -185,6 +198,13 @@ void CCompletionList::replaceRows(std::vector<Row> rows) {
     m_measured = false;
 }
 
+void CCompletionList::dropKeptRows() {
+    m_emptied = false;
+    m_sources.clear();
+    m_fromSources = false;
+    replaceRows({});
+}
+
 void CCompletionList::measure() const {
     if (m_measured) return;
     m_widestName = 0;
@@ -197,11 +217,13 @@ void CCompletionList::measure() const {
 }
 
 int CCompletionList::widestName() const {
+    if (m_emptied) return 0;
     measure();
     return m_widestName;
 }
 
 int CCompletionList::widestDescription() const {
+    if (m_emptied) return 0;
     measure();
     return m_widestDescription;
 }
@@ -273,6 +295,7 @@ void CCompletionList::Place(QPoint point, const QRect& clientRect, int lineHeigh
 }
 
 void CCompletionList::ShowList() {
+    if (m_emptied) dropKeptRows();
     setColumnWidth(0, widestName() + 28);
     setColumnWidth(1, m_descriptions ? widestDescription() + 12 : 0);
     show();
@@ -288,9 +311,10 @@ void CCompletionList::HideList() {
 void CCompletionList::SelectPrefix(const QString& prefix) {
     // The rows that start with the prefix, in any case, follow one another from the first
     // row not before it.
+    selectionModel()->clear();
+    if (m_emptied) return;
     const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), prefix,
                                      [](const Row& row, const QString& p) { return nameBefore(row.name, p); });
-    selectionModel()->clear();
     if (at == m_rows.end() || !at->name.startsWith(prefix, Qt::CaseInsensitive) ||
         !at->name.toUpper().startsWith(prefix.toUpper()))
         return;
@@ -300,14 +324,14 @@ void CCompletionList::SelectPrefix(const QString& prefix) {
 }
 
 void CCompletionList::SelectFirst() {
-    if (m_rows.empty()) return;
+    if (itemCount() == 0) return;
     selectionModel()->setCurrentIndex(m_model->index(0, 0, QModelIndex()),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 std::shared_ptr<CKeyword> CCompletionList::GetSelected(QString& name) const {
     const QItemSelection selection = selectionModel()->selection();
-    if (selection.isEmpty()) {
+    if (m_emptied || selection.isEmpty()) {
         name.clear();
         return nullptr;
     }
@@ -318,7 +342,7 @@ std::shared_ptr<CKeyword> CCompletionList::GetSelected(QString& name) const {
 
 int CCompletionList::currentRow() const {
     const QModelIndex index = currentIndex();
-    return index.isValid() ? index.row() : -1;
+    return index.isValid() && !m_emptied ? index.row() : -1;
 }
 
 QRect CCompletionList::rowRect(int row) const { return visualRect(m_model->index(row, 0, QModelIndex())); }

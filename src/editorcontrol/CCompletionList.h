@@ -53,8 +53,8 @@ public:
 
     bool listVisible() const { return m_visible; }
     bool descriptionColumn() const { return m_descriptions; }
-    bool hasImages() const { return m_images; }
-    int itemCount() const { return static_cast<int>(m_rows.size()); }
+    bool hasImages() const { return m_images && !m_emptied; }
+    int itemCount() const { return m_emptied ? 0 : static_cast<int>(m_rows.size()); }
     int widestName() const;
     int widestDescription() const;
     // The rows in their order, the current one (-1: none) and where a row shows in the viewport.
@@ -90,6 +90,8 @@ private:
     // Sorts the rows without regard to case and keeps the first of each name.
     static void sortAndFold(std::vector<Row>& rows);
     void replaceRows(std::vector<Row> rows);
+    // The view told of an empty list that the rows were kept behind.
+    void dropKeptRows();
     void measure() const;
     // Widths of the texts measured in the list's font, kept while the font stays.
     int widthOf(const QString& text) const;
@@ -101,7 +103,10 @@ private:
     bool m_descriptions = false;
     bool m_images = false;
     std::vector<QIcon> m_icons;
+    // The rows the view shows; while emptied, the list is empty and the rows of the last content
+    // stay behind the hidden view, for a fill of the same sets to bring back without a new layout.
     std::vector<Row> m_rows;
+    bool m_emptied = false;
     // The sets the rows were made of (with no row added on its own), for a fill to compare.
     std::vector<Source> m_sources;
     bool m_fromSources = false;

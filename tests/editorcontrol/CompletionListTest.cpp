@@ -14,7 +14,7 @@ class Completion : public lvtest::LexFixture {
 protected:
     Completion() : list(&owner) {
         tag = define(SpanKind::Custom, QStringLiteral("<"), QStringLiteral(">"));
-        auto names = tag->CreateConstraintKeywordSet();
+        names = tag->CreateConstraintKeywordSet();
         names->setIconID(2);
         auto table = names->AddKeywordPair(QStringLiteral("table"), QStringLiteral("/table"));
         attributes = table->CreateBoundKeywordSet();
@@ -64,6 +64,7 @@ protected:
     QWidget owner;
     CCompletionList list;
     std::shared_ptr<CSpan> tag;
+    std::shared_ptr<CKeywordSet> names;
     std::shared_ptr<CKeywordSet> attributes;
     std::shared_ptr<CKeywordSet> common;
 };
@@ -139,6 +140,21 @@ TEST_F(Completion, AFillShowsEveryChangeOfItsSets) {
     // Another place's sets, then the first place's again.
     EXPECT_EQ(filled(QStringLiteral("<"), 1), (QStringList{"/table", "b", "table"}));
     EXPECT_EQ(filled(QStringLiteral("<table "), 7), QStringList());
+    // A place that offers nothing empties the list; the sets filled before bring their rows
+    // back as they are then.
+    const QStringList tags{"/table", "b", "table"};
+    EXPECT_EQ(filled(QStringLiteral("<"), 1), tags);
+    EXPECT_EQ(filled(QStringLiteral("abc"), 1), QStringList());
+    EXPECT_EQ(list.itemCount(), 0);
+    EXPECT_FALSE(list.hasImages());
+    EXPECT_EQ(list.widestName(), 0);
+    EXPECT_EQ(filled(QStringLiteral("<"), 1), tags);
+    filled(QStringLiteral("abc"), 1);
+    names->AddKeyword(QStringLiteral("a"));
+    EXPECT_EQ(filled(QStringLiteral("<"), 1), (QStringList{"/table", "a", "b", "table"}));
+    filled(QStringLiteral("abc"), 1);
+    list.AddItem(QStringLiteral("x"), QString(), nullptr, -1);
+    EXPECT_EQ(list.itemCount(), 1);
 }
 
 TEST_F(Completion, Placement) {
