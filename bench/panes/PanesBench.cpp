@@ -4,6 +4,7 @@
 // against setting that text into the code editor alone. The ratios are printed at the end.
 #include "MemoryPaneHost.h"
 #include "editorcontrol/CQuilltextCtrl.h"
+#include "mainwindow/MainImages.h"
 #include "panes/ParameterCommands.h"
 #include "panes/TemplatePane.h"
 #include "panes/TemplatePaneFill.h"
@@ -98,10 +99,7 @@ constexpr int kParameters = 100;
 class WidgetPaneHost : public lvtest::MemoryPaneHost {
 public:
     WidgetPaneHost() {
-        QPixmap picture(16, 16);
-        picture.fill(Qt::darkBlue);
-        images.Add(QStringLiteral("parameter"), picture);
-        images.Add(QStringLiteral("optionalparameter"), picture);
+        mainwindow::MainImages::Fill(images);  // the window's image list
         list.setSmallIcons(&images);
         for (const char* header : {"Parameters", "Description", "Default Value", "Possible Values"})
             list.AddColumnHeader(QString::fromLatin1(header), 1800);

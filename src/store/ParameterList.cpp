@@ -8,12 +8,20 @@
 namespace MiscInterfaceFunctions {
 
 QString GetSublistName(int sublistType, bool bBrackets) {
-    static const std::array<const char*, 12> names = {"None",      "Resources",    "Templates",         "Components",
-                                                      "Destinations", "Databases", "True/False",        "Enabled/Disabled",
-                                                      "Days",      "Months",       "Scripts",           "Templates+Scripts"};
-    const QString name = sublistType >= 0 && sublistType < int(names.size()) ? QString::fromLatin1(names[sublistType])
-                                                                              : QString();
-    return bBrackets ? QLatin1Char('<') + name + QLatin1Char('>') : name;
+    // Both forms of every name, made once.
+    static const std::array<std::array<QString, 2>, 12> names = [] {
+        static const std::array<const char*, 12> plain = {"None",         "Resources", "Templates",        "Components",
+                                                          "Destinations", "Databases", "True/False",       "Enabled/Disabled",
+                                                          "Days",         "Months",    "Scripts",          "Templates+Scripts"};
+        std::array<std::array<QString, 2>, 12> both;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            both[i][0] = QString::fromLatin1(plain[i]);
+            both[i][1] = QLatin1Char('<') + both[i][0] + QLatin1Char('>');
+        }
+        return both;
+    }();
+    if (sublistType < 0 || sublistType >= int(names.size())) return bBrackets ? QStringLiteral("<>") : QString();
+    return names[std::size_t(sublistType)][bBrackets ? 1 : 0];
 }
 
 bool ParameterNameExists(const QString& parameters, const QString& sOldName, const QString& sNewName) {
@@ -27,31 +35,31 @@ bool ParameterNameExists(const QString& parameters, const QString& sOldName, con
 }
 
 std::vector<ParameterListItem> ParameterListItems(const QString& parameters) {
-    const auto definitions = lvengine::ParameterDefinition::ListFromText(parameters);
     std::vector<ParameterListItem> items;
-    items.reserve(definitions.size());
     QSet<QString> keys;
-    keys.reserve(qsizetype(definitions.size()));
     const QString prefix = QStringLiteral("param");
     const QString required = QStringLiteral("parameter"), optional = QStringLiteral("optionalparameter");
-    for (const auto& d : definitions) {
+    // The definitions as ListFromText reads them, each parsed in place.
+    lvengine::ParameterDefinition d;
+    for (QStringView field : QStringView(parameters).tokenize(QChar(0), Qt::SkipEmptyParts)) {
+        d.SetDump(field);
         ParameterListItem item;
-        item.key = prefix + d->Name();
+        item.key = prefix + d.Name();
         // The list's keys ignore case like the names; a clash that an older text may hold
         // still lists, under a key of its own.
         QString folded = item.key.toCaseFolded();
         for (int n = 2; keys.contains(folded); ++n) {
-            item.key = prefix + d->Name() + QLatin1Char('#') + QString::number(n);
+            item.key = prefix + d.Name() + QLatin1Char('#') + QString::number(n);
             folded = item.key.toCaseFolded();
         }
         keys.insert(folded);
-        item.text = QLatin1Char(' ') + d->Name();
-        item.icon = d->Optional() == 0 ? required : optional;
-        item.description = d->Description();
-        item.defaultValue = d->DefaultValue();
-        item.possibleValues = d->SublistType() != 0 ? GetSublistName(d->SublistType(), true)
-                                                    : QString(d->ValueList()).replace(QLatin1Char('|'), QStringLiteral(" | "));
-        item.tag = d->Dump();
+        item.text = QLatin1Char(' ') + d.Name();
+        item.icon = d.Optional() == 0 ? required : optional;
+        item.description = d.Description();
+        item.defaultValue = d.DefaultValue();
+        item.possibleValues = d.SublistType() != 0 ? GetSublistName(d.SublistType(), true)
+                                                    : QString(d.ValueList()).replace(QLatin1Char('|'), QStringLiteral(" | "));
+        item.tag = d.Dump();
         items.push_back(std::move(item));
     }
     return items;

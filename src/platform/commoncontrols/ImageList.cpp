@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
-#include <algorithm>
 
 namespace commoncontrols {
 
@@ -21,7 +20,8 @@ void ImageList::Add(const QString& key, const QPixmap& picture) {
         m_width = picture.width();
         m_height = picture.height();
     }
-    m_images.push_back({key, picture});
+    if (!key.isEmpty()) m_byKey.insert(key, m_images.size());
+    m_images.push_back({key, picture, QIcon(picture)});
 }
 
 void ImageList::AddFromFile(const QString& key, const QString& path) {
@@ -49,14 +49,17 @@ QString ImageList::Key(int index) const {
     return m_images[static_cast<std::size_t>(index - 1)].key;
 }
 
-bool ImageList::contains(const QString& key) const {
-    return std::any_of(m_images.begin(), m_images.end(), [&](const Image& i) { return i.key == key; });
+bool ImageList::contains(const QString& key) const { return m_byKey.contains(key); }
+
+const ImageList::Image& ImageList::image(const QString& key) const {
+    const auto at = m_byKey.constFind(key);
+    if (at == m_byKey.cend())
+        throw platform::Error(platform::err::ElementNotFound, kSource, QStringLiteral("Element not found"));
+    return m_images[*at];
 }
 
-QPixmap ImageList::Picture(const QString& key) const {
-    for (const Image& i : m_images)
-        if (!key.isEmpty() && i.key == key) return i.picture;
-    throw platform::Error(platform::err::ElementNotFound, kSource, QStringLiteral("Element not found"));
-}
+QPixmap ImageList::Picture(const QString& key) const { return image(key).picture; }
+
+QIcon ImageList::Icon(const QString& key) const { return image(key).icon; }
 
 }  // namespace commoncontrols

@@ -1,6 +1,8 @@
 #pragma once
 // The common controls' image list: an invisible control of a window holding keyed pictures
 // of one size.
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -28,14 +30,19 @@ public:
     void AddFromFile(const QString& key, const QString& path);
     QString Key(int index) const;
     QPixmap Picture(const QString& key) const;
+    // The picture as the icon the list and tree items show, made once (35601 for a missing key).
+    QIcon Icon(const QString& key) const;
     bool contains(const QString& key) const;
 
 private:
     struct Image {
         QString key;
         QPixmap picture;
+        QIcon icon;
     };
+    const Image& image(const QString& key) const;
     std::vector<Image> m_images;
+    QHash<QString, std::size_t> m_byKey;  // the place of each keyed picture
     int m_width = 0;
     int m_height = 0;
 };

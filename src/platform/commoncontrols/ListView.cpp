@@ -28,7 +28,7 @@ void ListItem::setSmallIcon(const QString& key) {
     if (key.isEmpty() || !m_list || !m_list->m_images)
         setIcon(0, QIcon());
     else
-        setIcon(0, QIcon(m_list->m_images->Picture(key)));
+        setIcon(0, m_list->m_images->Icon(key));
 }
 
 void ListItem::setForeColor(std::uint32_t color) {
