@@ -66,7 +66,8 @@ public:
         case Qt::DisplayRole:
         case Qt::EditRole: return n->m_text;
         case Qt::DecorationRole: {
-            const QString& key = n->m_expanded && !n->m_expandedImage.isEmpty() ? n->m_expandedImage : n->m_image;
+            const QString& expandedKey = n->ExpandedImage();
+            const QString& key = n->m_expanded && !expandedKey.isEmpty() ? expandedKey : n->m_image;
             if (key.isEmpty() || !m_tree->m_images || !m_tree->m_images->contains(key)) return {};
             return m_tree->m_images->Picture(key);
         }
@@ -78,7 +79,7 @@ public:
             }
             return {};
         case Qt::ForegroundRole:
-            if (n->m_foreColor) return platform::ui::oleToQColor(*n->m_foreColor, m_tree->palette());
+            if (n->m_coloured) return platform::ui::oleToQColor(n->m_foreColor, m_tree->palette());
             return {};
         case Qt::CheckStateRole:
             if (m_tree->m_checkboxes) return n->m_checked ? Qt::Checked : Qt::Unchecked;
@@ -147,9 +148,125 @@ private:
     TreeView* m_tree;
 };
 
+// ---- the nodes' storage ----
+
+// Room for nodes made one after another; a node removed from the tree stays in its block
+// until the block lets go of all of them.
+struct NodeBlock : std::enable_shared_from_this<NodeBlock> {
+    explicit NodeBlock(std::size_t room) : nodes(std::allocator<Node>().allocate(room)), capacity(room) {}
+    NodeBlock(const NodeBlock&) = delete;
+    NodeBlock& operator=(const NodeBlock&) = delete;
+    ~NodeBlock() {
+        for (std::size_t i = 0; i < used; ++i) nodes[i].~Node();
+        std::allocator<Node>().deallocate(nodes, capacity);
+    }
+    Node* nodes;
+    std::size_t capacity;
+    std::size_t used = 0;  // made
+    std::size_t live = 0;  // still in the tree
+};
+
+namespace {
+constexpr std::size_t kFirstBlock = 16;
+constexpr std::size_t kLargestBlock = 256;  // well below the size malloc maps on its own
+}  // namespace
+
+// ---- the key index ----
+
+std::size_t NodeKeyIndex::hashOf(QStringView key) {
+    // FNV-1a over the UTF-16 units with a final mix for the low bits the slots are picked by;
+    // 0 and 1 mark empty and removed slots.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const QChar c : key) h = (h ^ c.unicode()) * 0x100000001b3ull;
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h) | 2;
+}
+
+Node* NodeKeyIndex::find(QStringView key, std::size_t hash) const {
+    if (m_slots.empty()) return nullptr;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = m_slots[i];
+        if (s.node) {
+            if (s.hash == hash && QStringView(s.node->Key()) == key) return s.node;
+        } else if (s.hash == 0) {
+            return nullptr;
+        }
+    }
+}
+
+void NodeKeyIndex::insert(Node* node, std::size_t hash) {
+    if ((m_filled + 1) * 2 > m_slots.size()) grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_slots[i].node) i = (i + 1) & mask;
+    if (m_slots[i].hash == 0) ++m_filled;  // a removed slot is taken again
+    m_slots[i] = {node, hash};
+}
+
+void NodeKeyIndex::remove(const Node* node) {
+    if (m_slots.empty()) return;
+    const std::size_t hash = hashOf(node->Key());
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& s = m_slots[i];
+        if (s.node == node) {
+            s = {nullptr, 1};
+            return;
+        }
+        if (!s.node && s.hash == 0) return;
+    }
+}
+
+void NodeKeyIndex::clear() {
+    m_slots.clear();
+    m_filled = 0;
+}
+
+void NodeKeyIndex::grow() {
+    std::size_t live = 0;
+    for (const Slot& s : m_slots)
+        if (s.node) ++live;
+    std::size_t size = 64;
+    while (size < (live + 1) * 4) size *= 2;
+    std::vector<Slot> old(size);
+    old.swap(m_slots);
+    m_filled = 0;
+    const std::size_t mask = size - 1;
+    for (const Slot& s : old) {
+        if (!s.node) continue;
+        std::size_t i = s.hash & mask;
+        while (m_slots[i].node) i = (i + 1) & mask;
+        m_slots[i] = s;
+        ++m_filled;
+    }
+}
+
 // ---- Node ----
 
-Node::Node(TreeView* tree, QString key, QString text) : m_tree(tree), m_key(std::move(key)), m_text(std::move(text)) {}
+Node::Node(TreeView* tree, NodeBlock* block, const QString& key, const QString& text, const QString& image)
+    : m_tree(tree), m_block(block), m_key(key), m_text(text), m_image(image) {}
+
+Node::Extra& Node::extra() {
+    if (!m_extra) m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+const QString& Node::ExpandedImage() const {
+    static const QString none;
+    return m_extra ? m_extra->expandedImage : none;
+}
+
+const QVariant& Node::Tag() const {
+    static const QVariant none;
+    return m_extra ? m_extra->tag : none;
+}
+
+void Node::setTag(const QVariant& tag) {
+    if (m_extra || tag.isValid()) extra().tag = tag;
+}
 
 void Node::checkAlive() const {
     if (!m_tree) throw Error(kControlDeleted, QStringLiteral("TreeView.Node"), QStringLiteral("The control has been deleted"));
@@ -171,7 +288,7 @@ void Node::setImage(const QString& key) {
 void Node::setExpandedImage(const QString& key) {
     checkAlive();
     m_tree->checkImage(key);
-    m_expandedImage = key;
+    if (m_extra || !key.isEmpty()) extra().expandedImage = key;
     m_tree->nodeChanged(this);
 }
 
@@ -181,11 +298,12 @@ void Node::setBold(bool bold) {
     m_tree->nodeChanged(this);
 }
 
-std::uint32_t Node::ForeColor() const { return m_foreColor.value_or(kWindowText); }
+std::uint32_t Node::ForeColor() const { return m_coloured ? m_foreColor : kWindowText; }
 
 void Node::setForeColor(std::uint32_t color) {
     checkAlive();
     m_foreColor = color;
+    m_coloured = true;
     m_tree->nodeChanged(this);
 }
 
@@ -306,7 +424,7 @@ int Node::Index() const {
     checkAlive();
     const auto& all = m_tree->m_nodes;
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].get() == this) return static_cast<int>(i) + 1;
+        if (all[i] == this) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -328,8 +446,25 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent), m_model(new TreeModel(t
     connect(this, &QTreeView::collapsed, this, &TreeView::onCollapsed);
 }
 
-TreeView::~TreeView() {
-    for (auto& n : m_nodes) n->m_tree = nullptr;
+TreeView::~TreeView() { releaseAll(); }
+
+NodePtr TreeView::holderOf(Node* node) const { return NodePtr(node->m_block->shared_from_this(), node); }
+
+void TreeView::releaseAll() {
+    // Only the nodes of a block someone still holds need to learn they left the tree.
+    for (const auto& block : m_blocks) {
+        if (block.use_count() == 1) continue;
+        for (std::size_t i = 0; i < block->used; ++i) {
+            Node& n = block->nodes[i];
+            n.m_tree = nullptr;
+            n.m_parent = nullptr;
+            n.m_children.clear();
+        }
+    }
+    m_blocks.clear();
+    m_nodes.clear();
+    m_byKey.clear();
+    m_roots.clear();
 }
 
 void TreeView::setCheckboxes(bool on) {
@@ -361,7 +496,8 @@ NodePtr TreeView::Add(Node* relative, int relationship, const QString& key, cons
 NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, const QString& text,
                          const QString& image, const QString& selectedImage) {
     if (!key.isEmpty() && key.front().isDigit()) throw Error(err::InvalidKey, kSource, QStringLiteral("Invalid key"));
-    if (!key.isEmpty() && m_byKey.contains(key))
+    const std::size_t hash = key.isEmpty() ? 0 : NodeKeyIndex::hashOf(key);
+    if (hash && m_byKey.find(key, hash))
         throw Error(err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
     checkImage(image);
     checkImage(selectedImage);
@@ -393,19 +529,29 @@ NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, c
             break;
         }
     }
-    auto node = std::make_shared<Node>(this, key, text);
-    node->m_image = image;
-    node->m_parent = parent;
+    if (m_blocks.empty() || m_blocks.back()->used == m_blocks.back()->capacity)
+        m_blocks.push_back(std::make_shared<NodeBlock>(
+            m_blocks.empty() ? kFirstBlock : std::min(m_blocks.back()->capacity * 2, kLargestBlock)));
+    NodeBlock& block = *m_blocks.back();
     std::vector<Node*>& list = siblingsOf(parent);
+    Node* node = new (block.nodes + block.used) Node(this, &block, key, text, image);
+    ++block.used;
+    ++block.live;
+    node->m_parent = parent;
     const bool live = !m_suspended;
     if (live) m_model->beginInsertRows(parent ? indexOf(parent) : QModelIndex(), static_cast<int>(row),
                                        static_cast<int>(row));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(row), node.get());
-    renumber(list, row);
+    if (row == list.size()) {
+        node->m_row = static_cast<int>(row);
+        list.push_back(node);
+    } else {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(row), node);
+        renumber(list, row);
+    }
     m_nodes.push_back(node);
-    if (!key.isEmpty()) m_byKey.insert(key, node.get());
+    if (hash) m_byKey.insert(node, hash);
     if (live) m_model->endInsertRows();
-    return node;
+    return holderOf(node);
 }
 
 void TreeView::renumber(std::vector<Node*>& nodes, std::size_t from) {
@@ -414,18 +560,18 @@ void TreeView::renumber(std::vector<Node*>& nodes, std::size_t from) {
 
 Node* TreeView::find(const QString& key) const {
     if (key.isEmpty()) return nullptr;
-    return m_byKey.value(key, nullptr);
+    return m_byKey.find(key, NodeKeyIndex::hashOf(key));
 }
 
 NodePtr TreeView::Nodes(const QString& key) const {
     Node* n = find(key);
     if (!n) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
-    return n->shared_from_this();
+    return holderOf(n);
 }
 
 NodePtr TreeView::Nodes(int index) const {
     if (index < 1 || index > Count()) throw Error(err::IndexOutOfBounds, kSource, QStringLiteral("Index out of bounds"));
-    return m_nodes[static_cast<std::size_t>(index - 1)];
+    return holderOf(m_nodes[static_cast<std::size_t>(index - 1)]);
 }
 
 void TreeView::collectBranch(Node* node, std::vector<Node*>& out) const {
@@ -439,16 +585,24 @@ void TreeView::Remove(int index) { Remove(Nodes(index).get()); }
 
 void TreeView::Remove(Node* node) {
     if (!node || node->m_tree != this) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
-    std::vector<Node*> branch;
-    collectBranch(node, branch);
     const bool live = !m_suspended;
     std::vector<Node*>& list = siblingsOf(node->m_parent);
     const int row = node->m_row;
+    const QModelIndex parentIndex = live && node->m_parent ? indexOf(node->m_parent) : QModelIndex();
+    if (!node->m_parent && m_roots.size() == 1) {
+        // The whole tree.
+        if (live) m_model->beginRemoveRows(QModelIndex(), 0, 0);
+        releaseAll();
+        m_selected = nullptr;
+        m_dropHighlight = nullptr;
+        if (live) m_model->endRemoveRows();
+        return;
+    }
+    std::vector<Node*> branch;
+    collectBranch(node, branch);
     // The control moves the selection off a removed node: to the next sibling, else the
     // previous one, else the parent.
-    bool selectionGone = false;
-    for (Node* n : branch)
-        if (n == m_selected) selectionGone = true;
+    const bool selectionGone = std::find(branch.begin(), branch.end(), m_selected) != branch.end();
     Node* newSelection = nullptr;
     if (selectionGone) {
         if (row + 1 < static_cast<int>(list.size()))
@@ -458,47 +612,29 @@ void TreeView::Remove(Node* node) {
         else
             newSelection = node->m_parent;
     }
-    if (live) m_model->beginRemoveRows(node->m_parent ? indexOf(node->m_parent) : QModelIndex(), row, row);
+    if (live) m_model->beginRemoveRows(parentIndex, row, row);
     list.erase(list.begin() + row);
     renumber(list, static_cast<std::size_t>(row));
-    if (branch.size() == m_nodes.size()) {
-        m_byKey.clear();
-        m_dropHighlight = nullptr;
-    } else {
-        for (Node* n : branch) {
-            if (!n->m_key.isEmpty()) m_byKey.remove(n->m_key);
-            if (n == m_dropHighlight) m_dropHighlight = nullptr;
-        }
+    // The removed nodes stay for their holders, detached from the tree.
+    for (Node* n : branch) {
+        if (!n->m_key.isEmpty()) m_byKey.remove(n);
+        if (n == m_dropHighlight) m_dropHighlight = nullptr;
+        n->m_tree = nullptr;
     }
     if (selectionGone) m_selected = nullptr;
-    // Keep the removed nodes' objects alive for their holders, detached from the tree.
-    std::vector<NodePtr> keep;
-    keep.reserve(branch.size());
-    if (branch.size() == m_nodes.size()) {
-        keep.swap(m_nodes);  // the whole tree
-    } else if (branch.size() == 1) {
-        auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const NodePtr& p) { return p.get() == node; });
-        if (it != m_nodes.end()) {
-            keep.push_back(*it);
-            m_nodes.erase(it);
-        }
-    } else {
-        std::sort(branch.begin(), branch.end());
-        std::vector<NodePtr> rest;
-        rest.reserve(m_nodes.size());
-        for (auto& p : m_nodes) {
-            if (std::binary_search(branch.begin(), branch.end(), p.get()))
-                keep.push_back(p);
-            else
-                rest.push_back(p);
-        }
-        m_nodes.swap(rest);
+    m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(), [](const Node* n) { return !n->m_tree; }),
+                  m_nodes.end());
+    // A block none of whose nodes is in the tree goes (at once unless a holder keeps it).
+    bool emptied = false;
+    for (Node* n : branch) {
+        n->m_parent = nullptr;
+        n->m_children.clear();
+        if (--n->m_block->live == 0) emptied = true;
     }
-    for (auto& p : keep) {
-        p->m_tree = nullptr;
-        p->m_parent = nullptr;
-        p->m_children.clear();
-    }
+    if (emptied)
+        m_blocks.erase(std::remove_if(m_blocks.begin(), m_blocks.end(),
+                                      [](const std::shared_ptr<NodeBlock>& b) { return b->live == 0; }),
+                       m_blocks.end());
     if (live) m_model->endRemoveRows();
     if (newSelection) setSelectedItem(newSelection);
 }
@@ -506,14 +642,7 @@ void TreeView::Remove(Node* node) {
 void TreeView::Clear() {
     const bool live = !m_suspended;
     if (live) m_model->beginResetModel();
-    for (auto& n : m_nodes) {
-        n->m_tree = nullptr;
-        n->m_parent = nullptr;
-        n->m_children.clear();
-    }
-    m_nodes.clear();
-    m_byKey.clear();
-    m_roots.clear();
+    releaseAll();
     m_selected = nullptr;
     m_dropHighlight = nullptr;
     if (live) m_model->endResetModel();
@@ -591,28 +720,33 @@ void TreeView::applyExpanded(Node* node) {
 
 void TreeView::applyViewState() {
     m_syncing = true;
-    for (auto& n : m_nodes)
-        if (n->m_expanded && !n->m_children.empty()) setExpanded(indexOf(n.get()), true);
+    for (Node* n : m_nodes)
+        if (n->m_expanded && !n->m_children.empty()) setExpanded(indexOf(n), true);
     if (m_selected) setCurrentIndex(indexOf(m_selected));
     m_syncing = false;
 }
 
 void TreeView::SortChildren(Node* node, const std::function<int(const Node&, const Node&)>& compare) {
-    std::vector<Node*>& list = node ? node->m_children : m_roots;
+    std::vector<Node*>& list = siblingsOf(node);
     if (list.size() < 2) return;
-    const bool live = !m_suspended;
-    if (live) emit m_model->layoutAboutToBeChanged();
-    std::vector<Node*> before = list;
+    beginSort();
     std::stable_sort(list.begin(), list.end(), [&](const Node* a, const Node* b) { return compare(*a, *b) < 0; });
-    renumber(list);
-    if (live) {
-        const QModelIndexList persistent = m_model->persistentIndexList();
-        for (const QModelIndex& old : persistent) {
-            Node* n = TreeModel::node(old);
-            m_model->changePersistentIndex(old, m_model->createIndex(n->m_row, old.column(), n));
-        }
-        emit m_model->layoutChanged();
+    endSort(list);
+}
+
+void TreeView::beginSort() {
+    if (!m_suspended) emit m_model->layoutAboutToBeChanged();
+}
+
+void TreeView::endSort(std::vector<Node*>& sorted) {
+    renumber(sorted);
+    if (m_suspended) return;
+    const QModelIndexList persistent = m_model->persistentIndexList();
+    for (const QModelIndex& old : persistent) {
+        Node* n = TreeModel::node(old);
+        m_model->changePersistentIndex(old, m_model->createIndex(n->m_row, old.column(), n));
     }
+    emit m_model->layoutChanged();
 }
 
 void TreeView::ScrollLine(int direction) {

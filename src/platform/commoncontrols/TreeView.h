@@ -3,13 +3,15 @@
 // list, tags, bold captions and colours. The node collection keeps insertion order (Index
 // from 1) apart from the display order; a key index finds a node at once. Selecting a node
 // from code raises no NodeClick. While drawing is switched off (SetRedraw False) nodes are
-// added, moved and sorted without the view following each change.
+// added, moved and sorted without the view following each change. Nodes live in blocks of
+// the tree's storage; a NodePtr holds its node's block, so a removed node stays readable.
 #include "platform/ui/DragContext.h"
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QString>
 #include <QTreeView>
+#include <QStringView>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,13 +27,18 @@ class TreeView;
 class TreeModel;
 
 class Node;
+struct NodeBlock;
+// A holder of a node: it keeps the node (with its key and caption) after its removal.
 using NodePtr = std::shared_ptr<Node>;
 
 // Relationship of Nodes.Add to its relative.
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
-class Node : public std::enable_shared_from_this<Node> {
+class Node {
 public:
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
     // A node removed from its tree raises 35605 on every member but Key and Text.
     const QString& Key() const { return m_key; }
     const QString& Text() const { return m_text; }
@@ -39,10 +46,10 @@ public:
     const QString& Image() const { return m_image; }
     // A key the attached image list lacks raises 35601; the empty key shows no picture.
     void setImage(const QString& key);
-    const QString& ExpandedImage() const { return m_expandedImage; }
+    const QString& ExpandedImage() const;
     void setExpandedImage(const QString& key);
-    const QVariant& Tag() const { return m_tag; }
-    void setTag(const QVariant& tag) { m_tag = tag; }
+    const QVariant& Tag() const;
+    void setTag(const QVariant& tag);
     bool Bold() const { return m_bold; }
     void setBold(bool bold);
     // OLE colour; a node never coloured reports the tree's text colour (system colour 8).
@@ -74,27 +81,55 @@ public:
     // The direct children in display order.
     const std::vector<Node*>& childNodes() const { return m_children; }
 
-    // Use TreeView::Add.
-    Node(TreeView* tree, QString key, QString text);
-
 private:
     friend class TreeView;
     friend class TreeModel;
+    friend struct NodeBlock;
+    Node(TreeView* tree, NodeBlock* block, const QString& key, const QString& text, const QString& image);
+    ~Node() = default;
     void checkAlive() const;
+    // What few nodes carry, made on first use.
+    struct Extra {
+        QString expandedImage;
+        QVariant tag;
+    };
+    Extra& extra();
 
     TreeView* m_tree;
+    NodeBlock* m_block;  // the storage the node lives in
     QString m_key;
     QString m_text;
     QString m_image;
-    QString m_expandedImage;
-    QVariant m_tag;
-    std::optional<std::uint32_t> m_foreColor;
+    std::unique_ptr<Extra> m_extra;
+    Node* m_parent = nullptr;  // null for a root
+    int m_row = 0;             // place among its siblings
+    std::uint32_t m_foreColor = 0;
+    bool m_coloured = false;
     bool m_bold = false;
     bool m_checked = false;
     bool m_expanded = false;
-    Node* m_parent = nullptr;  // null for a root
-    int m_row = 0;             // place among its siblings
     std::vector<Node*> m_children;
+};
+
+// The nodes by key without a copy of the keys: open addressing over the nodes' own keys.
+class NodeKeyIndex {
+public:
+    static std::size_t hashOf(QStringView key);
+    Node* find(QStringView key, std::size_t hash) const;
+    // The node's key is not empty and not in the index yet.
+    void insert(Node* node, std::size_t hash);
+    void remove(const Node* node);
+    void clear();
+
+private:
+    // Empty: no node and hash 0; removed: no node and hash 1.
+    struct Slot {
+        Node* node = nullptr;
+        std::size_t hash = 0;
+    };
+    void grow();
+    std::vector<Slot> m_slots;  // a power of two long, or empty
+    std::size_t m_filled = 0;   // slots in use or removed
 };
 
 class TreeView : public QTreeView {
@@ -122,6 +157,8 @@ public:
     // The node of the key, null when there is none.
     Node* find(const QString& key) const;
     int Count() const { return static_cast<int>(m_nodes.size()); }
+    // The nodes in the order of adding (Nodes(1) first).
+    const std::vector<Node*>& allNodes() const { return m_nodes; }
     // Removes the node with its branch.
     void Remove(const QString& key);
     void Remove(int index);
@@ -148,6 +185,20 @@ public:
     // Stable sort of the node's direct children by compare (negative: first before second);
     // the selection stays.
     void SortChildren(Node* node, const std::function<int(const Node&, const Node&)>& compare);
+    // The same by a key made once for each child: less orders two keys.
+    template <typename MakeKey, typename Less>
+    void SortChildrenBy(Node* node, MakeKey&& makeKey, Less&& less) {
+        std::vector<Node*>& list = siblingsOf(node);
+        if (list.size() < 2) return;
+        std::vector<std::pair<decltype(makeKey(*list.front())), Node*>> keyed;
+        keyed.reserve(list.size());
+        for (Node* n : list) keyed.emplace_back(makeKey(*n), n);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+        beginSort();
+        for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+        endSort(list);
+    }
     // One line up (-1) or down (1).
     void ScrollLine(int direction);
 
@@ -192,6 +243,11 @@ private:
     friend class Node;
     friend class TreeModel;
     friend class TreeDelegate;
+    NodePtr holderOf(Node* node) const;
+    void beginSort();
+    void endSort(std::vector<Node*>& sorted);
+    // Detaches every node from the tree and lets go of their storage.
+    void releaseAll();
     NodePtr insert(Node* relative, int relationship, const QString& key, const QString& text, const QString& image,
                    const QString& selectedImage);
     void checkImage(const QString& key) const;
@@ -210,8 +266,10 @@ private:
     ImageList* m_images = nullptr;
     QString m_pathSeparator = QStringLiteral("\\");
     bool m_checkboxes = false;
-    std::vector<NodePtr> m_nodes;  // insertion order
-    QHash<QString, Node*> m_byKey;
+    // The nodes' storage, filled in order; a block held by a NodePtr outlives the tree's hold.
+    std::vector<std::shared_ptr<NodeBlock>> m_blocks;
+    std::vector<Node*> m_nodes;  // insertion order
+    NodeKeyIndex m_byKey;
     std::vector<Node*> m_roots;
     Node* m_selected = nullptr;
     Node* m_dropHighlight = nullptr;

@@ -109,6 +109,37 @@ TEST_F(TreeFixture, RemoveTakesTheBranchAndMovesTheSelection) {
     EXPECT_EQ(tree.SelectedItem(), nullptr);
 }
 
+TEST_F(TreeFixture, HeldNodesOutliveRemovalClearAndTheTreeAmongManyOthers) {
+    // Enough nodes to fill several blocks of storage; keys removed and added again.
+    tree.Add(QString(), cc::tvwLast, "project", "p");
+    for (int i = 0; i < 600; ++i) tree.Add("project", cc::tvwChild, QStringLiteral("k%1").arg(i), QStringLiteral("N%1").arg(i));
+    auto held = tree.Nodes("k10");
+    for (int i = 0; i < 600; i += 2) tree.Remove(QStringLiteral("k%1").arg(i));
+    EXPECT_EQ(tree.Count(), 301);
+    for (int i = 0; i < 600; ++i)
+        EXPECT_EQ(tree.find(QStringLiteral("k%1").arg(i)) != nullptr, i % 2 == 1) << i;
+    EXPECT_EQ(held->Text(), "N10");
+    EXPECT_EQ(errorOf([&] { held->Next(); }), 35605);
+    for (int i = 0; i < 600; i += 2) tree.Add("project", cc::tvwChild, QStringLiteral("k%1").arg(i), QStringLiteral("M%1").arg(i));
+    EXPECT_EQ(tree.Nodes("k10")->Text(), "M10");
+    EXPECT_EQ(tree.Nodes("k599")->Index(), 301);
+    EXPECT_EQ(tree.Nodes("project")->Children(), 600);
+    EXPECT_EQ(tree.Nodes("project")->childNodes()[299]->Key(), "k599");
+    EXPECT_EQ(tree.Nodes("project")->childNodes()[300]->Next()->Key(), "k2");
+    auto kept = tree.Nodes("k11");
+    tree.Clear();
+    EXPECT_EQ(tree.find("k11"), nullptr);
+    EXPECT_EQ(kept->Key(), "k11");
+    EXPECT_EQ(errorOf([&] { kept->Parent(); }), 35605);
+    {
+        TreeView other;
+        other.Add(QString(), cc::tvwLast, "root", "r");
+        kept = other.Add("root", cc::tvwChild, "child", "c");
+    }
+    EXPECT_EQ(kept->Text(), "c");
+    EXPECT_EQ(errorOf([&] { kept->Root(); }), 35605);
+}
+
 TEST_F(TreeFixture, SortChildrenIsStableAndKeepsTheSelection) {
     tree.Add(QString(), cc::tvwLast, "project", "p");
     const char* texts[] = {"c", "B", "a", "b", "A"};
