@@ -2,24 +2,28 @@
 
 #include "platform/engine/EngineBreakpoints.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace tree {
 
 QString sExecutionKey;
 
 namespace {
+using L1 = QLatin1StringView;
 bool isSectionOrRoot(const QString& key) {
-    return key == u"project" || key == u"templates" || key == u"make" || key == u"components" ||
-           key == u"resources" || key == u"databases";
+    return key == L1("project") || key == L1("templates") || key == L1("make") || key == L1("components") ||
+           key == L1("resources") || key == L1("databases");
 }
 }  // namespace
 
 KeyKind KindOfKey(const QString& key) {
-    if (key == u"project") return KeyKind::Root;
+    if (key == L1("project")) return KeyKind::Root;
     if (isSectionOrRoot(key)) return KeyKind::Section;
-    if (key.startsWith(u"deleted")) return KeyKind::RecycleBin;
-    if (key.startsWith(u"map")) return KeyKind::Folder;
-    if (key.startsWith(u"dbId=")) return KeyKind::Database;
-    if (key.startsWith(u"tbId=")) return KeyKind::Table;
+    if (HasPrefix(key, L1("deleted"))) return KeyKind::RecycleBin;
+    if (HasPrefix(key, L1("map"))) return KeyKind::Folder;
+    if (HasPrefix(key, L1("dbId="))) return KeyKind::Database;
+    if (HasPrefix(key, L1("tbId="))) return KeyKind::Table;
     return KeyKind::Object;
 }
 
@@ -61,6 +65,16 @@ std::int32_t IdOfKey(const QString& key) {
 }
 
 bool IsFolderKey(const QString& key) { return key.startsWith(u"map"); }
+
+QString NodeKey(QStringView prefix, std::int32_t id) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, id).ptr;
+    QString key(prefix.size() + (end - digits), Qt::Uninitialized);
+    QChar* out = key.data();
+    out = std::copy(prefix.begin(), prefix.end(), out);
+    for (const char* p = digits; p != end; ++p) *out++ = QLatin1Char(*p);
+    return key;
+}
 
 QString GetTemplateImageKey(std::int32_t lType, bool bIsExternal, std::int32_t lId, bool bIgnoreBreakpoints,
                             const lvengine::EngineBreakpoints* breakpoints) {

@@ -34,6 +34,16 @@ int SubSpaceOfKey(const QString& key, bool bScript = false);
 std::int32_t IdOfKey(const QString& key);
 // "mapt", "mapm", "mapc", "mapp", "mapd" + id.
 bool IsFolderKey(const QString& key);
+// Whether the key (or picture key) begins with the ASCII prefix, compared in place.
+inline bool HasPrefix(const QString& key, QLatin1StringView prefix) {
+    if (key.size() < prefix.size()) return false;
+    const QChar* k = key.constData();
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (k[i].unicode() != static_cast<unsigned char>(prefix.data()[i])) return false;
+    return true;
+}
+// The key of a row's node: its prefix ("tId=", "mapt", ...) and the id, made in one go.
+QString NodeKey(QStringView prefix, std::int32_t id);
 
 // The engine's execution point: "tId=" or "cId=" + id of the object at a break, or "".
 extern QString sExecutionKey;

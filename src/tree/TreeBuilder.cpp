@@ -71,7 +71,7 @@ public:
     Node* of(std::int32_t folderId) {
         if (folderId == 0) return m_section;
         auto it = m_folders.find(folderId);
-        if (it == m_folders.end()) it = m_folders.insert(folderId, m_tree.find(m_prefix + QString::number(folderId)));
+        if (it == m_folders.end()) it = m_folders.insert(folderId, m_tree.find(NodeKey(m_prefix, folderId)));
         return *it ? *it : m_section;
     }
 
@@ -132,7 +132,7 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
             if (!script || bIncludeScripts) {
                 step([&] {
                     Node* parent = (script ? scriptParents : templateParents).of(number(fFolder));
-                    auto node = addUnder(tree, parent, QStringLiteral("tId=") + QString::number(id), name,
+                    auto node = addUnder(tree, parent, NodeKey(u"tId=", id), name,
                                          GetTemplateImageKey(type, external, id, o.bCalledElsewhere, breakpoints));
                     if (!script) node->setForeColor(external ? kExternalColor : kBlack);
                 });
@@ -163,7 +163,7 @@ void FillComponents(TreeView& tree, bool bShowComponentSection, lvengine::Engine
             const bool external = flag(rs.Fields(QStringLiteral("IsExternal")));
             const QString name = text(rs, "Name");
             step([&] {
-                auto node = addUnder(tree, parents.of(number(rs, "FolderId")), QStringLiteral("cId=") + QString::number(id),
+                auto node = addUnder(tree, parents.of(number(rs, "FolderId")), NodeKey(u"cId=", id),
                                      name, GetComponentImageKey(external, id, o.bCalledElsewhere, breakpoints));
                 node->setForeColor(external ? kExternalColor : kBlack);
                 node->setTag(QString());
@@ -198,7 +198,7 @@ void FillResources(TreeView& tree, lvengine::EngineProject& project, const FillO
             const QVariant linked = rs.Fields(QStringLiteral("ImageIsExternal")).Value();
             const QString name = text(rs, "Name");
             step([&] {
-                auto node = addUnder(tree, parents.of(number(rs, "FolderId")), QStringLiteral("pId=") + QString::number(id),
+                auto node = addUnder(tree, parents.of(number(rs, "FolderId")), NodeKey(u"pId=", id),
                                      name, GetResourceImageKey(external, linked));
                 node->setForeColor(!external.isNull() && external.toBool() ? kExternalColor : kBlack);
             });
@@ -254,8 +254,8 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
                 const bool expanded = row.expanded;
                 const QString& name = row.name;
                 step([&] {
-                    auto node = tree.Add(parent == 0 ? sStartingKey : sKeyPrefix + QString::number(parent),
-                                         commoncontrols::tvwChild, sKeyPrefix + QString::number(id), name,
+                    auto node = tree.Add(parent == 0 ? sStartingKey : NodeKey(sKeyPrefix, parent),
+                                         commoncontrols::tvwChild, NodeKey(sKeyPrefix, id), name,
                                          QStringLiteral("folder"));
                     node->setExpandedImage(QStringLiteral("folder"));
                     if (expanded) {
@@ -324,7 +324,7 @@ bool RecouverFolders(const QSet<std::int32_t>& placed, dao::Recordset& folders, 
     }
     for (const Moved& m : moved)
         step([&] {
-            auto node = tree.Add(sRootKey, commoncontrols::tvwChild, sKeyPrefix + QString::number(m.id), m.name,
+            auto node = tree.Add(sRootKey, commoncontrols::tvwChild, NodeKey(sKeyPrefix, m.id), m.name,
                                  QStringLiteral("folder"));
             node->setExpandedImage(QStringLiteral("folder"));
         });

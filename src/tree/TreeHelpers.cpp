@@ -2,10 +2,14 @@
 
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "tree/NodeKeys.h"
 
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace tree {
 
@@ -26,10 +30,7 @@ void ClearTree(TreeView& tree, bool bSuspendRedraw) {
 }
 
 void CollapseProjectTree(TreeView& tree) {
-    for (int i = 1; i <= tree.Count(); ++i) {
-        Node* n = tree.Nodes(i).get();
-        n->setExpanded(n->Key() == u"project");
-    }
+    for (Node* n : tree.allNodes()) n->setExpanded(n->Key() == u"project");
 }
 
 namespace {
@@ -54,17 +55,30 @@ int compareCaptions(const QString& a, const QString& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// A node's rank in its siblings' order: 0 a folder, 1 another node, 2 a recycle bin.
+int rankOf(const Node& node) {
+    if (node.Image() == QLatin1StringView("folder")) return 0;
+    return HasPrefix(node.Image(), QLatin1StringView("deleted")) ? 2 : 1;
+}
+
+// A child's place in the order, made once for each child: its rank (bins keep their order
+// among themselves), then its caption. An ASCII caption is folded once into the sort's own
+// buffer; any other is compared as it stands.
+struct SortKey {
+    int rank;
+    bool ascii;
+    std::uint32_t offset;
+    std::uint32_t length;
+    const QString* text;
+};
+
 }  // namespace
 
 int CompareTreeNodes(const Node& node1, const Node& node2) {
-    const bool folder1 = node1.Image() == u"folder";
-    const bool folder2 = node2.Image() == u"folder";
-    if (folder1 && !folder2) return -1;
-    if (!folder1 || !folder2) {
-        if (node1.Image().startsWith(u"deleted")) return 1;
-        if (node2.Image().startsWith(u"deleted")) return -1;
-        if (folder2) return 1;
-    }
+    const int rank1 = rankOf(node1);
+    const int rank2 = rankOf(node2);
+    if (rank1 == 2) return 1;  // a bin after anything, another bin too
+    if (rank1 != rank2) return rank1 < rank2 ? -1 : 1;
     // Case folded character by character: the order of the lower-cased captions, without
     // making them.
     const int c = compareCaptions(node1.Text(), node2.Text());
@@ -73,18 +87,43 @@ int CompareTreeNodes(const Node& node1, const Node& node2) {
 
 void SortChildNodes(TreeView& tree, Node* node) {
     SetRedraw(&tree, false);
-    tree.SortChildren(node, CompareTreeNodes);
+    std::string folded;
+    tree.SortChildrenBy(
+        node,
+        [&](const Node& n) {
+            const QString& text = n.Text();
+            SortKey key{rankOf(n), true, static_cast<std::uint32_t>(folded.size()),
+                        static_cast<std::uint32_t>(text.size()), &text};
+            folded.resize(key.offset + key.length);
+            char* out = folded.data() + key.offset;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                if (u >= 0x80) {
+                    key.ascii = false;
+                    break;
+                }
+                *out++ = static_cast<char>(u >= u'A' && u <= u'Z' ? u + 32 : u);
+            }
+            if (!key.ascii) folded.resize(key.offset);
+            return key;
+        },
+        [&](const SortKey& a, const SortKey& b) {
+            if (a.rank != b.rank) return a.rank < b.rank;
+            if (a.rank == 2) return false;
+            if (a.ascii && b.ascii) {
+                const int c = std::memcmp(folded.data() + a.offset, folded.data() + b.offset,
+                                          std::min(a.length, b.length));
+                return c != 0 ? c < 0 : a.length < b.length;
+            }
+            return compareCaptions(*a.text, *b.text) < 0;
+        });
 }
 
 void SortTree(TreeView& tree, bool bSetRedrawState) {
     if (bSetRedrawState) SetRedraw(&tree, false);
-    const int count = tree.Count();
-    for (int i = 1; i <= count; ++i) {
-        Node* n = tree.Nodes(i).get();
-        const QString& k = n->Key();
-        if (k.startsWith(u"map") || k == u"templates" || k == u"make" || k == u"components" || k == u"resources" ||
-            k == u"databases")
-            SortChildNodes(tree, n);
+    for (Node* n : tree.allNodes()) {
+        const KeyKind kind = KindOfKey(n->Key());
+        if (kind == KeyKind::Section || kind == KeyKind::Folder) SortChildNodes(tree, n);
     }
     if (bSetRedrawState) SetRedraw(&tree, true);
 }

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace tree;
 namespace cc = commoncontrols;
 
@@ -159,6 +162,36 @@ TEST_F(TreeFixture, CaptionsCompareAsTheirCaseFoldedTexts) {
             EXPECT_EQ(CompareTreeNodes(*a, *b), expected < 0 ? -1 : (expected > 0 ? 1 : 0))
                 << a->Text().toStdString() << " / " << b->Text().toStdString();
         }
+}
+
+TEST_F(TreeFixture, SortingMatchesTheNodeOrderForAnyCaptions) {
+    // Sorting folds each caption once; the order stays that of a stable sort by
+    // CompareTreeNodes, for ASCII and other captions, folders, bins and equal captions alike.
+    struct Row {
+        const char* caption;
+        const char* image;
+    };
+    const Row rows[] = {
+        {"Template 10", "template"}, {"Recycle Bin", "deletedtemplates"}, {"é", "template"},
+        {"template 9", "template"},  {"Ärger", "folder"},                 {"E", "template"},
+        {"ärger", "template"},       {"Zebra", "folder"},                 {"a", "template"},
+        {"A", "template"},           {"straße", "template"},              {"STRASSE", "template"},
+        {"", "template"},            {"Old bin", "deletedtemplates"},    {"b", "folder"},
+        {"\xF0\x9F\x98\x80 x", "template"}, {"\xF0\x9F\x98\x80", "folder"}, {"ÄRGER", "template"},
+        {"[x]", "template"},         {"_", "template"},                   {"template 9", "template"},
+    };
+    int key = 0;
+    std::vector<Node*> expected;
+    for (const Row& r : rows)
+        expected.push_back(tree.Add("templates", cc::tvwChild, QStringLiteral("tId=%1").arg(++key),
+                                    QString::fromUtf8(r.caption), QString::fromLatin1(r.image))
+                               .get());
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Node* a, const Node* b) { return CompareTreeNodes(*a, *b) < 0; });
+    SortChildNodes(tree, tree.find("templates"));
+    EXPECT_EQ(tree.find("templates")->childNodes(), expected);
+    EXPECT_EQ(expected.back()->Next(), nullptr);
+    EXPECT_EQ(expected.front()->Next(), expected[1]);
 }
 
 TEST_F(TreeFixture, NodeTypeCollapseAndClear) {
