@@ -70,8 +70,8 @@ public:
         : m_tree(tree), m_prefix(std::move(prefix)), m_section(tree.find(section)) {}
     Node* of(std::int32_t folderId) {
         if (folderId == 0) return m_section;
-        auto it = m_folders.find(folderId);
-        if (it == m_folders.end()) it = m_folders.insert(folderId, m_tree.find(NodeKey(m_prefix, folderId)));
+        auto it = m_folders.constFind(folderId);
+        if (it == m_folders.cend()) it = m_folders.insert(folderId, m_tree.find(NodeKey(m_prefix, folderId)));
         return *it ? *it : m_section;
     }
 

@@ -88,6 +88,7 @@ int CompareTreeNodes(const Node& node1, const Node& node2) {
 void SortChildNodes(TreeView& tree, Node* node) {
     SetRedraw(&tree, false);
     std::string folded;
+    folded.reserve(static_cast<std::size_t>(node ? node->Children() : 0) * 16);
     tree.SortChildrenBy(
         node,
         [&](const Node& n) {
@@ -122,6 +123,8 @@ void SortChildNodes(TreeView& tree, Node* node) {
 void SortTree(TreeView& tree, bool bSetRedrawState) {
     if (bSetRedrawState) SetRedraw(&tree, false);
     for (Node* n : tree.allNodes()) {
+        // Fewer than two children keep their order: sorting them would only switch drawing off.
+        if (n->Children() < 2 && !tree.redrawOn()) continue;
         const KeyKind kind = KindOfKey(n->Key());
         if (kind == KeyKind::Section || kind == KeyKind::Folder) SortChildNodes(tree, n);
     }
