@@ -18,7 +18,11 @@
 #include <QMutex>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -28,6 +32,10 @@ namespace dao {
 namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
+
+// The bytes of the file mapped into memory: the first page, which holds the change counter.
+// Only the header is read from the mapping, so the file's pages are still read as before.
+constexpr int kMappedHeader = 4096;
 
 bool sameName(const QString& a, const QString& b) { return NoCaseCollation::compare(a, b) == 0; }
 
@@ -89,6 +97,7 @@ Connection::~Connection() {
     for (const Cached& cached : std::as_const(m_statements)) sqlite3_finalize(cached.stmt);
     for (const auto& [sql, stmt] : m_recent) sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
+    if (m_header) ::munmap(const_cast<unsigned char*>(m_header), kMappedHeader);
 }
 
 sqlite3_stmt* Connection::prepareUncached(const QString& sql, const QString& source, bool* trailing, int busyNumber) {
@@ -167,6 +176,7 @@ void Connection::exec(const QString& sql, const QString& source, int busyNumber)
 }
 
 qint64 Connection::dataVersion() {
+    if (headerWord(24, m_lastDataVersion)) return m_lastDataVersion;
     if (m_file) {
         // With a rollback journal every commit moves the file change counter (bytes 24..27 of
         // the header). Reading it takes no lock: a commit still being written counts as not
@@ -246,9 +256,12 @@ void Connection::readCatalogue() {
                        kSource, 3197);
         while (stmt.step())
             for (int c = 0; c < 4; ++c) {
-                schema += stmt.value(c).toString();
+                const QString text = stmt.value(c).toString();
+                if (c == 1) m_schemaNames.insert(NoCaseCollation::fold(text));
+                schema += text;
                 schema += QChar(0);
             }
+        m_schemaNamesRead = true;
     }
     if (auto known = SharedCatalogues::instance().find(schema)) {
         m_tables = std::move(*known);
@@ -266,6 +279,7 @@ void Connection::readCatalogue() {
 }
 
 qint64 Connection::schemaCookie() {
+    if (qint64 cookie = 0; headerWord(40, cookie)) return cookie;
     if (m_file && m_file->pMethods) {
         // Bytes 40..43 of the header, moved by every commit that changed the schema. Read
         // without a lock, as the change counter is: a commit still being written counts as not
@@ -302,8 +316,13 @@ std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
     }
     const QString key = name.toCaseFolded();
     if (auto it = m_tables.constFind(key); it != m_tables.constEnd()) return *it;
-    // Statements given as sources are looked up as names too: each is looked up once.
+    // Statements given as sources are looked up as names too: each is looked up once, and
+    // not in the file when the catalogue names nothing of that name.
     if (m_missing.contains(key)) return nullptr;
+    if (m_schemaNamesRead && !m_schemaNames.contains(NoCaseCollation::fold(name))) {
+        m_missing.insert(key);
+        return nullptr;
+    }
     const auto found = readTables(name);
     if (found.empty()) {
         m_missing.insert(key);
@@ -359,6 +378,8 @@ void Connection::schemaChanged() {
     m_schemaWritten = m_schemaWritten || !sqlite3_get_autocommit(m_db);
     m_tables.clear();
     m_missing.clear();
+    m_schemaNames.clear();
+    m_schemaNamesRead = false;
     m_catalogueRead = false;
     m_tableNames[0].reset();
     m_tableNames[1].reset();
@@ -521,9 +542,8 @@ constexpr const char* kLayerVersion = "1";
 // "NFS" or "SMB" for a file on a network file system, else null.
 const char* networkFileSystem(const QString& path);
 
-// The bytes of the file mapped into memory: the first page, which holds the change counter.
-// Only the header is read from the mapping, so the file's pages are still read as before.
-constexpr int kMappedHeader = 4096;
+// The file's first page mapped read-only, null where the file is shorter or cannot be mapped.
+const unsigned char* mapHeader(const QString& path);
 
 // The page cache of a connection, in KiB as a negative number (SQLite's own is 2,000 KiB).
 constexpr int kPageCacheKiB = -16384;
@@ -611,8 +631,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK) connection->m_file = file;
         // Freshness checks read the change counter before every use of a cached row; a mapped
         // header answers them without a system call. A network file system's mapping may lag.
-        if (!network)
+        if (!network) {
             connection->exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedHeader), kOpenSource, 3197);
+            connection->m_header = mapHeader(path);
+        }
     }
     connection->exec(QStringLiteral("PRAGMA synchronous = FULL"), kOpenSource, 3197);
     connection->exec(QStringLiteral("PRAGMA foreign_keys = OFF"), kOpenSource, 3197);
@@ -663,6 +685,18 @@ void Connection::refoldIfNeeded() {
 }
 
 namespace {
+
+const unsigned char* mapHeader(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* mapped = MAP_FAILED;
+    // A file shorter than the mapping would fault where the mapping passes its end.
+    if (::fstat(fd, &st) == 0 && st.st_size >= kMappedHeader)
+        mapped = ::mmap(nullptr, kMappedHeader, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);  // the mapping keeps the file
+    return mapped == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(mapped);
+}
 
 const char* networkFileSystem(const QString& path) {
     struct statfs fs {};

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtEndian>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -119,7 +120,10 @@ public:
     // The data version last read; while this connection holds the write lock nobody else can move it.
     qint64 lastDataVersion() const { return m_lastDataVersion; }
     // The data version as it stands: the last one read while the write lock is held, else read now.
-    qint64 currentVersion() { return m_joinLevel > 0 ? m_lastDataVersion : dataVersion(); }
+    qint64 currentVersion() {
+        if (m_joinLevel > 0) return m_lastDataVersion;
+        return headerWord(24, m_lastDataVersion) ? m_lastDataVersion : dataVersion();
+    }
     quint64 changeCounter() const { return m_changes; }
     void noteChange() { ++m_changes; }
 
@@ -175,6 +179,8 @@ private:
     std::vector<std::pair<QString, sqlite3_stmt*>> m_recent;  // most recent first
     QHash<QString, std::shared_ptr<const TableInfo>> m_tables;  // by case-folded name
     QSet<QString> m_missing;       // case-folded names of neither table nor view
+    QSet<QString> m_schemaNames;   // every name of the catalogue, folded as the collation folds
+    bool m_schemaNamesRead = false;
     bool m_catalogueRead = false;  // every table's layout read into m_tables
     std::optional<QStringList> m_tableNames[2];  // tables, views
     std::vector<std::pair<QString, QString>> m_translations;  // most recent first
@@ -188,6 +194,15 @@ private:
     bool m_exclusive = false;
     qint64 m_lastDataVersion = -1;
     sqlite3_file* m_file = nullptr;  // the main file, whose change counter moves at each commit; null in WAL mode
+    // The first page of that file mapped read-only here, where it can be: the change counter
+    // and the schema cookie read as plain memory. Null where they are read through m_file.
+    const unsigned char* m_header = nullptr;
+    bool headerWord(int offset, qint64& value) const {
+        if (!m_header) return false;
+        // One aligned load: the word is never seen half written.
+        value = qFromBigEndian(__atomic_load_n(reinterpret_cast<const quint32*>(m_header + offset), __ATOMIC_RELAXED));
+        return true;
+    }
     const void* m_thread;  // the one thread that may use the connection
 };
 

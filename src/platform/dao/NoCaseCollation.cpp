@@ -162,6 +162,8 @@ int NoCaseCollation::compareUtf8(const char* a, int la, const char* b, int lb) {
     return compareFolded(QString::fromUtf8(a + i, la - i), QString::fromUtf8(b + i, lb - i));
 }
 
+QString NoCaseCollation::fold(const QString& text) { return foldCase(text); }
+
 int NoCaseCollation::compare(const QString& a, const QString& b) {
     return compareFolded(a, b);
 }

@@ -15,6 +15,8 @@ public:
     // <0, 0 or >0 as the collation orders a and b.
     static int compare(const QString& a, const QString& b);
     static int compareUtf8(const char* a, int lengthA, const char* b, int lengthB);
+    // The text as the collation compares it: two texts it finds equal fold to the same text.
+    static QString fold(const QString& text);
 
     // The Unicode version the folding follows, recorded in each file ("~DaoInfo").
     static QString unicodeVersion();

@@ -41,9 +41,10 @@ int nextSnapshotNumber() {
 }
 
 // A walk reads ahead in batches that double from the first to the largest, each also ending
-// once its rows hold about kBatchBytes.
+// once its rows hold about kBatchBytes: little enough that the bytes copied in are still in
+// the processor's cache when the fields are read from them.
 constexpr int kFirstBatch = 4, kLargestBatch = 1024;
-constexpr qsizetype kBatchBytes = qsizetype(1) << 20;
+constexpr qsizetype kBatchBytes = qsizetype(128) << 10;
 
 // The rowids a dynaset reads at open; the rest come when needed.
 constexpr std::size_t kKeysetFirst = 256;
@@ -222,23 +223,26 @@ bool Recordset::Eof() const {
 
 // The statement's current row, rowid first: one cell for each further column. Each value is
 // asked of SQLite once; a text's or blob's pointer stays valid until the next step.
-qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes) {
-    const int n = sqlite3_column_count(h) - 1;
+qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, int first) {
+    const int n = sqlite3_column_count(h) - first;
     QVarLengthArray<const void*, 32> data(n);
     qsizetype total = 0;
     for (int i = 0; i < n; ++i) {
         Cell& cell = cells[i];
-        cell.type = sqlite3_column_type(h, i + 1);
+        // The column's value looked up once, then read part by part. SQLite's mutex is off
+        // (one thread uses the connection), so the value needs no protection of its own.
+        sqlite3_value* value = sqlite3_column_value(h, i + first);
+        cell.type = sqlite3_value_type(value);
         data[i] = nullptr;
         if (cell.type == SQLITE_INTEGER) {
-            cell.i = sqlite3_column_int64(h, i + 1);
+            cell.i = sqlite3_value_int64(value);
         } else if (cell.type == SQLITE_FLOAT) {
-            cell.d = sqlite3_column_double(h, i + 1);
+            cell.d = sqlite3_value_double(value);
         } else if (cell.type != SQLITE_NULL) {
             // The pointer first, then the length, as SQLite asks.
-            data[i] = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, i + 1))
-                                               : sqlite3_column_blob(h, i + 1);
-            cell.length = sqlite3_column_bytes(h, i + 1);
+            data[i] = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value))
+                                               : sqlite3_value_blob(value);
+            cell.length = sqlite3_value_bytes(value);
             total += cell.length;
         }
     }
@@ -254,7 +258,7 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes) {
         std::memcpy(out + at, data[i], size_t(cells[i].length));
         at += cells[i].length;
     }
-    return sqlite3_column_int64(h, 0);
+    return first ? sqlite3_column_int64(h, 0) : 0;
 }
 
 void Recordset::readCurrent(sqlite3_stmt* h, Row& row) {
@@ -276,10 +280,21 @@ bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNu
     return true;
 }
 
-bool Recordset::readRow(qint64 rowid) { return fetch(m_readSql, {rowid}); }
+bool Recordset::readRow(qint64 rowid) {
+    if (!m_copy) return fetch(m_readSql, {rowid});
+    const Ahead& copy = *m_copy;
+    if (rowid < 1 || rowid > qint64(copy.rowids.size())) return false;
+    const auto first = copy.cells.begin() + std::ptrdiff_t(size_t(rowid - 1) * copy.stride);
+    m_row.rowid = rowid;
+    m_row.cells.assign(first, first + std::ptrdiff_t(copy.stride));
+    m_row.bytes = copy.bytes;
+    m_rowEpoch = -1;
+    return true;
+}
 
 void Recordset::ensureFresh() {
-    if (m_editMode != 0 || !m_hasRow || m_deleted) return;
+    // The rows of a copy in memory stay as they were read.
+    if (m_editMode != 0 || !m_hasRow || m_deleted || m_copy) return;
     if (m_stampChanges == m_connection->changeCounter() && m_stampVersion == m_connection->currentVersion()) return;
     const qint64 rowid = m_row.rowid;
     if (!readRow(rowid)) {
@@ -333,7 +348,9 @@ const Recordset::Cell* Recordset::currentCell(int index) {
     checkOpen();
     if (m_editMode == dbEditAdd || (m_editMode != 0 && m_buffer[size_t(index)])) return nullptr;
     checkCurrent();
-    ensureFresh();
+    // The stamp checked here first: most reads find it holding.
+    if (m_stampChanges != m_connection->changeCounter() || m_stampVersion != m_connection->currentVersion())
+        ensureFresh();
     if (m_deleted) DaoError::raise(3167, kSource);
     if (m_kind == Kind::Table && !m_wanted[size_t(index)]) {
         m_wanted[size_t(index)] = 1;
@@ -580,6 +597,9 @@ void Recordset::fetchAhead(bool forward, bool after) {
     const qsizetype perRow = a.rowids.empty() ? 0 : a.bytes.size() / qsizetype(a.rowids.size());
     a.rowids.clear();
     a.cells.clear();
+    // The current row still shares the last batch's buffer: the one before is taken again,
+    // so a walk fills the same two buffers instead of fresh memory for every batch.
+    std::swap(a.bytes, a.spare);
     if (a.bytes.isDetached())
         a.bytes.resize(0);
     else
@@ -746,8 +766,14 @@ void Recordset::keysetMove(qint64 position) {
     }
 }
 
+// A forward-only recordset moves on only.
+void Recordset::checkBackward() const {
+    if (m_type == dbOpenForwardOnly) DaoError::raise(3251, kSource);
+}
+
 void Recordset::MoveFirst() {
     checkOpen();
+    checkBackward();
     dropEdit();
     if (m_kind == Kind::Table) {
         tableMove(true, true);
@@ -760,6 +786,7 @@ void Recordset::MoveFirst() {
 
 void Recordset::MoveLast() {
     checkOpen();
+    checkBackward();
     dropEdit();
     if (m_kind == Kind::Table) {
         tableMove(false, true);
@@ -783,6 +810,7 @@ void Recordset::MoveNext() {
 
 void Recordset::MovePrevious() {
     checkOpen();
+    checkBackward();
     if (m_bof || (!m_hasRow && !m_deleted && !m_eof)) DaoError::raise(3021, kSource);
     dropEdit();
     if (m_kind == Kind::Table)
@@ -798,6 +826,7 @@ void Recordset::Move(int rows) {
         dropEdit();
         return;
     }
+    if (rows < 0) checkBackward();
     for (int i = 0; i < std::abs(rows) && !(rows > 0 ? m_eof : m_bof); ++i) rows > 0 ? MoveNext() : MovePrevious();
 }
 
@@ -834,6 +863,7 @@ int Recordset::AbsolutePosition() const {
 
 void Recordset::setAbsolutePosition(int position) {
     checkOpen();
+    checkBackward();
     dropEdit();
     if (m_kind == Kind::Keyset) {
         if (position >= int(m_keyset.size())) completeKeyset();
@@ -858,6 +888,7 @@ Bookmark Recordset::bookmark() const {
 
 void Recordset::setBookmark(const Bookmark& mark) {
     checkOpen();
+    checkBackward();
     dropEdit();
     if (m_kind == Kind::Keyset) {
         auto it = std::find(m_keyset.begin(), m_keyset.end(), mark.rowid);
@@ -883,6 +914,7 @@ Bookmark Recordset::LastModified() const {
 
 std::shared_ptr<Recordset> Recordset::Clone() {
     checkOpen();
+    checkBackward();
     std::shared_ptr<Recordset> rs(new Recordset(m_connection, m_owner));
     rs->m_kind = m_kind;
     rs->m_type = m_type;
@@ -1080,7 +1112,7 @@ void Recordset::Delete() {
 
 void Recordset::find(const QString& criteria, const QVariantList& params, qint64 from) {
     checkOpen();
-    if (m_kind == Kind::Table) DaoError::raise(3251, kSource);
+    if (m_kind == Kind::Table || m_copy) DaoError::raise(3251, kSource);
     dropEdit();
     const QString where = JetSql::Translate(criteria);
     QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (%2)")
@@ -1143,6 +1175,8 @@ void Recordset::Requery() {
             Statement last(*m_connection, QStringLiteral("SELECT max(rowid) FROM ") + m_quotedTable, kSource, 3197, m_name);
             m_keysetLastRowid = last.step() ? last.int64(0) : 0;
         }
+    } else if (m_type == dbOpenForwardOnly) {
+        copyRows();
     } else {
         // A snapshot: a copy in the connection's temporary database.
         auto temp = std::make_shared<TempTable>();
@@ -1169,11 +1203,33 @@ void Recordset::Requery() {
     if (m_keyset.empty()) setNoRow(true, true);
 }
 
+// A forward-only recordset: every row the statement gives, copied into memory at once, so
+// the statement is done before the open returns and nothing holds the file after it.
+void Recordset::copyRows() {
+    auto copy = std::make_shared<Ahead>();
+    copy->stride = m_fields.size();
+    const quint64 generation = m_connection->schemaGeneration();
+    sqlite3_stmt* stmt = m_connection->takeRecent(m_sourceSql);
+    if (!stmt) stmt = m_connection->prepareUncached(m_sourceSql, kSource);
+    const auto done = qScopeGuard([&] { m_connection->keepRecent(m_sourceSql, stmt, generation); });
+    for (int i = 0; i < m_params.size(); ++i) Statement::bindValue(stmt, i + 1, m_params[i]);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        copy->cells.resize(copy->cells.size() + copy->stride);
+        readCells(stmt, copy->cells.data() + copy->cells.size() - copy->stride, copy->bytes, 0);
+        copy->rowids.push_back(qint64(copy->rowids.size()) + 1);
+    }
+    if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);
+    m_keyset = copy->rowids;
+    m_copy = std::move(copy);
+}
+
 void Recordset::Close() {
     if (m_closed) return;
     dropEdit();
     m_closed = true;
     m_snapshot.reset();
+    m_copy.reset();
     if (m_owner) m_owner->forget(this);
     m_connection->detach(this);
     m_connection.reset();

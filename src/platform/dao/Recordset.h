@@ -124,6 +124,7 @@ private:
         std::vector<qint64> rowids;
         std::vector<Cell> cells;
         QByteArray bytes;
+        QByteArray spare;  // the buffer of the batch before, taken again once no row shares it
         size_t stride = 0;              // cells per row
         std::vector<int> projection;    // the fields of those cells; empty: every field
         int epoch = 0;                  // of the projection
@@ -144,8 +145,9 @@ private:
     void checkUpdatable() const;
     void checkCurrent() const;
     bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
-    // The statement's current row (rowid first) into cells, its texts and blobs appended to bytes.
-    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes);
+    // The statement's current row (rowid first, unless first is 0) into cells, its texts and
+    // blobs appended to bytes; returns the rowid (0 without one).
+    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes, int first = 1);
     static void readCurrent(sqlite3_stmt* stmt, Row& row);
     void takeRow(Ahead& a);
     bool takeAhead(bool forward);
@@ -166,6 +168,8 @@ private:
     void insertRow();
     void updateRow(bool force);
     void find(const QString& criteria, const QVariantList& params, qint64 from);
+    void checkBackward() const;
+    void copyRows();
 
     std::shared_ptr<Connection> m_connection;
     Database* m_owner;
@@ -178,6 +182,7 @@ private:
     std::shared_ptr<const TableInfo> m_table;  // base table; null for a snapshot of an expression
     QString m_quotedTable;                     // the table rows are read from
     std::shared_ptr<void> m_snapshot;          // a snapshot's temporary table, shared with clones
+    std::shared_ptr<const Ahead> m_copy;       // a forward-only recordset's rows, numbered from 1
     QString m_snapshotName;
     std::vector<Field> m_fields;
     std::vector<int> m_baseColumns;  // field -> column of m_table, -1 for none

@@ -11,6 +11,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/ProductTitle.h"
 
+#include <optional>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ void inTransaction(F&& fn) {
 }
 
 std::shared_ptr<dao::Recordset> query(dao::Database& db, const QString& sql, const QVariantList& params = {}) {
-    return db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbSQLPassThrough, params);
+    return db.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbSQLPassThrough, params);
 }
 
 void execute(dao::Database& db, const QString& sql, const QVariantList& params = {}) {
@@ -205,16 +206,19 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade) {
     const QString canonical = info.canonicalFilePath();
     try {
         m_db = dao::Engine().OpenDatabase(canonical);
+        // The version, layout, settings and profiles in one read of the file; an upgrade
+        // writes between the version and the rest.
+        std::optional<dao::ReadTransaction> reading(std::in_place, *m_db);
         const int version = storedVersion();
         if (version > ProjectSchema::kVersion)
             err::raise(err::NewerVersion, src("OpenProject"), QStringLiteral("This project was made by a newer version of Lumivarde."));
         if (version < ProjectSchema::kVersion) {
             if (!allowUpgrade) cannotOpen(QStringLiteral("it was made by an older version and may not be upgraded here."));
+            reading.reset();
             upgrade(canonical, version);
+            reading.emplace(*m_db);
         }
         {
-            // The layout, settings and profiles in one read of the file.
-            const dao::ReadTransaction reading(*m_db);
             checkLayout(ProjectSchema::kVersion);
             m_file = vellumkit::VellumFileName(canonical);
             loadSettings();

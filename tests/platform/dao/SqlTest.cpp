@@ -1,6 +1,7 @@
-// SQL recordsets (dynasets and snapshots), Execute, criteria, and the Jet dialect.
+// SQL recordsets (dynasets, snapshots and forward-only copies), Execute, criteria, and the Jet dialect.
 #include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
+#include "PeerProcess.h"
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
@@ -262,6 +263,48 @@ TEST_F(SqlTest, SnapshotsAndExpressionsAreReadOnlyCopies) {
     EXPECT_FALSE(joined->Updatable());
     auto readOnly = project.db().OpenRecordset(QStringLiteral("SELECT * FROM Templates"), dbOpenDynaset, dbReadOnly);
     EXPECT_EQ(errorOf([&] { readOnly->AddNew(); }), 3027);
+}
+
+TEST_F(SqlTest, AForwardOnlyRecordsetIsACopyReadAtOpenThatMovesOnOnly) {
+    Database& db = project.db();
+    const QString sql = QStringLiteral("SELECT Name, Type FROM Templates WHERE Type <> ? ORDER BY Name");
+    auto rs = db.OpenRecordset(sql, dbOpenForwardOnly, dbSQLPassThrough, {1});
+    EXPECT_EQ(rs->Type(), dbOpenForwardOnly);
+    EXPECT_FALSE(rs->Updatable());
+    // A copy: a change another process commits after the open is not seen, and the open
+    // holds no lock on the file, so that process writes at once.
+    lvtest::PeerProcess peer(project.path());
+    ASSERT_TRUE(peer.sql(QStringLiteral("UPDATE Templates SET Name = 'changed' WHERE Name = 'home'")).startsWith("ok"));
+    QStringList seen;
+    for (; !rs->Eof(); rs->MoveNext()) seen << rs->Fields("Name").AsText() + QLatin1Char('=') + rs->Fields("Type").AsText();
+    EXPECT_EQ(seen, QStringList({"home=0", "news archive=0", "O'Brien=2"}));
+    EXPECT_EQ(rs->RecordCount(), 3);
+
+    struct Case { const char* what; std::function<void(Recordset&)> step; int number; };
+    const Case cases[] = {
+        {"MoveFirst", [](Recordset& r) { r.MoveFirst(); }, 3251},
+        {"MovePrevious", [](Recordset& r) { r.MovePrevious(); }, 3251},
+        {"MoveLast", [](Recordset& r) { r.MoveLast(); }, 3251},
+        {"Move back", [](Recordset& r) { r.Move(-1); }, 3251},
+        {"a bookmark", [](Recordset& r) { r.setBookmark(r.bookmark()); }, 3251},
+        {"Clone", [](Recordset& r) { r.Clone(); }, 3251},
+        {"FindFirst", [](Recordset& r) { r.FindFirst(QStringLiteral("Type = 2")); }, 3251},
+        {"Edit", [](Recordset& r) { r.Edit(); }, 3027},
+        {"AddNew", [](Recordset& r) { r.AddNew(); }, 3027},
+    };
+    for (const Case& c : cases) {
+        auto fresh = db.OpenRecordset(sql, dbOpenForwardOnly, dbSQLPassThrough, {1});
+        EXPECT_EQ(errorOf([&] { c.step(*fresh); }), c.number) << c.what;
+    }
+    // The same text again, with another parameter and after the other process's change.
+    auto again = db.OpenRecordset(sql, dbOpenForwardOnly, dbSQLPassThrough, {0});
+    seen.clear();
+    for (; !again->Eof(); again->Move(1)) seen << again->Fields("Name").AsText();
+    EXPECT_EQ(seen, QStringList({"News", "O'Brien"}));
+    auto none = db.OpenRecordset(sql, dbOpenForwardOnly, dbSQLPassThrough, {-1});
+    EXPECT_EQ(none->RecordCount(), 4);
+    auto empty = db.OpenRecordset(QStringLiteral("SELECT Name FROM Templates WHERE 0"), dbOpenForwardOnly);
+    EXPECT_TRUE(empty->Eof() && empty->Bof());
 }
 
 TEST_F(SqlTest, FindFirstAndFindNextWalkTheMatchesInKeysetOrder) {
