@@ -81,13 +81,6 @@ int ApplyExternalLock(QCheckBox* box, QLabel* label, const QString& fullPath, bo
     return state;
 }
 
-void SetBoxLocked(QLineEdit* box, bool locked) {
-    if (locked)
-        GlobalRoutines::LockTextControl(box);
-    else
-        GlobalRoutines::UnlockTextControl(box);
-}
-
 QString ExternalSourceText(const QString& sFile) {
     if (sFile.isEmpty()) return {};
     const lvengine::EngineProject* project = GlobalRoutines::objProject().get();
@@ -129,7 +122,7 @@ ExternalRow CreateExternalRow(QWidget* form, int top) {
     Twips::setGeometryTwips(row.picExternal, 360, top, 240, 240);
     row.txtExternalSource = new QLineEdit(form);
     named(row.txtExternalSource, "txtExternalSource");
-    SetBoxLocked(row.txtExternalSource, true);
+    GlobalRoutines::SetTextControlLocked(row.txtExternalSource, true);
     Twips::setGeometryTwips(row.txtExternalSource, 120, top + 300, 6960, 315);
     row.butBrowse = new QPushButton(QStringLiteral("..."), form);
     named(row.butBrowse, "butBrowse");

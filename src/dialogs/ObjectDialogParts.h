@@ -42,9 +42,6 @@ QString CheckObjectName(const QString& kind, const QString& duplicateText, const
 int ApplyExternalLock(QCheckBox* box, QLabel* label, const QString& fullPath, bool bResource, int state,
                       const std::function<void()>& lock, const std::function<void()>& unlock);
 
-// Read-only on the button face, or editable on the window background.
-void SetBoxLocked(QLineEdit* box, bool locked);
-
 // "(default)" and the seven syntaxes, item data 0 to 7.
 void FillSyntaxList(QComboBox* box);
 // Takes the access state of the external file again and shows it on the label

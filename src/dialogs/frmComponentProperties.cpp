@@ -1,5 +1,6 @@
 #include "dialogs/frmComponentProperties.h"
 
+#include "store/GlobalRoutines.h"
 #include "dialogs/ObjectEditLock.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/TransPicOCX.h"
@@ -216,8 +217,8 @@ void frmComponentProperties::UnlockReadOnlyFields() {
 
 void frmComponentProperties::LockAll() {
     m_allLocked = true;
-    dialogs::SetBoxLocked(txtComponentName, true);
-    dialogs::SetBoxLocked(txtExternalSource, true);
+    GlobalRoutines::SetTextControlLocked(txtComponentName, true);
+    GlobalRoutines::SetTextControlLocked(txtExternalSource, true);
     for (QWidget* w : std::initializer_list<QWidget*>{chkVisibleInDebug, chkRemoveTabsAndLinefeeds, chkIsExternal, picExternal,
                                                       butBrowse, cmbDefaultSyntax, butOK, butAddResources, butRemoveRow})
         w->setEnabled(false);

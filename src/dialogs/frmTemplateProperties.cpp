@@ -1,5 +1,6 @@
 #include "dialogs/frmTemplateProperties.h"
 
+#include "store/GlobalRoutines.h"
 #include "dialogs/CustomProperties.h"
 #include "dialogs/CustomPropertiesEditor.h"
 #include "dialogs/ObjectEditLock.h"
@@ -402,9 +403,9 @@ void frmTemplateProperties::updatePropertyButtons() { m_customEditor->UpdateButt
 
 void frmTemplateProperties::LockAll() {
     m_allLocked = true;
-    dialogs::SetBoxLocked(txtName, true);
-    dialogs::SetBoxLocked(txtFilename, true);
-    dialogs::SetBoxLocked(txtExtension, true);
+    GlobalRoutines::SetTextControlLocked(txtName, true);
+    GlobalRoutines::SetTextControlLocked(txtFilename, true);
+    GlobalRoutines::SetTextControlLocked(txtExtension, true);
     for (QWidget* w : std::initializer_list<QWidget*>{
              optTypeNormal, optTypeServer, Picture1, Picture2, cmbServerLocation, optExtensionDefault, optExtensionOther,
              chkRemoveTabsAndLinefeeds, chkExpose, butBrowse, chkAddParameters, butAddResources, butRemoveRow, butOK,
@@ -416,12 +417,12 @@ void frmTemplateProperties::LockAll() {
 
 void frmTemplateProperties::LockExtension() {
     if (m_allLocked) return;
-    dialogs::SetBoxLocked(txtExtension, true);
+    GlobalRoutines::SetTextControlLocked(txtExtension, true);
 }
 
 void frmTemplateProperties::UnlockExtension() {
     if (m_allLocked) return;
-    dialogs::SetBoxLocked(txtExtension, false);
+    GlobalRoutines::SetTextControlLocked(txtExtension, false);
 }
 
 void frmTemplateProperties::setLocationHeader() { dialogs::SetResourceLocationHeader(ssResources, this); }

@@ -28,13 +28,6 @@ QLineEdit* PaneField(QWidget* parent, const char* name, int left, int top, int w
     return edit;
 }
 
-void SetFieldLocked(QLineEdit* edit, bool locked) {
-    if (locked)
-        GlobalRoutines::LockTextControl(edit);
-    else
-        GlobalRoutines::UnlockTextControl(edit);
-}
-
 void SetBoxLocked(platform::richtext::RichTextBox* box, bool locked) {
     box->setLocked(locked);
     box->setBackColor(QApplication::palette().color(locked ? QPalette::Button : QPalette::Base));

@@ -17,7 +17,6 @@ namespace panes {
 QLabel* PaneCaption(QWidget* parent, const QString& text, int left, int top);
 QLineEdit* PaneField(QWidget* parent, const char* name, int left, int top, int width, bool rightAligned);
 
-void SetFieldLocked(QLineEdit* edit, bool locked);
 void SetBoxLocked(platform::richtext::RichTextBox* box, bool locked);
 
 }  // namespace panes

@@ -1,5 +1,6 @@
 #include "panes/ResourcePane.h"
 
+#include "store/GlobalRoutines.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain.h"
 #include "panes/PaneControls.h"
@@ -45,7 +46,7 @@ ResourcePane::ResourcePane(frmMain& w)
     txtY = PaneField(fraResource, "txtY", 2100, L::kResourceXTop, 700, true);
     PaneCaption(fraResource, QStringLiteral("Type"), 2900, L::kResourceXTop);
     txtResourceType = PaneField(fraResource, "txtResourceType", 3470, L::kResourceXTop, 2000, false);
-    for (QLineEdit* fixed : {txtX, txtY, txtResourceType}) SetFieldLocked(fixed, true);
+    for (QLineEdit* fixed : {txtX, txtY, txtResourceType}) GlobalRoutines::SetTextControlLocked(fixed, true);
     tabResource = named(new commoncontrols::TabControl(fraResource), "tabResource");
     QWidget* view = tabResource->widget(tabResource->AddTab(QStringLiteral("View")));
     QWidget* comments = tabResource->widget(tabResource->AddTab(QStringLiteral("Comments")));
@@ -64,7 +65,7 @@ ResourcePane::ResourcePane(frmMain& w)
 }
 
 void ResourcePane::setInputLocked(bool locked) {
-    for (QLineEdit* e : {txtWidth, txtHeight, txtTooltip}) SetFieldLocked(e, locked);
+    for (QLineEdit* e : {txtWidth, txtHeight, txtTooltip}) GlobalRoutines::SetTextControlLocked(e, locked);
     SetBoxLocked(rtxtResourceComments, locked);
 }
 

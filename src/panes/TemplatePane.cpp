@@ -1,5 +1,6 @@
 #include "panes/TemplatePane.h"
 
+#include "store/GlobalRoutines.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain.h"
 #include "panes/PaneControls.h"
@@ -44,7 +45,7 @@ TemplatePane::TemplatePane(frmMain& w)
 
 void TemplatePane::setInputLocked(bool locked) {
     SetBoxLocked(rtxtComments, locked);
-    SetFieldLocked(txtDescription, locked);
+    GlobalRoutines::SetTextControlLocked(txtDescription, locked);
 }
 
 void ShowParameterList(commoncontrols::ListView& list, const ParameterListModel* model) {

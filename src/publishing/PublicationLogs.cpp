@@ -21,7 +21,7 @@
 #include "publishing/InfoPane.h"
 #include "publishing/LinkCheck.h"
 #include "publishing/MessagePane.h"
-#include "publishing/SeekId.h"
+#include "tree/RowFields.h"
 #include "publishing/TargetFtp.h"
 #include "publishing/Title.h"
 #include "editorcontrol/CQuilltextCtrl.h"
@@ -203,7 +203,7 @@ void PublicationLogs::ShowLog(long long lUserLogId, long long lLogId, bool bClea
             // One entry, as after each published document: sought on the project's log table
             // cursor, which stays open, instead of a query of its own.
             const auto rs = p->PublishLogTable();
-            SeekId(*rs, lLogId);
+            tree::SeekId(*rs, lLogId);
             if (bClearTree) ClearLogTree();
             if (!rs->NoMatch()) addTop(*rs);
             return;
@@ -225,7 +225,7 @@ void PublicationLogs::ExpandLog(Node& objNode) {
     const auto tag = LogNodeTag::parse(objNode.Tag().toString());
     if (!tag) return;
     const auto rs = p->PublishLogTable();
-    SeekId(*rs, tag->logId.toLongLong());
+    tree::SeekId(*rs, tag->logId.toLongLong());
     const QString topKey = objNode.Key();
     if (tree->find(LogFields::PlaceholderKey(topKey))) tree->Remove(LogFields::PlaceholderKey(topKey));
     if (rs->NoMatch()) {

@@ -5,7 +5,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "platform/ui/Interaction.h"
-#include "publishing/SeekId.h"
+#include "tree/RowFields.h"
 #include "publishing/Title.h"
 #include "store/MemoFields.h"
 
@@ -86,7 +86,7 @@ bool PublishRun::AllParamsAreOptional(const QString& sList, std::shared_ptr<lven
 bool PublishRun::RequiresParameters(lvengine::EngineProject& project, int lId, bool bPrompt, QString& sParamList,
                                     bool bCheckForAll, std::shared_ptr<lvengine::ParameterDictionary>& dicParams) {
     const auto rs = project.TemplatesLookup();
-    SeekId(*rs, lId);
+    tree::SeekId(*rs, lId);
     if (rs->NoMatch()) {
         sParamList.clear();
         return false;

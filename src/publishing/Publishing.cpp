@@ -19,7 +19,7 @@
 #include "publishing/MessagePane.h"
 #include "publishing/PublishRun.h"
 #include "publishing/RunState.h"
-#include "publishing/SeekId.h"
+#include "tree/RowFields.h"
 #include "publishing/Title.h"
 #include "store/GlobalRoutines.h"
 #include "store/classApplicationSettings.h"
@@ -542,7 +542,7 @@ QString Publishing::ToggleBreakpoint(const QString& sPrefix, int lId) {
     else points.Add(kind, lId);
     // The scan cursors: the main cursor of Components is the one the object in use stands on.
     const auto rs = component ? m_engine->Project()->ComponentsScan() : m_engine->Project()->TemplatesScan();
-    SeekId(*rs, lId);
+    tree::SeekId(*rs, lId);
     if (rs->NoMatch()) return {};
     return component ? m_tree->ComponentImageKey(*rs, false) : m_tree->TemplateImageKey(*rs, false);
 }
@@ -688,7 +688,7 @@ void Publishing::ResetExecutionNode() {
         if (!m_engine || !m_engine->Project()) return;
         const bool component = key.startsWith(kComponentKey);
         const auto rs = component ? m_engine->Project()->ComponentsScan() : m_engine->Project()->TemplatesScan();
-        SeekId(*rs, key.mid(4).toInt());
+        tree::SeekId(*rs, key.mid(4).toInt());
         if (rs->NoMatch()) return;
         // The image without the execution point.
         m_tree->SetExecutionKey(QString());

@@ -75,4 +75,11 @@ void LockTextControl(QWidget* objControl) { setTextControlState(objControl, 0x80
 
 void UnlockTextControl(QWidget* objControl) { setTextControlState(objControl, 0x80000005u, false); }
 
+void SetTextControlLocked(QWidget* objControl, bool locked) {
+    if (locked)
+        LockTextControl(objControl);
+    else
+        UnlockTextControl(objControl);
+}
+
 }  // namespace GlobalRoutines

@@ -29,5 +29,7 @@ QString MaskText(const QString& sText);
 // control needs a Locked or readOnly property (438 otherwise).
 void LockTextControl(QWidget* objControl);
 void UnlockTextControl(QWidget* objControl);
+// LockTextControl or UnlockTextControl.
+void SetTextControlLocked(QWidget* objControl, bool locked);
 
 }  // namespace GlobalRoutines

@@ -8,13 +8,15 @@
 
 namespace tree {
 
-// Positions the cursor on the row whose key in the index is id; false when there is none.
-inline bool SeekOn(dao::Recordset& rs, const char* index, std::int32_t id) {
-    rs.setIndex(QString::fromLatin1(index));
+// Positions the cursor on the row whose key in the index is id; false when there is none. The
+// index is set only when another one is current, since setting it also reads the first row.
+inline bool SeekOn(dao::Recordset& rs, const char* index, qint64 id) {
+    const QString name = QString::fromLatin1(index);
+    if (rs.Index().compare(name, Qt::CaseInsensitive) != 0) rs.setIndex(name);
     rs.Seek(QStringLiteral("="), {id});
     return !rs.NoMatch();
 }
-inline bool SeekId(dao::Recordset& rs, std::int32_t id) { return SeekOn(rs, "IndexId", id); }
+inline bool SeekId(dao::Recordset& rs, qint64 id) { return SeekOn(rs, "IndexId", id); }
 
 // Whether the cursor's table has the field (names compared without regard to case).
 inline bool HasField(dao::Recordset& rs, const QString& name) {
