@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -876,6 +877,113 @@ void Recordset::setAbsolutePosition(int position) {
     if (position < 0 || !fetch(sql, {position})) DaoError::raise(3001, kSource);
     m_hasRow = true;
     m_deleted = m_noMatch = m_bof = m_eof = false;
+}
+
+QList<QVariantList> Recordset::Rows(int first, int count) {
+    checkOpen();
+    checkBackward();
+    QList<QVariantList> rows;
+    if (m_kind == Kind::Table) {
+        setAbsolutePosition(first);
+        for (int r = 0; r < count && !m_eof; ++r) {
+            QVariantList values;
+            values.reserve(qsizetype(m_fields.size()));
+            for (size_t c = 0; c < m_fields.size(); ++c) values << fieldValue(int(c));
+            rows << values;
+            MoveNext();
+        }
+        return rows;
+    }
+    if (qint64(first) + std::max(count, 1) > qint64(m_keyset.size())) completeKeyset();
+    if (first < 0 || first >= int(m_keyset.size())) DaoError::raise(3001, kSource);
+    count = std::min(count, int(m_keyset.size()) - first);
+    if (count > 0) readBlock(first, count, rows);
+    return rows;
+}
+
+// A field's value from a column of the statement's row, as Value gives it from the row read
+// by its rowid: the common kinds made at once, the others from the value as stored.
+QVariant Recordset::columnValue(sqlite3_stmt* h, int column, const ColumnInfo& info) {
+    sqlite3_value* value = sqlite3_column_value(h, column);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) return QVariant();
+    if (!info.untyped) {
+        if (type == SQLITE_TEXT && (info.type == dbText || info.type == dbMemo))
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        if (type == SQLITE_FLOAT && (info.type == dbDouble || info.type == dbCurrency)) return sqlite3_value_double(value);
+        if (type == SQLITE_INTEGER && info.type == dbLong) {
+            const qint64 v = sqlite3_value_int64(value);
+            if (v >= INT32_MIN && v <= INT32_MAX) return qint32(v);
+        }
+    }
+    QVariant stored;
+    switch (type) {
+    case SQLITE_INTEGER:
+        stored = qlonglong(sqlite3_value_int64(value));
+        break;
+    case SQLITE_FLOAT:
+        stored = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT:
+        stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        break;
+    default: {
+        const char* data = static_cast<const char*>(sqlite3_value_blob(value));
+        stored = QByteArray(data, sqlite3_value_bytes(value));
+    }
+    }
+    return Field::fromStorage(info, stored);
+}
+
+// The rows of a block in one statement: a range of rowids when they lie close together (the
+// rows between that are not the block's are passed over), else a list of them, its length
+// rounded up so that a few texts serve every block.
+void Recordset::readBlock(int first, int count, QList<QVariantList>& rows) {
+    std::vector<std::pair<qint64, int>> wanted;  // rowid, place in the block
+    wanted.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) wanted.emplace_back(m_keyset[size_t(first + i)], i);
+    if (!std::is_sorted(wanted.begin(), wanted.end())) std::sort(wanted.begin(), wanted.end());
+    const qint64 low = wanted.front().first, high = wanted.back().first;
+    const bool range = high - low < 2 * qint64(count);
+    static const QLatin1String byRowid("rowid = ?");
+    Q_ASSERT(m_readSql.endsWith(byRowid));
+    const QStringView where = QStringView(m_readSql).chopped(byRowid.size());
+    int listSize = 8;
+    while (listSize < count) listSize *= 2;
+    if (range && !m_rangeSql.startsWith(where)) {
+        m_rangeSql = where.toString() + QLatin1String("rowid BETWEEN ? AND ?");
+    } else if (!range && (listSize != m_listSize || !m_listSql.startsWith(where))) {
+        m_listSql = where.toString() + QLatin1String("rowid IN (?");
+        for (int i = 1; i < listSize; ++i) m_listSql += QLatin1String(", ?");
+        m_listSql += QLatin1Char(')');
+        m_listSize = listSize;
+    }
+    Statement stmt(*m_connection, range ? m_rangeSql : m_listSql, kSource, 3197, m_name);
+    sqlite3_stmt* h = stmt.handle();
+    if (range) {
+        sqlite3_bind_int64(h, 1, low);
+        sqlite3_bind_int64(h, 2, high);
+    } else {
+        for (int i = 0; i < listSize; ++i) {
+            if (i < count)
+                sqlite3_bind_int64(h, i + 1, wanted[size_t(i)].first);
+            else
+                sqlite3_bind_null(h, i + 1);
+        }
+    }
+    rows.resize(count);
+    const qsizetype fields = qsizetype(m_fields.size());
+    while (stmt.step()) {
+        const qint64 rowid = sqlite3_column_int64(h, 0);
+        const auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair<qint64, int>(rowid, -1));
+        if (it == wanted.end() || it->first != rowid) continue;
+        QVariantList& values = rows[it->second];
+        values.reserve(fields);
+        for (qsizetype c = 0; c < fields; ++c) values.append(columnValue(h, int(c) + 1, m_fields[size_t(c)].info()));
+    }
+    // Deleted since the keyset was read.
+    for (QVariantList& values : rows)
+        if (values.isEmpty()) values.resize(fields);
 }
 
 // ---- bookmarks and clones ----

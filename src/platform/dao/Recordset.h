@@ -68,6 +68,12 @@ public:
     int AbsolutePosition() const;
     void setAbsolutePosition(int position);
 
+    // The values of the rows at keyset places [first, first + count) (fewer at the end), each
+    // as its fields' Value gives them; a row deleted since the keyset was read holds nulls. A
+    // dynaset or snapshot reads them in one statement and keeps its current record (a pending
+    // edit too); a table-type recordset walks to them, and the last becomes the current one.
+    QList<QVariantList> Rows(int first, int count);
+
     Bookmark bookmark() const;
     void setBookmark(const Bookmark& mark);
     Bookmark LastModified() const;
@@ -163,6 +169,8 @@ private:
     QString keyColumns(bool descending) const;
     void tableMove(bool forward, bool fromEnd);
     void keysetMove(qint64 position);
+    void readBlock(int first, int count, QList<QVariantList>& rows);
+    static QVariant columnValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info);
     void completeKeyset();
     void reserveCounter();
     void insertRow();
@@ -187,6 +195,9 @@ private:
     std::vector<Field> m_fields;
     std::vector<int> m_baseColumns;  // field -> column of m_table, -1 for none
     QString m_readSql;               // one row by rowid
+    // A block of rows: by a range of rowids, or by a list of this many of them.
+    QString m_rangeSql, m_listSql;
+    int m_listSize = 0;
     // The last insert's statement and the columns it gives (the counter first, then each field).
     QString m_insertSql;
     std::vector<bool> m_insertColumns;

@@ -35,21 +35,11 @@ int DaoRecordSource::RowsKnown() { return m_rs->AllRowsRead() ? m_rs->RecordCoun
 bool DaoRecordSource::AllRowsKnown() { return m_rs->AllRowsRead(); }
 
 QList<QVariantList> DaoRecordSource::Rows(int first, int count) {
-    QList<QVariantList> rows;
-    const int fields = m_rs->FieldCount();
-    // The rows of a block are read one by one: under one read transaction the file's lock
-    // is taken once for all of them.
+    // A table-type recordset walks to the rows one by one: under one read transaction the
+    // file's lock is taken once for all of them. A dynaset reads them in one statement.
     std::optional<dao::ReadTransaction> reading;
-    if (m_db) reading.emplace(*m_db);
-    m_rs->setAbsolutePosition(first);
-    for (int r = 0; r < count && !m_rs->Eof(); ++r) {
-        QVariantList values;
-        values.reserve(fields);
-        for (int c = 0; c < fields; ++c) values << m_rs->Fields(c).Value();
-        rows << values;
-        m_rs->MoveNext();
-    }
-    return rows;
+    if (m_db && m_rs->Type() == dao::dbOpenTable) reading.emplace(*m_db);
+    return m_rs->Rows(first, count);
 }
 
 void DaoRecordSource::write(const std::map<int, QVariant>& values) {

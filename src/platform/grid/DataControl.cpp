@@ -10,8 +10,10 @@
 namespace platform::grid {
 
 namespace {
+// A read takes the row asked for and those after it not held yet, up to a block; past the
+// most rows held, all of them are dropped before the next read.
 constexpr int kBlock = 64;
-constexpr int kMaxBlocks = 64;
+constexpr int kMaxRows = 4096;
 const QString kSource = QStringLiteral("DataControl");
 }  // namespace
 
@@ -50,7 +52,7 @@ void DataControl::close() {
 }
 
 void DataControl::load() {
-    m_blocks.clear();
+    dropRows();
     m_pending.clear();
     m_pendingRow = -1;
     m_editMode = EditNone;
@@ -94,14 +96,44 @@ bool DataControl::Updatable() const { return m_source && m_updatable; }
 const QVariantList& DataControl::rowValues(int row) {
     static const QVariantList none;
     if (!m_source || row < 0 || row >= m_count) return none;
-    const int start = row - row % kBlock;
-    auto it = m_blocks.find(start);
-    if (it == m_blocks.end()) {
-        if (m_blocks.size() >= kMaxBlocks) m_blocks.clear();
-        it = m_blocks.insert(start, m_source->Rows(start, std::min(kBlock, m_count - start)));
+    // A view reads a row's fields one after another.
+    if (row == m_lastRow) return *m_lastValues;
+    auto next = m_runs.upper_bound(row);
+    const QVariantList* found = nullptr;
+    if (next != m_runs.begin()) {
+        const auto run = std::prev(next);
+        if (row - run->first < run->second.size()) found = &run->second.at(row - run->first);
     }
-    const int offset = row - start;
-    return offset < it->size() ? (*it)[offset] : none;
+    if (!found) {
+        if (m_rowsHeld >= kMaxRows) {
+            dropRows();
+            next = m_runs.end();
+        }
+        // Scrolling down reads the rows ahead, scrolling up only those coming into view.
+        const int end = next == m_runs.end() ? m_count : std::min(m_count, next->first);
+        QList<QVariantList> read = m_source->Rows(row, std::min(kBlock, end - row));
+        if (read.isEmpty()) return none;
+        m_rowsHeld += int(read.size());
+        found = &m_runs.emplace(row, std::move(read)).first->second.at(0);
+    }
+    m_lastRow = row;
+    m_lastValues = found;
+    return *found;
+}
+
+void DataControl::dropRows(int row) {
+    m_lastRow = -1;
+    if (row < 0) {
+        m_runs.clear();
+        m_rowsHeld = 0;
+        return;
+    }
+    auto next = m_runs.upper_bound(row);
+    if (next == m_runs.begin()) return;
+    const auto run = std::prev(next);
+    if (row - run->first >= run->second.size()) return;
+    m_rowsHeld -= int(run->second.size());
+    m_runs.erase(run);
 }
 
 QVariant DataControl::storedValue(int row, int col) { return rowValues(row).value(col); }
@@ -164,13 +196,13 @@ void DataControl::Update() {
     m_editMode = EditNone;
     if (adding) {
         // The new record joins the rows; it becomes the current one.
-        m_blocks.clear();
+        dropRows();
         m_count = m_source->RecordCount();
         m_current = position >= 0 && position < m_count ? position : m_count - 1;
         emit reset();
         emit currentChanged(m_current);
     } else {
-        m_blocks.remove(row - row % kBlock);
+        dropRows(row);
         emit rowChanged(row);
     }
     emit editModeChanged(m_editMode);
@@ -192,7 +224,7 @@ void DataControl::Delete(int row) {
     if (!Updatable()) throw Error(3027, kSource, QStringLiteral("Cannot update. Database or object is read-only."));
     if (row < 0 || row >= m_count) throw Error(3021, kSource, QStringLiteral("No current record."));
     m_source->DeleteRow(row);
-    m_blocks.clear();
+    dropRows();
     m_count = m_source->RecordCount();
     m_current = m_count == 0 ? -1 : std::min(row, m_count - 1);
     emit reset();

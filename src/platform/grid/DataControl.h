@@ -1,10 +1,10 @@
 #pragma once
 // The data control of the data-bound views: it holds the records the grid, the form view and
-// the navigator show (a RecordSource: a DAO-layer recordset or an ODBC table), reads them in
-// blocks as the views ask for them, keeps the current record, and keeps the values of one
-// record being edited or added apart from the source until Update writes them in one step
-// (so no lock is held while the user types).
-#include <QHash>
+// the navigator show (a RecordSource: a DAO-layer recordset or an ODBC table), reads them as
+// the views ask for them (each read the row asked for and the rows after it not held yet, at
+// once), keeps the current record, and keeps the values of one record being edited or added
+// apart from the source until Update writes them in one step (so no lock is held while the
+// user types).
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -116,8 +116,15 @@ private:
     int m_editMode = EditNone;
     int m_pendingRow = -1;
     std::map<int, QVariant> m_pending;
-    // Rows read, in blocks of kBlock from their first row.
-    QHash<int, QList<QVariantList>> m_blocks;
+    // Drops the values held of a row (and of those read with it), or of every row.
+    void dropRows(int row = -1);
+
+    // The values of the rows read, in runs of places read at once by their first place, and
+    // the row found last (none once a row is dropped).
+    std::map<int, QList<QVariantList>> m_runs;
+    int m_rowsHeld = 0;
+    int m_lastRow = -1;
+    const QVariantList* m_lastValues = nullptr;
 };
 
 }  // namespace platform::grid

@@ -24,7 +24,8 @@ public:
     // that reads the rest of its records later counts them in RecordCount).
     virtual int RowsKnown() { return RecordCount(); }
     virtual bool AllRowsKnown() { return true; }
-    // Up to count records from first, each with the value of every field.
+    // Up to count records from first, each with the value of every field, read at once; a
+    // record another user deleted since the source read its keys holds nulls.
     virtual QList<QVariantList> Rows(int first, int count) = 0;
     // Writes the values (by field) into the record at row.
     virtual void UpdateRow(int row, const std::map<int, QVariant>& values) = 0;

@@ -174,6 +174,92 @@ TEST_F(SqlTest, ALargeDynasetReadsTheRestOfItsKeysetWhenItIsNeeded) {
     otherDb->Close();
 }
 
+// A block of rows read at once gives each row as its fields would, whatever the order of the
+// statement (a range of rowids or a list of them) and whatever the kind of the values stored,
+// and leaves the current record where it was.
+TEST_F(SqlTest, ABlockOfRowsGivesWhatTheFieldsGiveAndKeepsTheCurrentRecord) {
+    Database& db = project.db();
+    db.Execute(QStringLiteral("CREATE TABLE Mixed (Id INTEGER PRIMARY KEY, T VARCHAR(50), M LONGTEXT, R REAL, "
+                              "L INTEGER, S SMALLINT, B BOOLEAN, W DATETIME, X BLOB)"),
+               dbSQLPassThrough);
+    db.Execute(QStringLiteral("INSERT INTO Mixed VALUES (1, 'text', 'memo', 1.5, 7, 3, -1, '2026-12-14 23:52:03', "
+                              "x'00ff'), (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                              "(3, 42, 2.5, 'x', 3.7, 9, 0, 'not a date', 'text in a blob'), "
+                              "(5, '', '', 4, -2147483648, -1, 1, NULL, x''), (40, 'far', 'on', 0.25, 1, 1, 0, NULL, NULL)"),
+               dbSQLPassThrough);
+    const struct {
+        const char* sql;
+        int type;
+    } cases[] = {
+        {"SELECT * FROM Mixed", dbOpenDynaset},
+        {"SELECT * FROM Mixed ORDER BY Id DESC", dbOpenDynaset},
+        {"SELECT * FROM Mixed WHERE Id <> 2", dbOpenDynaset},
+        {"SELECT R, T, Id FROM Mixed ORDER BY T", dbOpenDynaset},
+        {"SELECT * FROM Mixed", dbOpenSnapshot},
+        {"SELECT Id, T || '!' AS E, R * 2 AS F, L FROM Mixed", dbOpenDynaset},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        auto walk = db.OpenRecordset(sql, c.type);
+        QList<QVariantList> expected;
+        for (; !walk->Eof(); walk->MoveNext()) {
+            QVariantList values;
+            for (int f = 0; f < walk->FieldCount(); ++f) values << walk->Fields(f).Value();
+            expected << values;
+        }
+        auto rs = db.OpenRecordset(sql, c.type);
+        rs->Move(1);
+        const QVariant current = rs->Fields(0).Value();
+        EXPECT_EQ(rs->Rows(0, 64), expected) << c.sql;
+        EXPECT_EQ(rs->Rows(2, 2), expected.mid(2, 2)) << c.sql;
+        EXPECT_EQ(rs->Rows(int(expected.size()) - 1, 64), expected.mid(expected.size() - 1)) << c.sql;
+        EXPECT_EQ(rs->AbsolutePosition(), 1) << c.sql;
+        EXPECT_EQ(rs->Fields(0).Value(), current) << c.sql;
+        EXPECT_EQ(errorOf([&] { rs->Rows(int(expected.size()), 1); }), 3001) << c.sql;
+        EXPECT_EQ(errorOf([&] { rs->Rows(-1, 1); }), 3001) << c.sql;
+    }
+}
+
+// What others changed is read with the block, a row they deleted holds nulls, and an edit or a
+// new record pending here stays pending while blocks are read.
+TEST_F(SqlTest, ABlockSeesOthersChangesAndDeletionsAndKeepsAnEditPending) {
+    Database& db = project.db();
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Id, Name FROM Templates ORDER BY Name"), dbOpenDynaset,
+                               dbSeeChanges);
+    const auto names = [](const QList<QVariantList>& rows) {
+        QStringList seen;
+        for (const QVariantList& row : rows) seen << (row.value(0).isNull() ? QStringLiteral("-") : row.value(1).toString());
+        return seen;
+    };
+    ASSERT_EQ(names(rs->Rows(0, 4)), QStringList({"home", "News", "news archive", "O'Brien"}));
+    lvtest::PeerProcess peer(project.path());
+    ASSERT_TRUE(peer.sql(QStringLiteral("DELETE FROM Templates WHERE Name = 'News'")).startsWith("ok"));
+    auto other = Engine().CreateWorkspace(QStringLiteral("other"));
+    auto otherDb = other->OpenDatabase(project.path());
+    otherDb->Execute(QStringLiteral("UPDATE Templates SET Name = 'changed' WHERE Name = 'home'"));
+    const QList<QVariantList> rows = rs->Rows(0, 4);
+    EXPECT_EQ(names(rows), QStringList({"changed", "-", "news archive", "O'Brien"}));
+    EXPECT_EQ(rows[1], QVariantList(2));
+    otherDb->Close();
+
+    rs->MoveLast();
+    rs->Edit();
+    rs->Fields("Name").setValue(QStringLiteral("edited"));
+    EXPECT_EQ(names(rs->Rows(2, 4)), QStringList({"news archive", "O'Brien"}));
+    EXPECT_EQ(rs->EditMode(), dbEditInProgress);
+    rs->Update();
+    EXPECT_EQ(names(rs->Rows(3, 1)), QStringList({"edited"}));
+
+    rs->AddNew();
+    rs->Fields("Name").setValue(QStringLiteral("added"));
+    EXPECT_EQ(rs->Rows(0, 64).size(), 4);
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    rs->Update();
+    EXPECT_EQ(names(rs->Rows(3, 64)), QStringList({"edited", "added"}));
+    rs->setBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Fields("Name").AsText(), "added");
+}
+
 TEST_F(SqlTest, ParametersAreBoundNeverPasted) {
     auto rs = project.db().OpenRecordset(QStringLiteral("select Id, Name as Title from Templates where Name = ?"),
                                          dbOpenDynaset, 0, {QStringLiteral("o'brien")});

@@ -5,6 +5,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
 #include "platform/grid/SpreadGrid.h"
@@ -109,6 +110,33 @@ TEST_F(LargeTable, AnotherTableOpenedAtTheEndOfTheLastOneShowsItsFirstRows) {
     grid.scrollToBottom();
     QApplication::processEvents();
     EXPECT_EQ(grid.cellText(2, kRows), QStringLiteral("Product %1").arg(kRows));
+}
+
+// Rows another user deletes or changes after the open: a deleted one shows empty and the
+// others what they hold when first read; rows read before the change show it after Refresh.
+TEST_F(LargeTable, RowsOthersDeleteShowEmptyAndChangedRowsShowTheirChangeOnceRead) {
+    QApplication::processEvents();
+    ASSERT_EQ(data.value(1, 1).toString(), "Product 2");
+    {
+        auto other = dao::Engine().CreateWorkspace(QStringLiteral("other"));
+        auto db = other->OpenDatabase(dir.filePath(QStringLiteral("rows.db")));
+        db->Execute(QStringLiteral("DELETE FROM Products WHERE Id = 501"));
+        db->Execute(QStringLiteral("UPDATE Products SET Name = 'changed' WHERE Id IN (2, 502)"));
+        db->Close();
+    }
+    grid.scrollTo(grid.model()->index(500, 1), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.cellText(2, 503), "Product 503");
+    EXPECT_EQ(grid.cellText(1, 501), "");
+    EXPECT_EQ(grid.cellText(2, 501), "");
+    EXPECT_EQ(grid.cellText(2, 502), "changed");
+    EXPECT_TRUE(data.value(500, 1).isNull());
+    EXPECT_EQ(data.value(1, 1).toString(), "Product 2");
+    data.Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(data.RecordCount(), kRows - 1);
+    EXPECT_EQ(data.value(1, 1).toString(), "changed");
+    EXPECT_EQ(data.value(500, 1).toString(), "changed");
 }
 
 }  // namespace
