@@ -51,8 +51,8 @@ void LinkCheck::Run(dao::Database& db, long long userLogId) {
     try {
         for (; !rs->Eof(); rs->MoveNext()) {
             const long long logId = rs->Fields(QStringLiteral("ID")).AsLong();
-            for (const QStringList& link : LogFields::Records(rs->Fields(QStringLiteral("Links")).AsText(), LogFields::kLinks)) {
-                const QString fullPath = vellumkit::VellumFileName(LogFields::Field(link, 5)).FullPath();
+            for (const QString& linked : LogFields::FieldOfRecords(rs->Fields(QStringLiteral("Links")).AsText(), LogFields::kLinks, 5)) {
+                const QString fullPath = vellumkit::VellumFileName(linked).FullPath();
                 if (exists(fullPath)) continue;
                 m_hooks.markMissing(logId, fullPath);
                 missing = true;

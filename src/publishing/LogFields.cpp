@@ -9,12 +9,39 @@ std::vector<QStringList> Records(const QString& text, Packing packing) {
     return out;
 }
 
+QStringList FieldOfRecords(const QString& text, Packing packing, int n) {
+    QStringList out;
+    if (text.isEmpty()) return out;
+    for (const QStringView record : QStringView(text).tokenize(packing.records)) {
+        qsizetype field = 1;
+        QStringView value;
+        for (const QStringView part : record.tokenize(packing.fields)) {
+            if (field++ == n) {
+                value = part;
+                break;
+            }
+        }
+        out.append(value.toString());
+    }
+    return out;
+}
+
 QString Field(const QStringList& record, int n) { return n >= 1 && n <= record.size() ? record[n - 1] : QString(); }
 
 QString LogNodeTag::text() const {
-    QStringList fields{QString::number(static_cast<int>(kind)), id, path, url};
-    if (kind == LogNodeKind::PublishedTemplate) fields << logId;
-    return fields.join(kTagSeparator);
+    const bool withLog = kind == LogNodeKind::PublishedTemplate;
+    QString out;
+    out.reserve(8 + id.size() + path.size() + url.size() + (withLog ? logId.size() : 0));
+    out += QString::number(static_cast<int>(kind));
+    for (const QString* field : {&id, &path, &url}) {
+        out += kTagSeparator;
+        out += *field;
+    }
+    if (withLog) {
+        out += kTagSeparator;
+        out += logId;
+    }
+    return out;
 }
 
 std::optional<LogNodeTag> LogNodeTag::parse(const QString& tag) {

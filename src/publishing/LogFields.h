@@ -37,6 +37,8 @@ inline constexpr Packing kFiles{QChar(2), QChar(5)};
 
 // The records of a packed text, each split into its fields; an empty text has none.
 std::vector<QStringList> Records(const QString& text, Packing packing);
+// Field n (from 1) of each record of a packed text, "" where missing; as Field on Records.
+QStringList FieldOfRecords(const QString& text, Packing packing, int n);
 // Field n (from 1) of a record, "" when missing.
 QString Field(const QStringList& record, int n);
 

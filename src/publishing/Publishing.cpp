@@ -77,9 +77,7 @@ void Publishing::setEngine(std::shared_ptr<lvengine::EngineTemplates> engine) {
     }));
     m_engineConnections.push_back(
         connectEvent(e, &E::MessageEx, this, [this](std::shared_ptr<lvengine::EngineMessage> m, QString* formatted) {
-            if (!m) return;
-            const QString rtf = ShowMessage(*m);
-            if (formatted) *formatted = rtf;
+            if (m) ShowMessage(*m, formatted);
         }));
     m_engineConnections.push_back(connectEvent(
         e, &E::Message2, this, [this](const QString& text, const QString& title) { FTPMessage(text, title); }));
@@ -569,14 +567,14 @@ void Publishing::DebugClearBreakpoints() {
 
 // ---- messages ----------------------------------------------------------------------------
 
-QString Publishing::ShowMessage(const lvengine::EngineMessage& message) {
+void Publishing::ShowMessage(const lvengine::EngineMessage& message, QString* formatted) {
     if (MessageLayout::OpensInfoPane(message.Status())) {
         ShowDebugPane();
         if (m_info) m_info->ShowDebug();
     }
     const auto block = MessageLayout::MessageBlock(message);
-    if (!m_info) return block.toRtf();
-    return m_info->rtxtMessages->Append(block, settings().bDeleteMessageLog, settings().lNumMessageMax);
+    if (formatted) *formatted = block.toRtf();
+    if (m_info) m_info->rtxtMessages->Append(block, settings().bDeleteMessageLog, settings().lNumMessageMax);
 }
 
 void Publishing::FTPMessage(const QString& sMessage, const QString& sTitle) {

@@ -121,8 +121,9 @@ public:
     void StatusBarInNormalMode();
     void PublishingTimerTick();
 
-    // The message pane's writers; ShowMessage gives the RTF of the appended block.
-    QString ShowMessage(const lvengine::EngineMessage& message);
+    // The message pane's writers; ShowMessage gives the RTF of the appended block in
+    // formatted when that is set.
+    void ShowMessage(const lvengine::EngineMessage& message, QString* formatted = nullptr);
     void FTPMessage(const QString& sMessage, const QString& sTitle);
     // A protocol line of the window's FTP connection.
     void FtpDebug(const QString& sDebugMsg);

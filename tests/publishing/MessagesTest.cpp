@@ -7,6 +7,7 @@
 #include "publishing/MessageLayout.h"
 #include "publishing/MessagePane.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -145,8 +146,7 @@ TEST(MessagePane, ThePaneStaysBelowItsLimitAndKeepsTheNewestMessage) {
     pane.Append(MessageLayout::MessageBlock(*message(2, "", QString(2992, 'x'))), true, 3000);
     EXPECT_EQ(pane.PlainLength(), 2999);
     EXPECT_EQ(pane.Text().size(), 2999);
-    const QString rtf = pane.Append(MessageLayout::MessageBlock(*message(0, "Stop", "newest")), true, 3000);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    pane.Append(MessageLayout::MessageBlock(*message(0, "Stop", "newest")), true, 3000);
     EXPECT_TRUE(pane.Text().endsWith("Error\r\nStop\r\n\tnewest")) << pane.Text().right(40).toStdString();
     EXPECT_LT(pane.Text().size(), 3000);
     EXPECT_FALSE(pane.Text().contains("xxxx"));
@@ -191,21 +191,67 @@ TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
                                             MessageLayout::MessageBlock(*multiLine)}, 500},
         {"a limit of one", {mixed.begin(), mixed.begin() + 9}, 1},
     };
-    for (const Case& c : cases) {
-        ReferencePane before;
-        publishing::MessagePane pane;
-        // As a run starts: both emptied.
-        before.setText(QString());
-        pane.setText(QString());
-        for (size_t i = 0; i < c.blocks.size(); ++i) {
-            before.append(c.blocks[i], c.limit);
-            pane.Append(c.blocks[i], true, c.limit);
-            ASSERT_EQ(pane.Text(), before.Text()) << c.name << ", message " << i;
-            ASSERT_EQ(pane.TextRTF(), before.TextRTF()) << c.name << ", message " << i;
-            ASSERT_TRUE(shown(*pane.document()) == shown(*before.document())) << c.name << ", message " << i;
-            EXPECT_EQ(pane.SelStart(), pane.Text().size()) << c.name;
+    // The pane read after every message, after every fifth, and only when the event loop ran
+    // after every seventh: the messages waiting in between go into the document as one.
+    enum class Look { EachMessage, EveryFifth, AtTheTurnOnly };
+    for (const Case& c : cases)
+        for (const Look look : {Look::EachMessage, Look::EveryFifth, Look::AtTheTurnOnly}) {
+            ReferencePane before;
+            publishing::MessagePane pane;
+            // As a run starts: both emptied.
+            before.setText(QString());
+            pane.setText(QString());
+            const auto where = [&](size_t i) {
+                return std::string(c.name) + ", look " + std::to_string(int(look)) + ", message " + std::to_string(i);
+            };
+            for (size_t i = 0; i < c.blocks.size(); ++i) {
+                before.append(c.blocks[i], c.limit);
+                pane.Append(c.blocks[i], true, c.limit);
+                const bool last = i + 1 == c.blocks.size();
+                if (look == Look::AtTheTurnOnly) {
+                    if (i % 7 != 6 && !last) continue;
+                    QCoreApplication::processEvents();
+                    ASSERT_TRUE(shown(*pane.document()) == shown(*before.document())) << where(i);
+                    continue;
+                }
+                if (look == Look::EveryFifth && i % 5 != 4 && !last) continue;
+                ASSERT_EQ(pane.PlainLength(), before.Text().size()) << where(i);
+                ASSERT_EQ(pane.Text(), before.Text()) << where(i);
+                ASSERT_EQ(pane.TextRTF(), before.TextRTF()) << where(i);
+                ASSERT_TRUE(shown(*pane.document()) == shown(*before.document())) << where(i);
+                EXPECT_EQ(pane.SelStart(), pane.Text().size()) << where(i);
+            }
         }
-    }
+}
+
+TEST(MessagePane, WaitingMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
+    lvtest::TempHome home;
+    publishing::MessagePane pane;
+    pane.setText(QString());
+    const auto block = [](const QString& text) { return MessageLayout::MessageBlock(*message(2, "T", text)); };
+    pane.Append(block("one"), true, 3000);
+    pane.Append(block("two\r\n\tsecond line"), true, 3000);
+    // Read between appends, by the length, the text, the selection and the RTF.
+    const qsizetype length = pane.PlainLength();
+    EXPECT_EQ(length, pane.Text().size());
+    EXPECT_TRUE(pane.Text().endsWith("T\r\n\ttwo\r\n\n\tsecond line")) << pane.Text().toStdString();
+    pane.Append(block("three"), true, 3000);
+    EXPECT_EQ(pane.SelStart(), pane.Text().size());
+    EXPECT_EQ(RtfDocument::fromRtf(pane.TextRTF()).toPlainText(), pane.Text());
+    // A clear with messages waiting drops them; what comes next starts the pane again.
+    pane.Append(block("four"), true, 3000);
+    pane.setText(QString());
+    EXPECT_EQ(pane.Text(), QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.document()->isEmpty());
+    pane.Append(block("five"), true, 3000);
+    EXPECT_EQ(pane.Text(), "\r\n\r\nT\r\n\tfive");
+    // A block whose text the document would turn into a frame mark goes in at once, so the
+    // length of what waits after it stays known.
+    pane.Append(block(QString("six") + QChar(0xFDD0) + "seven"), true, 3000);
+    pane.Append(block("eight"), true, 3000);
+    const qsizetype withMark = pane.PlainLength();
+    EXPECT_EQ(withMark, pane.Text().size());
 }
 
 TEST(MessagePane, ARunShowsItsMessagesAndHandsBackTheirRtf) {

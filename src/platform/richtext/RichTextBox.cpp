@@ -25,6 +25,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 QString RichTextBox::Text() const {
+    settle();
     return textdocument::read(*document(), 0, document()->characterCount() - 1).toPlainText();
 }
 
@@ -38,6 +39,7 @@ void RichTextBox::asOneChange(const std::function<void()>& edit) {
 }
 
 void RichTextBox::setText(const QString& text) {
+    settle();
     asOneChange([&] {
         clear();
         QTextCursor cursor(document());
@@ -46,10 +48,12 @@ void RichTextBox::setText(const QString& text) {
 }
 
 QString RichTextBox::TextRTF() const {
+    settle();
     return textdocument::read(*document(), 0, document()->characterCount() - 1).toRtf();
 }
 
 void RichTextBox::setTextRTF(const QString& rtf) {
+    settle();
     if (!rtf.startsWith(QStringLiteral("{\\rtf"))) {
         setText(rtf);
         return;
@@ -84,15 +88,18 @@ int RichTextBox::toTextPosition(int cursorPosition) const {
 }
 
 int RichTextBox::SelStart() const {
+    settle();
     return toTextPosition(textCursor().selectionStart());
 }
 
 int RichTextBox::SelLength() const {
+    settle();
     const QTextCursor cursor = textCursor();
     return toTextPosition(cursor.selectionEnd()) - toTextPosition(cursor.selectionStart());
 }
 
 void RichTextBox::select(int textStart, int textLength) {
+    settle();
     QTextCursor cursor = textCursor();
     cursor.setPosition(toCursorPosition(textStart));
     cursor.setPosition(toCursorPosition(textStart + std::max(0, textLength)), QTextCursor::KeepAnchor);
@@ -108,11 +115,13 @@ void RichTextBox::setSelLength(int length) {
 }
 
 QString RichTextBox::SelText() const {
+    settle();
     const QTextCursor cursor = textCursor();
     return textdocument::read(*document(), cursor.selectionStart(), cursor.selectionEnd()).toPlainText();
 }
 
 void RichTextBox::setSelText(const QString& text) {
+    settle();
     asOneChange([&] {
         QTextCursor cursor = textCursor();
         const QTextCharFormat format = cursor.charFormat();
@@ -129,11 +138,13 @@ void RichTextBox::setSelText(const QString& text) {
 }
 
 QString RichTextBox::SelRTF() const {
+    settle();
     const QTextCursor cursor = textCursor();
     return textdocument::read(*document(), cursor.selectionStart(), cursor.selectionEnd()).toRtf();
 }
 
 void RichTextBox::setSelRTF(const QString& rtf) {
+    settle();
     const RtfDocument inserted =
         rtf.startsWith(QStringLiteral("{\\rtf")) ? RtfDocument::fromRtf(rtf) : RtfDocument::fromPlainText(rtf);
     asOneChange([&] {
@@ -145,25 +156,28 @@ void RichTextBox::setSelRTF(const QString& rtf) {
 }
 
 void RichTextBox::AppendDocument(const RtfDocument& document) {
+    settle();
     asOneChange([&] {
+        // Moved inside the edit, the cursor finds its place without laying out the last line.
         QTextCursor end(this->document());
-        end.movePosition(QTextCursor::End);
         end.beginEditBlock();
+        end.movePosition(QTextCursor::End);
         textdocument::insert(end, document);
         end.endEditBlock();
     });
 }
 
 void RichTextBox::RemoveParagraphs(int first, int count) {
+    settle();
     const QTextBlock from = document()->findBlockByNumber(first);
     if (first < 1 || count < 1 || !from.isValid()) return;
     const QTextBlock after = document()->findBlockByNumber(first + count);
     asOneChange([&] {
         QTextCursor cut(document());
+        cut.beginEditBlock();
         cut.setPosition(from.position() - 1);
         // Up to the break before the first paragraph that stays, or to the end.
         cut.setPosition(after.isValid() ? after.position() - 1 : document()->characterCount() - 1, QTextCursor::KeepAnchor);
-        cut.beginEditBlock();
         cut.removeSelectedText();
         // A paragraph break takes the format of the text before it, as when the box is filled
         // from the start; an empty paragraph hands its own on. So the empty lines after the
@@ -181,6 +195,7 @@ void RichTextBox::RemoveParagraphs(int first, int count) {
 }
 
 std::optional<bool> RichTextBox::selectionFlag(bool (*flag)(const QTextCharFormat&)) const {
+    settle();
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) return flag(currentCharFormat());
     std::optional<bool> value;
@@ -196,6 +211,7 @@ std::optional<bool> RichTextBox::selectionFlag(bool (*flag)(const QTextCharForma
 }
 
 void RichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
+    settle();
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) cursor.mergeCharFormat(format);
     mergeCurrentCharFormat(format);
@@ -227,6 +243,7 @@ void RichTextBox::setSelUnderline(bool on) {
 }
 
 std::optional<QColor> RichTextBox::SelColor() const {
+    settle();
     const auto colorOf = [this](const QTextCharFormat& f) {
         return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : palette().color(QPalette::Text);
     };
@@ -266,12 +283,14 @@ void RichTextBox::setBackColor(const QColor& color) {
 }
 
 int RichTextBox::CharFromPoint(QPoint px) const {
+    settle();
     const QPoint inViewport = viewport()->mapFrom(this, px);
     if (!viewport()->rect().contains(inViewport)) return -1;
     return toTextPosition(cursorForPosition(inViewport).position());
 }
 
 QMimeData* RichTextBox::createMimeDataFromSelection() const {
+    settle();
     auto* data = new QMimeData;
     data->setText(SelText());
     data->setData(rtfMime, SelRTF().toLatin1());
@@ -283,11 +302,13 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData* source) {
+    settle();
     if (source->hasFormat(rtfMime)) setSelRTF(QString::fromLatin1(source->data(rtfMime)));
     else if (source->hasText()) setSelText(source->text());
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    settle();
     int keyCode = platform::ui::vbKeyCode(event);
     if (keyCode != 0) {
         emit KeyDown(&keyCode, platform::ui::vbShiftOf(event->modifiers()));
@@ -301,11 +322,13 @@ void RichTextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent* event) {
+    settle();
     QTextEdit::mouseReleaseEvent(event);
     emit Click();
 }
 
 void RichTextBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    settle();
     QTextEdit::mouseDoubleClickEvent(event);
     emit DblClick();
 }

@@ -40,8 +40,8 @@ void appendEscaped(QString& out, const QString& text) {
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c == u'\\' || c == u'{' || c == u'}') out += hexByte(c);
-        else if (c == u'\t') out += QStringLiteral("\\tab ");
-        else if (c == u'\n') out += QStringLiteral("\\line ");
+        else if (c == u'\t') out += QLatin1StringView("\\tab ");
+        else if (c == u'\n') out += QLatin1StringView("\\line ");
         else if (c < 0x20) out += hexByte(c);
         else if (c < 0x80) out += ch;
         else if (const int byte = toCp1252(c); byte >= 0) out += hexByte(byte);
@@ -308,23 +308,36 @@ QString RtfDocument::toRtf() const {
 
     // The full character state before every run, so any cut at a "\par " stays well formed.
     const auto state = [&](const Run& run) {
-        QString s = QStringLiteral("\\plain\\f%1\\fs%2 ").arg(fonts.indexOf(run.font)).arg(run.halfPoints);
-        if (run.bold) s += QStringLiteral("\\b ");
-        if (run.italic) s += QStringLiteral("\\i ");
-        if (run.underline) s += QStringLiteral("\\ul ");
-        if (run.color) s += QStringLiteral("\\cf%1 ").arg(colors.indexOf(*run.color) + 1);
-        return s;
+        out += QLatin1StringView("\\plain\\f");
+        out += QString::number(fonts.indexOf(run.font));
+        out += QLatin1StringView("\\fs");
+        out += QString::number(run.halfPoints);
+        out += u' ';
+        if (run.bold) out += QLatin1StringView("\\b ");
+        if (run.italic) out += QLatin1StringView("\\i ");
+        if (run.underline) out += QLatin1StringView("\\ul ");
+        if (run.color) {
+            out += QLatin1StringView("\\cf");
+            out += QString::number(colors.indexOf(*run.color) + 1);
+            out += u' ';
+        }
     };
+    qsizetype estimate = out.size() + 1;
+    for (const auto& paragraph : m_paragraphs) {
+        estimate += 24;
+        for (const auto& run : paragraph.runs) estimate += 24 + run.text.size();
+    }
+    out.reserve(estimate);
     for (qsizetype p = 0; p < m_paragraphs.size(); ++p) {
-        if (p > 0) out += QStringLiteral("\\par ");
+        if (p > 0) out += QLatin1StringView("\\par ");
         const auto& runs = m_paragraphs[p].runs;
         if (runs.isEmpty()) {
             Run empty;
             empty.font = fonts.first();
-            out += state(empty);
+            state(empty);
         }
         for (const auto& run : runs) {
-            out += state(run);
+            state(run);
             appendEscaped(out, run.text);
         }
     }

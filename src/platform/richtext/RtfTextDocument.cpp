@@ -1,5 +1,6 @@
 #include "platform/richtext/RtfTextDocument.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,6 +55,8 @@ RtfDocument read(const QTextDocument& document, int from, int to) {
     RtfDocument result;
     auto& paragraphs = result.paragraphs();
     paragraphs.clear();
+    // A document holds few formats: each is resolved once.
+    QHash<int, RtfDocument::Run> formats;
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         RtfDocument::Paragraph paragraph;
@@ -62,7 +65,10 @@ RtfDocument read(const QTextDocument& document, int from, int to) {
             const int start = std::max(from, fragment.position());
             const int end = std::min(to, fragment.position() + fragment.length());
             if (end <= start) continue;
-            RtfDocument::Run run = runOf(fragment.charFormat(), document.defaultFont());
+            auto known = formats.constFind(fragment.charFormatIndex());
+            if (known == formats.constEnd())
+                known = formats.insert(fragment.charFormatIndex(), runOf(fragment.charFormat(), document.defaultFont()));
+            RtfDocument::Run run = *known;
             run.text = fragment.text().sliced(start - fragment.position(), end - start);
             run.text.replace(LineSeparator, u'\n');
             if (!paragraph.runs.isEmpty() && paragraph.runs.back().sameFormat(run)) paragraph.runs.back().text += run.text;
