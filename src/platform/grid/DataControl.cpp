@@ -10,7 +10,7 @@
 namespace platform::grid {
 
 namespace {
-// A read takes the row asked for and those after it not held yet, up to a block; past the
+// A read takes the row asked for and up to a block of the rows not held next to it; past the
 // most rows held, all of them are dropped before the next read.
 constexpr int kBlock = 64;
 constexpr int kMaxRows = 4096;
@@ -99,26 +99,33 @@ const QVariantList& DataControl::rowValues(int row) {
     // A view reads a row's fields one after another.
     if (row == m_lastRow) return *m_lastValues;
     auto next = m_runs.upper_bound(row);
-    const QVariantList* found = nullptr;
     if (next != m_runs.begin()) {
         const auto run = std::prev(next);
-        if (row - run->first < run->second.size()) found = &run->second.at(row - run->first);
-    }
-    if (!found) {
-        if (m_rowsHeld >= kMaxRows) {
-            dropRows();
-            next = m_runs.end();
+        if (row - run->first < run->second.size()) {
+            m_lastRow = row;
+            m_lastValues = &run->second.at(row - run->first);
+            return *m_lastValues;
         }
-        // Scrolling down reads the rows ahead, scrolling up only those coming into view.
-        const int end = next == m_runs.end() ? m_count : std::min(m_count, next->first);
-        QList<QVariantList> read = m_source->Rows(row, std::min(kBlock, end - row));
-        if (read.isEmpty()) return none;
-        m_rowsHeld += int(read.size());
-        found = &m_runs.emplace(row, std::move(read)).first->second.at(0);
     }
+    if (m_rowsHeld >= kMaxRows) {
+        dropRows();
+        next = m_runs.end();
+    }
+    // The rows not held around this one: after it while the rows after it are not held (a
+    // view moving down, or to a new place), else before it (a view moving up).
+    const int after = next == m_runs.end() ? m_count : std::min(m_count, next->first);
+    int first = row, count = std::min(kBlock, after - row);
+    if (count == 1 && after < m_count) {
+        const int before = next == m_runs.begin() ? 0 : std::prev(next)->first + int(std::prev(next)->second.size());
+        first = std::max(before, row - kBlock + 1);
+        count = row + 1 - first;
+    }
+    QList<QVariantList> read = m_source->Rows(first, count);
+    if (read.size() <= row - first) return none;
+    m_rowsHeld += int(read.size());
     m_lastRow = row;
-    m_lastValues = found;
-    return *found;
+    m_lastValues = &m_runs.emplace(first, std::move(read)).first->second.at(row - first);
+    return *m_lastValues;
 }
 
 void DataControl::dropRows(int row) {

@@ -1,10 +1,10 @@
 #pragma once
 // The data control of the data-bound views: it holds the records the grid, the form view and
 // the navigator show (a RecordSource: a DAO-layer recordset or an ODBC table), reads them as
-// the views ask for them (each read the row asked for and the rows after it not held yet, at
-// once), keeps the current record, and keeps the values of one record being edited or added
-// apart from the source until Update writes them in one step (so no lock is held while the
-// user types).
+// the views ask for them (each read the row asked for and a block of the rows not held next
+// to it, at once), keeps the current record, and keeps the values of one record being edited
+// or added apart from the source until Update writes them in one step (so no lock is held
+// while the user types).
 #include <QObject>
 #include <QString>
 #include <QVariant>

@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using platform::grid::DataControl;
 
@@ -137,6 +140,69 @@ TEST_F(LargeTable, RowsOthersDeleteShowEmptyAndChangedRowsShowTheirChangeOnceRea
     EXPECT_EQ(data.RecordCount(), kRows - 1);
     EXPECT_EQ(data.value(1, 1).toString(), "changed");
     EXPECT_EQ(data.value(500, 1).toString(), "changed");
+}
+
+// Numbered records (each its place and ten times it), counting the rows each read asks for.
+class CountingSource : public platform::grid::RecordSource {
+public:
+    CountingSource(int records, std::vector<std::pair<int, int>>& reads) : m_records(records), m_reads(reads) {}
+    QStringList FieldNames() override { return {QStringLiteral("Place"), QStringLiteral("Tens")}; }
+    QList<bool> AutoIncrement() override { return {false, false}; }
+    bool Updatable() override { return false; }
+    int RecordCount() override { return m_records; }
+    QList<QVariantList> Rows(int first, int count) override {
+        m_reads.emplace_back(first, count);
+        QList<QVariantList> rows;
+        for (int r = first; r < std::min(m_records, first + count); ++r) rows << QVariantList{r, r * 10};
+        return rows;
+    }
+    void UpdateRow(int, const std::map<int, QVariant>&) override {}
+    int AddRow(const std::map<int, QVariant>&) override { return 0; }
+    void DeleteRow(int) override {}
+    void Requery() override {}
+    void Close() override {}
+
+private:
+    int m_records;
+    std::vector<std::pair<int, int>>& m_reads;
+};
+
+// However a view moves over the records, each row is read once, and a read takes a block of
+// the rows next to the one asked for on the side the view moves to.
+TEST(DataControlReads, EachRowIsReadOnceAndInBlocksWhicheverWayTheViewMoves) {
+    constexpr int kRecords = 1000;
+    const auto span = [](int from, int to) {
+        std::vector<int> rows;
+        for (int r = from; r != to; r += from < to ? 1 : -1) rows.push_back(r);
+        return rows;
+    };
+    const auto join = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::vector<int> visits;
+    } cases[] = {
+        {"down from the top", span(0, 300)},
+        {"up from the middle", span(299, -1)},
+        {"the last screen, then up", join(span(981, kRecords), span(980, 800))},
+        {"a page up, then down again", join(join(span(500, 520), span(480, 500)), span(520, 700))},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, int>> reads;
+        DataControl data;
+        data.setSource(std::make_unique<CountingSource>(kRecords, reads), true);
+        for (int r : c.visits) {
+            ASSERT_EQ(data.value(r, 0).toInt(), r) << c.what;
+            ASSERT_EQ(data.value(r, 1).toInt(), r * 10) << c.what;
+        }
+        std::vector<int> times(kRecords, 0);
+        for (const auto& [first, count] : reads)
+            for (int r = first; r < std::min(kRecords, first + count); ++r) ++times[size_t(r)];
+        EXPECT_EQ(*std::max_element(times.begin(), times.end()), 1) << c.what;
+        EXPECT_LE(reads.size(), c.visits.size() / 64 + 2) << c.what;
+    }
 }
 
 }  // namespace
