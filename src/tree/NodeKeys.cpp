@@ -1,5 +1,6 @@
 #include "tree/NodeKeys.h"
 
+#include "platform/codec/ShortTexts.h"
 #include "platform/engine/EngineBreakpoints.h"
 
 #include <algorithm>
@@ -66,13 +67,18 @@ std::int32_t IdOfKey(const QString& key) {
 
 bool IsFolderKey(const QString& key) { return key.startsWith(u"map"); }
 
+// A tree fills with thousands of keys at once: they are made in the shared buffers of short texts.
 QString NodeKey(QStringView prefix, std::int32_t id) {
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof digits, id).ptr;
-    QString key(prefix.size() + (end - digits), Qt::Uninitialized);
-    QChar* out = key.data();
-    out = std::copy(prefix.begin(), prefix.end(), out);
-    for (const char* p = digits; p != end; ++p) *out++ = QLatin1Char(*p);
+    const auto write = [&](QChar* out) {
+        out = std::copy(prefix.begin(), prefix.end(), out);
+        for (const char* p = digits; p != end; ++p) *out++ = QLatin1Char(*p);
+    };
+    const qsizetype length = prefix.size() + (end - digits);
+    if (length <= codec::kShortText) return codec::MakeShortText(length, write);
+    QString key(length, Qt::Uninitialized);
+    write(key.data());
     return key;
 }
 

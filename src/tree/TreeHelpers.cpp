@@ -4,12 +4,12 @@
 #include "platform/vellumkit/VellumUtility.h"
 #include "tree/NodeKeys.h"
 
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace tree {
 
@@ -87,15 +87,26 @@ int CompareTreeNodes(const Node& node1, const Node& node2) {
 
 void SortChildNodes(TreeView& tree, Node* node) {
     SetRedraw(&tree, false);
-    std::string folded;
-    folded.reserve(static_cast<std::size_t>(node ? node->Children() : 0) * 16);
+    // Children made apart lie apart in memory: a few dozen of them and then their captions are
+    // fetched all at once before their keys are made, rather than one miss after another.
+    if (node && node->Children() <= 64) {
+        for (const Node* c : node->childNodes()) {
+            __builtin_prefetch(c);
+            __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+        }
+        for (const Node* c : node->childNodes()) __builtin_prefetch(c->Text().constData());
+    }
+    QVarLengthArray<char, 1024> folded;
+    folded.reserve(qsizetype(node ? node->Children() : 0) * 16);
     tree.SortChildrenBy(
         node,
         [&](const Node& n) {
             const QString& text = n.Text();
             SortKey key{rankOf(n), true, static_cast<std::uint32_t>(folded.size()),
                         static_cast<std::uint32_t>(text.size()), &text};
-            folded.resize(key.offset + key.length);
+            const qsizetype needed = qsizetype(key.offset) + key.length;
+            if (needed > folded.capacity()) folded.reserve(std::max(needed, 2 * folded.capacity()));
+            folded.resize(needed);
             char* out = folded.data() + key.offset;
             for (const QChar c : text) {
                 const char16_t u = c.unicode();

@@ -187,61 +187,71 @@ std::size_t NodeKeyIndex::hashOf(QStringView key) {
 Node* NodeKeyIndex::find(QStringView key, std::size_t hash) const {
     if (m_slots.empty()) return nullptr;
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint32_t tag = tagOf(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& s = m_slots[i];
-        if (s.node) {
-            if (s.hash == hash && QStringView(s.node->Key()) == key) return s.node;
-        } else if (s.hash == 0) {
+        if (s.entry) {
+            if (s.tag == tag) {
+                const Entry& e = m_entries[s.entry - 1];
+                if (e.hash == hash && QStringView(e.node->Key()) == key) return e.node;
+            }
+        } else if (s.tag == 0) {
             return nullptr;
         }
     }
 }
 
-void NodeKeyIndex::insert(Node* node, std::size_t hash) {
-    if ((m_filled + 1) * 2 > m_slots.size()) grow();
+void NodeKeyIndex::place(std::uint32_t entry) {
+    const std::size_t hash = m_entries[entry - 1].hash;
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
-    while (m_slots[i].node) i = (i + 1) & mask;
-    if (m_slots[i].hash == 0) ++m_filled;  // a removed slot is taken again
-    m_slots[i] = {node, hash};
+    while (m_slots[i].entry) i = (i + 1) & mask;
+    if (m_slots[i].tag == 0) ++m_filled;  // a removed slot is taken again
+    m_slots[i] = {entry, tagOf(hash)};
+}
+
+void NodeKeyIndex::insert(Node* node, std::size_t hash) {
+    // At most seven tenths full; the list of nodes is made compact again as the slots grow.
+    if ((m_filled + 1) * 10 > m_slots.size() * 7 || m_entries.size() >= m_slots.size()) grow();
+    m_entries.push_back({node, hash});
+    place(static_cast<std::uint32_t>(m_entries.size()));
 }
 
 void NodeKeyIndex::remove(const Node* node) {
     if (m_slots.empty()) return;
     const std::size_t hash = hashOf(node->Key());
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint32_t tag = tagOf(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& s = m_slots[i];
-        if (s.node == node) {
-            s = {nullptr, 1};
+        if (s.entry && s.tag == tag && m_entries[s.entry - 1].node == node) {
+            m_entries[s.entry - 1].node = nullptr;
+            s = {0, 1};
             return;
         }
-        if (!s.node && s.hash == 0) return;
+        if (!s.entry && s.tag == 0) return;
     }
 }
 
 void NodeKeyIndex::clear() {
-    m_slots.clear();
+    // A tree emptied mostly fills again as far: its slots stay, emptied.
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_entries.clear();
     m_filled = 0;
 }
 
 void NodeKeyIndex::grow() {
-    std::size_t live = 0;
-    for (const Slot& s : m_slots)
-        if (s.node) ++live;
+    std::vector<Entry> live;
+    live.reserve(m_entries.size() + 1);
+    for (const Entry& e : m_entries)
+        if (e.node) live.push_back(e);
+    // At most half full after growing.
     std::size_t size = 64;
-    while (size < (live + 1) * 4) size *= 2;
-    std::vector<Slot> old(size);
-    old.swap(m_slots);
+    while (size < (live.size() + 1) * 2) size *= 2;
+    m_slots.assign(size, Slot{});
+    m_entries.swap(live);
     m_filled = 0;
-    const std::size_t mask = size - 1;
-    for (const Slot& s : old) {
-        if (!s.node) continue;
-        std::size_t i = s.hash & mask;
-        while (m_slots[i].node) i = (i + 1) & mask;
-        m_slots[i] = s;
-        ++m_filled;
-    }
+    for (std::size_t k = 1; k <= m_entries.size(); ++k) place(static_cast<std::uint32_t>(k));
 }
 
 // ---- Node ----

@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QString>
 #include <QTreeView>
+#include <QVarLengthArray>
 #include <QStringView>
 #include <QVariant>
 #include <algorithm>
@@ -111,7 +112,9 @@ private:
     std::vector<Node*> m_children;
 };
 
-// The nodes by key without a copy of the keys: open addressing over the nodes' own keys.
+// The nodes by key without a copy of the keys: open addressing over the nodes' own keys. A
+// slot is eight bytes (the node's place in the index's list of nodes and half of the key's
+// hash), so the slots of a large tree stay few enough for the processor's cache.
 class NodeKeyIndex {
 public:
     static std::size_t hashOf(QStringView key);
@@ -122,14 +125,22 @@ public:
     void clear();
 
 private:
-    // Empty: no node and hash 0; removed: no node and hash 1.
+    // Empty: entry 0 and tag 0; removed: entry 0 and tag 1; else entry is the node's place in
+    // m_entries plus one and tag the high half of its hash, never 0 or 1.
     struct Slot {
-        Node* node = nullptr;
-        std::size_t hash = 0;
+        std::uint32_t entry = 0;
+        std::uint32_t tag = 0;
     };
+    struct Entry {
+        Node* node;  // null once removed
+        std::size_t hash;
+    };
+    static std::uint32_t tagOf(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32) | 2u; }
     void grow();
-    std::vector<Slot> m_slots;  // a power of two long, or empty
-    std::size_t m_filled = 0;   // slots in use or removed
+    void place(std::uint32_t entry);
+    std::vector<Slot> m_slots;      // a power of two long, or empty
+    std::vector<Entry> m_entries;   // in the order they came
+    std::size_t m_filled = 0;       // slots in use or removed
 };
 
 class TreeView : public QTreeView {
@@ -185,18 +196,31 @@ public:
     // Stable sort of the node's direct children by compare (negative: first before second);
     // the selection stays.
     void SortChildren(Node* node, const std::function<int(const Node&, const Node&)>& compare);
-    // The same by a key made once for each child: less orders two keys.
+    // The same by a key made once for each child: less orders two keys. Most parents have a
+    // few dozen children at most: their keys stay on the stack and are put in order by
+    // insertion (equal keys keep their order); more are merged.
     template <typename MakeKey, typename Less>
     void SortChildrenBy(Node* node, MakeKey&& makeKey, Less&& less) {
         std::vector<Node*>& list = siblingsOf(node);
         if (list.size() < 2) return;
-        std::vector<std::pair<decltype(makeKey(*list.front())), Node*>> keyed;
-        keyed.reserve(list.size());
-        for (Node* n : list) keyed.emplace_back(makeKey(*n), n);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+        using Keyed = std::pair<decltype(makeKey(*list.front())), Node*>;
+        constexpr qsizetype kInserted = 32;
+        QVarLengthArray<Keyed, kInserted> keyed;
+        keyed.reserve(static_cast<qsizetype>(list.size()));
+        for (Node* n : list) keyed.push_back(Keyed(makeKey(*n), n));
+        const auto before = [&](const Keyed& a, const Keyed& b) { return less(a.first, b.first); };
+        if (keyed.size() <= kInserted) {
+            for (qsizetype i = 1; i < keyed.size(); ++i) {
+                Keyed moving = keyed[i];
+                qsizetype j = i;
+                for (; j > 0 && before(moving, keyed[j - 1]); --j) keyed[j] = keyed[j - 1];
+                keyed[j] = moving;
+            }
+        } else {
+            std::stable_sort(keyed.begin(), keyed.end(), before);
+        }
         beginSort();
-        for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+        for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[static_cast<qsizetype>(i)].second;
         endSort(list);
     }
     // One line up (-1) or down (1).

@@ -225,6 +225,7 @@ bool Recordset::Eof() const {
 // The statement's current row, rowid first: one cell for each further column. Each value is
 // asked of SQLite once; a text's or blob's pointer stays valid until the next step.
 qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, int first) {
+    static_assert(kInteger == SQLITE_INTEGER && kText == SQLITE_TEXT && kNull == SQLITE_NULL);
     const int n = sqlite3_column_count(h) - first;
     QVarLengthArray<const void*, 32> data(n);
     qsizetype total = 0;
@@ -374,21 +375,6 @@ QVariant Recordset::storedValue(int index) {
     if (m_buffer[size_t(index)]) return *m_buffer[size_t(index)];
     const ColumnInfo& info = m_fields[size_t(index)].info();
     return info.counter ? m_newId : info.defaultValue;
-}
-
-bool Recordset::storedText(int index, QString& text) {
-    const Cell* c = currentCell(index);
-    if (!c || (c->type != SQLITE_TEXT && c->type != SQLITE_NULL)) return false;
-    text = c->type == SQLITE_NULL ? QString() : QString::fromUtf8(m_row.bytes.constData() + c->i, c->length);
-    return true;
-}
-
-bool Recordset::storedInteger(int index, qint64& value, bool& isNull) {
-    const Cell* c = currentCell(index);
-    if (!c || (c->type != SQLITE_INTEGER && c->type != SQLITE_NULL)) return false;
-    isNull = c->type == SQLITE_NULL;
-    value = isNull ? 0 : c->i;
-    return true;
 }
 
 QVariant Recordset::fieldValue(int index) {
@@ -553,7 +539,7 @@ void Recordset::takeRow(Ahead& a) {
         }
         for (size_t k = 0; k < a.stride; ++k) m_row.cells[size_t(a.projection[k])] = first[std::ptrdiff_t(k)];
     }
-    m_row.bytes = a.bytes;
+    if (!m_row.bytes.isSharedWith(a.bytes)) m_row.bytes = a.bytes;
     a.after = m_row.rowid;
     m_stampVersion = a.version;
     m_stampChanges = a.changes;

@@ -4,6 +4,7 @@
 // temporary table). Rows are cached with a stamp and read again when another connection
 // committed or this one wrote or rolled back since. A table cursor moving along its index
 // reads the rows ahead in batches, kept while their stamp holds.
+#include "platform/codec/ShortTexts.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Field.h"
 
@@ -109,6 +110,8 @@ public:
 private:
     enum class Kind { Table, Keyset };
     static constexpr int kNotRead = -1;
+    // SQLite's storage classes a cell's type holds, for the reads decided in this header.
+    static constexpr int kInteger = 1, kText = 3, kNull = 5;
     struct Cell {
         int type = 0;  // SQLITE_INTEGER ... SQLITE_NULL, or kNotRead
         int length = 0;
@@ -161,6 +164,10 @@ private:
     const QString& moveSql(bool forward, bool after);
     bool readRow(qint64 rowid);
     const Cell* currentCell(int index);
+    // The current row's cell while nothing stands between a read and it (open, on a row not
+    // deleted, no edit, the stamp holding, the cell read and, in a table walk, wanted);
+    // else null, and currentCell decides.
+    const Cell* readyCell(int index) const;
     void ensureFresh();
     void setNoRow(bool bof, bool eof);
     void dropEdit();
@@ -247,5 +254,32 @@ private:
     qint64 m_positionBeforeAdd = -1;
     std::optional<qint64> m_lastModified;
 };
+
+// Field reads come by the thousand in a walk: the common case is decided here, inline.
+inline const Recordset::Cell* Recordset::readyCell(int index) const {
+    if (m_closed || m_editMode != 0 || !m_hasRow || m_deleted) return nullptr;
+    if (m_stampChanges != m_connection->changeCounter() || m_stampVersion != m_connection->currentVersion())
+        return nullptr;
+    const Cell& cell = m_row.cells[size_t(index)];
+    if (cell.type == kNotRead || (m_kind == Kind::Table && !m_wanted[size_t(index)])) return nullptr;
+    return &cell;
+}
+
+inline bool Recordset::storedText(int index, QString& text) {
+    const Cell* c = readyCell(index);
+    if (!c) c = currentCell(index);
+    if (!c || (c->type != kText && c->type != kNull)) return false;
+    text = c->type == kNull ? QString() : codec::FromUtf8(m_row.bytes.constData() + c->i, c->length);
+    return true;
+}
+
+inline bool Recordset::storedInteger(int index, qint64& value, bool& isNull) {
+    const Cell* c = readyCell(index);
+    if (!c) c = currentCell(index);
+    if (!c || (c->type != kInteger && c->type != kNull)) return false;
+    isNull = c->type == kNull;
+    value = isNull ? 0 : c->i;
+    return true;
+}
 
 }  // namespace dao

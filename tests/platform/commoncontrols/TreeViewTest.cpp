@@ -126,6 +126,15 @@ TEST_F(TreeFixture, HeldNodesOutliveRemovalClearAndTheTreeAmongManyOthers) {
     EXPECT_EQ(tree.Nodes("project")->Children(), 600);
     EXPECT_EQ(tree.Nodes("project")->childNodes()[299]->Key(), "k599");
     EXPECT_EQ(tree.Nodes("project")->childNodes()[300]->Next()->Key(), "k2");
+    // Removed and added again many times over: the key index makes its list of nodes compact.
+    for (int round = 0; round < 10; ++round)
+        for (int i = 0; i < 600; i += 2) {
+            tree.Remove(QStringLiteral("k%1").arg(i));
+            tree.Add("project", cc::tvwChild, QStringLiteral("k%1").arg(i), QStringLiteral("R%1").arg(round));
+        }
+    for (int i = 0; i < 600; ++i) ASSERT_NE(tree.find(QStringLiteral("k%1").arg(i)), nullptr) << i;
+    EXPECT_EQ(tree.Nodes("k10")->Text(), "R9");
+    EXPECT_EQ(tree.Nodes("k11")->Text(), "N11");
     auto kept = tree.Nodes("k11");
     tree.Clear();
     EXPECT_EQ(tree.find("k11"), nullptr);
@@ -154,6 +163,23 @@ TEST_F(TreeFixture, SortChildrenIsStableAndKeepsTheSelection) {
     EXPECT_EQ(texts2, (QStringList{"k2", "k4", "k1", "k3", "k0"}));
     EXPECT_EQ(tree.SelectedItem()->Key(), "k3");
     EXPECT_EQ(tree.currentIndex(), tree.indexOf(tree.find("k3")));
+}
+
+TEST_F(TreeFixture, SortChildrenByKeepsEqualKeysInOrderForFewAndManyChildren) {
+    for (const int count : {5, 40}) {
+        SCOPED_TRACE(count);
+        tree.Clear();
+        tree.Add(QString(), cc::tvwLast, "project", "p");
+        QStringList expected;
+        for (int i = 0; i < count; ++i)
+            tree.Add("project", cc::tvwChild, QStringLiteral("k%1").arg(i), QString::number(i * 7 % 5));
+        for (int digit = 0; digit < 5; ++digit)
+            for (int i = 0; i < count; ++i)
+                if (i * 7 % 5 == digit) expected << QStringLiteral("k%1").arg(i);
+        tree.SortChildrenBy(
+            tree.find("project"), [](const Node& n) { return n.Text().toInt(); }, [](int a, int b) { return a < b; });
+        EXPECT_EQ(childKeys("project"), expected);
+    }
 }
 
 TEST_F(TreeFixture, DrawingOffDefersTheViewAndKeepsExpansion) {

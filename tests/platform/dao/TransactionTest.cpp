@@ -245,6 +245,11 @@ TEST_F(TwoConnectionsTest, AWalkSeesWhatWasChangedElsewhereOrHereSinceTheRowsAhe
         }
         if (name == QLatin1String("w20"))
             project.database()->Execute(QStringLiteral("UPDATE Templates SET Code = 'mine' WHERE Name = 'w21'"), 0);
+        // A field read again on the same row, after a commit elsewhere.
+        if (name == QLatin1String("w05")) {
+            otherDb->Execute(QStringLiteral("UPDATE Templates SET Code = 'later' WHERE Name = 'w05'"), 0);
+            EXPECT_EQ(rs->Fields(QStringLiteral("Code")).AsText(), "later");
+        }
     }
     QStringList expected{"one=original", "three=original", "two=original"};
     for (int i = 0; i < 30; ++i) {

@@ -1,0 +1,59 @@
+#include "platform/codec/ShortTexts.h"
+
+namespace codec {
+
+namespace {
+
+constexpr qsizetype kBufferUnits = 2048;
+
+// The buffer being filled; it holds one reference to it while texts are written.
+struct Pool {
+    QString buffer;
+    qsizetype used = 0;
+};
+
+thread_local Pool pool;
+
+// The room past the texts taken is the pool's alone, so it is written through the constant
+// pointer without a copy of the buffer the texts share.
+QChar* roomOf(Pool& p) { return const_cast<QChar*>(p.buffer.constData()) + p.used; }
+
+}  // namespace
+
+QChar* ShortTextRoom(qsizetype length) {
+    Q_ASSERT(length > 0 && length <= kShortText);
+    Pool& p = pool;
+    if (p.buffer.isNull() || p.used + length + 1 > kBufferUnits) {
+        // The buffer before stays with its texts.
+        p.buffer = QString(kBufferUnits, Qt::Uninitialized);
+        p.used = 0;
+    }
+    return roomOf(p);
+}
+
+QString TakeShortText(qsizetype length) {
+    Pool& p = pool;
+    QChar* at = roomOf(p);
+    at[length] = QChar(u'\0');
+    p.used += length + 1;
+    QString::DataPointer& whole = p.buffer.data_ptr();
+    whole.d_ptr()->ref();
+    return QString(QString::DataPointer(whole.d_ptr(), reinterpret_cast<char16_t*>(at), length));
+}
+
+QString FromUtf8(const char* bytes, qsizetype size) {
+    if (size > 0 && size <= kShortText) {
+        // Widened into the room as they are checked; a byte past ASCII leaves the room untaken.
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+        char16_t* out = reinterpret_cast<char16_t*>(ShortTextRoom(size));
+        unsigned char high = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            high |= in[i];
+            out[i] = in[i];
+        }
+        if (high < 0x80) return TakeShortText(size);
+    }
+    return QString::fromUtf8(bytes, size);
+}
+
+}  // namespace codec
