@@ -72,7 +72,7 @@ public:
     // The values of the rows at keyset places [first, first + count) (fewer at the end), each
     // as its fields' Value gives them; a row deleted since the keyset was read holds nulls. A
     // dynaset or snapshot reads them in one statement and keeps its current record (a pending
-    // edit too); a table-type recordset walks to them, and the last becomes the current one.
+    // edit too); a table-type recordset walks to them in its index's order and is left after them.
     QList<QVariantList> Rows(int first, int count);
 
     Bookmark bookmark() const;

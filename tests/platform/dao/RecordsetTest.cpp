@@ -129,6 +129,18 @@ TEST_F(RecordsetTest, MovesWalkTheIndexAndStopAtBothEnds) {
     EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(5); }), 3001);
     EXPECT_EQ(rs->RecordCount(), 5);
 
+    // A block of rows by place, in index order: the walk to them ends after them.
+    const auto names = [](const QList<QVariantList>& rows) {
+        QStringList seen;
+        for (const QVariantList& row : rows) seen << row.value(1).toString();
+        return seen;
+    };
+    EXPECT_EQ(names(rs->Rows(2, 2)), QStringList({"delta", "Gamma"}));
+    EXPECT_EQ(nameOf(*rs), "école");
+    EXPECT_EQ(names(rs->Rows(3, 64)), QStringList({"Gamma", "école"}));
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(errorOf([&] { rs->Rows(5, 1); }), 3001);
+
     // Without an index: rowid order.
     rs->setIndex(QString());
     EXPECT_EQ(nameOf(*rs), "école");
