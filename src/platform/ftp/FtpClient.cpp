@@ -342,7 +342,9 @@ void FtpClient::Abort() {
 // --- the transfer machinery ---------------------------------------------------------------
 
 void FtpClient::configure(Transfer& t) {
-    if (m_host.isEmpty() || m_host.contains(QRegularExpression("[/@?#\\s]")))
+    // Made once: compiling the pattern cost more than the rest of setting up an operation.
+    static const QRegularExpression notInAHost(QStringLiteral("[/@?#\\s]"));
+    if (m_host.isEmpty() || m_host.contains(notInAHost))
         throw Error(ftperr::CannotConnect, kSource, "The host name \"" + m_host + "\" is not valid.");
     refuseControlCharacters(t.path);
     // USER and PASS go down the control connection as lines: a line break would end the
