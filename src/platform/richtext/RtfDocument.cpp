@@ -37,16 +37,21 @@ QString hexByte(int byte) {
 }
 
 void appendEscaped(QString& out, const QString& text) {
-    for (const QChar ch : text) {
+    qsizetype plainFrom = 0;  // the printable ASCII not yet written, appended as one piece
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
         const char16_t c = ch.unicode();
+        if (c >= 0x20 && c < 0x80 && c != u'\\' && c != u'{' && c != u'}') continue;
+        out += QStringView(text).sliced(plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         if (c == u'\\' || c == u'{' || c == u'}') out += hexByte(c);
         else if (c == u'\t') out += QLatin1StringView("\\tab ");
         else if (c == u'\n') out += QLatin1StringView("\\line ");
         else if (c < 0x20) out += hexByte(c);
-        else if (c < 0x80) out += ch;
         else if (const int byte = toCp1252(c); byte >= 0) out += hexByte(byte);
         else out += QStringLiteral("\\u") + QString::number(qint16(c)) + u'?';
     }
+    out += QStringView(text).sliced(plainFrom);
 }
 
 struct CharState {
