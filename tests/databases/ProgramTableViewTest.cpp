@@ -12,6 +12,7 @@
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/grid/FormView.h"
 #include "platform/grid/SpreadGrid.h"
+#include "support/TypeIntoCell.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -89,10 +90,8 @@ TEST_F(ProgramTableView, TheProductsSampleTriedAsANewUserWould) {
     EXPECT_EQ(form->Fields(1).RawText(), "Teapot");
 
     // Edited and added in the grid: written when the row is left.
-    grid->setCurrentCell(0, 1);
-    grid->item(0, 1)->setText("Teapot for two");
-    grid->setCurrentCell(4, 1);
-    grid->item(4, 1)->setText("Saucer");
+    ASSERT_TRUE(lvtest::TypeIntoCell(*grid, 2, 1, "Teapot for two"));
+    ASSERT_TRUE(lvtest::TypeIntoCell(*grid, 2, 5, "Saucer"));
     grid->setCurrentCell(0, 1);
     EXPECT_EQ(rows("SELECT Name FROM Products ORDER BY Id"), QStringList({"Teapot for two", "Mug", "Kettle", "Tea towel", "Saucer"}));
 

@@ -3,6 +3,7 @@
 // the file, the navigator, the guards and what a refused write keeps.
 #include "DatabaseFixture.h"
 #include "support/OdbcFixture.h"
+#include "support/TypeIntoCell.h"
 #include "platform/odbc/OdbcConnectDialog.h"
 #include "databases/TableView.h"
 #include "mainwindow/TransPicOCX.h"
@@ -76,7 +77,7 @@ protected:
     platform::grid::SpreadGrid& grid() { return *view->dbTable; }
     platform::grid::DataControl& data() { return *view->dcTable; }
     // Types into a grid cell as the user does (1-based column and row).
-    void type(int col, int row, const QString& text) { grid().item(row - 1, col - 1)->setText(text); }
+    void type(int col, int row, const QString& text) { EXPECT_TRUE(TypeIntoCell(grid(), col, row, text)); }
     void moveTo(int row) { grid().setCurrentCell(row - 1, 1); }
     // The content file's rows, read by SQLite itself.
     QStringList rows(const char* sql) {
@@ -244,6 +245,9 @@ TEST_F(TableViewTest, GridEditsAreWrittenWhenTheRowIsLeftAndNewRowsAdded) {
     type(2, 4, "Cherry");
     type(3, 4, "7");
     EXPECT_EQ(view->gridBinding->AddNewMode(), 2);
+    // What was typed into the new record shows in its cells, the first value too.
+    EXPECT_EQ(grid().cellText(2, 4), "Cherry");
+    EXPECT_EQ(grid().cellText(3, 4), "7");
     moveTo(1);
     EXPECT_EQ(rows("SELECT Name, Price FROM Products WHERE Id = 4"), QStringList{"Cherry|7.0"});
     EXPECT_EQ(grid().MaxRows(), 5);

@@ -143,6 +143,10 @@ void DataControl::dropRows(int row) {
     m_runs.erase(run);
 }
 
+void DataControl::ReadRows(int first, int last) {
+    for (int row = std::max(first, 0); row <= last && row < m_count; ++row) rowValues(row);
+}
+
 QVariant DataControl::storedValue(int row, int col) { return rowValues(row).value(col); }
 
 QVariant DataControl::value(int row, int col) {

@@ -61,6 +61,8 @@ public:
     QVariant value(int row, int col);
     // The stored value only.
     QVariant storedValue(int row, int col);
+    // Has the records first to last (0-based) read and held, as a view about to show them.
+    void ReadRows(int first, int last);
 
     // The current record of the form view and the navigator; -1 when there is none.
     int CurrentRow() const { return m_current; }

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -20,24 +19,22 @@ DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* p
     m_grid.setSelectionMode(QAbstractItemView::NoSelection);
     connect(&m_data, &DataControl::reset, this, &DataGridBinding::Rebind);
     connect(&m_data, &DataControl::rowsAdded, this, &DataGridBinding::appendRows);
-    connect(&m_data, &DataControl::rowChanged, this, [this](int row) {
-        if (m_filled.contains(row)) fillRow(row);
-    });
-    connect(&m_grid, &SpreadGrid::Change, this, &DataGridBinding::onChange);
+    connect(&m_data, &DataControl::rowChanged, this, [this] { m_grid.viewport()->update(); });
     connect(&m_grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) { onCurrentCellChanged(row, previousRow); });
     connect(&m_grid, &SpreadGrid::EditChange, this, [this] { setSelectedRows({}); });
     connect(m_grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         // While the rows are rebuilt the scroll bar only follows them (a position past the
         // new rows falls back to their end): that is no scroll by the user, and the rows
-        // are filled once they stand.
+        // are read once they stand.
         if (m_filling) return;
         // Scrolled to the end of the records known so far: the rest follows them.
         if (!m_data.AllRowsKnown() && value == m_grid.verticalScrollBar()->maximum()) m_data.ReadAllRows();
-        fillVisible();
+        readVisible();
     });
     m_grid.viewport()->installEventFilter(this);
     m_grid.verticalHeader()->viewport()->installEventFilter(this);
+    m_grid.setCellSource(this, this);
     Rebind();
 }
 
@@ -49,7 +46,6 @@ void DataGridBinding::Rebind() {
         m_anchor = -1;
     }
     m_filling = true;
-    m_filled.clear();
     m_grid.clearContents();
     const int cols = m_data.FieldCount();
     const int rows = m_data.RecordCount() + (newRecordRow() ? 1 : 0);
@@ -58,7 +54,8 @@ void DataGridBinding::Rebind() {
     for (int c = 0; c < cols; ++c) m_grid.setCellText(c + 1, 0, m_data.FieldName(c));
     if (newRecordRow() && cols > 0) m_grid.setCellText(0, rows, QStringLiteral("*"));
     m_filling = false;
-    fillVisible();
+    readVisible();
+    m_grid.viewport()->update();
     showSelection();
 }
 
@@ -74,7 +71,7 @@ void DataGridBinding::appendRows(int) {
     m_grid.setMaxRows(rows);
     if (newRecordRow()) m_grid.setCellText(0, rows, QStringLiteral("*"));
     m_filling = was;
-    fillVisible();
+    readVisible();
 }
 
 void DataGridBinding::setSelectedRows(QList<int> rows) {
@@ -142,47 +139,26 @@ void DataGridBinding::pressRowHeader(int row, Qt::KeyboardModifiers modifiers) {
     setSelectedRows(selected);
 }
 
-void DataGridBinding::fillVisible() {
+// The records in view are read and held by the data control for painting.
+void DataGridBinding::readVisible() {
     if (m_grid.rowCount() == 0) return;
     const int first = std::max(0, m_grid.rowAt(0));
     int last = m_grid.rowAt(m_grid.viewport()->height() - 1);
     if (last < 0) last = std::min(m_grid.rowCount() - 1, first + 100);
-    // The cells are filled without the view being told of each: it paints them once.
-    bool filled = false;
-    {
-        const QSignalBlocker quiet(m_grid.model());
-        for (int r = first; r <= last; ++r)
-            if (!m_filled.contains(r)) {
-                fillRow(r);
-                filled = true;
-            }
-    }
-    if (filled) m_grid.viewport()->update();
+    m_data.ReadRows(first, last);
 }
 
-void DataGridBinding::fillRow(int row) {
-    const bool was = m_filling;
-    m_filling = true;
-    const bool locked = !m_data.Updatable();
-    for (int c = 0; c < m_data.FieldCount(); ++c) {
-        const bool newRow = row == m_data.RecordCount();
-        m_grid.setCellText(c + 1, row + 1, newRow && m_data.EditMode() != DataControl::EditAdd
-                                               ? QString()
-                                               : DisplayText(m_data.value(row, c)));
-        if (locked || m_data.IsAutoIncrement(c)) {
-            m_grid.setRow(row + 1);
-            m_grid.setCol(c + 1);
-            m_grid.setLock(true);
-        }
-    }
-    m_filled.insert(row);
-    m_filling = was;
+QString DataGridBinding::text(int col, int row) {
+    // The new-record row is empty until a new record is being added.
+    if (row - 1 == m_data.RecordCount() && m_data.EditMode() != DataControl::EditAdd) return QString();
+    return DisplayText(m_data.value(row - 1, col - 1));
 }
 
-void DataGridBinding::onChange(int col, int row) {
+bool DataGridBinding::locked(int col, int) { return !m_data.Updatable() || m_data.IsAutoIncrement(col - 1); }
+
+void DataGridBinding::edited(int col, int row, const QString& text) {
     if (m_filling) return;
     const int record = row - 1;
-    const QString text = m_grid.cellText(col, row);
     try {
         if (record == m_data.RecordCount()) {
             if (m_data.EditMode() != DataControl::EditAdd) {
@@ -197,6 +173,8 @@ void DataGridBinding::onChange(int col, int row) {
     } catch (const Error& e) {
         emit dataError(e.description());
     }
+    // The cell shows what its record holds now: the typed value once it is pending.
+    m_grid.viewport()->update();
 }
 
 bool DataGridBinding::commit() {
@@ -229,7 +207,7 @@ void DataGridBinding::onCurrentCellChanged(int row, int previousRow) {
 
 bool DataGridBinding::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        fillVisible();
+        readVisible();
     if (watched == m_grid.viewport() && event->type() == QEvent::MouseButtonPress) setSelectedRows({});
     if (watched == m_grid.verticalHeader()->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {

@@ -1,22 +1,25 @@
 #pragma once
 // The spreadsheet grid bound to a data control: one column per field, one row per record and,
 // once every record is known, a last row for a new record while the recordset takes changes.
-// Cells are filled only for the rows in view, as the grid scrolls. A typed cell becomes a pending value of its record;
-// the record is written when the current cell leaves its row (or when the caller updates),
-// and a write the database refuses leaves the typed values in the cells. Whole records are
+// The binding is the grid's CellSource: no cell object is made per cell; as the grid scrolls,
+// the records coming into view are read and held by the data control, and the cells are
+// painted from their values. A typed cell becomes a pending value of its record, which the
+// cell then shows; the record is written when the current cell leaves its row (or when the
+// caller updates), and a write the database refuses leaves the typed values in the cells. Whole records are
 // selected by their row headers (a click, Ctrl to add or take one away, Shift for a range);
 // cells and columns are never selected, and a click into a cell or typing ends the selection.
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
+
+#include "platform/grid/CellSource.h"
 
 namespace platform::grid {
 
 class DataControl;
 class SpreadGrid;
 
-class DataGridBinding : public QObject {
+class DataGridBinding : public QObject, private CellSource {
     Q_OBJECT
 public:
     DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* parent = nullptr);
@@ -34,19 +37,17 @@ public:
     // Deletes the first selected record; the others stay selected.
     void DeleteFirstSelectedRow();
 
-    // The rows whose cells are filled now (0-based records, the new row included).
-    const QSet<int>& filledRows() const { return m_filled; }
-
 signals:
     // The database refused the pending record: its description.
     void dataError(const QString& description);
 
 private:
-    void fillVisible();
+    void readVisible();
     bool newRecordRow() const;
     void appendRows(int first);
-    void fillRow(int row);
-    void onChange(int col, int row);
+    QString text(int col, int row) override;
+    bool locked(int col, int row) override;
+    void edited(int col, int row, const QString& text) override;
     void onCurrentCellChanged(int row, int previousRow);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void pressRowHeader(int row, Qt::KeyboardModifiers modifiers);
@@ -54,7 +55,6 @@ private:
 
     SpreadGrid& m_grid;
     DataControl& m_data;
-    QSet<int> m_filled;
     bool m_filling = false;
     bool m_restoring = false;
     QList<int> m_selected;

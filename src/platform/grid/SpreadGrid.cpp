@@ -112,6 +112,33 @@ bool SpreadGrid::isLocked(const QTableWidgetItem* item) const {
     return item && item->data(RoleLocked).toBool();
 }
 
+void SpreadGrid::setCellSource(CellSource* source, QObject* owner) {
+    m_source = source;
+    m_sourceOwner = source ? owner : nullptr;
+    viewport()->update();
+}
+
+CellSource* SpreadGrid::sourceOf(int col, int row) const {
+    if (!m_sourceOwner || row < 1 || col < 1 || item(row - 1, col - 1)) return nullptr;
+    return m_source;
+}
+
+void SpreadGrid::sourceEdited(int col, int row, const QString& text) {
+    CellSource* source = sourceOf(col, row);
+    // Committed unchanged, as a cell of its own, it is no change.
+    if (!source || source->text(col, row) == text) return;
+    source->edited(col, row, text);
+    if (m_fromCode == 0) emit Change(col, row);
+}
+
+bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && m_protect) {
+        CellSource* source = sourceOf(index.column() + 1, index.row() + 1);
+        if (source && source->locked(index.column() + 1, index.row() + 1)) return false;
+    }
+    return QTableWidget::edit(index, trigger, event);
+}
+
 void SpreadGrid::applyFlags(QTableWidgetItem* item) const {
     const int type = item->data(RoleCellType).toInt();
     const bool readOnly = (isLocked(item) && m_protect) || type == TypeStaticText || type == TypePicture;
@@ -140,7 +167,10 @@ void SpreadGrid::applyLockColours(QTableWidgetItem* item) const {
 
 QString SpreadGrid::cellText(int col, int row) const {
     const QTableWidgetItem* it = cellIfAny(col, row);
-    if (!it) return QString();
+    if (!it) {
+        CellSource* source = sourceOf(col, row);
+        return source ? source->text(col, row) : QString();
+    }
     if (it->data(RoleCellType).toInt() == TypeCheckBox && row > 0 && col > 0)
         return it->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
     return it->text();
@@ -249,7 +279,10 @@ void SpreadGrid::setTypePictPicture(const QImage& picture) {
 
 bool SpreadGrid::Lock() const {
     const Span s = pointed();
-    return isLocked(cellIfAny(std::max(s.firstCol, 1), std::max(s.firstRow, 1)));
+    const int col = std::max(s.firstCol, 1), row = std::max(s.firstRow, 1);
+    const QTableWidgetItem* it = cellIfAny(col, row);
+    if (CellSource* source = it ? nullptr : sourceOf(col, row)) return source->locked(col, row);
+    return isLocked(it);
 }
 
 void SpreadGrid::setLock(bool locked) {
@@ -297,6 +330,7 @@ void SpreadGrid::setProtect(bool on) {
         for (int c = 0; c < columnCount(); ++c)
             if (QTableWidgetItem* it = item(r, c)) applyFlags(it);
     --m_fromCode;
+    viewport()->update();  // the source's locked cells
 }
 
 void SpreadGrid::setLockBackColor(std::uint32_t ole) {

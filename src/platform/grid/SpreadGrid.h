@@ -3,9 +3,13 @@
 // setting Row and Col, then read or set a cell property; -1 addresses every data row or
 // column (from 1, so headings survive a clear). Row 0 is the header row, column 0 the
 // row headers; data rows and columns count from 1. Typed accessors serve new code.
+// A grid may take the data cells it holds no cell of its own for from a CellSource (the
+// data-bound grid shows its records so, without one cell object per cell).
 #include "platform/automation/IDispatchById.h"
+#include "platform/grid/CellSource.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTableWidget>
 #include <cstdint>
 #include <map>
@@ -109,6 +113,11 @@ public:
     void setColumnHeaderValue(int col, const automation::Variant& value);
     void Refresh() { viewport()->update(); }
 
+    // The source of the data cells without a cell of their own, for as long as owner lives
+    // (null for none); a cell set from code keeps its own text.
+    void setCellSource(CellSource* source, QObject* owner);
+    using QTableWidget::edit;
+
     // Typed access to one cell.
     QString cellText(int col, int row) const;
     void setCellText(int col, int row, const QString& text);
@@ -129,6 +138,7 @@ signals:
     void KeyPress(int* keyAscii);
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -143,6 +153,10 @@ private:
     void applyFlags(QTableWidgetItem* item) const;
     void applyLockColours(QTableWidgetItem* item) const;
     bool isLocked(const QTableWidgetItem* item) const;
+    // The source answering for a data cell (1-based), or null when the cell is its own.
+    CellSource* sourceOf(int col, int row) const;
+    // A user's edit of a source's cell.
+    void sourceEdited(int col, int row, const QString& text);
     void checkRange(int col, int row) const;
     // Runs a key through the handlers; false when a handler swallowed it.
     bool filterKey(QKeyEvent* e);
@@ -158,6 +172,8 @@ private:
     int m_fromCode = 0;
     std::map<int, automation::Variant> m_columnHeaderValues;
     std::unique_ptr<QTableWidgetItem> m_newCell;  // what a new data cell is made from
+    CellSource* m_source = nullptr;
+    QPointer<QObject> m_sourceOwner;
 };
 
 }  // namespace platform::grid

@@ -1,6 +1,7 @@
 #include "platform/grid/SpreadGridDelegate.h"
 
 #include "platform/grid/SpreadGrid.h"
+#include "platform/ui/Colors.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -32,7 +33,25 @@ QWidget* SpreadGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return editor;
 }
 
+void SpreadGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int col = index.column() + 1, row = index.row() + 1;
+    CellSource* source = m_grid->sourceOf(col, row);
+    if (!source) return;
+    option->text = source->text(col, row);
+    option->features |= QStyleOptionViewItem::HasDisplay;
+    // Shown as a locked cell of its own is.
+    if (m_grid->Protect() && source->locked(col, row)) {
+        option->backgroundBrush = ui::oleToQColor(m_grid->LockBackColor(), m_grid->palette());
+        option->palette.setBrush(QPalette::Text, ui::oleToQColor(m_grid->LockForeColor(), m_grid->palette()));
+    }
+}
+
 void SpreadGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && m_grid->sourceOf(index.column() + 1, index.row() + 1)) {
+        line->setText(m_grid->cellText(index.column() + 1, index.row() + 1));
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const int sel = index.data(RoleComboCurSel).toInt();
         if (combo->isEditable()) combo->setEditText(index.data(Qt::EditRole).toString());
@@ -44,6 +63,10 @@ void SpreadGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index
 }
 
 void SpreadGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && m_grid->sourceOf(index.column() + 1, index.row() + 1)) {
+        m_grid->sourceEdited(index.column() + 1, index.row() + 1, line->text());
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const int sel = combo->isEditable() ? combo->findText(combo->currentText(), Qt::MatchExactly) : combo->currentIndex();
         model->setData(index, sel, RoleComboCurSel);

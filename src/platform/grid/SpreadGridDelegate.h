@@ -1,6 +1,7 @@
 #pragma once
 // The cell editors of a SpreadGrid: a line editor for text cells, a combo box for combo
-// cells; both pass their keys through the grid's key events and report typing.
+// cells; both pass their keys through the grid's key events and report typing. The cells of
+// the grid's CellSource are painted, edited and locked from the source.
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -33,6 +34,7 @@ public:
     QWidget* openEditor() const { return m_open; }
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
 #include "platform/grid/SpreadGrid.h"
+#include "support/TypeIntoCell.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -52,6 +53,13 @@ struct LargeTable : ::testing::Test {
     }
     // The grid's last row: the new record's "*" once every record is known.
     QString lastRowMark() { return grid.cellText(0, grid.MaxRows()); }
+    // A change by another user of the same file.
+    void execute(const QString& sql) {
+        auto other = dao::Engine().CreateWorkspace(QStringLiteral("other"));
+        auto db = other->OpenDatabase(dir.filePath(QStringLiteral("rows.db")));
+        db->Execute(sql);
+        db->Close();
+    }
 };
 
 TEST_F(LargeTable, TheFirstScreenComesAtOnceAndTheRestWhenTheEventLoopRuns) {
@@ -101,11 +109,14 @@ TEST_F(LargeTable, AnotherTableOpenedAtTheEndOfTheLastOneShowsItsFirstRows) {
     QApplication::processEvents();
     ASSERT_EQ(grid.cellText(2, kRows), QStringLiteral("Product %1").arg(kRows));
     data.close();
+    // Meanwhile another user renamed the first record: the new binding shows it, no text of
+    // the old one.
+    execute(QStringLiteral("UPDATE Products SET Name = 'Renamed' WHERE Id = 1"));
     ASSERT_NO_THROW(open());
     EXPECT_FALSE(data.AllRowsKnown());
     EXPECT_EQ(grid.MaxRows(), data.RecordCount());
     EXPECT_EQ(grid.rowAt(0), 0);
-    EXPECT_EQ(grid.cellText(2, 1), "Product 1");
+    EXPECT_EQ(grid.cellText(2, 1), "Renamed");
     QApplication::processEvents();
     EXPECT_TRUE(data.AllRowsKnown());
     EXPECT_EQ(grid.MaxRows(), kRows + 1);
@@ -120,13 +131,8 @@ TEST_F(LargeTable, AnotherTableOpenedAtTheEndOfTheLastOneShowsItsFirstRows) {
 TEST_F(LargeTable, RowsOthersDeleteShowEmptyAndChangedRowsShowTheirChangeOnceRead) {
     QApplication::processEvents();
     ASSERT_EQ(data.value(1, 1).toString(), "Product 2");
-    {
-        auto other = dao::Engine().CreateWorkspace(QStringLiteral("other"));
-        auto db = other->OpenDatabase(dir.filePath(QStringLiteral("rows.db")));
-        db->Execute(QStringLiteral("DELETE FROM Products WHERE Id = 501"));
-        db->Execute(QStringLiteral("UPDATE Products SET Name = 'changed' WHERE Id IN (2, 502)"));
-        db->Close();
-    }
+    execute(QStringLiteral("DELETE FROM Products WHERE Id = 501"));
+    execute(QStringLiteral("UPDATE Products SET Name = 'changed' WHERE Id IN (2, 502)"));
     grid.scrollTo(grid.model()->index(500, 1), QAbstractItemView::PositionAtTop);
     QApplication::processEvents();
     EXPECT_EQ(grid.cellText(2, 503), "Product 503");
@@ -203,6 +209,53 @@ TEST(DataControlReads, EachRowIsReadOnceAndInBlocksWhicheverWayTheViewMoves) {
         EXPECT_EQ(*std::max_element(times.begin(), times.end()), 1) << c.what;
         EXPECT_LE(reads.size(), c.visits.size() / 64 + 2) << c.what;
     }
+}
+
+// A cell being edited stays with its record while the grid scrolls away and back: the rows
+// at the end are read and shown, the typed text becomes the record's pending value.
+TEST_F(LargeTable, AScrollWhileACellIsEditedKeepsTheEditOnItsRecord) {
+    QApplication::processEvents();
+    QLineEdit* editor = lvtest::OpenCellEditor(grid, 2, 3);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Product 3");
+    editor->selectAll();
+    QTest::keyClicks(editor, "Typed");
+    grid.scrollToBottom();
+    EXPECT_TRUE(grid.EditMode());
+    EXPECT_EQ(grid.cellText(2, kRows), QStringLiteral("Product %1").arg(kRows));
+    EXPECT_EQ(grid.cellText(2, 3), "Product 3");  // not committed yet
+    grid.setEditMode(false);
+    EXPECT_EQ(data.EditMode(), DataControl::EditInProgress);
+    EXPECT_EQ(data.PendingRow(), 2);
+    EXPECT_EQ(grid.cellText(2, 3), "Typed");
+    EXPECT_EQ(grid.cellText(2, 4), "Product 4");
+    grid.scrollToTop();
+    EXPECT_EQ(grid.cellText(2, 3), "Typed");
+    data.CancelUpdate();
+    EXPECT_EQ(grid.cellText(2, 3), "Product 3");
+}
+
+// Read-only records stay locked wherever they are scrolled to: shown, never edited.
+TEST_F(LargeTable, ALockedGridScrolledToTheEndRefusesEditing) {
+    auto content = dao::Engine().OpenDatabase(dir.filePath(QStringLiteral("rows.db")));
+    data.setRecordset(content->OpenRecordset(QStringLiteral("Products"), dao::dbOpenDynaset), content, true);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.MaxRows(), kRows);  // no new-record row
+    grid.scrollToBottom();
+    EXPECT_EQ(grid.cellText(2, kRows), QStringLiteral("Product %1").arg(kRows));
+    grid.setCol(2);
+    grid.setRow(kRows);
+    EXPECT_TRUE(grid.Lock());
+    EXPECT_EQ(lvtest::OpenCellEditor(grid, 2, kRows), nullptr);
+    EXPECT_FALSE(grid.EditMode());
+    EXPECT_EQ(data.EditMode(), DataControl::EditNone);
+    // The counter of an updatable table is locked too, the other fields not.
+    open();
+    QApplication::processEvents();
+    grid.scrollToBottom();
+    EXPECT_EQ(lvtest::OpenCellEditor(grid, 1, kRows), nullptr);
+    ASSERT_NE(lvtest::OpenCellEditor(grid, 2, kRows), nullptr);
+    grid.setEditMode(false);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "platform/grid/SpreadGrid.h"
 #include "platform/ui/Error.h"
+#include "support/TypeIntoCell.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using platform::grid::SpreadGrid;
 using automation::Invoke;
@@ -193,4 +196,73 @@ TEST_F(GridFixture, KeyHandlersMaySwallowKeys) {
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "axb");
     EXPECT_EQ(editor->text(), "ab");
+}
+
+namespace {
+
+// Texts "c<col>r<row>", column 1 locked; edits are recorded and then shown.
+struct Source : platform::grid::CellSource {
+    std::map<std::pair<int, int>, QString> typed;
+    QStringList edits;
+    QString text(int col, int row) override {
+        const auto it = typed.find({col, row});
+        return it != typed.end() ? it->second : QStringLiteral("c%1r%2").arg(col).arg(row);
+    }
+    bool locked(int col, int) override { return col == 1; }
+    void edited(int col, int row, const QString& text) override {
+        edits << QStringLiteral("%1,%2:%3").arg(col).arg(row).arg(text);
+        typed[{col, row}] = text;
+    }
+};
+
+}  // namespace
+
+// The cells of a source are shown, locked and edited as cells of their own would be.
+TEST_F(GridFixture, ACellSourceAnswersForTheCellsWithoutTheirOwn) {
+    Source source;
+    QObject owner;
+    grid.setCellSource(&source, &owner);
+    grid.setCellText(2, 3, "own");
+    EXPECT_EQ(grid.cellText(2, 2), "c2r2");
+    EXPECT_EQ(grid.cellText(2, 3), "own");
+    EXPECT_EQ(grid.cellText(1, 0), "");  // the headers stay the grid's
+    grid.setCol(1);
+    grid.setRow(4);
+    EXPECT_TRUE(grid.Lock());
+    EXPECT_EQ(grid.Text(), "c1r4");
+
+    QSignalSpy change(&grid, &SpreadGrid::Change);
+    grid.show();
+    QLineEdit* editor = lvtest::OpenCellEditor(grid, 2, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "c2r1");  // the editor starts from the cell's text
+    grid.setEditMode(false);
+    EXPECT_TRUE(source.edits.isEmpty());  // committed unchanged: no edit
+    EXPECT_TRUE(lvtest::TypeIntoCell(grid, 2, 1, "x"));
+    EXPECT_EQ(source.edits, QStringList{"2,1:x"});
+    EXPECT_EQ(grid.cellText(2, 1), "x");
+    ASSERT_EQ(change.count(), 1);
+    EXPECT_EQ(change.at(0).at(1).toInt(), 1);
+    EXPECT_FALSE(lvtest::TypeIntoCell(grid, 1, 2, "y"));  // locked: no editor
+    EXPECT_FALSE(grid.EditMode());
+    grid.setProtect(false);
+    EXPECT_TRUE(lvtest::TypeIntoCell(grid, 1, 2, "y"));
+    grid.setProtect(true);
+    EXPECT_EQ(source.edits, QStringList({"2,1:x", "1,2:y"}));
+    EXPECT_EQ(change.count(), 2);
+
+    // Locked cells are painted in the lock colours.
+    grid.setLockBackColor(0x0000FFu);  // red
+    const QImage shot = grid.grab().toImage();
+    const QRect locked = grid.visualRect(grid.model()->index(4, 0)).translated(grid.viewport()->pos());
+    const QRect open = grid.visualRect(grid.model()->index(4, 1)).translated(grid.viewport()->pos());
+    EXPECT_EQ(shot.pixelColor(locked.topLeft() + QPoint(2, 2)), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(open.topLeft() + QPoint(2, 2)), QColor(Qt::red));
+
+    // Gone with its owner.
+    {
+        QObject shortLived;
+        grid.setCellSource(&source, &shortLived);
+    }
+    EXPECT_EQ(grid.cellText(2, 2), "");
 }
