@@ -10,6 +10,7 @@
 
 #include "platform/dao/NoCaseCollation.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QVarLengthArray>
 
@@ -511,11 +512,20 @@ const QString& Recordset::moveSql(bool forward, bool after) {
         columns.clear();
         m_projection.clear();
         ++m_projectionEpoch;
+        // The counter is the rowid under its own name (but after "INTEGER PRIMARY KEY DESC"):
+        // it takes the rowid's value instead of being read again, and stands last in the
+        // projection, past the cells read, as -1 - its field.
+        static const QRegularExpression descendingKey(QStringLiteral("PRIMARY\\s+KEY\\s+DESC"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+        const int counter = m_table->counterColumn >= 0 && !m_table->sql.contains(descendingKey)
+                                ? m_table->counterColumn
+                                : -1;
         for (size_t i = 0; i < m_wanted.size(); ++i)
-            if (m_wanted[i]) {
+            if (m_wanted[i] && int(i) != counter) {
                 m_projection.push_back(int(i));
                 columns += QStringLiteral(", ") + QuoteName(m_table->columns[i].name);
             }
+        if (counter >= 0 && m_wanted[size_t(counter)]) m_projection.push_back(-1 - counter);
     }
     sql = QStringLiteral("SELECT rowid%1 FROM %2%3 ORDER BY %4 LIMIT ?")
               .arg(columns, m_quotedTable, where, keyColumns(!forward));
@@ -538,6 +548,7 @@ void Recordset::takeRow(Ahead& a) {
             m_rowEpoch = a.epoch;
         }
         for (size_t k = 0; k < a.stride; ++k) m_row.cells[size_t(a.projection[k])] = first[std::ptrdiff_t(k)];
+        if (a.projection.size() > a.stride) m_row.cells[size_t(-1 - a.projection.back())] = Cell{kInteger, 0, m_row.rowid};
     }
     if (!m_row.bytes.isSharedWith(a.bytes)) m_row.bytes = a.bytes;
     a.after = m_row.rowid;
@@ -602,7 +613,8 @@ void Recordset::fetchAhead(bool forward, bool after) {
         } else {
             a.projection.clear();
         }
-        const size_t width = after ? m_projection.size() : m_fields.size();
+        const bool counter = after && !m_projection.empty() && m_projection.back() < 0;
+        const size_t width = after ? m_projection.size() - (counter ? 1 : 0) : m_fields.size();
         a.stride = width;
         a.rowids.reserve(size_t(size));
         a.cells.reserve(size_t(size) * width);

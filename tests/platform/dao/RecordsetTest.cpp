@@ -155,6 +155,31 @@ TEST_F(RecordsetTest, MovesWalkTheIndexAndStopAtBothEnds) {
     EXPECT_EQ(empty->AbsolutePosition(), -1);
 }
 
+TEST_F(RecordsetTest, AWalkTakesTheCounterFromTheRowidOnlyWhereItIsTheRowid) {
+    // Past the first rows a walk reads only the fields read so far, and the counter, where it
+    // is the rowid under its own name, is not read again; a key declared descending is a
+    // column of its own, which keeps its values.
+    auto& db = *project.database();
+    db.Execute(QStringLiteral("CREATE TABLE Numbered (Id INTEGER PRIMARY KEY DESC, Name TEXT)"), dbSQLPassThrough);
+    QList<int> numbered;
+    for (int i = 0; i < 30; ++i) {
+        ids << project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QStringLiteral("t%1").arg(i)}});
+        numbered << 1000 - i;
+        db.Execute(QStringLiteral("INSERT INTO Numbered (Id, Name) VALUES (?, ?)"), dbSQLPassThrough,
+                   {numbered.back(), QStringLiteral("n%1").arg(i)});
+    }
+    const std::pair<const char*, QList<int>> cases[] = {{"Templates", ids}, {"Numbered", numbered}};
+    for (const auto& [table, expected] : cases) {
+        auto rs = project.table(QString::fromLatin1(table), QString());
+        QList<int> walked;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            nameOf(*rs);
+            walked << rs->Fields(QStringLiteral("Id")).AsLong();
+        }
+        EXPECT_EQ(walked, expected) << table;
+    }
+}
+
 TEST_F(RecordsetTest, BookmarksHoldAcrossClonesWhichStartWithoutAnIndex) {
     auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
     rs->Seek(QStringLiteral("="), {QStringLiteral("delta")});
