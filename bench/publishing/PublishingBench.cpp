@@ -179,13 +179,18 @@ void AppendToPane(benchmark::State& state) {
     const bool full = state.range(0) != 0;
     publishing::MessagePane pane;
     const auto block = publishing::MessageLayout::MessageBlock(*warning());
-    if (full)
+    if (full) {
         for (int i = 0; i < kMessages; ++i) pane.Append(block, false, 3000);
+        QCoreApplication::sendPostedEvents(&pane);
+    }
     QElapsedTimer t;
     t.start();
     std::int64_t n = 0;
     for (auto _ : state) {
         pane.Append(block, false, 3000);
+        // The pane puts what waits into its document when the event loop turns: each
+        // message gets its turn, as when messages come slower than the loop runs.
+        QCoreApplication::sendPostedEvents(&pane);
         ++n;
     }
     (full ? g_full : g_empty) = t.nsecsElapsed() / 1e9 / static_cast<double>(n);
