@@ -19,6 +19,7 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/system/Paths.h"
+#include "platform/ui/Interaction.h"
 #include "publishing/MessageLayout.h"
 #include "publishing/MessagePane.h"
 #include "publishing/PublishRun.h"
@@ -33,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -72,6 +74,19 @@ QString makeProject(int& folder) {
     return file;
 }
 
+// Prints each message box's text on the error stream and answers it with OK.
+class PrintMessages : public platform::ui::IInteraction {
+public:
+    platform::ui::MsgResult message(const platform::ui::MessageRequest& request) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return platform::ui::OK;
+    }
+    int runModal(platform::ui::Form&) override { return 0; }
+    QAction* popup(QMenu&, QPoint) override { return nullptr; }
+    std::optional<QStringList> fileDialog(const platform::ui::FileRequest&) override { return std::nullopt; }
+    std::optional<QColor> colorDialog(QWidget*, QColor, int) override { return std::nullopt; }
+};
+
 // The main window on the project, its folder selected in the tree.
 struct Program {
     QPointer<frmMain> window;
@@ -97,8 +112,8 @@ struct Program {
         objApplicationSettings->bShowDebugPaneOnStart = true;
         // Every run's log is kept, so neither side trims the logs of the other's runs.
         objApplicationSettings->lNumberOfLogs = 1000;
-        // No sound at the end of a run: it plays to its end.
-        objApplicationSettings->objSoundFile.reset();
+        // No sound at the end of a run (it plays to its end): no file named, as a user leaves it.
+        objApplicationSettings->objSoundFile = std::make_shared<vellumkit::VellumFileName>(QString());
         window->projectTreeSeam()->ClickSelectedNode(folderKey, false, false);
         // The pages have no errors; a break would wait for the user, so one ends the run.
         for (lvengine::EngineTemplates* engine : {window->objTemplates.get(), &alone}) {
@@ -111,9 +126,12 @@ struct Program {
         }
     }
     ~Program() {
+        // A message at close is printed, not shown: no one is there to answer it.
+        const auto previous = platform::ui::installInteraction(std::make_shared<PrintMessages>());
         if (window) window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmMain::setSubsystemInstaller({});
+        platform::ui::installInteraction(previous);
     }
 };
 
