@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -108,13 +109,36 @@ void SortChildNodes(TreeView& tree, Node* node) {
             if (needed > folded.capacity()) folded.reserve(std::max(needed, 2 * folded.capacity()));
             folded.resize(needed);
             char* out = folded.data() + key.offset;
-            for (const QChar c : text) {
-                const char16_t u = c.unicode();
+            const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+            const qsizetype length = text.size();
+            qsizetype i = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four characters at a time: any one past ASCII ends it; in each 16-bit lane
+                // (below 0x80, so no sum carries out of it) bit 7 of v + 0x3F is set from 'A'
+                // on and that of v + 0x25 from '[' on, which picks the capitals to lower.
+                for (; i + 4 <= length; i += 4) {
+                    std::uint64_t x;
+                    std::memcpy(&x, in + i, sizeof x);
+                    if (x & 0xFF80FF80FF80FF80ull) {
+                        key.ascii = false;
+                        break;
+                    }
+                    const std::uint64_t capitals =
+                        (x + 0x003F003F003F003Full) & ~(x + 0x0025002500250025ull) & 0x0080008000800080ull;
+                    x += capitals >> 2;
+                    // The low byte of each lane, side by side.
+                    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+                    const auto bytes = static_cast<std::uint32_t>(x | (x >> 16));
+                    std::memcpy(out + i, &bytes, sizeof bytes);
+                }
+            }
+            for (; key.ascii && i < length; ++i) {
+                const char16_t u = in[i];
                 if (u >= 0x80) {
                     key.ascii = false;
                     break;
                 }
-                *out++ = static_cast<char>(u >= u'A' && u <= u'Z' ? u + 32 : u);
+                out[i] = static_cast<char>(u >= u'A' && u <= u'Z' ? u + 32 : u);
             }
             if (!key.ascii) folded.resize(key.offset);
             return key;

@@ -179,6 +179,10 @@ TEST_F(TreeFixture, SortingMatchesTheNodeOrderForAnyCaptions) {
         {"", "template"},            {"Old bin", "deletedtemplates"},    {"b", "folder"},
         {"\xF0\x9F\x98\x80 x", "template"}, {"\xF0\x9F\x98\x80", "folder"}, {"ÄRGER", "template"},
         {"[x]", "template"},         {"_", "template"},                   {"template 9", "template"},
+        // Four characters and more are folded four at a time: the neighbours of the capitals
+        // stay as they are, and a character past ASCII counts in any place.
+        {"ZA`{x", "template"},       {"za@[x", "template"},               {"Abcdefgé", "template"},
+        {"abcdefgh", "template"},    {"@AZ[`az{", "template"},
     };
     int key = 0;
     std::vector<Node*> expected;

@@ -553,7 +553,7 @@ NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, c
                                        static_cast<int>(row));
     if (row == list.size()) {
         node->m_row = static_cast<int>(row);
-        if (list.empty()) list.reserve(4);  // a parent seldom stays with one child
+        if (list.empty()) list.reserve(8);  // a parent seldom stays with one child or a few
         list.push_back(node);
     } else {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(row), node);
