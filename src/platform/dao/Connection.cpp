@@ -446,6 +446,9 @@ std::vector<std::shared_ptr<TableInfo>> Connection::readTables(const QString& na
                 c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
                 c.counter = true;
                 info->counterColumn = int(i);
+                static const QRegularExpression descendingKey(QStringLiteral("PRIMARY\\s+KEY\\s+DESC"),
+                                                              QRegularExpression::CaseInsensitiveOption);
+                info->counterIsRowid = !info->sql.contains(descendingKey);
             }
             if (!c.defaultSql.isEmpty()) {
                 defaults << QLatin1Char('(') + c.defaultSql + QLatin1Char(')');

@@ -56,6 +56,9 @@ struct TableInfo {
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
     int counterColumn = -1;
+    // The counter is the rowid under its own name (not after "INTEGER PRIMARY KEY DESC",
+    // where SQLite keeps it as a column of its own).
+    bool counterIsRowid = false;
     int columnIndex(const QString& name) const;  // ignoring case, -1 when missing
     const IndexInfo* index(const QString& name) const;
 };

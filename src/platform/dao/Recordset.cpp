@@ -10,7 +10,6 @@
 
 #include "platform/dao/NoCaseCollation.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QVarLengthArray>
 
@@ -512,14 +511,9 @@ const QString& Recordset::moveSql(bool forward, bool after) {
         columns.clear();
         m_projection.clear();
         ++m_projectionEpoch;
-        // The counter is the rowid under its own name (but after "INTEGER PRIMARY KEY DESC"):
-        // it takes the rowid's value instead of being read again, and stands last in the
-        // projection, past the cells read, as -1 - its field.
-        static const QRegularExpression descendingKey(QStringLiteral("PRIMARY\\s+KEY\\s+DESC"),
-                                                      QRegularExpression::CaseInsensitiveOption);
-        const int counter = m_table->counterColumn >= 0 && !m_table->sql.contains(descendingKey)
-                                ? m_table->counterColumn
-                                : -1;
+        // A counter that is the rowid takes the rowid's value instead of being read again, and
+        // stands last in the projection, past the cells read, as -1 - its field.
+        const int counter = m_table->counterIsRowid ? m_table->counterColumn : -1;
         for (size_t i = 0; i < m_wanted.size(); ++i)
             if (m_wanted[i] && int(i) != counter) {
                 m_projection.push_back(int(i));
