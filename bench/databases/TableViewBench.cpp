@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,42 +100,40 @@ void OpenFirstScreen_1000(benchmark::State& state) { openFirstScreen(state, kSma
 void OpenFirstScreen_100000(benchmark::State& state) { openFirstScreen(state, kLarge); }
 
 // Each scroll starts from the grid bound anew at its top, every row counted: the binding, the
-// first screen and its paint are set up outside the timing, and cost a hundred times the
-// scroll itself. The number of scrolls is therefore fixed: grown until the timed part alone
-// fills the minimum time, the run spent minutes on those untimed steps.
+// first screen and its paint come before each timing, and cost a hundred times the scroll
+// itself. The number of scrolls is therefore fixed: grown until the timed parts alone fill
+// the minimum time, the run spent minutes on those untimed steps.
 constexpr int kScrolls = 300;
 
-void ScrollToLast_Layer(benchmark::State& state) {
+// The table bound to a grid the size of the table view.
+struct BoundTable {
     View view;
-    auto db = dao::Engine().OpenDatabase(Files::instance().path(kLarge));
-    auto rs = db->OpenRecordset(QStringLiteral("Products"), dao::dbOpenDynaset, dao::dbSeeChanges);
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Bound at the top, so no row of the end is read or filled before the scroll.
+    std::shared_ptr<dao::Database> db = dao::Engine().OpenDatabase(Files::instance().path(kLarge));
+    std::shared_ptr<dao::Recordset> rs = db->OpenRecordset(QStringLiteral("Products"), dao::dbOpenDynaset, dao::dbSeeChanges);
+    ~BoundTable() { view.data.close(); }
+    // Bound at the top, so no row of the end is read or filled before the scroll; the grid
+    // lays out and paints its new rows, as it has before a user scrolls.
+    void rebindAtTop() {
         view.grid.scrollToTop();
         view.data.setRecordset(rs, db, false);
-        QApplication::processEvents();  // the grid lays out its new rows, the rest of them counted
-        state.ResumeTiming();
-        view.grid.scrollToBottom();
-        if (view.grid.cellText(2, kLarge).isEmpty()) state.SkipWithError("the last row was not filled");
-    }
-    view.data.close();
-}
-
-// The rows the grid shows at its end, read by one prepared statement.
-void ScrollToLast_Raw(benchmark::State& state) {
-    int first = 0, shown = 0;
-    {
-        View view;
-        auto db = dao::Engine().OpenDatabase(Files::instance().path(kLarge));
-        view.data.setRecordset(db->OpenRecordset(QStringLiteral("Products"), dao::dbOpenDynaset), db, false);
         QApplication::processEvents();
-        view.grid.scrollToBottom();
-        first = view.grid.rowAt(0);
-        // The records in view (0-based rows); the new-record row below them holds none.
-        shown = std::min(kLarge - 1, view.grid.rowAt(view.grid.viewport()->height() - 1)) - first + 1;
-        view.data.close();
     }
+};
+
+std::vector<double> g_layerScrolls, g_rawReads;
+
+// The scroll of the grid to its last row, and the rows it then shows read by one prepared
+// statement, in turns: each after the same untimed binding and paint, so that both start from
+// the same state of the processor's caches and a change of the machine's load falls on both.
+// Read in a loop of its own, the statement would find its pages, its program and its code in
+// the caches at every read, as no scroll does.
+void ScrollToLast(benchmark::State& state) {
+    BoundTable table;
+    table.rebindAtTop();
+    table.view.grid.scrollToBottom();
+    const int first = table.view.grid.rowAt(0);
+    // The records in view (0-based rows); the new-record row below them holds none.
+    const int shown = std::min(kLarge - 1, table.view.grid.rowAt(table.view.grid.viewport()->height() - 1)) - first + 1;
     state.counters["rows"] = shown;
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(Files::instance().path(kLarge)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -141,11 +141,21 @@ void ScrollToLast_Raw(benchmark::State& state) {
     sqlite3_prepare_v2(db, "SELECT Id, Name, Price, Description FROM Products WHERE rowid > ? ORDER BY rowid LIMIT ?",
                        -1, &read, nullptr);
     for (auto _ : state) {
+        table.rebindAtTop();
+        QElapsedTimer t;
+        t.start();
+        table.view.grid.scrollToBottom();
+        if (table.view.grid.cellText(2, kLarge).isEmpty()) state.SkipWithError("the last row was not filled");
+        g_layerScrolls.push_back(t.nsecsElapsed() / 1e3);
+
+        table.rebindAtTop();
+        t.restart();
         sqlite3_bind_int(read, 1, first);
         sqlite3_bind_int(read, 2, shown);
         while (sqlite3_step(read) == SQLITE_ROW)
             for (int c = 0; c < 4; ++c) benchmark::DoNotOptimize(sqlite3_column_text(read, c));
         sqlite3_reset(read);
+        g_rawReads.push_back(t.nsecsElapsed() / 1e3);
     }
     sqlite3_finalize(read);
     sqlite3_close(db);
@@ -154,13 +164,14 @@ void ScrollToLast_Raw(benchmark::State& state) {
 BENCHMARK(OpenFirstScreen_1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenFirstScreen_100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenRecordset_100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScrollToLast_Layer)->Unit(benchmark::kMicrosecond)->Iterations(kScrolls);
-BENCHMARK(ScrollToLast_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollToLast)->Unit(benchmark::kMillisecond)->Iterations(kScrolls);
 
 void summary(const lvbench::RunTimes& times) {
     const double small = times("OpenFirstScreen_1000"), large = times("OpenFirstScreen_100000");
-    const double layer = times("ScrollToLast_Layer/iterations:" + std::to_string(kScrolls)), raw = times("ScrollToLast_Raw");
-    if (raw > 0) std::printf("scroll to the last of 100,000 rows / raw SQLite = %.2f (goal at most 2.0)\n", layer / raw);
+    const double layer = lvbench::Median(g_layerScrolls), raw = lvbench::Median(g_rawReads);
+    if (raw > 0)
+        std::printf("scroll to the last of 100,000 rows %.1f us, raw SQLite %.1f us (medians of %zu), ratio %.2f (goal at most 2.0)\n",
+                    layer, raw, g_rawReads.size(), layer / raw);
     if (small > 0)
         std::printf("first screen of 100,000 rows / of 1,000 rows = %.2f (goal at most 1.5)\n", large / small);
 }
