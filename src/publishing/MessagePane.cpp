@@ -111,14 +111,20 @@ void MessagePane::followAtNextTurn() {
     // event loop, when the pane is painted, and what waits goes into the document first.
     if (m_followPending) return;
     m_followPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            flush();
-            m_followPending = false;
-            ensureCursorVisible();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+}
+
+void MessagePane::follow() {
+    flush();
+    if (!m_followPending) return;
+    m_followPending = false;
+    ensureCursorVisible();
+}
+
+void MessagePane::ShowPending() {
+    follow();
+    // The window's dirty regions, the pane's among them, are painted now.
+    if (isVisible()) viewport()->repaint();
 }
 
 qsizetype MessagePane::PlainLength() const {

@@ -29,6 +29,10 @@ public:
     void AdjustMessageBuffer(bool bDeleteMessageLog, int lNumMessageMax);
     // The length of Text() without building it.
     qsizetype PlainLength() const;
+    // Puts what waits into the document now, follows the end and, when the pane is visible,
+    // repaints it at once, without waiting for the event loop: for a caller with time to
+    // spare before the loop runs (an FTP command waiting for the server's reply).
+    void ShowPending();
 
 protected:
     void settle() const override;
@@ -38,6 +42,8 @@ protected:
 private:
     void caretToEnd();
     void followAtNextTurn();
+    // Puts what waits in and shows the end, once for all the appends since the last time.
+    void follow();
     // Puts the waiting blocks into the document.
     void flush();
 
