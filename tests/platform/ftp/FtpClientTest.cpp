@@ -294,3 +294,46 @@ TEST(FtpClientEvents, BlockingChainsNestAndADebugHandlerCannotReenter) {
     EXPECT_EQ(reentry, ftperr::Busy);
     EXPECT_EQ(chained, QByteArray("one")) << "the chained download ran inside Connect";
 }
+
+TEST(FtpClientEvents, TheWaitHandlerRunsWhileTheServerIsAskedAndCannotStartAnotherOperation) {
+    LocalFtpServer server;
+    server.put("w.txt", "four");
+    FtpClient ftp;
+    login(ftp, server.port());
+    int waits = 0, reentry = 0;
+    ftp.setWaitHandler([&] {
+        ++waits;
+        if (reentry == 0) reentry = failureNumber([&] { ftp.FileQuery("/w.txt"); });
+    });
+    ftp.Connect();
+    EXPECT_GT(waits, 0) << "the login waits for the server";
+    EXPECT_EQ(reentry, ftperr::Busy);
+    waits = 0;
+    EXPECT_EQ(ftp.FileSize("/w.txt"), 4);
+    EXPECT_GT(waits, 0);
+
+    // Non-blocking, the event loop does the waiting.
+    ftp.setBlocking(false);
+    waits = 0;
+    bool done = false;
+    QObject::connect(&ftp, &FtpClient::Completed, [&] { done = true; });
+    ftp.FileQuery("/w.txt");
+    EXPECT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(waits, 0);
+}
+
+TEST(FtpClientEvents, AThrowingWaitHandlerEndsTheOperationAndLeavesTheClientUsable) {
+    LocalFtpServer server;
+    server.put("w.txt", "four");
+    FtpClient ftp;
+    login(ftp, server.port());
+    bool fail = true;
+    ftp.setWaitHandler([&] {
+        if (fail) throw std::runtime_error("the caller's own failure");
+    });
+    EXPECT_THROW(ftp.Connect(), std::runtime_error);
+    EXPECT_EQ(ftp.ConnectionState(), 0);
+    fail = false;
+    ftp.Connect();
+    EXPECT_EQ(ftp.FileSize("/w.txt"), 4);
+}
