@@ -111,20 +111,14 @@ void MessagePane::followAtNextTurn() {
     // event loop, when the pane is painted, and what waits goes into the document first.
     if (m_followPending) return;
     m_followPending = true;
-    QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { ShowPending(); }, Qt::QueuedConnection);
 }
 
-void MessagePane::follow() {
+void MessagePane::ShowPending() {
     flush();
     if (!m_followPending) return;
     m_followPending = false;
     ensureCursorVisible();
-}
-
-void MessagePane::ShowPending() {
-    follow();
-    // The window's dirty regions, the pane's among them, are painted now.
-    if (isVisible()) viewport()->repaint();
 }
 
 qsizetype MessagePane::PlainLength() const {

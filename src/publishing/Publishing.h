@@ -127,7 +127,7 @@ public:
     void FTPMessage(const QString& sMessage, const QString& sTitle);
     // A protocol line of the window's FTP connection.
     void FtpDebug(const QString& sDebugMsg);
-    // Shows the messages still waiting for the event loop now (MessagePane::ShowPending).
+    // Puts the messages still waiting for the event loop into the pane now (MessagePane::ShowPending).
     void ShowPendingMessages();
     // The break display's lists.
     void FillCallStack();

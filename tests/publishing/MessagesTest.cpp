@@ -81,15 +81,6 @@ QList<Shown> shown(const QTextDocument& doc) {
     return out;
 }
 
-// Counts the paint events of the object it watches.
-struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 }  // namespace
 
 TEST(MessageLayout, EachStatusHasItsBlock) {
@@ -274,13 +265,10 @@ TEST(MessagePane, WhatWaitsIsShownOnRequestWithoutTheEventLoop) {
     tabs.resize(400, 150);
     tabs.show();
     QCoreApplication::processEvents();
-    PaintCount counter;
-    pane.viewport()->installEventFilter(&counter);
     for (int i = 0; i < 30; ++i) f.hub.FTPMessage("250 stored " + QString::number(i), "Upload");
     EXPECT_FALSE(pane.document()->toPlainText().contains("250 stored 29"));
     f.hub.ShowPendingMessages();
     EXPECT_TRUE(pane.document()->toPlainText().endsWith("\t250 stored 29")) << pane.document()->toPlainText().toStdString();
-    EXPECT_GT(counter.paints, 0);
     // Scrolled to the caret at the end.
     EXPECT_GT(pane.verticalScrollBar()->value(), 0);
     EXPECT_TRUE(pane.viewport()->rect().contains(pane.cursorRect()));
