@@ -37,6 +37,11 @@ MessagePane::MessagePane(QWidget* parent) : RichTextBox(parent) {
     setLocked(true);
     // Locked, the pane offers no undo; a history would keep every trimmed message.
     setUndoRedoEnabled(false);
+    // The pane is laid out again for every message: its text, Latin as a rule, goes without
+    // OpenType shaping (scripts that need it are still shaped), with the font's own kerning.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::StyleStrategy(plain.styleStrategy() | QFont::PreferNoShaping));
+    setFont(plain);
 }
 
 void MessagePane::Append(const RtfDocument& block, bool bDeleteMessageLog, int lNumMessageMax) {
