@@ -50,13 +50,13 @@ void LinkCheck::Run(dao::Database& db, long long userLogId) {
     bool missing = false;
     try {
         for (; !rs->Eof(); rs->MoveNext()) {
-            const long long logId = rs->Fields(QStringLiteral("ID")).AsLong();
-            for (const QString& linked : LogFields::FieldOfRecords(rs->Fields(QStringLiteral("Links")).AsText(), LogFields::kLinks, 5)) {
-                const QString fullPath = vellumkit::VellumFileName(linked).FullPath();
-                if (exists(fullPath)) continue;
+            const long long logId = rs->Fields("ID").AsLong();
+            LogFields::ForEachRecord(rs->Fields("Links").AsText(), LogFields::kLinks, [&](const LogFields::Record& link) {
+                const QString fullPath = vellumkit::VellumFileName(link.field(5).toString()).FullPath();
+                if (exists(fullPath)) return;
                 m_hooks.markMissing(logId, fullPath);
                 missing = true;
-            }
+            });
             if (m_hooks.doEvents) m_hooks.doEvents();
             if (m_hooks.stopRequested && m_hooks.stopRequested()) break;
         }

@@ -1,64 +1,62 @@
 #include "publishing/LogFields.h"
 
+#include <algorithm>
+
 namespace publishing::LogFields {
 
-std::vector<QStringList> Records(const QString& text, Packing packing) {
-    std::vector<QStringList> out;
-    if (text.isEmpty()) return out;
-    for (const QString& record : text.split(packing.records)) out.push_back(record.split(packing.fields));
-    return out;
-}
-
-QStringList FieldOfRecords(const QString& text, Packing packing, int n) {
-    QStringList out;
-    if (text.isEmpty()) return out;
-    for (const QStringView record : QStringView(text).tokenize(packing.records)) {
-        qsizetype field = 1;
-        QStringView value;
-        for (const QStringView part : record.tokenize(packing.fields)) {
-            if (field++ == n) {
-                value = part;
-                break;
-            }
-        }
-        out.append(value.toString());
+Record::Record(QStringView text, QChar separator) {
+    // Records are short: one walk over the characters is cheaper than a search per field.
+    const QChar* start = text.data();
+    const QChar* const end = start + text.size();
+    int n = 0;
+    for (const QChar* at = start; at != end; ++at) {
+        if (*at != separator) continue;
+        m_fields[n++] = QStringView(start, at);
+        if (n == kFields) return;
+        start = at + 1;
     }
-    return out;
+    m_fields[n] = QStringView(start, end);
 }
 
-QString Field(const QStringList& record, int n) { return n >= 1 && n <= record.size() ? record[n - 1] : QString(); }
+QString LogNodeTag::text() const { return text(kind, id, path, url, logId); }
 
-QString LogNodeTag::text() const {
+QString LogNodeTag::text(LogNodeKind kind, QStringView id, QStringView path, QStringView url, QStringView logId) {
     const bool withLog = kind == LogNodeKind::PublishedTemplate;
-    QString out;
-    out.reserve(8 + id.size() + path.size() + url.size() + (withLog ? logId.size() : 0));
-    out += QString::number(static_cast<int>(kind));
-    for (const QString* field : {&id, &path, &url}) {
-        out += kTagSeparator;
-        out += *field;
-    }
-    if (withLog) {
-        out += kTagSeparator;
-        out += logId;
-    }
+    const int number = static_cast<int>(kind);  // 0 to 10
+    const qsizetype digits = number >= 10 ? 2 : 1;
+    QString out(digits + 3 + id.size() + path.size() + url.size() + (withLog ? 1 + logId.size() : 0), Qt::Uninitialized);
+    QChar* at = out.data();
+    if (digits == 2) *at++ = QChar(static_cast<char16_t>(u'0' + number / 10));
+    *at++ = QChar(static_cast<char16_t>(u'0' + number % 10));
+    const auto put = [&at](QStringView field) {
+        *at++ = kTagSeparator;
+        std::copy(field.begin(), field.end(), at);
+        at += field.size();
+    };
+    put(id);
+    put(path);
+    put(url);
+    if (withLog) put(logId);
     return out;
 }
 
 std::optional<LogNodeTag> LogNodeTag::parse(const QString& tag) {
-    const QStringList f = tag.split(kTagSeparator);
+    const Record f(tag, kTagSeparator);
+    // The kind in its own decimal form only: "07" or " 7" is no kind.
+    const QStringView number = f.field(1);
     bool ok = false;
-    const int kind = f[0].toInt(&ok);
-    if (!ok || f[0] != QString::number(kind)) return std::nullopt;
+    const int kind = number.toInt(&ok);
+    if (!ok || number.size() != (kind >= 10 ? 2 : 1)) return std::nullopt;
     switch (kind) {
         case 0: case 4: case 5: case 6: case 7: case 8: case 9: case 10: break;
         default: return std::nullopt;
     }
     LogNodeTag t;
     t.kind = static_cast<LogNodeKind>(kind);
-    t.id = Field(f, 2);
-    t.path = Field(f, 3);
-    t.url = Field(f, 4);
-    t.logId = Field(f, 5);
+    t.id = f.field(2).toString();
+    t.path = f.field(3).toString();
+    t.url = f.field(4).toString();
+    t.logId = f.field(5).toString();
     return t;
 }
 

@@ -2,9 +2,8 @@
 // The publication log's packed texts and the tags and keys of the log tree's nodes: which
 // node stands for what, which commands it offers and what a double click does with it.
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 #include <optional>
-#include <vector>
 
 namespace publishing {
 
@@ -35,12 +34,31 @@ inline constexpr Packing kLinks{QChar(0), QChar(4)};
 inline constexpr Packing kResources{QChar(1), QChar(3)};
 inline constexpr Packing kFiles{QChar(2), QChar(5)};
 
-// The records of a packed text, each split into its fields; an empty text has none.
-std::vector<QStringList> Records(const QString& text, Packing packing);
-// Field n (from 1) of each record of a packed text, "" where missing; as Field on Records.
-QStringList FieldOfRecords(const QString& text, Packing packing, int n);
-// Field n (from 1) of a record, "" when missing.
-QString Field(const QStringList& record, int n);
+// The first fields of one record of a packed text (or of a tag), as views into the text:
+// nothing is copied. The packed fields have at most five fields a record.
+class Record {
+public:
+    static constexpr int kFields = 5;
+    Record(QStringView text, QChar separator);
+    // Field n (from 1), empty when missing.
+    QStringView field(int n) const { return n >= 1 && n <= kFields ? m_fields[n - 1] : QStringView(); }
+
+private:
+    QStringView m_fields[kFields];
+};
+
+// Calls visit(const Record&) for each record of a packed text, in order; an empty text has
+// none, and every separator starts another record, empty ones too.
+template <typename Visit>
+void ForEachRecord(QStringView text, Packing packing, Visit&& visit) {
+    if (text.isEmpty()) return;
+    for (qsizetype from = 0;;) {
+        const qsizetype end = text.indexOf(packing.records, from);
+        visit(Record(text.sliced(from, (end < 0 ? text.size() : end) - from), packing.fields));
+        if (end < 0) return;
+        from = end + 1;
+    }
+}
 
 // A node's tag: kind, record id, full path, URL and (top nodes only) the PublishLog id.
 struct LogNodeTag {
@@ -51,6 +69,8 @@ struct LogNodeTag {
     QString logId;
 
     QString text() const;
+    // The same text from the fields where they stand (logId only for a top node).
+    static QString text(LogNodeKind kind, QStringView id, QStringView path, QStringView url, QStringView logId = {});
     // The tag of a node that stands for something, nothing for any other text (an empty
     // one, "dummy", the rich text of "Warnings and Errors").
     static std::optional<LogNodeTag> parse(const QString& tag);

@@ -56,7 +56,15 @@ constexpr int kF1 = 112;
 
 const classApplicationSettings& settings() { return *objApplicationSettings; }
 
-QString fieldText(dao::Recordset& rs, const char* name) { return rs.Fields(QString::fromLatin1(name)).AsText(); }
+QString fieldText(dao::Recordset& rs, const char* name) { return rs.Fields(name).AsText(); }
+
+// A node's caption: a fixed beginning and a text of the log, in one allocation.
+QString captioned(QStringView prefix, QStringView text) {
+    QString out;
+    out.reserve(prefix.size() + text.size());
+    out.append(prefix).append(text);
+    return out;
+}
 
 std::shared_ptr<dao::Recordset> logRows(dao::Database& db, const char* where, long long id) {
     return db.OpenRecordset(QStringLiteral("select * from PublishLog where ") + QString::fromLatin1(where) + QStringLiteral(" = ?"),
@@ -227,64 +235,72 @@ void PublicationLogs::ExpandLog(Node& objNode) {
     const auto rs = p->PublishLogTable();
     tree::SeekId(*rs, tag->logId.toLongLong());
     const QString topKey = objNode.Key();
-    if (tree->find(LogFields::PlaceholderKey(topKey))) tree->Remove(LogFields::PlaceholderKey(topKey));
+    if (Node* placeholder = tree->find(LogFields::PlaceholderKey(topKey))) tree->Remove(placeholder);
     if (rs->NoMatch()) {
         tree->Remove(&objNode);
         return;
     }
-    auto child = [&](const QString& key, const QString& text, const QString& image) {
-        return tree->Add(&objNode, tvwChild, key, text, image);
+    const QString general = QStringLiteral("general");
+    // The packed fields are read where they stand: the nodes get their captions and tags
+    // made once each, without lists of the records and their fields in between.
+    auto child = [&](Node* parent, const QString& key, const QString& text, const QString& image) {
+        return tree->Add(parent, tvwChild, key, text, image);
     };
-    child(GetLogKey(), QStringLiteral("Filename: ") + fieldText(*rs, "FileName"), QStringLiteral("general"));
-    child(GetLogKey(), QStringLiteral("URL: ") + fieldText(*rs, "url"), QStringLiteral("general"));
+    child(&objNode, GetLogKey(), captioned(u"Filename: ", fieldText(*rs, "FileName")), general);
+    child(&objNode, GetLogKey(), captioned(u"URL: ", fieldText(*rs, "url")), general);
     const QString report = fieldText(*rs, "Report");
     if (!report.isEmpty()) {
-        const auto n = child(GetLogKey(), LogFields::kReportNode, QStringLiteral("general"));
+        const auto n = child(&objNode, GetLogKey(), LogFields::kReportNode, general);
         n->setForeColor(kRed);
         n->setBold(true);
         n->setTag(report);
     }
     if (const QString list = fieldText(*rs, "Parameters"); !list.isEmpty())
-        addLogParameters(child(GetLogKey(), QStringLiteral("Parameters"), QStringLiteral("parameters")).get(), list,
+        addLogParameters(child(&objNode, GetLogKey(), QStringLiteral("Parameters"), QStringLiteral("parameters")).get(), list,
                          LogFields::kParameters);
     if (const QString list = fieldText(*rs, "Links"); !list.isEmpty()) {
-        const auto group = child(LogFields::LinksKey(topKey), QStringLiteral("Links"), QStringLiteral("links"));
-        for (const QStringList& r : LogFields::Records(list, LogFields::kLinks)) {
-            const auto link = tree->Add(group.get(), tvwChild, QString(), LogFields::Field(r, 1), QStringLiteral("general"));
-            link->setTag(LogNodeTag{LogNodeKind::LinkedTemplate, LogFields::Field(r, 4), LogFields::Field(r, 5), {}, {}}.text());
-            if (!LogFields::Field(r, 2).isEmpty())
-                addLogParameters(tree->Add(link.get(), tvwChild, QString(), QStringLiteral("Parameters"), QStringLiteral("general")).get(),
-                                 LogFields::Field(r, 2), LogFields::kLinkParameters);
-            tree->Add(link.get(), tvwChild, QString(), QStringLiteral("URL: ") + LogFields::Field(r, 3), QStringLiteral("general"))
-                ->setTag(LogNodeTag{LogNodeKind::LinkUrl, {}, {}, LogFields::Field(r, 3), {}}.text());
-        }
+        const auto group = child(&objNode, LogFields::LinksKey(topKey), QStringLiteral("Links"), QStringLiteral("links"));
+        LogFields::ForEachRecord(list, LogFields::kLinks, [&](const LogFields::Record& r) {
+            const auto link = child(group.get(), QString(), r.field(1).toString(), general);
+            link->setTag(LogNodeTag::text(LogNodeKind::LinkedTemplate, r.field(4), r.field(5), {}));
+            if (!r.field(2).isEmpty())
+                addLogParameters(child(link.get(), QString(), QStringLiteral("Parameters"), general).get(), r.field(2),
+                                 LogFields::kLinkParameters);
+            child(link.get(), QString(), captioned(u"URL: ", r.field(3)), general)
+                ->setTag(LogNodeTag::text(LogNodeKind::LinkUrl, {}, {}, r.field(3)));
+        });
     }
     if (const QString list = fieldText(*rs, "Resources"); !list.isEmpty()) {
-        const auto group = child(GetLogKey(), QStringLiteral("Resources"), QStringLiteral("resources"));
-        for (const QStringList& r : LogFields::Records(list, LogFields::kResources)) {
-            const auto res = tree->Add(group.get(), tvwChild, QString(), LogFields::Field(r, 1), QStringLiteral("general"));
-            res->setTag(LogNodeTag{LogNodeKind::Resource, LogFields::Field(r, 5), LogFields::Field(r, 4), {}, {}}.text());
-            tree->Add(res.get(), tvwChild, QString(), QStringLiteral("Destination: ") + LogFields::Field(r, 2), QStringLiteral("general"))
-                ->setTag(LogNodeTag{LogNodeKind::ResourceDestination, {}, LogFields::Field(r, 4), {}, {}}.text());
-            tree->Add(res.get(), tvwChild, QString(), QStringLiteral("URL: ") + LogFields::Field(r, 3), QStringLiteral("general"))
-                ->setTag(LogNodeTag{LogNodeKind::ResourceUrl, {}, {}, LogFields::Field(r, 3), {}}.text());
-        }
+        const auto group = child(&objNode, GetLogKey(), QStringLiteral("Resources"), QStringLiteral("resources"));
+        LogFields::ForEachRecord(list, LogFields::kResources, [&](const LogFields::Record& r) {
+            const auto res = child(group.get(), QString(), r.field(1).toString(), general);
+            res->setTag(LogNodeTag::text(LogNodeKind::Resource, r.field(5), r.field(4), {}));
+            child(res.get(), QString(), captioned(u"Destination: ", r.field(2)), general)
+                ->setTag(LogNodeTag::text(LogNodeKind::ResourceDestination, {}, r.field(4), {}));
+            child(res.get(), QString(), captioned(u"URL: ", r.field(3)), general)
+                ->setTag(LogNodeTag::text(LogNodeKind::ResourceUrl, {}, {}, r.field(3)));
+        });
     }
     if (const QString list = fieldText(*rs, "Files"); !list.isEmpty()) {
-        const auto group = child(GetLogKey(), QStringLiteral("Copied files"), QStringLiteral("files"));
-        for (const QStringList& r : LogFields::Records(list, LogFields::kFiles)) {
-            const auto file = tree->Add(group.get(), tvwChild, QString(), LogFields::Field(r, 1), QStringLiteral("general"));
-            file->setTag(LogNodeTag{LogNodeKind::CopiedFile, {}, LogFields::Field(r, 3), {}, {}}.text());
-            tree->Add(file.get(), tvwChild, QString(), QStringLiteral("Destination: ") + LogFields::Field(r, 2), QStringLiteral("general"))
-                ->setTag(LogNodeTag{LogNodeKind::CopiedFileDestination, {}, LogFields::Field(r, 4), {}, {}}.text());
-        }
+        const auto group = child(&objNode, GetLogKey(), QStringLiteral("Copied files"), QStringLiteral("files"));
+        LogFields::ForEachRecord(list, LogFields::kFiles, [&](const LogFields::Record& r) {
+            const auto file = child(group.get(), QString(), r.field(1).toString(), general);
+            file->setTag(LogNodeTag::text(LogNodeKind::CopiedFile, {}, r.field(3), {}));
+            child(file.get(), QString(), captioned(u"Destination: ", r.field(2)), general)
+                ->setTag(LogNodeTag::text(LogNodeKind::CopiedFileDestination, {}, r.field(4), {}));
+        });
     }
 }
 
-void PublicationLogs::addLogParameters(Node* parent, const QString& list, LogFields::Packing packing) {
-    for (const QStringList& pair : LogFields::Records(list, packing))
-        m_c.tvwPublicationLog->Add(parent, tvwChild, QString(), LogFields::Field(pair, 1) + QStringLiteral(": ") + LogFields::Field(pair, 2),
-                                   QStringLiteral("general"));
+void PublicationLogs::addLogParameters(Node* parent, QStringView list, LogFields::Packing packing) {
+    const QString general = QStringLiteral("general");
+    LogFields::ForEachRecord(list, packing, [&](const LogFields::Record& pair) {
+        const QStringView name = pair.field(1), value = pair.field(2);
+        QString text;
+        text.reserve(name.size() + 2 + value.size());
+        text.append(name).append(u": ").append(value);
+        m_c.tvwPublicationLog->Add(parent, tvwChild, QString(), text, general);
+    });
 }
 
 // ---- deleting ---------------------------------------------------------------------------

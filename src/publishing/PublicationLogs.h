@@ -109,7 +109,7 @@ private:
     lvengine::EngineTemplates* engine() const;
     QString selectedTag() const;
     void applyStates(const QString& tag);
-    void addLogParameters(commoncontrols::Node* parent, const QString& list, LogFields::Packing packing);
+    void addLogParameters(commoncontrols::Node* parent, QStringView list, LogFields::Packing packing);
     void markMissing(long long logId, const QString& fullPath);
     bool refusedProgram(const QString& path, const QString& failureText);
     bool open(const QString& address, const QString& failureText);

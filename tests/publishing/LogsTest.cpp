@@ -22,14 +22,21 @@ TEST(LogFields, TagsAndPackedRecords) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->logId, "40");
     EXPECT_EQ(back->path, "/site/a.htm");
-    for (const QString& notAKind : {QString(), QString("dummy"), QString("{\\rtf1 x}"), QString("3" + Z + "x"), QString("07")})
+    for (const QString& notAKind : {QString(), QString("dummy"), QString("{\\rtf1 x}"), QString("3" + Z + "x"), QString("07"), QString("+7")})
         EXPECT_FALSE(LogFields::LogNodeTag::parse(notAKind)) << notAKind.toStdString();
 
-    const auto links = LogFields::Records(linkRecord("A", "/s/a.htm") + QChar(0) + QStringList{"B"}.join(QChar(4)), LogFields::kLinks);
-    ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(LogFields::Field(links[0], 5), "/s/a.htm");
-    EXPECT_EQ(LogFields::Field(links[1], 5), "");  // a missing field reads as ""
-    EXPECT_TRUE(LogFields::Records(QString(), LogFields::kLinks).empty());
+    // Field n of each link record, in order.
+    const auto fields = [](const QString& links, int n) {
+        QStringList out;
+        LogFields::ForEachRecord(links, LogFields::kLinks, [&](const LogFields::Record& r) { out << r.field(n).toString(); });
+        return out;
+    };
+    const QString two = linkRecord("A", "/s/a.htm") + Z + "B";
+    EXPECT_EQ(fields(two, 5), (QStringList{"/s/a.htm", ""}));  // a missing field reads as ""
+    EXPECT_EQ(fields(two, 1), (QStringList{"A", "B"}));
+    // Every separator starts a record, an empty one too; an empty text has none.
+    EXPECT_EQ(fields(Z + "B" + Z, 1), (QStringList{"", "B", ""}));
+    EXPECT_TRUE(fields(QString(), 1).isEmpty());
 }
 
 TEST(LogFields, CommandStatesDoubleClicksAndDefinitions) {

@@ -432,10 +432,8 @@ QString Node::FullPath() const {
 
 int Node::Index() const {
     checkAlive();
-    const auto& all = m_tree->m_nodes;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i] == this) return static_cast<int>(i) + 1;
-    return 0;
+    m_tree->closeHoles();
+    return static_cast<int>(m_place) + 1;
 }
 
 // ---- TreeView ----
@@ -473,6 +471,7 @@ void TreeView::releaseAll() {
     }
     m_blocks.clear();
     m_nodes.clear();
+    m_holes = 0;
     m_byKey.clear();
     m_roots.clear();
 }
@@ -559,6 +558,7 @@ NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, c
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(row), node);
         renumber(list, row);
     }
+    node->m_place = static_cast<std::uint32_t>(m_nodes.size());
     m_nodes.push_back(node);
     if (hash) m_byKey.insert(node, hash);
     if (live) m_model->endInsertRows();
@@ -582,6 +582,7 @@ NodePtr TreeView::Nodes(const QString& key) const {
 
 NodePtr TreeView::Nodes(int index) const {
     if (index < 1 || index > Count()) throw Error(err::IndexOutOfBounds, kSource, QStringLiteral("Index out of bounds"));
+    closeHoles();
     return holderOf(m_nodes[static_cast<std::size_t>(index - 1)]);
 }
 
@@ -633,8 +634,9 @@ void TreeView::Remove(Node* node) {
         n->m_tree = nullptr;
     }
     if (selectionGone) m_selected = nullptr;
-    m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(), [](const Node* n) { return !n->m_tree; }),
-                  m_nodes.end());
+    for (Node* n : branch) m_nodes[n->m_place] = nullptr;
+    m_holes += branch.size();
+    if (m_holes > m_nodes.size() / 2) closeHolesNow();
     // A block none of whose nodes is in the tree goes (at once unless a holder keeps it).
     bool emptied = false;
     for (Node* n : branch) {
@@ -648,6 +650,17 @@ void TreeView::Remove(Node* node) {
                        m_blocks.end());
     if (live) m_model->endRemoveRows();
     if (newSelection) setSelectedItem(newSelection);
+}
+
+void TreeView::closeHolesNow() const {
+    std::size_t kept = 0;
+    for (Node* n : m_nodes) {
+        if (!n) continue;
+        n->m_place = static_cast<std::uint32_t>(kept);
+        m_nodes[kept++] = n;
+    }
+    m_nodes.resize(kept);
+    m_holes = 0;
 }
 
 void TreeView::Clear() {
@@ -732,7 +745,7 @@ void TreeView::applyExpanded(Node* node) {
 void TreeView::applyViewState() {
     m_syncing = true;
     for (Node* n : m_nodes)
-        if (n->m_expanded && !n->m_children.empty()) setExpanded(indexOf(n), true);
+        if (n && n->m_expanded && !n->m_children.empty()) setExpanded(indexOf(n), true);
     if (m_selected) setCurrentIndex(indexOf(m_selected));
     m_syncing = false;
 }

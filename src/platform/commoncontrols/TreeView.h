@@ -104,6 +104,7 @@ private:
     std::unique_ptr<Extra> m_extra;
     Node* m_parent = nullptr;  // null for a root
     int m_row = 0;             // place among its siblings
+    std::uint32_t m_place = 0; // place in the tree's list of nodes (holes counted)
     std::uint32_t m_foreColor = 0;
     bool m_coloured = false;
     bool m_bold = false;
@@ -167,9 +168,12 @@ public:
     NodePtr Nodes(int index) const;
     // The node of the key, null when there is none.
     Node* find(const QString& key) const;
-    int Count() const { return static_cast<int>(m_nodes.size()); }
+    int Count() const { return static_cast<int>(m_nodes.size() - m_holes); }
     // The nodes in the order of adding (Nodes(1) first).
-    const std::vector<Node*>& allNodes() const { return m_nodes; }
+    const std::vector<Node*>& allNodes() const {
+        closeHoles();
+        return m_nodes;
+    }
     // Removes the node with its branch.
     void Remove(const QString& key);
     void Remove(int index);
@@ -272,6 +276,11 @@ private:
     void endSort(std::vector<Node*>& sorted);
     // Detaches every node from the tree and lets go of their storage.
     void releaseAll();
+    // Takes the removed nodes' places out of the list of nodes, which then counts from 0 again.
+    void closeHoles() const {
+        if (m_holes) closeHolesNow();
+    }
+    void closeHolesNow() const;
     NodePtr insert(Node* relative, int relationship, const QString& key, const QString& text, const QString& image,
                    const QString& selectedImage);
     void checkImage(const QString& key) const;
@@ -292,7 +301,10 @@ private:
     bool m_checkboxes = false;
     // The nodes' storage, filled in order; a block held by a NodePtr outlives the tree's hold.
     std::vector<std::shared_ptr<NodeBlock>> m_blocks;
-    std::vector<Node*> m_nodes;  // insertion order
+    // Insertion order. A removal leaves null in its nodes' places, taken out when the order
+    // is next asked for or the holes are half the list, so a removal is not a walk of all nodes.
+    mutable std::vector<Node*> m_nodes;
+    mutable std::size_t m_holes = 0;
     NodeKeyIndex m_byKey;
     std::vector<Node*> m_roots;
     Node* m_selected = nullptr;

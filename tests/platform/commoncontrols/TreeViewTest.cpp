@@ -116,6 +116,10 @@ TEST_F(TreeFixture, HeldNodesOutliveRemovalClearAndTheTreeAmongManyOthers) {
     auto held = tree.Nodes("k10");
     for (int i = 0; i < 600; i += 2) tree.Remove(QStringLiteral("k%1").arg(i));
     EXPECT_EQ(tree.Count(), 301);
+    // The order of adding closes over the removed nodes.
+    EXPECT_EQ(tree.Nodes("k599")->Index(), 301);
+    EXPECT_EQ(tree.Nodes(2)->Key(), "k1");
+    EXPECT_EQ(tree.allNodes().size(), 301u);
     for (int i = 0; i < 600; ++i)
         EXPECT_EQ(tree.find(QStringLiteral("k%1").arg(i)) != nullptr, i % 2 == 1) << i;
     EXPECT_EQ(held->Text(), "N10");
