@@ -124,7 +124,6 @@ struct Logs {
             hub->ShowMessage(m);
         };
         logs->hooks.stopRequested = [] { return false; };
-        ftp.whileWaiting = [this] { hub->ShowPendingMessages(); };
     }
     static QString target(int t) { return workDir().filePath(QStringLiteral("site/t%1.htm").arg(t)); }
 

@@ -116,10 +116,10 @@ void MessagePane::followAtNextTurn() {
     // event loop, when the pane is painted, and what waits goes into the document first.
     if (m_followPending) return;
     m_followPending = true;
-    QMetaObject::invokeMethod(this, [this] { ShowPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
 }
 
-void MessagePane::ShowPending() {
+void MessagePane::follow() {
     flush();
     if (!m_followPending) return;
     m_followPending = false;

@@ -29,12 +29,6 @@ public:
     void AdjustMessageBuffer(bool bDeleteMessageLog, int lNumMessageMax);
     // The length of Text() without building it.
     qsizetype PlainLength() const;
-    // Puts what waits into the document and follows the end now, once for all the appends
-    // since the last time, instead of at the next turn of the event loop: for a caller with
-    // time to spare before the loop runs (an FTP command waiting for the server's reply).
-    // The pane is painted at that turn, as always: a paint for each message would cost more
-    // than such a wait.
-    void ShowPending();
 
 protected:
     void settle() const override;
@@ -44,6 +38,8 @@ protected:
 private:
     void caretToEnd();
     void followAtNextTurn();
+    // Puts what waits in and shows the end, once for all the appends since the last time.
+    void follow();
     // Puts the waiting blocks into the document.
     void flush();
 

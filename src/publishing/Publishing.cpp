@@ -587,10 +587,6 @@ void Publishing::FtpDebug(const QString& sDebugMsg) {
     if (const auto line = MessageLayout::TraceLine(sDebugMsg)) FTPMessage(*line, QString());
 }
 
-void Publishing::ShowPendingMessages() {
-    if (m_info) m_info->rtxtMessages->ShowPending();
-}
-
 // ---- breaks --------------------------------------------------------------------------------
 
 void Publishing::objTemplates_Break() {

@@ -127,8 +127,6 @@ public:
     void FTPMessage(const QString& sMessage, const QString& sTitle);
     // A protocol line of the window's FTP connection.
     void FtpDebug(const QString& sDebugMsg);
-    // Puts the messages still waiting for the event loop into the pane now (MessagePane::ShowPending).
-    void ShowPendingMessages();
     // The break display's lists.
     void FillCallStack();
     void FillBreakIdentifiers(const lvengine::EngineParameterList* identifiers);

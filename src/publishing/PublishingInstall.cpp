@@ -151,8 +151,6 @@ void InstallPublishing(frmMain& window) {
     hub.setInfoPane(&pane);
     TargetFtp& ftp = installation->ftp;
     QObject::connect(&ftp, &TargetFtp::Debug, &hub, [&hub](const QString& line) { hub.FtpDebug(line); });
-    // The messages handed over before a command are laid out while it waits for the server.
-    ftp.whileWaiting = [&hub] { hub.ShowPendingMessages(); };
     hub.setPublishTarget(&ftp);
     PublicationLogs& logs = installation->logs;
     logs.hooks.engine = [w] { return w->objTemplates; };

@@ -62,9 +62,6 @@ bool TargetFtp::FTPInit() {
         // The client's set-up values of the control it stands for have no meaning here.
         m_client->setProtocolTrace(traceSetting ? traceSetting() : objApplicationSettings->bShowFTPMessages);
         if (m_connectTimeout) m_client->setTimeouts(*m_connectTimeout, *m_responseTimeout, std::chrono::seconds(60));
-        m_client->setWaitHandler([this] {
-            if (whileWaiting) whileWaiting();
-        });
         if (onNewClient) onNewClient(*m_client);
     } catch (const Error& e) {
         throw Error(kErrSetup, kSource + ".FTPInit", e.description() + kCrLf + (m_client ? m_client->LastReply() : QString()));

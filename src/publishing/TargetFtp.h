@@ -70,9 +70,6 @@ public:
     std::function<void(platform::ftp::FtpClient&)> onNewClient;
     // Where the protocol trace setting comes from (the application settings by default).
     std::function<bool()> traceSetting;
-    // Runs while a command waits for the server's reply (see FtpClient::setWaitHandler): the
-    // window shows the messages handed to its pane meanwhile.
-    std::function<void()> whileWaiting;
 
 signals:
     // A protocol line of the connection (passwords already hidden by the client).

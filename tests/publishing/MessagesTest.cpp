@@ -8,7 +8,6 @@
 #include "publishing/MessagePane.h"
 
 #include <QCoreApplication>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -253,29 +252,6 @@ TEST(MessagePane, WaitingMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
     pane.Append(block("eight"), true, 3000);
     const qsizetype withMark = pane.PlainLength();
     EXPECT_EQ(withMark, pane.Text().size());
-}
-
-TEST(MessagePane, WhatWaitsIsShownOnRequestWithoutTheEventLoop) {
-    PublishingFixture f;
-    QTabWidget tabs;
-    QToolBar bar;
-    publishing::InfoPane info({&tabs, &bar}, f.menus);
-    f.hub.setInfoPane(&info);
-    auto& pane = *info.rtxtMessages;
-    tabs.resize(400, 150);
-    tabs.show();
-    QCoreApplication::processEvents();
-    for (int i = 0; i < 30; ++i) f.hub.FTPMessage("250 stored " + QString::number(i), "Upload");
-    EXPECT_FALSE(pane.document()->toPlainText().contains("250 stored 29"));
-    f.hub.ShowPendingMessages();
-    EXPECT_TRUE(pane.document()->toPlainText().endsWith("\t250 stored 29")) << pane.document()->toPlainText().toStdString();
-    // Scrolled to the caret at the end.
-    EXPECT_GT(pane.verticalScrollBar()->value(), 0);
-    EXPECT_TRUE(pane.viewport()->rect().contains(pane.cursorRect()));
-    // The turn of the loop after it finds nothing left to put in.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(pane.Text().count("250 stored"), 30);
-    EXPECT_TRUE(pane.viewport()->rect().contains(pane.cursorRect()));
 }
 
 TEST(MessagePane, ARunShowsItsMessagesAndHandsBackTheirRtf) {

@@ -454,16 +454,7 @@ void FtpClient::start(std::unique_ptr<Transfer> transfer) {
 void FtpClient::runBlocking() {
     while (m_transfer) {
         perform();
-        if (!m_transfer) break;
-        if (m_waitHandler) {
-            try {
-                m_waitHandler();
-            } catch (...) {
-                Abort();
-                throw;
-            }
-        }
-        curl_multi_poll(m_multi, nullptr, 0, 100, nullptr);
+        if (m_transfer) curl_multi_poll(m_multi, nullptr, 0, 100, nullptr);
     }
 }
 

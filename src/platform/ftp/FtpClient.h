@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,11 +53,6 @@ public:
     void setBlocking(bool blocking) { m_blocking = blocking; }
     bool ProtocolTrace() const { return m_trace; }
     void setProtocolTrace(bool trace) { m_trace = trace; }
-    // Runs while a blocking operation waits for the server, before each wait on the
-    // connection: the caller's own work that can go on meanwhile, on this thread, without the
-    // event loop. It cannot start another operation (Busy); should it throw, the operation is
-    // aborted first.
-    void setWaitHandler(std::function<void()> handler) { m_waitHandler = std::move(handler); }
     // Uploads make the folders of their path that are missing: a folder the server refuses
     // to change into is made (MKD) and entered, so this relies on servers that refuse it.
     bool CreateMissingFolders() const { return m_createFolders; }
@@ -132,7 +126,6 @@ private:
     bool m_blocking = true;
     bool m_trace = false;
     bool m_createFolders = false;
-    std::function<void()> m_waitHandler;
 
     bool m_connected = false;
     QString m_lastReply;
