@@ -85,8 +85,9 @@ PublicationLogs::PublicationLogs(const Controls& controls, InfoPane& pane, mainw
             connect(a, &QAction::triggered, this, [this, a] { ButtonClick(a->objectName()); });
     if (auto* tree = m_c.tvwPublicationLog) {
         connect(tree, &commoncontrols::TreeView::Expand, this, [this](Node& node) {
+            if (node.Children() != 1) return;
             const auto tag = LogNodeTag::parse(node.Tag().toString());
-            if (tag && tag->kind == LogNodeKind::PublishedTemplate && node.Children() == 1) ExpandLog(node);
+            if (tag && tag->kind == LogNodeKind::PublishedTemplate) ExpandLog(node);
         });
         connect(tree, &commoncontrols::TreeView::NodeClick, this, [this](Node& node) { NodeClick(&node); });
         connect(tree, &commoncontrols::TreeView::MouseDown, this,

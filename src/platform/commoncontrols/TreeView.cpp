@@ -482,8 +482,11 @@ void TreeView::setCheckboxes(bool on) {
 }
 
 void TreeView::checkImage(const QString& key) const {
-    if (!key.isEmpty() && m_images && !m_images->contains(key))
+    if (key.isEmpty() || !m_images) return;
+    if (key.constData() == m_imageFound.constData() && key.size() == m_imageFound.size()) return;
+    if (!m_images->contains(key))
         throw Error(err::ElementNotFound, QStringLiteral("ImageList.ListImages"), QStringLiteral("Element not found"));
+    m_imageFound = key;
 }
 
 NodePtr TreeView::Add(const QString& relativeKey, int relationship, const QString& key, const QString& text,

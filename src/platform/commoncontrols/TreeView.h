@@ -150,7 +150,10 @@ public:
     explicit TreeView(QWidget* parent = nullptr);
     ~TreeView() override;
 
-    void setImageList(ImageList* images) { m_images = images; }
+    void setImageList(ImageList* images) {
+        m_images = images;
+        m_imageFound = QString();
+    }
     ImageList* imageList() const { return m_images; }
     const QString& PathSeparator() const { return m_pathSeparator; }
     void setPathSeparator(const QString& sep) { m_pathSeparator = sep; }
@@ -297,6 +300,9 @@ private:
 
     TreeModel* m_model;
     ImageList* m_images = nullptr;
+    // The last picture key found in the list (which only grows): the same text again is not
+    // looked up for every node added.
+    mutable QString m_imageFound;
     QString m_pathSeparator = QStringLiteral("\\");
     bool m_checkboxes = false;
     // The nodes' storage, filled in order; a block held by a NodePtr outlives the tree's hold.

@@ -76,6 +76,13 @@ TEST_F(TreeFixture, AddAndLookupErrors) {
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.step), c.error) << c.what;
     EXPECT_EQ(tree.Count(), 1);
+    // A picture found in one image list is looked for again in the next.
+    const QString folder = QStringLiteral("folder");
+    tree.Add("project", cc::tvwChild, "k3", "x", folder);
+    cc::ImageList none;
+    tree.setImageList(&none);
+    EXPECT_EQ(errorOf([&] { tree.Add("project", cc::tvwChild, "k4", "x", folder); }), 35601);
+    tree.setImageList(&images);
 }
 
 TEST_F(TreeFixture, FullPathAndEmptyPicture) {
