@@ -1,33 +1,44 @@
 #include "publishing/MessagePane.h"
 
+#include "platform/richtext/RtfTextDocument.h"
 #include "publishing/MessageLayout.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <optional>
 
 namespace publishing {
 
 using platform::richtext::RtfDocument;
+namespace textdocument = platform::richtext::textdocument;
 
 namespace {
 
-// What the block adds to PlainLength() once in the document: its characters, and one more for
-// each paragraph break (CR LF in Text), those between its paragraphs and each carriage return
-// in its text, where the document starts a paragraph. Nothing when its text holds another
-// character the document makes a paragraph or frame mark of: such a block goes in at once.
-std::optional<qsizetype> addedLength(const RtfDocument& block) {
-    qsizetype length = 2 * (block.paragraphs().size() - 1);
-    for (const auto& paragraph : block.paragraphs())
-        for (const auto& run : paragraph.runs) {
-            length += run.text.size();
-            for (const QChar c : run.text) {
-                if (c == u'\r') ++length;
-                else if (c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1)) return std::nullopt;
-            }
-        }
+qsizetype plainLength(const RtfDocument::Paragraph& paragraph) {
+    qsizetype length = 0;
+    for (const auto& run : paragraph.runs) length += run.text.size();
     return length;
+}
+
+// What the document adds to Text() after a paragraph it continues: paragraphs joined by CR LF.
+qsizetype plainLength(const RtfDocument& document) {
+    qsizetype length = 2 * (document.paragraphs().size() - 1);
+    for (const auto& paragraph : document.paragraphs()) length += plainLength(paragraph);
+    return length;
+}
+
+bool isEmpty(const RtfDocument& document) {
+    return document.paragraphs().size() == 1 && document.paragraphs().first().runs.isEmpty();
+}
+
+// A paragraph mark that opens a run: the document gives the paragraph it starts that run's
+// format, where a break appended between paragraphs takes the format of the text before it.
+bool opensARunWithAParagraphMark(const RtfDocument& block) {
+    for (const auto& paragraph : block.paragraphs())
+        for (const auto& run : paragraph.runs)
+            if (!run.text.isEmpty() && textdocument::isParagraphMark(run.text.front())) return true;
+    return false;
 }
 
 }  // namespace
@@ -42,51 +53,59 @@ MessagePane::MessagePane(QWidget* parent) : RichTextBox(parent) {
     QFont plain = font();
     plain.setStyleStrategy(QFont::StyleStrategy(plain.styleStrategy() | QFont::PreferNoShaping));
     setFont(plain);
+    watchDocument();
 }
 
 void MessagePane::Append(const RtfDocument& block, bool bDeleteMessageLog, int lNumMessageMax) {
-    const auto added = addedLength(block);
-    if (added && !(bDeleteMessageLog && PlainLength() + *added >= lNumMessageMax)) {
-        m_waiting.append(block);
-        m_waitingLength += *added;
-        if (!m_watchedWindow) {
-            m_watchedWindow = window();
-            m_watchedWindow->installEventFilter(this);
-        }
-        followAtNextTurn();
-        return;
+    watchDocument();
+    RtfDocument stored;
+    textdocument::appendAsStored(stored, block);
+    if (opensARunWithAParagraphMark(block)) {
+        // Such a block goes in at once, as it is, after what waits; its trim still waits.
+        flush();
+        const QScopedValueRollback own(m_ownEdit, true);
+        caretToEnd();
+        AppendDocument(block);
+        caretToEnd();
+    } else {
+        textdocument::appendAsStored(m_appending, stored);
+        m_pendingLength += plainLength(stored);
     }
-    // The trim reads the pane's RTF: what waits goes in first, then the block as it always did.
-    flush();
-    caretToEnd();
-    AppendDocument(block);
+    if (m_content) textdocument::appendAsStored(*m_content, stored);
     AdjustMessageBuffer(bDeleteMessageLog, lNumMessageMax);
-    caretToEnd();
+    waitForTheNextTurn();
+}
+
+void MessagePane::waitForTheNextTurn() {
+    if (pending() && !m_watchedWindow) {
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    followAtNextTurn();
+}
+
+bool MessagePane::pending() const {
+    return m_removing > 0 || !isEmpty(m_appending);
 }
 
 void MessagePane::flush() {
-    if (m_waiting.isEmpty()) return;
-    // One document of the waiting blocks, each continuing the last paragraph of the one before,
-    // as they would have been appended one by one.
-    RtfDocument joined = m_waiting.first();
-    auto& paragraphs = joined.paragraphs();
-    for (qsizetype i = 1; i < m_waiting.size(); ++i) {
-        const auto& next = m_waiting[i].paragraphs();
-        paragraphs.last().runs.append(next.first().runs);
-        paragraphs.append(next.sliced(1));
-    }
-    m_waiting.clear();
-    m_waitingLength = 0;
     if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
     m_watchedWindow = nullptr;
+    if (!pending()) return;
+    const int removing = std::exchange(m_removing, 0);
+    const RtfDocument appending = std::exchange(m_appending, RtfDocument());
+    m_pendingLength = 0;
+    const QScopedValueRollback own(m_ownEdit, true);
     caretToEnd();
-    AppendDocument(joined);
+    // Two edits, so that each lays out only the paragraphs it touches.
+    if (removing > 0) RemoveParagraphs(1, removing);
+    if (!isEmpty(appending)) AppendDocument(appending);
     caretToEnd();
 }
 
 void MessagePane::settle() const {
-    // The waiting blocks are the pane's text already; only their place in the document waits.
-    if (!m_waiting.isEmpty()) const_cast<MessagePane*>(this)->flush();
+    // What waits is the pane's text already; only its place in the document waits.
+    if (pending()) const_cast<MessagePane*>(this)->flush();
 }
 
 bool MessagePane::eventFilter(QObject* watched, QEvent* event) {
@@ -129,17 +148,68 @@ void MessagePane::follow() {
 qsizetype MessagePane::PlainLength() const {
     // Text() joins paragraphs by CR LF: one character more per paragraph break.
     const QTextDocument* doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1 + m_waitingLength;
+    return doc->characterCount() - 1 + doc->blockCount() - 1 + m_pendingLength;
+}
+
+void MessagePane::watchDocument() {
+    if (m_watchedDocument == document()) return;
+    if (m_watchedDocument) disconnect(m_watchedDocument, &QTextDocument::contentsChange, this, nullptr);
+    m_watchedDocument = document();
+    connect(m_watchedDocument, &QTextDocument::contentsChange, this, [this] {
+        if (!m_ownEdit) forget();
+    });
+    forget();
+}
+
+void MessagePane::forget() {
+    m_content.reset();
+    // Which paragraphs the waiting cut meant is not known any more: the next trim cuts again
+    // what is then too much.
+    m_removing = 0;
+    m_pendingLength = plainLength(m_appending);
+}
+
+RtfDocument& MessagePane::content() {
+    if (!m_content) {
+        // Nothing is cut while the content is unknown: the document with what waits after it.
+        m_content = textdocument::read(*document(), 0, document()->characterCount() - 1);
+        textdocument::appendAsStored(*m_content, m_appending);
+    }
+    return *m_content;
+}
+
+void MessagePane::cut(int count) {
+    auto& paragraphs = m_content->paragraphs();
+    qsizetype removed = 2 * count;
+    for (int i = 1; i <= count; ++i) removed += plainLength(paragraphs[i]);
+    paragraphs.remove(1, count);
+    m_pendingLength -= removed;
+    // The content is the document's first paragraph, those of its others that stay, the last
+    // one continued by the first appended paragraph, and the other appended ones.
+    const int others = document()->blockCount() - 1;
+    const int staying = others - m_removing;
+    if (count < staying) {
+        m_removing += count;
+        return;
+    }
+    m_removing = others;
+    auto& appended = m_appending.paragraphs();
+    if (staying == 0) {
+        appended.remove(1, count);
+    } else {
+        appended.remove(0, count - staying + 1);
+        appended.prepend(RtfDocument::Paragraph{});
+    }
 }
 
 void MessagePane::AdjustMessageBuffer(bool bDeleteMessageLog, int lNumMessageMax) {
     if (!bDeleteMessageLog) return;
     const qsizetype length = PlainLength();
     if (length < lNumMessageMax) return;
-    const auto dropped = MessageLayout::TrimmedParagraphs(TextRTF(), length, lNumMessageMax);
-    if (!dropped) return;
-    RemoveParagraphs(1, *dropped);
-    caretToEnd();
+    const auto dropped = MessageLayout::TrimmedParagraphs(content().toRtf(), length, lNumMessageMax);
+    if (!dropped || *dropped < 1) return;
+    cut(*dropped);
+    waitForTheNextTurn();
 }
 
 }  // namespace publishing

@@ -4,8 +4,10 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfDocument.h"
 
-#include <QList>
 #include <QPointer>
+#include <optional>
+
+class QTextDocument;
 
 namespace publishing {
 
@@ -18,10 +20,11 @@ public:
     // caret at the end and trims. The view follows the end when the event loop runs next,
     // once for all the messages appended until then.
     //
-    // Blocks that leave the pane below its limit wait, and go into the document in one edit
-    // when the event loop runs next, before the window paints, or before anything reads or
-    // edits the pane through the box's members, so their text is laid out once. QTextEdit's
-    // own document() may lag behind until then.
+    // The blocks and the trim's cuts wait, and go into the document in one change when the
+    // event loop runs next, before the window paints, or before anything reads or edits the
+    // pane through the box's members: the paragraphs the trims cut are removed and the blocks
+    // that stay are appended, so each text is laid out once, and a block cut before then
+    // never. QTextEdit's own document() may lag behind until then.
     void Append(const platform::richtext::RtfDocument& block, bool bDeleteMessageLog, int lNumMessageMax);
     // Drops the oldest messages at a paragraph boundary once the plain text reaches the
     // limit; nothing without bDeleteMessageLog. The cut is the one of MessageLayout::Trim on
@@ -36,17 +39,36 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    bool pending() const;
     void caretToEnd();
     void followAtNextTurn();
     // Puts what waits in and shows the end, once for all the appends since the last time.
     void follow();
-    // Puts the waiting blocks into the document.
+    // What waits goes in at the next turn of the event loop, or when the window paints.
+    void waitForTheNextTurn();
+    // Makes the waiting edit: the cut paragraphs removed, the waiting blocks appended.
     void flush();
+    // The pane's text with what waits, as TextRTF() reads it back once it is in: kept along
+    // with the appends and the trims, read from the document again after any other change.
+    platform::richtext::RtfDocument& content();
+    void watchDocument();
+    void forget();
+    // Takes the paragraphs 1..count of content() out.
+    void cut(int count);
 
     bool m_followPending = false;
-    QList<platform::richtext::RtfDocument> m_waiting;
-    qsizetype m_waitingLength = 0;
-    // The window whose paint puts the waiting blocks in first.
+    std::optional<platform::richtext::RtfDocument> m_content;
+    // The waiting edit: the paragraphs after the document's first one that go, and what is
+    // appended after those that stay (as read gives it back, its first paragraph continuing
+    // the last one that stays).
+    int m_removing = 0;
+    platform::richtext::RtfDocument m_appending;
+    // What the waiting edit changes PlainLength() by.
+    qsizetype m_pendingLength = 0;
+    // The pane's own edit, which content() follows.
+    bool m_ownEdit = false;
+    QPointer<QTextDocument> m_watchedDocument;
+    // The window whose paint puts what waits in first.
     QPointer<QWidget> m_watchedWindow;
 };
 

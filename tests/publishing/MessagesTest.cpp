@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
+#include <functional>
 
 using namespace lvtest;
 using platform::richtext::RtfDocument;
@@ -176,6 +177,12 @@ TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
         mixed.push_back(MessageLayout::ProtocolLine("250 stored " + n, i % 2 ? "Upload" : QString()));
         mixed.push_back(MessageLayout::MessageBlock(*multiLine));
     }
+    std::vector<RtfDocument> marked;
+    for (const QString& text : {QString("one\rtwo"), QString("three\r\nfour\nfive"), QString("six") + QChar(0x2029) + "seven",
+                                QString("eight") + QChar(0xFDD0) + "nine" + QChar(0xFDD1), QString("ten") + QChar(0x2028) + "eleven\r"}) {
+        marked.push_back(MessageLayout::MessageBlock(*message(1, "Marks", text)));
+        marked.push_back(MessageLayout::ProtocolLine(text, "FTP"));
+    }
     struct Case {
         const char* name;
         std::vector<RtfDocument> blocks;
@@ -190,6 +197,10 @@ TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
                                             MessageLayout::MessageBlock(*message(0, "Bigger", QString(1200, 'z'))),
                                             MessageLayout::MessageBlock(*multiLine)}, 500},
         {"a limit of one", {mixed.begin(), mixed.begin() + 9}, 1},
+        // Trims that cut into the blocks waiting for the turn, again and again, and blocks
+        // whose texts the document splits into paragraphs or breaks into lines.
+        {"small blocks and a small limit", {mixed.begin(), mixed.begin() + 30}, 60},
+        {"paragraph marks in the text", marked, 120},
     };
     // The pane read after every message, after every fifth, and only when the event loop ran
     // after every seventh: the messages waiting in between go into the document as one.
@@ -252,6 +263,54 @@ TEST(MessagePane, WaitingMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
     pane.Append(block("eight"), true, 3000);
     const qsizetype withMark = pane.PlainLength();
     EXPECT_EQ(withMark, pane.Text().size());
+}
+
+// The pane follows what it did not do itself: a change of the document behind its back, or
+// through the box's members, is read back before the next trim counts. The text and its RTF
+// are compared, not the formats: the old trim set the whole RTF anew, which gave the text
+// from outside formats of its own.
+TEST(MessagePane, TheTrimCountsChangesThePaneDidNotMake) {
+    lvtest::TempHome home;
+    // Now and then a protocol line without a title that a paragraph mark opens: it goes into
+    // the document at once.
+    const auto block = [](int i) {
+        return i % 5 == 3 ? MessageLayout::ProtocolLine("\r250 stored " + QString::number(i), QString())
+                          : MessageLayout::MessageBlock(*message(i % 4, "Title", "Text " + QString::number(i)));
+    };
+    struct Edit {
+        const char* name;
+        bool afterTheTurn;  // made on QTextEdit's own document, so after the waiting blocks went in
+        std::function<void(platform::richtext::RichTextBox&)> make;
+    } edits[] = {
+        {"text inserted at the start", true,
+         [](platform::richtext::RichTextBox& box) {
+             QTextCursor(box.document()).insertText("inserted\nat the start, in two paragraphs");
+         }},
+        {"the document's own clear", true, [](platform::richtext::RichTextBox& box) { box.QTextEdit::clear(); }},
+        {"a report shown", false,
+         [](platform::richtext::RichTextBox& box) {
+             box.setTextRTF(MessageLayout::MessageBlock(*message(2, "Report", QString(150, 'r'))).toRtf());
+         }},
+        {"text set", false, [](platform::richtext::RichTextBox& box) { box.setText("set\r\ntext"); }},
+    };
+    for (const Edit& edit : edits) {
+        ReferencePane before;
+        publishing::MessagePane pane;
+        before.setText(QString());
+        pane.setText(QString());
+        for (int i = 0; i < 40; ++i) {
+            before.append(block(i), 300);
+            pane.Append(block(i), true, 300);
+            if (i != 20) continue;
+            if (edit.afterTheTurn) QCoreApplication::processEvents();
+            edit.make(before);
+            edit.make(pane);
+        }
+        EXPECT_EQ(pane.PlainLength(), before.Text().size()) << edit.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pane.Text(), before.Text()) << edit.name;
+        EXPECT_EQ(pane.TextRTF(), before.TextRTF()) << edit.name;
+    }
 }
 
 TEST(MessagePane, ARunShowsItsMessagesAndHandsBackTheirRtf) {

@@ -38,6 +38,10 @@ RtfDocument::Run runOf(const QTextCharFormat& format, const QFont& defaultFont) 
 
 }  // namespace
 
+bool isParagraphMark(QChar c) {
+    return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
 void insert(QTextCursor& cursor, const RtfDocument& document) {
     bool first = true;
     for (const auto& paragraph : document.paragraphs()) {
@@ -78,6 +82,40 @@ RtfDocument read(const QTextDocument& document, int from, int to) {
     }
     if (paragraphs.isEmpty()) paragraphs.append(RtfDocument::Paragraph{});
     return result;
+}
+
+void appendAsStored(RtfDocument& stored, const RtfDocument& document) {
+    auto& paragraphs = stored.paragraphs();
+    const auto add = [&](const RtfDocument::Run& format, QStringView text) {
+        if (text.isEmpty()) return;
+        auto& runs = paragraphs.last().runs;
+        if (!runs.isEmpty() && runs.last().sameFormat(format)) {
+            runs.last().text += text;
+            return;
+        }
+        runs.append(format);
+        runs.last().text = text.toString();
+    };
+    bool first = true;
+    for (const auto& paragraph : document.paragraphs()) {
+        if (!first) paragraphs.append(RtfDocument::Paragraph{});
+        first = false;
+        for (const auto& run : paragraph.runs) {
+            RtfDocument::Run format = run;
+            format.text.clear();
+            if (format.color) *format.color &= 0xFFFFFFu;
+            QString text = run.text;
+            text.replace(LineSeparator, u'\n');
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (!isParagraphMark(text[i])) continue;
+                add(format, QStringView(text).sliced(from, i - from));
+                paragraphs.append(RtfDocument::Paragraph{});
+                from = i + 1;
+            }
+            add(format, QStringView(text).sliced(from));
+        }
+    }
 }
 
 }  // namespace platform::richtext::textdocument

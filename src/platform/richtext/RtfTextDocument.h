@@ -14,4 +14,13 @@ void insert(QTextCursor& cursor, const RtfDocument& document);
 // come from the document's default font.
 RtfDocument read(const QTextDocument& document, int from, int to);
 
+// The characters in a text that a QTextDocument takes for paragraph marks: CR, U+2029 and the
+// frame marks.
+bool isParagraphMark(QChar c);
+
+// Appends to stored, a document as read gives it, what read gives back for the document once
+// inserted after it: the first paragraph continues the last one, paragraph marks in the text
+// end paragraphs, U+2028 is a line break, runs of one format are joined and empty runs go.
+void appendAsStored(RtfDocument& stored, const RtfDocument& document);
+
 }  // namespace platform::richtext::textdocument

@@ -1,4 +1,5 @@
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfTextDocument.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -78,6 +79,48 @@ TEST(RichTextBox, FontSizeInHalfPoints) {
     box.document()->setDefaultFont(font);
     box.setPlainText(QStringLiteral("x"));
     EXPECT_TRUE(box.TextRTF().contains(QStringLiteral("\\fs17 x"))) << box.TextRTF().toStdString();
+}
+
+// A model of what a box holds, kept by appending to it what is appended to the box, reads
+// as the box's RTF after every append.
+TEST(RichTextBox, WhatIsAppendedIsStoredAsTheBoxReadsItBack) {
+    const auto run = [](const QString& text, bool bold = false, std::optional<unsigned> color = std::nullopt) {
+        RtfDocument::Run r;
+        r.text = text;
+        r.bold = bold;
+        r.color = color;
+        return r;
+    };
+    const auto doc = [](std::initializer_list<RtfDocument::Paragraph> paragraphs) {
+        RtfDocument d;
+        d.paragraphs() = paragraphs;
+        return d;
+    };
+    using P = RtfDocument::Paragraph;
+    const RtfDocument appends[] = {
+        doc({P{}, P{{run("Error", true, 0xFF0000u)}}, P{{run("\tIt failed", false, 0xFF0000u)}}}),
+        // continuing the last paragraph in its own format, then in another
+        doc({P{{run(" and more", false, 0xFF0000u), run(" bold", true)}}}),
+        doc({P{{run("line one\nline two"), run(QString("and") + QChar(0x2028) + "three")}}, P{}, P{}}),
+        // the characters the document makes paragraph marks of
+        doc({P{{run("a\rb"), run("c\r\nd", true), run(QString("e") + QChar(0x2029) + "f")}}}),
+        doc({P{{run(QString("g") + QChar(0xFDD0) + "h" + QChar(0xFDD1) + "i\r")}}, P{{run("\r\rj", false, 0x0064u)}}}),
+        // empty runs, a colour with bits above RGB, a run of the format before it
+        doc({P{{run(""), run("k", false, 0xFF0000FFu), run("l", false, 0xFFu)}}, P{{run("")}}}),
+        doc({P{}}),
+        doc({P{{run("\ttabs\tand {braces} \\ and \u00e9", true, 0x006400u)}}}),
+    };
+    for (const QString& start : {QString(), QStringLiteral("first\r\nsecond")}) {
+        RichTextBox box;
+        box.setText(start);
+        RtfDocument stored = platform::richtext::textdocument::read(*box.document(), 0, box.document()->characterCount() - 1);
+        for (size_t i = 0; i < std::size(appends); ++i) {
+            box.AppendDocument(appends[i]);
+            platform::richtext::textdocument::appendAsStored(stored, appends[i]);
+            ASSERT_EQ(stored.toRtf(), box.TextRTF()) << i;
+            ASSERT_EQ(stored.toPlainText(), box.Text()) << i;
+        }
+    }
 }
 
 // The message pane: caret at the end, set colour and bold, then SelText appends formatted text.
