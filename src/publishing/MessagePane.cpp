@@ -97,9 +97,11 @@ void MessagePane::flush() {
     m_pendingLength = 0;
     const QScopedValueRollback own(m_ownEdit, true);
     caretToEnd();
-    // Two edits, so that each lays out only the paragraphs it touches.
-    if (removing > 0) RemoveParagraphs(1, removing);
+    // Two edits, so that each lays out only the paragraphs it touches; the append first, so
+    // that the document is never shorter than the view in between (a scroll bar going and
+    // coming back lays the whole document out twice).
     if (!isEmpty(appending)) AppendDocument(appending);
+    if (removing > 0) RemoveParagraphs(1, removing);
     caretToEnd();
 }
 
