@@ -183,6 +183,20 @@ TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
         marked.push_back(MessageLayout::MessageBlock(*message(1, "Marks", text)));
         marked.push_back(MessageLayout::ProtocolLine(text, "FTP"));
     }
+    // Blocks whose first paragraph has text of its own, which continues the pane's last line.
+    std::vector<RtfDocument> continuing;
+    for (int i = 0; i < 12; ++i) {
+        RtfDocument block;
+        RtfDocument::Run run;
+        run.text = "more of the line " + QString::number(i);
+        run.bold = i % 2;
+        block.paragraphs().first().runs.append(run);
+        if (i % 3) {
+            run.text = "a line of its own " + QString::number(i);
+            block.paragraphs().append(RtfDocument::Paragraph{{run}});
+        }
+        continuing.push_back(block);
+    }
     struct Case {
         const char* name;
         std::vector<RtfDocument> blocks;
@@ -201,6 +215,7 @@ TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
         // whose texts the document splits into paragraphs or breaks into lines.
         {"small blocks and a small limit", {mixed.begin(), mixed.begin() + 30}, 60},
         {"paragraph marks in the text", marked, 120},
+        {"blocks continuing the last line", continuing, 40},
     };
     // The pane read after every message, after every fifth, and only when the event loop ran
     // after every seventh: the messages waiting in between go into the document as one.
