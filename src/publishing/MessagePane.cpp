@@ -137,14 +137,14 @@ void MessagePane::followAtNextTurn() {
     // event loop, when the pane is painted, and what waits goes into the document first.
     if (m_followPending) return;
     m_followPending = true;
-    QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
-}
-
-void MessagePane::follow() {
-    flush();
-    if (!m_followPending) return;
-    m_followPending = false;
-    ensureCursorVisible();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            flush();
+            m_followPending = false;
+            ensureCursorVisible();
+        },
+        Qt::QueuedConnection);
 }
 
 qsizetype MessagePane::PlainLength() const {

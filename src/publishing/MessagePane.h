@@ -42,8 +42,6 @@ private:
     bool pending() const;
     void caretToEnd();
     void followAtNextTurn();
-    // Puts what waits in and shows the end, once for all the appends since the last time.
-    void follow();
     // What waits goes in at the next turn of the event loop, or when the window paints.
     void waitForTheNextTurn();
     // Makes the waiting edit: the cut paragraphs removed, the waiting blocks appended.
