@@ -8,9 +8,12 @@
 #include "platform/vellumkit/VellumFileName.h"
 #include "publishing/LogFields.h"
 
+#include <QSet>
+
 namespace publishing {
 
 namespace {
+const QString kRows = QStringLiteral("select ID, Links from PublishLog where UserLogId = ?");
 constexpr int kWarning = 1;
 constexpr int kPlain = 2;
 constexpr int kError = 0;
@@ -31,6 +34,7 @@ bool LinkCheck::exists(const QString& fullPath) {
         if (!m_connected) {
             m_hooks.connectFtp();
             m_connected = true;
+            if (m_hooks.ftpLookAhead) m_hooks.ftpLookAhead(untestedFtpTargets());
         }
         found = m_hooks.ftpExists(target.ServerPath());
     } else {
@@ -40,11 +44,27 @@ bool LinkCheck::exists(const QString& fullPath) {
     return found;
 }
 
+QStringList LinkCheck::untestedFtpTargets() const {
+    QStringList paths;
+    QSet<QString> seen;
+    const auto rs = m_db->OpenRecordset(kRows, dao::dbOpenForwardOnly, 0, {m_userLogId});
+    for (; !rs->Eof(); rs->MoveNext())
+        LogFields::ForEachRecord(rs->Fields("Links").AsText(), LogFields::kLinks, [&](const LogFields::Record& link) {
+            const QString fullPath = vellumkit::VellumFileName(link.field(5).toString()).FullPath();
+            const vellumkit::VellumFileName target(fullPath);
+            if (!target.IsFTPPath() || m_cache.contains(fullPath) || seen.contains(fullPath)) return;
+            seen.insert(fullPath);
+            paths << target.ServerPath();
+        });
+    return paths;
+}
+
 void LinkCheck::Run(dao::Database& db, long long userLogId) {
     m_cache.clear();
     m_connected = false;
-    const auto rs = db.OpenRecordset(QStringLiteral("select ID, Links from PublishLog where UserLogId = ?"),
-                                     dao::dbOpenDynaset, 0, {userLogId});
+    m_db = &db;
+    m_userLogId = userLogId;
+    const auto rs = db.OpenRecordset(kRows, dao::dbOpenDynaset, 0, {userLogId});
     if (rs->Eof()) return;
     m_hooks.message(kStartTitle, kPlain, kStartText);
     bool missing = false;

@@ -5,6 +5,7 @@
 // would. Any failure ends the check with a closing message that gives the reason.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace dao {
@@ -34,6 +35,9 @@ public:
         std::function<void()> connectFtp;
         // Whether the server has the file (its server path); raises when it cannot be asked.
         std::function<bool(const QString&)> ftpExists;
+        // Once connected: the server paths ftpExists will be asked for, in order, to be
+        // tested ahead while the check goes on (optional).
+        std::function<void(const QStringList&)> ftpLookAhead;
         // The missing target under the document whose PublishLog id is given.
         std::function<void(long long, const QString&)> markMissing;
         std::function<bool()> stopRequested;
@@ -53,11 +57,15 @@ public:
 
 private:
     bool exists(const QString& fullPath);
+    // The server paths of the FTP targets not tested yet, each once, in the check's order.
+    QStringList untestedFtpTargets() const;
 
     Hooks m_hooks;
     // Exact (case-sensitive) full path -> result, starting empty at each check.
     QHash<QString, bool> m_cache;
     bool m_connected = false;
+    dao::Database* m_db = nullptr;
+    long long m_userLogId = 0;
 };
 
 }  // namespace publishing

@@ -385,6 +385,7 @@ void PublicationLogs::CheckLinks() {
         m_ftp.FTPConnect(FtpSettings::of(*profile));
     };
     h.ftpExists = [this](const QString& file) { return m_ftp.FTPFileExists(file); };
+    h.ftpLookAhead = [this](const QStringList& files) { m_ftp.FTPFileExistsAhead(files); };
     h.markMissing = [this](long long logId, const QString& path) { markMissing(logId, path); };
     h.stopRequested = hooks.stopRequested;
     h.doEvents = [] { QCoreApplication::processEvents(); };
@@ -398,6 +399,8 @@ void PublicationLogs::CheckLinks() {
     const auto redraw = qScopeGuard([tree] {
         if (tree) tree->SetRedraw(true);
     });
+    // What was tested ahead and not asked for ends with the check.
+    const auto endLookAhead = qScopeGuard([this] { m_ftp.EndLookAhead(); });
     LinkCheck(h).Run(*p->Database(), SelectedLogId());
 }
 

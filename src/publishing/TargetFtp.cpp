@@ -8,6 +8,13 @@
 #include "platform/vellumkit/VellumFileName.h"
 #include "store/classApplicationSettings.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace publishing {
 
 using platform::Error;
@@ -37,16 +44,130 @@ FtpSettings FtpSettings::of(const lvengine::ProjectProfile& p) {
     return s;
 }
 
+// The tests ahead of FTPFileExists. While the thread runs, it alone uses the client; the
+// protocol lines of each test wait until its answer is taken.
+struct TargetFtp::LookAhead {
+    QStringList files;
+    std::mutex mutex;
+    std::condition_variable answered;
+    // Under the mutex: the answers for files[0 .. answers.size()), the failure of the test
+    // after them, the protocol lines of each test begun.
+    std::vector<bool> answers;
+    std::exception_ptr failure;
+    std::vector<QStringList> lines;
+    bool finished = false;
+    bool stopping = false;
+    // The GUI thread's: the next file FTPFileExists takes.
+    qsizetype next = 0;
+    QMetaObject::Connection trace;
+    std::thread thread;
+
+    // What FTPFileExists does for each file on an open connection; a closed one is left to it.
+    void run(FtpClient& c) {
+        for (const QString& file : std::as_const(files)) {
+            {
+                const std::lock_guard lock(mutex);
+                if (stopping) break;
+                lines.emplace_back();
+            }
+            if (c.ConnectionState() == 0) break;
+            try {
+                c.FileQuery(file);
+                const bool found = c.QueryResult() == 0;
+                const std::lock_guard lock(mutex);
+                answers.push_back(found);
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                failure = std::current_exception();
+                break;
+            }
+            answered.notify_all();
+        }
+        {
+            const std::lock_guard lock(mutex);
+            finished = true;
+        }
+        answered.notify_all();
+    }
+};
+
 TargetFtp::TargetFtp(QObject* parent) : QObject(parent) {}
 
-TargetFtp::~TargetFtp() = default;
+TargetFtp::~TargetFtp() { stopLookAhead(); }
 
 FtpClient& TargetFtp::client() const {
     if (!m_client) throw Error(platform::err::ObjectNotSet, kSource + ".FTPConnect", QStringLiteral("The FTP client is not set up."));
     return *m_client;
 }
 
-int TargetFtp::ConnectionState() const { return m_client ? m_client->ConnectionState() : 0; }
+int TargetFtp::ConnectionState() {
+    EndLookAhead();
+    return m_client ? m_client->ConnectionState() : 0;
+}
+
+void TargetFtp::forwardTrace() { connect(m_client.get(), &FtpClient::Debug, this, &TargetFtp::Debug); }
+
+void TargetFtp::FTPFileExistsAhead(const QStringList& sFiles) {
+    EndLookAhead();
+    if (sFiles.isEmpty() || !m_client || m_client->ConnectionState() == 0) return;
+    m_ahead = std::make_unique<LookAhead>();
+    LookAhead* ahead = m_ahead.get();
+    ahead->files = sFiles;
+    // The client's lines are kept with the test they belong to, on its thread.
+    disconnect(m_client.get(), &FtpClient::Debug, this, &TargetFtp::Debug);
+    ahead->trace = connect(
+        m_client.get(), &FtpClient::Debug, this,
+        [ahead](const QString& line) {
+            const std::lock_guard lock(ahead->mutex);
+            if (!ahead->lines.empty()) ahead->lines.back() << line;
+        },
+        Qt::DirectConnection);
+    try {
+        ahead->thread = std::thread([ahead, client = m_client.get()] { ahead->run(*client); });
+    } catch (const std::system_error&) {
+        EndLookAhead();  // no thread to be had: FTPFileExists asks for each file itself
+    }
+}
+
+std::unique_ptr<TargetFtp::LookAhead> TargetFtp::stopLookAhead() {
+    std::unique_ptr<LookAhead> ahead = std::move(m_ahead);
+    if (!ahead) return ahead;
+    {
+        const std::lock_guard lock(ahead->mutex);
+        ahead->stopping = true;
+    }
+    if (ahead->thread.joinable()) ahead->thread.join();
+    disconnect(ahead->trace);
+    return ahead;
+}
+
+void TargetFtp::EndLookAhead() {
+    const std::unique_ptr<LookAhead> ahead = stopLookAhead();
+    if (!ahead) return;
+    forwardTrace();
+    // Tests made ahead and then not asked for were still sent: their lines come last.
+    for (auto i = ahead->next; i < static_cast<qsizetype>(ahead->lines.size()); ++i)
+        for (const QString& line : std::as_const(ahead->lines[i])) emit Debug(line);
+}
+
+std::optional<bool> TargetFtp::takeAhead(const QString& sFile) {
+    LookAhead& ahead = *m_ahead;
+    if (ahead.next >= ahead.files.size() || ahead.files.at(ahead.next) != sFile) return std::nullopt;
+    const auto i = ahead.next;
+    std::unique_lock lock(ahead.mutex);
+    ahead.answered.wait(lock, [&] { return static_cast<qsizetype>(ahead.answers.size()) > i || ahead.failure || ahead.finished; });
+    const bool answered = static_cast<qsizetype>(ahead.answers.size()) > i;
+    // A file the thread left (the connection had closed) is asked for here.
+    if (!answered && !ahead.failure) return std::nullopt;
+    const QStringList lines = ahead.lines.at(static_cast<size_t>(i));
+    const std::optional<bool> answer = answered ? std::optional<bool>(ahead.answers[static_cast<size_t>(i)]) : std::nullopt;
+    const std::exception_ptr failure = answered ? nullptr : ahead.failure;
+    ++ahead.next;
+    lock.unlock();
+    for (const QString& line : lines) emit Debug(line);
+    if (failure) std::rethrow_exception(failure);
+    return answer;
+}
 
 void TargetFtp::setTimeoutsForTests(std::chrono::milliseconds connect, std::chrono::milliseconds response) {
     m_connectTimeout = connect;
@@ -54,11 +175,12 @@ void TargetFtp::setTimeoutsForTests(std::chrono::milliseconds connect, std::chro
 }
 
 bool TargetFtp::FTPInit() {
+    EndLookAhead();
     m_initialized = false;
     try {
         m_client.reset();
         m_client = std::make_unique<FtpClient>();
-        connect(m_client.get(), &FtpClient::Debug, this, &TargetFtp::Debug);
+        forwardTrace();
         // The client's set-up values of the control it stands for have no meaning here.
         m_client->setProtocolTrace(traceSetting ? traceSetting() : objApplicationSettings->bShowFTPMessages);
         if (m_connectTimeout) m_client->setTimeouts(*m_connectTimeout, *m_responseTimeout, std::chrono::seconds(60));
@@ -73,6 +195,7 @@ bool TargetFtp::FTPInit() {
 }
 
 bool TargetFtp::FTPConnect(const FtpSettings& s) {
+    EndLookAhead();
     const QString source = kSource + ".FTPConnect";
     // A profile's 32-bit port cut to 16 bits would reach another port: refused.
     if (!validPort(s.lPort))
@@ -126,6 +249,7 @@ bool TargetFtp::FTPConnect(const FtpSettings& s) {
 }
 
 bool TargetFtp::Disconnect() {
+    EndLookAhead();
     if (!m_client) return true;
     try {
         if (m_client->ConnectionState() != 0) m_client->Disconnect();
@@ -162,6 +286,17 @@ QString TargetFtp::FTPGetFile(const QString& sTarget) {
 }
 
 bool TargetFtp::FTPFileExists(const QString& sFile) {
+    if (m_ahead) {
+        std::optional<bool> answer;
+        try {
+            answer = takeAhead(sFile);
+        } catch (...) {
+            EndLookAhead();
+            throw;
+        }
+        if (answer) return *answer;
+        EndLookAhead();
+    }
     FTPCheckConnection();
     client().FileQuery(sFile);
     return client().QueryResult() == 0;

@@ -1,11 +1,13 @@
 #pragma once
 // The window's one FTP connection to the current profile's server, for previews and link
 // checks of what was published there. It stays open between uses; a client that went bad
-// is replaced by a new one. Downloads go into memory, never through a file.
+// is replaced by a new one. Downloads go into memory, never through a file. A link check
+// may have its files tested ahead on a thread of its own (FTPFileExistsAhead).
 #include "publishing/IPublicationLogs.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -62,9 +64,18 @@ public:
     // The size of the published file in bytes, nothing when the server has no such file.
     std::optional<qint64> FTPFileSize(const QString& sTarget);
 
+    // Tests the files (their server form) in this order on a thread of its own, over the open
+    // connection, while the caller goes on: FTPFileExists asked for them in the same order
+    // answers from there, with what the server answered and the protocol lines where they
+    // would come without it. Asking for another file, any other use of the connection and
+    // EndLookAhead end it; a file not tested ahead is then tested by FTPFileExists itself.
+    // Nothing is tested ahead without an open connection.
+    void FTPFileExistsAhead(const QStringList& sFiles);
+    void EndLookAhead();
+
     bool FTPInitialized() const { return m_initialized; }
     bool HasClient() const { return m_client != nullptr; }
-    int ConnectionState() const;
+    int ConnectionState();
     // Tests: shorter waits for broken servers, and a look at each new client.
     void setTimeoutsForTests(std::chrono::milliseconds connect, std::chrono::milliseconds response);
     std::function<void(platform::ftp::FtpClient&)> onNewClient;
@@ -76,8 +87,15 @@ signals:
     void Debug(QString line);
 
 private:
+    struct LookAhead;
     platform::ftp::FtpClient& client() const;
+    // Stops the tests ahead and waits for the one under way; the connection is the caller's again.
+    std::unique_ptr<LookAhead> stopLookAhead();
+    // The answer tested ahead for the file when it is the next one; nothing otherwise.
+    std::optional<bool> takeAhead(const QString& sFile);
+    void forwardTrace();
     std::unique_ptr<platform::ftp::FtpClient> m_client;
+    std::unique_ptr<LookAhead> m_ahead;
     bool m_initialized = false;
     std::optional<std::chrono::milliseconds> m_connectTimeout;
     std::optional<std::chrono::milliseconds> m_responseTimeout;

@@ -4,6 +4,7 @@
 #include "LogsFixture.h"
 #include "support/LocalFtpServer.h"
 
+#include "platform/ftp/FtpClient.h"
 #include "publishing/LinkCheck.h"
 #include "publishing/LogFields.h"
 
@@ -172,9 +173,14 @@ TEST(LinkCheck, AServerGoneMidCheckIsReportedNotCountedAsMissing) {
     f.server->put("site/a.htm", "a");
     const long long one = f.document("one.htm", {"ftp:/site/a.htm"});
     const long long two = f.document("two.htm", {"ftp:/site/b.htm"});
-    f.logs->hooks.message = [&f](const QString& title, int status, const QString& text) {
-        f.messages << QStringLiteral("%1 %2: %3").arg(status).arg(title, text);
-        if (text.contains("b.htm")) f.server.reset();  // the server stops before the second test
+    // The server stops as it answers the first test, wherever the tests run.
+    f.ftp.onNewClient = [&f](platform::ftp::FtpClient& client) {
+        QObject::connect(
+            &client, &platform::ftp::FtpClient::Debug, &client,
+            [&f](const QString& line) {
+                if (line.startsWith("213")) f.server->kill();
+            },
+            Qt::DirectConnection);
     };
     f.logs->CheckLinks();
     EXPECT_TRUE(f.marked(one).isEmpty());

@@ -154,3 +154,102 @@ TEST(TargetFtp, DisconnectBeforeAnyConnectionMakesNoClient) {
     EXPECT_TRUE(ftp.Disconnect());
     EXPECT_FALSE(ftp.HasClient());
 }
+
+namespace {
+
+// Asks for the files in turn (1 found, 0 absent, -1 raised, which ends the asking), the files
+// tested ahead first when given.
+QList<int> ask(TargetFtp& ftp, const QStringList& asked, const std::optional<QStringList>& ahead = std::nullopt) {
+    if (ahead) ftp.FTPFileExistsAhead(*ahead);
+    QList<int> answers;
+    for (const QString& file : asked) {
+        if (lvtest::errorOf([&] { answers << (ftp.FTPFileExists(file) ? 1 : 0); }) != 0) {
+            answers << -1;
+            break;
+        }
+    }
+    ftp.EndLookAhead();
+    return answers;
+}
+
+// libcurl changes into the folder again after a refusal or not, as its timing has it.
+QStringList withoutFolderChanges(const QStringList& trace) {
+    QStringList out;
+    for (qsizetype i = 0; i < trace.size(); ++i) {
+        if (trace[i].startsWith("CWD ")) {
+            ++i;  // and its answer
+            continue;
+        }
+        out << trace[i];
+    }
+    return out;
+}
+
+const QStringList kFiles{"/site/a.htm", "/site/b.htm", "/site/c.htm", "/site/d.htm"};
+
+}  // namespace
+
+TEST(TargetFtp, FilesTestedAheadAnswerAsAskingEachDoes) {
+    LocalFtpServer server;
+    server.put("site/a.htm", "a");
+    server.put("site/c.htm", "c");
+    const QList<int> found{1, 0, 1, 0};
+
+    // Asked in the same order: the same answers and the same protocol lines, in order.
+    Target asking, ahead;
+    ASSERT_TRUE(asking.ftp.FTPConnect(settingsFor(server.port())));
+    ASSERT_TRUE(ahead.ftp.FTPConnect(settingsFor(server.port())));
+    EXPECT_EQ(ask(asking.ftp, kFiles), found);
+    EXPECT_EQ(ask(ahead.ftp, kFiles, kFiles), found);
+    EXPECT_EQ(withoutFolderChanges(ahead.trace), withoutFolderChanges(asking.trace));
+
+    // Asked otherwise, or with another use in between: the rest is asked as without.
+    struct Case {
+        const char* name;
+        QStringList asked;
+        QList<int> answers;
+    };
+    for (const Case& c : {Case{"another file", {"/site/a.htm", "/site/c.htm", "/site/b.htm"}, {1, 1, 0}},
+                          Case{"a file not in the list", {"/site/x.htm", "/site/a.htm"}, {0, 1}},
+                          Case{"asked once more", {"/site/a.htm", "/site/a.htm", "/site/b.htm"}, {1, 1, 0}}}) {
+        SCOPED_TRACE(c.name);
+        Target t;
+        ASSERT_TRUE(t.ftp.FTPConnect(settingsFor(server.port())));
+        EXPECT_EQ(ask(t.ftp, c.asked, kFiles), c.answers);
+        EXPECT_EQ(t.logins(), 1);
+    }
+    Target t;
+    ASSERT_TRUE(t.ftp.FTPConnect(settingsFor(server.port())));
+    t.ftp.FTPFileExistsAhead(kFiles);
+    EXPECT_TRUE(t.ftp.FTPFileExists("/site/a.htm"));
+    EXPECT_EQ(t.ftp.FTPFileSize("ftp:/site/c.htm"), std::optional<qint64>(1));
+    EXPECT_FALSE(t.ftp.FTPFileExists("/site/b.htm"));
+    t.ftp.EndLookAhead();
+    // Every test made ahead shows in the trace, asked for or not.
+    EXPECT_GE(t.trace.filter(QRegularExpression("^SIZE ")).size(), 3);
+
+    // Nothing ahead without a connection: the next question connects again as it would.
+    EXPECT_TRUE(t.ftp.Disconnect());
+    EXPECT_EQ(ask(t.ftp, {"/site/c.htm"}, kFiles), QList<int>{1});
+    EXPECT_EQ(t.logins(), 2);
+}
+
+TEST(TargetFtp, AServerGoneWhileTestingAheadIsAFailureNotAnAbsentFile) {
+    LocalFtpServer server;
+    server.put("site/a.htm", "a");
+    Target t;
+    t.ftp.onNewClient = [&server](platform::ftp::FtpClient& client) {
+        QObject::connect(
+            &client, &platform::ftp::FtpClient::Debug, &client,
+            [&server](const QString& line) {
+                if (line.startsWith("213")) server.kill();
+            },
+            Qt::DirectConnection);
+    };
+    ASSERT_TRUE(t.ftp.FTPConnect(settingsFor(server.port())));
+    const QList<int> answers = ask(t.ftp, kFiles, kFiles);
+    // The first answer may still come; none of the others tells a file absent.
+    ASSERT_FALSE(answers.isEmpty());
+    EXPECT_EQ(answers.last(), -1);
+    EXPECT_FALSE(answers.contains(0));
+}

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -31,6 +32,7 @@ public:
                                          m_process.readAllStandardError().toStdString());
         }
         m_port = m_process.readLine().trimmed().toInt();
+        m_pid = m_process.processId();
     }
     ~LocalFtpServer() {
         m_process.closeWriteChannel();
@@ -43,6 +45,8 @@ public:
     LocalFtpServer& operator=(const LocalFtpServer&) = delete;
 
     int port() const { return m_port; }
+    // Ends the server at once; safe from any thread (a client's callback, say).
+    void kill() const { ::kill(static_cast<pid_t>(m_pid), SIGKILL); }
     QString root() const { return m_root.path(); }
 
     // Writes a file under the served folder (folders made as needed).
@@ -62,6 +66,7 @@ private:
     QTemporaryDir m_root;
     QProcess m_process;
     int m_port = 0;
+    qint64 m_pid = 0;
 };
 
 // A local port nobody listens on: bound once by the system, then released.

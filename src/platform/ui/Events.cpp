@@ -3,7 +3,8 @@
 namespace platform::ui {
 
 namespace {
-detail::EventScope* g_innermost = nullptr;
+// Per thread: an event raised on another thread has scopes of its own.
+thread_local detail::EventScope* g_innermost = nullptr;
 std::function<void(const Error&)>& unhandledHandler() {
     static std::function<void(const Error&)> handler;
     return handler;
