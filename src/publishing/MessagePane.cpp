@@ -4,6 +4,7 @@
 #include "publishing/MessageLayout.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,6 +55,11 @@ MessagePane::MessagePane(QWidget* parent) : RichTextBox(parent) {
     plain.setStyleStrategy(QFont::StyleStrategy(plain.styleStrategy() | QFont::PreferNoShaping));
     setFont(plain);
     watchDocument();
+    m_frame.setSingleShot(true);
+    connect(&m_frame, &QTimer::timeout, this, [this] {
+        if (isVisible()) viewport()->update();
+        else catchUp();
+    });
 }
 
 void MessagePane::Append(const RtfDocument& block, bool bDeleteMessageLog, int lNumMessageMax) {
@@ -73,25 +79,58 @@ void MessagePane::Append(const RtfDocument& block, bool bDeleteMessageLog, int l
     }
     if (m_content) textdocument::appendAsStored(*m_content, stored);
     AdjustMessageBuffer(bDeleteMessageLog, lNumMessageMax);
-    waitForTheNextTurn();
+    followAtThePaint();
 }
 
-void MessagePane::waitForTheNextTurn() {
-    if (pending() && !m_watchedWindow) {
+void MessagePane::followAtThePaint() {
+    m_followPending = true;
+    waitForThePaint();
+}
+
+void MessagePane::waitForThePaint() {
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
         m_watchedWindow = window();
         m_watchedWindow->installEventFilter(this);
+        askForThePaint();
     }
-    followAtNextTurn();
+    if (m_turnPosted) return;
+    m_turnPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible()) catchUp();
+            m_turnPosted = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void MessagePane::askForThePaint() {
+    // On screen the pane catches up once a frame at most, so that what is appended and trimmed
+    // again within a frame is never laid out; the first message after a pause shows at once.
+    if (!isVisible() || m_frame.isActive()) return;
+    const qreal rate = screen() ? screen()->refreshRate() : 0;
+    const qint64 frame = rate >= 1 ? qint64(1000 / rate) : 16;
+    const qint64 since = m_sinceCatchUp.isValid() ? m_sinceCatchUp.elapsed() : frame;
+    if (since >= frame) viewport()->update();
+    else m_frame.start(int(frame - since));
+}
+
+void MessagePane::catchUp() {
+    m_frame.stop();
+    if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = nullptr;
+    if (flush()) m_sinceCatchUp.start();
+    // The caret is at the end as a rule: the view shows the end.
+    if (std::exchange(m_followPending, false)) ensureCursorVisible();
 }
 
 bool MessagePane::pending() const {
     return m_removing > 0 || !isEmpty(m_appending);
 }
 
-void MessagePane::flush() {
-    if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = nullptr;
-    if (!pending()) return;
+bool MessagePane::flush() {
+    if (!pending()) return false;
     const int removing = std::exchange(m_removing, 0);
     const RtfDocument appending = std::exchange(m_appending, RtfDocument());
     m_pendingLength = 0;
@@ -103,6 +142,7 @@ void MessagePane::flush() {
     if (!isEmpty(appending)) AppendDocument(appending);
     if (removing > 0) RemoveParagraphs(1, removing);
     caretToEnd();
+    return true;
 }
 
 void MessagePane::settle() const {
@@ -111,8 +151,11 @@ void MessagePane::settle() const {
 }
 
 bool MessagePane::eventFilter(QObject* watched, QEvent* event) {
-    // The window paints what waits too.
-    if (watched == m_watchedWindow && event->type() == QEvent::UpdateRequest) flush();
+    // The window's paint, once the frame after the last catch-up is over: what waits goes in
+    // first, and the view follows, in the same paint. A document a read already brought in
+    // is followed at any paint.
+    if (watched == m_watchedWindow && event->type() == QEvent::UpdateRequest && (!m_frame.isActive() || !pending()))
+        catchUp();
     return RichTextBox::eventFilter(watched, event);
 }
 
@@ -129,22 +172,9 @@ void MessagePane::caretToEnd() {
         moved.movePosition(QTextCursor::End);
         setTextCursor(moved);
     }
-    followAtNextTurn();
-}
-
-void MessagePane::followAtNextTurn() {
     // A caret at the end moves along with what is appended there; showing it waits for the
-    // event loop, when the pane is painted, and what waits goes into the document first.
-    if (m_followPending) return;
+    // catch-up, which whoever made the edit waits for.
     m_followPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            flush();
-            m_followPending = false;
-            ensureCursorVisible();
-        },
-        Qt::QueuedConnection);
 }
 
 qsizetype MessagePane::PlainLength() const {
@@ -211,7 +241,7 @@ void MessagePane::AdjustMessageBuffer(bool bDeleteMessageLog, int lNumMessageMax
     const auto dropped = MessageLayout::TrimmedParagraphs(content().toRtf(), length, lNumMessageMax);
     if (!dropped || *dropped < 1) return;
     cut(*dropped);
-    waitForTheNextTurn();
+    followAtThePaint();
 }
 
 }  // namespace publishing

@@ -4,7 +4,9 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfDocument.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <optional>
 
 class QTextDocument;
@@ -17,12 +19,13 @@ public:
     explicit MessagePane(QWidget* parent = nullptr);
 
     // Appends the block at the end (its first paragraph continues the last one), puts the
-    // caret at the end and trims. The view follows the end when the event loop runs next,
-    // once for all the messages appended until then.
+    // caret at the end and trims. The view follows the end when the pane is painted next, once
+    // for all the messages appended until then.
     //
     // The blocks and the trim's cuts wait, and go into the document in one change when the
-    // event loop runs next, before the window paints, or before anything reads or edits the
-    // pane through the box's members: the paragraphs the trims cut are removed and the blocks
+    // pane is painted next (once a frame of its screen at most), on input, or before anything
+    // reads or edits the pane through the box's members; a pane not on screen puts them in
+    // when the event loop runs next. The paragraphs the trims cut are removed and the blocks
     // that stay are appended, so each text is laid out once, and a block cut before then
     // never. QTextEdit's own document() may lag behind until then.
     void Append(const platform::richtext::RtfDocument& block, bool bDeleteMessageLog, int lNumMessageMax);
@@ -41,11 +44,17 @@ protected:
 private:
     bool pending() const;
     void caretToEnd();
-    void followAtNextTurn();
-    // What waits goes in at the next turn of the event loop, or when the window paints.
-    void waitForTheNextTurn();
-    // Makes the waiting edit: the cut paragraphs removed, the waiting blocks appended.
-    void flush();
+    // Something waits (the edit or the follow): the window's paint does it, and the pane asks
+    // for that paint, a frame after the last one at the soonest; a pane not on screen at the
+    // next turn of the event loop does it then.
+    void waitForThePaint();
+    void followAtThePaint();
+    void askForThePaint();
+    // Makes the waiting edit, then follows the end.
+    void catchUp();
+    // Makes the waiting edit: the cut paragraphs removed, the waiting blocks appended. False
+    // when nothing waited.
+    bool flush();
     // The pane's text with what waits, as TextRTF() reads it back once it is in: kept along
     // with the appends and the trims, read from the document again after any other change.
     platform::richtext::RtfDocument& content();
@@ -54,7 +63,10 @@ private:
     // Takes the paragraphs 1..count of content() out.
     void cut(int count);
 
+    // The view follows the end at the next catch-up.
     bool m_followPending = false;
+    // The call at the next turn of the event loop is posted.
+    bool m_turnPosted = false;
     std::optional<platform::richtext::RtfDocument> m_content;
     // The waiting edit: the paragraphs after the document's first one that go, and what is
     // appended after those that stay (as read gives it back, its first paragraph continuing
@@ -66,8 +78,11 @@ private:
     // The pane's own edit, which content() follows.
     bool m_ownEdit = false;
     QPointer<QTextDocument> m_watchedDocument;
-    // The window whose paint puts what waits in first.
+    // The window whose paint puts what waits in first, watched while something waits.
     QPointer<QWidget> m_watchedWindow;
+    // Runs while the frame after the last catch-up lasts; its end asks for the paint.
+    QTimer m_frame;
+    QElapsedTimer m_sinceCatchUp;
 };
 
 }  // namespace publishing

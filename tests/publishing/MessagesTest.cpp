@@ -8,10 +8,13 @@
 #include "publishing/MessagePane.h"
 
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <functional>
 
 using namespace lvtest;
@@ -248,6 +251,80 @@ TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
                 EXPECT_EQ(pane.SelStart(), pane.Text().size()) << where(i);
             }
         }
+}
+
+// On screen the pane's document catches up only when the pane is painted: every paint
+// shows the scroll bar the text needs, the paint that brings the text in shows the end, a
+// read before the paint reads what waits, and a pane hidden while it waits catches up at the
+// next turn.
+TEST(MessagePane, OnScreenThePaintBringsTheTextInWithItsScrollBarAndTheEnd) {
+    lvtest::TempHome home;
+    QWidget window;
+    auto* pane = new publishing::MessagePane(&window);
+    (new QVBoxLayout(&window))->addWidget(pane);
+    window.resize(320, 200);
+    ReferencePane before;
+    before.setText(QString());
+    pane->setText(QString());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // What each paint of the pane showed.
+    struct Paint {
+        bool whole;    // the document as the reference holds it
+        bool atEnd;    // the caret at the end, and in view
+        bool barFits;  // the scroll bar shown exactly when the text needs it
+    };
+    struct Probe : QObject {
+        std::function<void()> paint;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) paint();
+            return false;
+        }
+    } probe;
+    std::vector<Paint> paints;
+    QScrollBar* bar = pane->verticalScrollBar();
+    probe.paint = [&] {
+        const bool caretAtEnd = pane->textCursor().atEnd() && pane->viewport()->rect().contains(pane->cursorRect());
+        paints.push_back({shown(*pane->document()) == shown(*before.document()), caretAtEnd,
+                          bar->isVisible() == (bar->maximum() > bar->minimum())});
+    };
+    pane->viewport()->installEventFilter(&probe);
+
+    int next = 0;
+    const auto append = [&] {
+        const RtfDocument block = next % 3 == 2 ? MessageLayout::ProtocolLine("250 stored " + QString::number(next), "FTP")
+                                                : MessageLayout::MessageBlock(*message(next % 4, "Title " + QString::number(next),
+                                                                                       "Text " + QString(next % 5 * 7, 'm')));
+        ++next;
+        before.append(block, 700);
+        pane->Append(block, true, 700);
+    };
+    // From an empty pane, until the trims have cut into the blocks waiting again and again.
+    for (int round = 0; round < 14; ++round) {
+        const std::string where = "round " + std::to_string(round);
+        for (int i = 0; i < round % 5 + 1; ++i) {
+            append();
+            if (i % 2) QCoreApplication::processEvents();
+        }
+        if (round % 3 == 1) {
+            ASSERT_EQ(pane->Text(), before.Text()) << where;
+            ASSERT_EQ(pane->TextRTF(), before.TextRTF()) << where;
+        }
+        const size_t from = paints.size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.size() > from && paints.back().whole; }, 2000))
+            << "the paint never brought the text in, " << where;
+        EXPECT_TRUE(paints.back().atEnd) << where;
+    }
+    EXPECT_GT(bar->maximum(), 0);
+    for (size_t i = 0; i < paints.size(); ++i) EXPECT_TRUE(paints[i].barFits) << "paint " << i;
+
+    // Hidden with blocks waiting.
+    append();
+    append();
+    window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown(*pane->document()) == shown(*before.document()));
 }
 
 TEST(MessagePane, WaitingMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
