@@ -74,10 +74,10 @@ void MessagePane::Append(const RtfDocument& block, bool bDeleteMessageLog, int l
         AppendDocument(block);
         caretToEnd();
     } else {
-        textdocument::appendAsStored(m_appending, stored);
+        textdocument::appendStored(m_appending, stored);
         m_pendingLength += plainLength(stored);
     }
-    if (m_content) textdocument::appendAsStored(*m_content, stored);
+    if (m_content) textdocument::appendStored(*m_content, stored);
     AdjustMessageBuffer(bDeleteMessageLog, lNumMessageMax);
     followAtThePaint();
 }
@@ -205,7 +205,7 @@ RtfDocument& MessagePane::content() {
     if (!m_content) {
         // Nothing is cut while the content is unknown: the document with what waits after it.
         m_content = textdocument::read(*document(), 0, document()->characterCount() - 1);
-        textdocument::appendAsStored(*m_content, m_appending);
+        textdocument::appendStored(*m_content, m_appending);
     }
     return *m_content;
 }

@@ -118,4 +118,15 @@ void appendAsStored(RtfDocument& stored, const RtfDocument& document) {
     }
 }
 
+void appendStored(RtfDocument& stored, const RtfDocument& more) {
+    if (more.paragraphs().isEmpty()) return;
+    auto& paragraphs = stored.paragraphs();
+    auto& runs = paragraphs.last().runs;
+    for (const auto& run : more.paragraphs().first().runs) {
+        if (!runs.isEmpty() && runs.last().sameFormat(run)) runs.last().text += run.text;
+        else runs.append(run);
+    }
+    paragraphs.append(more.paragraphs().sliced(1));
+}
+
 }  // namespace platform::richtext::textdocument

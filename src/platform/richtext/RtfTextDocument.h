@@ -22,5 +22,9 @@ bool isParagraphMark(QChar c);
 // inserted after it: the first paragraph continues the last one, paragraph marks in the text
 // end paragraphs, U+2028 is a line break, runs of one format are joined and empty runs go.
 void appendAsStored(RtfDocument& stored, const RtfDocument& document);
+// appendAsStored for a document that is stored already (as appendAsStored or read give it):
+// its paragraphs are taken as they are, the first one continuing the last, its first run
+// joining the last one of that format.
+void appendStored(RtfDocument& stored, const RtfDocument& more);
 
 }  // namespace platform::richtext::textdocument

@@ -114,11 +114,17 @@ TEST(RichTextBox, WhatIsAppendedIsStoredAsTheBoxReadsItBack) {
         RichTextBox box;
         box.setText(start);
         RtfDocument stored = platform::richtext::textdocument::read(*box.document(), 0, box.document()->characterCount() - 1);
+        // The same, each append stored on its own first and then joined as it is.
+        RtfDocument joined = stored;
         for (size_t i = 0; i < std::size(appends); ++i) {
             box.AppendDocument(appends[i]);
             platform::richtext::textdocument::appendAsStored(stored, appends[i]);
             ASSERT_EQ(stored.toRtf(), box.TextRTF()) << i;
             ASSERT_EQ(stored.toPlainText(), box.Text()) << i;
+            RtfDocument alone;
+            platform::richtext::textdocument::appendAsStored(alone, appends[i]);
+            platform::richtext::textdocument::appendStored(joined, alone);
+            ASSERT_TRUE(joined == stored) << i;
         }
     }
 }
