@@ -8,7 +8,6 @@
 #include "platform/vellumkit/VellumFileName.h"
 #include "publishing/LogFields.h"
 
-#include <QSet>
 
 namespace publishing {
 
@@ -36,7 +35,11 @@ bool LinkCheck::exists(const QString& fullPath) {
             m_connected = true;
             if (m_hooks.ftpLookAhead) m_hooks.ftpLookAhead(untestedFtpTargets());
         }
-        found = m_hooks.ftpExists(target.ServerPath());
+        const QString serverPath = target.ServerPath();
+        if (m_hooks.ftpWaits)
+            while (m_hooks.ftpWaits(serverPath) && fillAhead()) {
+            }
+        found = m_hooks.ftpExists(serverPath);
     } else {
         found = target.Exists();
     }
@@ -44,19 +47,56 @@ bool LinkCheck::exists(const QString& fullPath) {
     return found;
 }
 
-QStringList LinkCheck::untestedFtpTargets() const {
+QStringList LinkCheck::untestedFtpTargets() {
     QStringList paths;
-    QSet<QString> seen;
+    QHash<QString, int> places;
+    m_ahead = Ahead();
     const auto rs = m_db->OpenRecordset(kRows, dao::dbOpenForwardOnly, 0, {m_userLogId});
-    for (; !rs->Eof(); rs->MoveNext())
+    for (int document = 0; !rs->Eof(); rs->MoveNext(), ++document) {
+        m_ahead.logIds.push_back(rs->Fields("ID").AsLong());
         LogFields::ForEachRecord(rs->Fields("Links").AsText(), LogFields::kLinks, [&](const LogFields::Record& link) {
             const QString fullPath = vellumkit::VellumFileName(link.field(5).toString()).FullPath();
             const vellumkit::VellumFileName target(fullPath);
-            if (!target.IsFTPPath() || m_cache.contains(fullPath) || seen.contains(fullPath)) return;
-            seen.insert(fullPath);
-            paths << target.ServerPath();
+            if (!target.IsFTPPath() || m_cache.contains(fullPath)) return;
+            auto place = places.constFind(fullPath);
+            if (place == places.constEnd()) {
+                place = places.insert(fullPath, static_cast<int>(paths.size()));
+                paths << target.ServerPath();
+                m_ahead.documents.emplace_back();
+            }
+            auto& documents = m_ahead.documents[static_cast<size_t>(*place)];
+            if (documents.empty() || documents.back() != document) documents.push_back(document);
         });
+    }
+    m_ahead.filled.assign(m_ahead.logIds.size(), false);
     return paths;
+}
+
+bool LinkCheck::fillAhead() {
+    if (!m_hooks.ftpAnswerAhead || !m_hooks.fillDocument) return false;
+    for (auto& a = m_ahead; a.answersSeen < static_cast<qsizetype>(a.documents.size()); ++a.answersSeen) {
+        const std::optional<bool> found = m_hooks.ftpAnswerAhead(a.answersSeen);
+        if (!found) break;
+        if (!*found) a.toFill.insert(a.toFill.end(), a.documents[static_cast<size_t>(a.answersSeen)].begin(),
+                                     a.documents[static_cast<size_t>(a.answersSeen)].end());
+    }
+    while (!m_ahead.toFill.empty()) {
+        const int document = m_ahead.toFill.front();
+        m_ahead.toFill.pop_front();
+        if (document <= m_document || m_ahead.filled[static_cast<size_t>(document)]) continue;
+        m_ahead.filled[static_cast<size_t>(document)] = true;
+        const long long logId = m_ahead.logIds[static_cast<size_t>(document)];
+        try {
+            m_hooks.fillDocument(logId);
+        } catch (const std::exception&) {
+            // The check meets the failure itself when it marks the document, in its turn.
+            m_ahead.toFill.clear();
+            m_hooks.fillDocument = nullptr;
+            return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 void LinkCheck::Run(dao::Database& db, long long userLogId) {
@@ -64,12 +104,14 @@ void LinkCheck::Run(dao::Database& db, long long userLogId) {
     m_connected = false;
     m_db = &db;
     m_userLogId = userLogId;
+    m_document = 0;
+    m_ahead = Ahead();
     const auto rs = db.OpenRecordset(kRows, dao::dbOpenDynaset, 0, {userLogId});
     if (rs->Eof()) return;
     m_hooks.message(kStartTitle, kPlain, kStartText);
     bool missing = false;
     try {
-        for (; !rs->Eof(); rs->MoveNext()) {
+        for (; !rs->Eof(); rs->MoveNext(), ++m_document) {
             const long long logId = rs->Fields("ID").AsLong();
             LogFields::ForEachRecord(rs->Fields("Links").AsText(), LogFields::kLinks, [&](const LogFields::Record& link) {
                 const QString fullPath = vellumkit::VellumFileName(link.field(5).toString()).FullPath();

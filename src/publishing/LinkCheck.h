@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -36,8 +39,15 @@ public:
         // Whether the server has the file (its server path); raises when it cannot be asked.
         std::function<bool(const QString&)> ftpExists;
         // Once connected: the server paths ftpExists will be asked for, in order, to be
-        // tested ahead while the check goes on (optional).
+        // tested ahead while the check goes on (optional, with the three after it).
         std::function<void(const QStringList&)> ftpLookAhead;
+        // Whether ftpExists would still wait for the server's answer on the file.
+        std::function<bool(const QString&)> ftpWaits;
+        // The answer tested ahead on the file at this place of the look-ahead, once it is in.
+        std::function<std::optional<bool>(qsizetype)> ftpAnswerAhead;
+        // Fills the document's node in the log tree when it has just its placeholder, as
+        // markMissing would, and changes nothing else.
+        std::function<void(long long)> fillDocument;
         // The missing target under the document whose PublishLog id is given.
         std::function<void(long long, const QString&)> markMissing;
         std::function<bool()> stopRequested;
@@ -57,8 +67,13 @@ public:
 
 private:
     bool exists(const QString& fullPath);
-    // The server paths of the FTP targets not tested yet, each once, in the check's order.
-    QStringList untestedFtpTargets() const;
+    // The server paths of the FTP targets not tested yet, each once, in the check's order;
+    // notes which documents link to each.
+    QStringList untestedFtpTargets();
+    // While the server has still to answer: fills the node of one document after the current
+    // one that links to a target already answered missing, so that marking it later finds
+    // its link nodes there. False when there is none to fill.
+    bool fillAhead();
 
     Hooks m_hooks;
     // Exact (case-sensitive) full path -> result, starting empty at each check.
@@ -66,6 +81,18 @@ private:
     bool m_connected = false;
     dao::Database* m_db = nullptr;
     long long m_userLogId = 0;
+    // The place of the current document in the check's order.
+    int m_document = 0;
+    // The targets tested ahead: per target, the places of the documents linking to it; per
+    // document, its PublishLog id and whether it was filled ahead; the answers looked at, and
+    // the documents waiting to be filled.
+    struct Ahead {
+        std::vector<std::vector<int>> documents;
+        std::vector<long long> logIds;
+        std::vector<bool> filled;
+        qsizetype answersSeen = 0;
+        std::deque<int> toFill;
+    } m_ahead;
 };
 
 }  // namespace publishing

@@ -227,7 +227,9 @@ void PublicationLogs::ShowLog(long long lUserLogId, long long lLogId, bool bClea
 
 QString PublicationLogs::GetLogKey() { return QStringLiteral("_") + QString::number(++m_keyCounter); }
 
-void PublicationLogs::ExpandLog(Node& objNode) {
+void PublicationLogs::ExpandLog(Node& objNode) { fillLog(objNode, true); }
+
+void PublicationLogs::fillLog(Node& objNode, bool removeGone) {
     auto* tree = m_c.tvwPublicationLog;
     const auto p = project();
     if (!tree || !p) return;
@@ -235,6 +237,7 @@ void PublicationLogs::ExpandLog(Node& objNode) {
     if (!tag) return;
     const auto rs = p->PublishLogTable();
     tree::SeekId(*rs, tag->logId.toLongLong());
+    if (rs->NoMatch() && !removeGone) return;
     const QString topKey = objNode.Key();
     if (Node* placeholder = tree->find(LogFields::PlaceholderKey(topKey))) tree->Remove(placeholder);
     if (rs->NoMatch()) {
@@ -386,6 +389,14 @@ void PublicationLogs::CheckLinks() {
     };
     h.ftpExists = [this](const QString& file) { return m_ftp.FTPFileExists(file); };
     h.ftpLookAhead = [this](const QStringList& files) { m_ftp.FTPFileExistsAhead(files); };
+    h.ftpWaits = [this](const QString& file) { return m_ftp.FTPAnswerWaits(file); };
+    h.ftpAnswerAhead = [this](qsizetype index) { return m_ftp.FTPAnswerAhead(index); };
+    h.fillDocument = [this](long long logId) {
+        // What markMissing would fill; a document not in the tree or whose row is gone is
+        // left for it to meet in its turn.
+        Node* top = m_c.tvwPublicationLog ? m_c.tvwPublicationLog->find(LogFields::TopKey(logId)) : nullptr;
+        if (top && top->Children() == 1) fillLog(*top, false);
+    };
     h.markMissing = [this](long long logId, const QString& path) { markMissing(logId, path); };
     h.stopRequested = hooks.stopRequested;
     h.doEvents = [] { QCoreApplication::processEvents(); };

@@ -111,6 +111,9 @@ private:
     void applyStates(const QString& tag);
     void addLogParameters(commoncontrols::Node* parent, QStringView list, LogFields::Packing packing);
     void markMissing(long long logId, const QString& fullPath);
+    // Fills the document's node from its PublishLog row, its placeholder taken out. A node
+    // whose row is gone is removed, or, without removeGone, left as it stands.
+    void fillLog(commoncontrols::Node& objNode, bool removeGone);
     bool refusedProgram(const QString& path, const QString& failureText);
     bool open(const QString& address, const QString& failureText);
 

@@ -150,6 +150,21 @@ void TargetFtp::EndLookAhead() {
         for (const QString& line : std::as_const(ahead->lines[i])) emit Debug(line);
 }
 
+bool TargetFtp::FTPAnswerWaits(const QString& sFile) {
+    if (!m_ahead) return false;
+    LookAhead& ahead = *m_ahead;
+    if (ahead.next >= ahead.files.size() || ahead.files.at(ahead.next) != sFile) return false;
+    const std::lock_guard lock(ahead.mutex);
+    return static_cast<qsizetype>(ahead.answers.size()) <= ahead.next && !ahead.failure && !ahead.finished;
+}
+
+std::optional<bool> TargetFtp::FTPAnswerAhead(qsizetype index) {
+    if (!m_ahead) return std::nullopt;
+    const std::lock_guard lock(m_ahead->mutex);
+    if (index < 0 || index >= static_cast<qsizetype>(m_ahead->answers.size())) return std::nullopt;
+    return m_ahead->answers[static_cast<size_t>(index)];
+}
+
 std::optional<bool> TargetFtp::takeAhead(const QString& sFile) {
     LookAhead& ahead = *m_ahead;
     if (ahead.next >= ahead.files.size() || ahead.files.at(ahead.next) != sFile) return std::nullopt;

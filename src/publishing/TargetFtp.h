@@ -72,6 +72,10 @@ public:
     // Nothing is tested ahead without an open connection.
     void FTPFileExistsAhead(const QStringList& sFiles);
     void EndLookAhead();
+    // Whether FTPFileExists would wait for the file's test ahead, still under way.
+    bool FTPAnswerWaits(const QString& sFile);
+    // The answer on the file at this place of the files tested ahead, once it is in.
+    std::optional<bool> FTPAnswerAhead(qsizetype index);
 
     bool FTPInitialized() const { return m_initialized; }
     bool HasClient() const { return m_client != nullptr; }

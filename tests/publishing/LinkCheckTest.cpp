@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <thread>
 
 using namespace lvtest;
 using publishing::LinkCheck;
@@ -186,4 +187,49 @@ TEST(LinkCheck, AServerGoneMidCheckIsReportedNotCountedAsMissing) {
     EXPECT_TRUE(f.marked(one).isEmpty());
     EXPECT_TRUE(f.marked(two).isEmpty());
     EXPECT_TRUE(f.closing().startsWith("0 " + LinkCheck::kEndTitle + ": " + LinkCheck::kFailed)) << f.closing().toStdString();
+}
+
+TEST(LinkCheck, DocumentsFilledWhileTheServerAnswersAreMarkedOnlyInTheirTurn) {
+    struct Case {
+        const char* name;
+        bool stop;    // Stop is clicked while the first document is checked
+        bool delete_; // the second document's row goes before it could be filled
+        QString closing;
+    };
+    for (const Case& c : {Case{"stopped", true, false, "1 " + LinkCheck::kEndTitle + ": " + LinkCheck::kMissing},
+                          Case{"row gone", false, true, "0 " + LinkCheck::kEndTitle + ": " + LinkCheck::kFailed}}) {
+        SCOPED_TRACE(c.name);
+        FtpCheckFixture f;
+        f.server->put("site/slow.htm", "s");
+        const long long one = f.document("one.htm", {"ftp:/site/gone.htm", "ftp:/site/slow.htm"});
+        const long long two = f.document("two.htm", {"ftp:/site/gone.htm"});
+        // The server is slow on the second file: the check waits for it, with the first
+        // answered missing, and fills the second document's node meanwhile.
+        f.ftp.onNewClient = [](platform::ftp::FtpClient& client) {
+            auto slow = std::make_shared<bool>(false);
+            QObject::connect(
+                &client, &platform::ftp::FtpClient::Debug, &client,
+                [slow](const QString& line) {
+                    if (line == "SIZE slow.htm") *slow = true;
+                    if (*slow && line.startsWith("213")) {
+                        *slow = false;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    }
+                },
+                Qt::DirectConnection);
+        };
+        f.logs->hooks.message = [&](const QString& title, int status, const QString& text) {
+            f.messages << QStringLiteral("%1 %2: %3").arg(status).arg(title, text);
+            if (!text.contains("slow.htm")) return;
+            if (c.stop) f.hub.bStopRequested = true;
+            if (c.delete_) f.db().Execute("DELETE FROM PublishLog WHERE ID = ?", 0, {two});
+        };
+        f.logs->CheckLinks();
+        EXPECT_TRUE(f.closing().startsWith(c.closing)) << f.closing().toStdString();
+        EXPECT_EQ(f.marked(one), QStringList{"gone.htm"});
+        EXPECT_TRUE(f.marked(two).isEmpty());
+        // Filled, or, with its row gone, left as it stood for the check to meet in its turn.
+        ASSERT_NE(f.tvwPublicationLog.find(LogFields::TopKey(two)), nullptr);
+        EXPECT_EQ(f.tvwPublicationLog.find(LogFields::LinksKey(LogFields::TopKey(two))) != nullptr, !c.delete_);
+    }
 }
