@@ -625,6 +625,7 @@ void Recordset::fetchAhead(bool forward, bool after) {
     a.size = size;
     a.forward = forward;
     a.last = last;
+    a.firstPosition = -1;
     if (a.rowids.empty()) return;
     a.version = version;
     a.changes = m_connection->changeCounter();
@@ -798,7 +799,7 @@ void Recordset::MoveNext() {
     if (m_kind == Kind::Table)
         tableMove(true, m_bof);
     else
-        keysetMove(m_position + 1);
+        keysetNext();
 }
 
 void Recordset::MovePrevious() {
@@ -930,12 +931,10 @@ QVariant Recordset::columnValue(sqlite3_stmt* h, int column, const ColumnInfo& i
 // The rows of a block in one statement: a range of rowids when they lie close together (the
 // rows between that are not the block's are passed over), else a list of them, its length
 // rounded up so that a few texts serve every block.
-void Recordset::readBlock(int first, int count, QList<QVariantList>& rows) {
-    std::vector<std::pair<qint64, int>> wanted;  // rowid, place in the block
-    wanted.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) wanted.emplace_back(m_keyset[size_t(first + i)], i);
-    if (!std::is_sorted(wanted.begin(), wanted.end())) std::sort(wanted.begin(), wanted.end());
+template <typename Each>
+void Recordset::readKeysetRows(const std::vector<std::pair<qint64, int>>& wanted, Each&& each) {
     const qint64 low = wanted.front().first, high = wanted.back().first;
+    const int count = int(wanted.size());
     const bool range = high - low < 2 * qint64(count);
     static const QLatin1String byRowid("rowid = ?");
     Q_ASSERT(m_readSql.endsWith(byRowid));
@@ -963,19 +962,99 @@ void Recordset::readBlock(int first, int count, QList<QVariantList>& rows) {
                 sqlite3_bind_null(h, i + 1);
         }
     }
-    rows.resize(count);
-    const qsizetype fields = qsizetype(m_fields.size());
     while (stmt.step()) {
         const qint64 rowid = sqlite3_column_int64(h, 0);
         const auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair<qint64, int>(rowid, -1));
-        if (it == wanted.end() || it->first != rowid) continue;
-        QVariantList& values = rows[it->second];
+        // A rowid twice in the keyset is read once, for each of its places.
+        for (auto at = it; at != wanted.end() && at->first == rowid; ++at) each(h, at->second);
+    }
+}
+
+void Recordset::readBlock(int first, int count, QList<QVariantList>& rows) {
+    std::vector<std::pair<qint64, int>> wanted;  // rowid, place in the block
+    wanted.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) wanted.emplace_back(m_keyset[size_t(first + i)], i);
+    if (!std::is_sorted(wanted.begin(), wanted.end())) std::sort(wanted.begin(), wanted.end());
+    rows.resize(count);
+    const qsizetype fields = qsizetype(m_fields.size());
+    readKeysetRows(wanted, [&](sqlite3_stmt* h, int place) {
+        QVariantList& values = rows[place];
+        if (!values.isEmpty()) return;
         values.reserve(fields);
         for (qsizetype c = 0; c < fields; ++c) values.append(columnValue(h, int(c) + 1, m_fields[size_t(c)].info()));
-    }
+    });
     // Deleted since the keyset was read.
     for (QVariantList& values : rows)
         if (values.isEmpty()) values.resize(fields);
+}
+
+// The next row from the batch read ahead in the keyset, while its stamp holds.
+bool Recordset::takeKeysetAhead(qint64 position) {
+    Ahead& a = m_ahead;
+    if (a.firstPosition < 0 || a.rowids.empty() || position != a.firstPosition + qint64(a.next) || a.next >= a.rowids.size())
+        return false;
+    if (a.changes != m_connection->changeCounter() || a.version != m_connection->currentVersion()) {
+        a.rowids.clear();
+        return false;
+    }
+    m_deleted = false;
+    m_noMatch = false;
+    m_position = position;
+    m_hasRow = true;
+    m_bof = m_eof = false;
+    if (!a.present[a.next]) {
+        // Deleted by another process since the keyset was read.
+        m_row.rowid = a.rowids[a.next++];
+        m_deleted = true;
+        return true;
+    }
+    takeRow(a);
+    return true;
+}
+
+void Recordset::keysetNext() {
+    const qint64 position = m_position + 1;
+    if (m_copy || m_kind != Kind::Keyset) return keysetMove(position);
+    if (takeKeysetAhead(position)) return;
+    if (position >= qint64(m_keyset.size())) completeKeyset();
+    if (position < 0 || position >= qint64(m_keyset.size())) return keysetMove(position);
+    Ahead& a = m_ahead;
+    // A walk that goes on from the batch before reads twice as many rows, as many as fit the
+    // bytes of a batch at the rate of the one before.
+    const bool continuing = a.firstPosition >= 0 && !a.rowids.empty() && position == a.firstPosition + qint64(a.rowids.size());
+    int size = continuing ? std::min(a.size * 2, kLargestBatch) : kFirstBatch;
+    const qsizetype perRow = continuing ? a.bytes.size() / qsizetype(a.rowids.size()) : 0;
+    if (perRow > 0) size = int(std::clamp<qsizetype>(kBatchBytes / perRow, 1, size));
+    const int count = int(std::min<qint64>(size, qint64(m_keyset.size()) - position));
+    const qint64 version = m_connection->currentVersion();
+    std::vector<std::pair<qint64, int>> wanted;
+    wanted.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) wanted.emplace_back(m_keyset[size_t(position + i)], i);
+    if (!std::is_sorted(wanted.begin(), wanted.end())) std::sort(wanted.begin(), wanted.end());
+    a.rowids.assign(size_t(count), 0);
+    for (const auto& [rowid, place] : wanted) a.rowids[size_t(place)] = rowid;
+    a.present.assign(size_t(count), 0);
+    std::swap(a.bytes, a.spare);
+    if (a.bytes.isDetached())
+        a.bytes.resize(0);
+    else
+        a.bytes = QByteArray();
+    a.projection.clear();
+    a.stride = m_fields.size();
+    a.cells.assign(size_t(count) * a.stride, Cell{});
+    readKeysetRows(wanted, [&](sqlite3_stmt* h, int place) {
+        if (a.present[size_t(place)]) return;
+        a.present[size_t(place)] = 1;
+        readCells(h, a.cells.data() + size_t(place) * a.stride, a.bytes);
+    });
+    a.firstPosition = position;
+    a.next = 0;
+    a.size = size;
+    a.forward = true;
+    a.last = false;
+    a.version = version;
+    a.changes = m_connection->changeCounter();
+    takeKeysetAhead(position);
 }
 
 // ---- bookmarks and clones ----
@@ -1255,6 +1334,7 @@ void Recordset::Requery() {
         return;
     }
     m_keyset.clear();
+    m_ahead.rowids.clear();
     m_keysetComplete = true;
     if (m_table) {
         // A dynaset: the selected rowids in the statement's order, the first ones now and

@@ -2,8 +2,9 @@
 // A cursor over a table (table type: positioned by rowid and the current index's key) or over
 // the rows a statement selected (dynaset: the rowids read at open; snapshot: a copy in a
 // temporary table). Rows are cached with a stamp and read again when another connection
-// committed or this one wrote or rolled back since. A table cursor moving along its index
-// reads the rows ahead in batches, kept while their stamp holds.
+// committed or this one wrote or rolled back since. A table cursor moving along its index,
+// and a dynaset or snapshot moving on with MoveNext, read the rows ahead in batches, kept
+// while their stamp holds.
 #include "platform/codec/ShortTexts.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Field.h"
@@ -141,6 +142,10 @@ private:
         bool forward = true;
         bool last = false;  // no row follows the batch
         qint64 after = 0;   // rowid of the row the batch follows
+        // A keyset's batch: the keyset place of its first row (-1 for a table walk's), and
+        // whether each row was there when read (one deleted since the keyset was read is not).
+        qint64 firstPosition = -1;
+        std::vector<char> present;
         qint64 version = -1;
         quint64 changes = 0;
         int size = 0;  // rows of the next batch
@@ -176,7 +181,14 @@ private:
     QString keyColumns(bool descending) const;
     void tableMove(bool forward, bool fromEnd);
     void keysetMove(qint64 position);
+    // MoveNext in a keyset: the rows that follow are read in batches, kept while their stamp holds.
+    void keysetNext();
+    bool takeKeysetAhead(qint64 position);
     void readBlock(int first, int count, QList<QVariantList>& rows);
+    // The keyset's rows at these places (rowid, place; sorted) in one statement: each row read
+    // is handed on with its place.
+    template <typename Each>
+    void readKeysetRows(const std::vector<std::pair<qint64, int>>& wanted, Each&& each);
     static QVariant columnValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info);
     void completeKeyset();
     void reserveCounter();

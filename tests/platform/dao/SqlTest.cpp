@@ -61,6 +61,50 @@ protected:
     QList<int> ids;
 };
 
+// MoveNext reads the rows that follow in batches: what another process changed or deleted
+// among them since, and what this connection wrote, is what the walk meets.
+TEST_F(SqlTest, ADynasetWalkedOnMeetsWhatChangedAheadOfIt) {
+    QList<int> walked;
+    for (int i = 0; i < 40; ++i)
+        walked << project.addRow(QStringLiteral("Templates"), {{QStringLiteral("Name"), QStringLiteral("w%1").arg(i, 2, 10, QChar('0'))},
+                                                               {QStringLiteral("Code"), QStringLiteral("mine")}});
+    // Newest first: the keyset runs against the rowids.
+    auto rs = project.db().OpenRecordset(QStringLiteral("select * from Templates where Name like 'w*' order by Name desc"));
+    lvtest::PeerProcess peer(project.path());
+    struct Step {
+        int place;   // of the walk, from 0
+        const char* peerSql;  // after reading that place, for a later row (%1 its Id)
+        int target;  // the place of that row
+    };
+    const Step steps[] = {{5, "UPDATE Templates SET Code = 'theirs' WHERE Id = %1", 7},
+                          {5, "DELETE FROM Templates WHERE Id = %1", 9},
+                          {20, "UPDATE Templates SET Code = 'theirs' WHERE Id = %1", 21}};
+    auto idAt = [&](int place) { return walked[39 - place]; };
+    QStringList names, codes;
+    for (int place = 0; !rs->Eof(); rs->MoveNext(), ++place) {
+        if (place == 9) {
+            EXPECT_EQ(errorOf([&] { rs->Fields(QStringLiteral("Name")).Value(); }), 3167);
+            continue;
+        }
+        names << rs->Fields(QStringLiteral("Name")).AsText();
+        codes << rs->Fields(QStringLiteral("Code")).AsText();
+        for (const Step& s : steps) {
+            if (s.place != place) continue;
+            EXPECT_EQ(peer.sql(QString::fromLatin1(s.peerSql).arg(idAt(s.target))), "ok 1");
+        }
+        // A write through this connection to a row the walk read ahead.
+        if (place == 12)
+            project.db().Execute(QStringLiteral("UPDATE Templates SET Code = 'written' WHERE Id = ?"), 0, {idAt(14)});
+    }
+    ASSERT_EQ(names.size(), 39);
+    for (int place = 0, at = 0; place < 40; ++place) {
+        if (place == 9) continue;
+        EXPECT_EQ(names[at], QStringLiteral("w%1").arg(39 - place, 2, 10, QChar('0')));
+        EXPECT_EQ(codes[at], place == 7 || place == 21 ? "theirs" : place == 14 ? "written" : "mine") << place;
+        ++at;
+    }
+}
+
 TEST_F(SqlTest, ADynasetReadsItsRowsWhenVisitedAndCanBeChanged) {
     auto rs = project.db().OpenRecordset(QStringLiteral("select * from Templates where IsExternal = True order by Name"));
     EXPECT_EQ(rs->Type(), dbOpenDynaset);
