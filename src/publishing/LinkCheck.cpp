@@ -8,7 +8,6 @@
 #include "platform/vellumkit/VellumFileName.h"
 #include "publishing/LogFields.h"
 
-
 namespace publishing {
 
 namespace {
