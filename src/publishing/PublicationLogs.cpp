@@ -360,12 +360,14 @@ void PublicationLogs::objTemplates_CheckHyperlinks(bool bLastItemPublished) {
 
 void PublicationLogs::markMissing(long long logId, const QString& fullPath) {
     auto* tree = m_c.tvwPublicationLog;
-    Node* top = tree ? tree->find(LogFields::TopKey(logId)) : nullptr;
+    const QString topKey = LogFields::TopKey(logId);
+    Node* top = tree ? tree->find(topKey) : nullptr;
     if (!top)
         throw platform::Error(platform::err::ElementNotFound, QStringLiteral("frmMain.CheckLinks"),
                               QStringLiteral("The published document is not in the log tree."));
+    // Filling takes the document's node away when its row is gone: only its key is used after.
     if (top->Children() == 1) ExpandLog(*top);
-    Node* group = tree->find(LogFields::LinksKey(top->Key()));
+    Node* group = tree->find(LogFields::LinksKey(topKey));
     if (!group) return;
     for (Node* link : group->childNodes()) {
         if (!link->Tag().toString().contains(fullPath, Qt::CaseSensitive)) continue;

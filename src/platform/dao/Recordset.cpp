@@ -550,14 +550,27 @@ void Recordset::takeRow(Ahead& a) {
     m_stampChanges = a.changes;
 }
 
+bool Recordset::aheadHolds(Ahead& a) const {
+    if (a.changes == m_connection->changeCounter() && a.version == m_connection->currentVersion()) return true;
+    a.rowids.clear();
+    return false;
+}
+
+// The current row still shares the last batch's buffer: the one before is taken again, so a
+// walk fills the same two buffers instead of fresh memory for every batch.
+void Recordset::reuseBytes(Ahead& a) {
+    std::swap(a.bytes, a.spare);
+    if (a.bytes.isDetached())
+        a.bytes.resize(0);
+    else
+        a.bytes = QByteArray();
+}
+
 // The next row from the batch read ahead, while its stamp holds and it follows the current row.
 bool Recordset::takeAhead(bool forward) {
     Ahead& a = m_ahead;
     if (a.rowids.empty() || a.forward != forward || a.after != m_row.rowid) return false;
-    if (a.changes != m_connection->changeCounter() || a.version != m_connection->currentVersion()) {
-        a.rowids.clear();
-        return false;
-    }
+    if (!aheadHolds(a)) return false;
     if (a.next == a.rowids.size()) {
         if (!a.last) return false;
         setNoRow(!forward, forward);
@@ -589,13 +602,7 @@ void Recordset::fetchAhead(bool forward, bool after) {
     const qsizetype perRow = a.rowids.empty() ? 0 : a.bytes.size() / qsizetype(a.rowids.size());
     a.rowids.clear();
     a.cells.clear();
-    // The current row still shares the last batch's buffer: the one before is taken again,
-    // so a walk fills the same two buffers instead of fresh memory for every batch.
-    std::swap(a.bytes, a.spare);
-    if (a.bytes.isDetached())
-        a.bytes.resize(0);
-    else
-        a.bytes = QByteArray();
+    reuseBytes(a);
     a.bytes.reserve(std::min(kBatchBytes, perRow * size + perRow));
     bool last = false;
     {
@@ -993,10 +1000,7 @@ bool Recordset::takeKeysetAhead(qint64 position) {
     Ahead& a = m_ahead;
     if (a.firstPosition < 0 || a.rowids.empty() || position != a.firstPosition + qint64(a.next) || a.next >= a.rowids.size())
         return false;
-    if (a.changes != m_connection->changeCounter() || a.version != m_connection->currentVersion()) {
-        a.rowids.clear();
-        return false;
-    }
+    if (!aheadHolds(a)) return false;
     m_deleted = false;
     m_noMatch = false;
     m_position = position;
@@ -1034,11 +1038,7 @@ void Recordset::keysetNext() {
     a.rowids.assign(size_t(count), 0);
     for (const auto& [rowid, place] : wanted) a.rowids[size_t(place)] = rowid;
     a.present.assign(size_t(count), 0);
-    std::swap(a.bytes, a.spare);
-    if (a.bytes.isDetached())
-        a.bytes.resize(0);
-    else
-        a.bytes = QByteArray();
+    reuseBytes(a);
     a.projection.clear();
     a.stride = m_fields.size();
     a.cells.assign(size_t(count) * a.stride, Cell{});

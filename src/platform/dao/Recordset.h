@@ -164,6 +164,10 @@ private:
     static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes, int first = 1);
     static void readCurrent(sqlite3_stmt* stmt, Row& row);
     void takeRow(Ahead& a);
+    // Whether the batch's stamp still holds; a batch it no longer holds for is dropped.
+    bool aheadHolds(Ahead& a) const;
+    // Empties the batch's bytes for a new batch, taking again the buffer of the batch before.
+    static void reuseBytes(Ahead& a);
     bool takeAhead(bool forward);
     void fetchAhead(bool forward, bool after);
     const QString& moveSql(bool forward, bool after);
