@@ -6,7 +6,9 @@
 #include "editorcontrol/OleColor.h"
 #include "platform/ui/Colors.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <vector>
@@ -135,8 +137,67 @@ void CEditorStyles::CreateFonts(int size) {
         f.setItalic((n & 2) != 0);
         f.setUnderline((n & 4) != 0);
         m_fonts[n] = f;
+        m_cellFonts[n].reset();
     }
     m_selectedVariant = -1;
+}
+
+struct CEditorStyles::CellFont {
+    QRawFont raw;
+    std::array<quint32, 128> glyphs{};
+    bool underline = false;
+};
+
+const CEditorStyles::CellFont& CEditorStyles::cellFont(int variant) {
+    std::shared_ptr<CellFont>& cell = m_cellFonts[variant];
+    if (!cell) {
+        cell = std::make_shared<CellFont>();
+        cell->raw = QRawFont::fromFont(m_fonts[variant]);
+        cell->underline = m_fonts[variant].underline();
+        QChar chars[128];
+        for (int c = 0; c < 128; ++c) chars[c] = QChar(c < 32 || c == 127 ? 0 : c);
+        int count = 128;
+        if (cell->raw.isValid() && !cell->raw.glyphIndexesForChars(chars, 128, cell->glyphs.data(), &count))
+            cell->glyphs.fill(0);
+        for (int c = 0; c < 32; ++c) cell->glyphs[c] = 0;
+        cell->glyphs[127] = 0;
+    }
+    return *cell;
+}
+
+void CEditorStyles::DrawCells(QPainter& painter, QStringView text, int x, int y) {
+    if (text.isEmpty()) return;
+    // The font's own advance is seldom a whole number of pixels: text drawn as a string would
+    // leave its cells by a fraction of a pixel a character. Each glyph goes to its cell instead.
+    const CellFont& cell = cellFont(std::max(m_selectedVariant, 0));
+    const int n = static_cast<int>(text.size());
+    if (cell.raw.isValid()) {
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+        glyphs.reserve(n);
+        positions.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            const quint32 glyph = c < 128 ? cell.glyphs[c] : 0;
+            if (glyph == 0) continue;
+            glyphs.push_back(glyph);
+            positions.push_back(QPointF(i * m_charWidth, 0));
+        }
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(cell.raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(x, y), run);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) painter.drawText(QPoint(x + i * m_charWidth, y), text.mid(i, 1).toString());
+    }
+    if (cell.underline && cell.raw.isValid()) {
+        const qreal thickness = std::max<qreal>(cell.raw.lineThickness(), 1);
+        painter.fillRect(QRectF(x, y + cell.raw.underlinePosition(), qreal(n) * m_charWidth, thickness),
+                         painter.pen().color());
+    }
 }
 
 struct CEditorStyles::Layout {

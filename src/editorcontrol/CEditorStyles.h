@@ -55,6 +55,10 @@ public:
     void SelectFont(QPainter& painter, bool bold, bool italic, bool underline);
     void resetSelectedFont() { m_selectedVariant = -1; }
     const QFont& font(int variant) const { return m_fonts[variant]; }
+    // Draws characters of plain ASCII in the font selected last, each at the left of its own
+    // cell of the character width, from x on the baseline y (tabs and control characters
+    // leave their cells empty).
+    void DrawCells(QPainter& painter, QStringView text, int x, int y);
 
     std::uint32_t backColor() const { return m_backColor; }
     QColor background() const;
@@ -111,6 +115,10 @@ private:
     std::array<QFont, 8> m_fonts;
     QColor m_pen = Qt::black;
     int m_selectedVariant = -1;
+    // The glyphs of the ASCII characters in each font variant, made when first drawn.
+    struct CellFont;
+    const CellFont& cellFont(int variant);
+    std::array<std::shared_ptr<CellFont>, 8> m_cellFonts;
     std::uint32_t m_highlightColor = 255;
     int m_charWidth = 0;
     int m_tabWidth = 32;

@@ -10,6 +10,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -55,6 +56,10 @@ CQuilltextCtrl::CQuilltextCtrl(QWidget* parent)
     m_modified = false;
     connect(&m_timer, &QTimer::timeout, this, &CQuilltextCtrl::TimerTick);
     m_timer.start(kTimerInterval);
+    connect(&m_blink, &QTimer::timeout, this, [this] {
+        m_caretOn = !m_caretOn;
+        invalidateCaret();
+    });
 }
 
 CQuilltextCtrl::~CQuilltextCtrl() {
@@ -295,15 +300,32 @@ void CQuilltextCtrl::applyLoadedProperties() {
 
 QRect CQuilltextCtrl::clientRect() const { return QRect(0, 0, m_clientWidth, m_clientHeight); }
 
+QRect CQuilltextCtrl::caretRect() const { return QRect(m_caret.x(), m_caret.y(), kCaretWidth, m_lineHeight); }
+
 void CQuilltextCtrl::invalidateCaret() {
-    viewport()->update(QRect(m_caret.x() - 1, m_caret.y(), 4, m_lineHeight));
+    // Where the caret stands now, and wherever it was drawn and is not painted over yet.
+    viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+    if (!m_paintedCaret.isEmpty()) viewport()->update(m_paintedCaret);
+}
+
+void CQuilltextCtrl::restartBlink() {
+    // The caret shows at once where it goes and blinks at the desktop's rate (none at 0).
+    m_caretOn = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (m_caretShown && flash > 0) m_blink.start(flash / 2);
+    else m_blink.stop();
+}
+
+void CQuilltextCtrl::scrollView(int dx, int dy) {
+    viewport()->scroll(dx, dy);
+    m_paintedCaret.translate(dx, dy);  // the caret's pixels moved with the rest
 }
 
 void CQuilltextCtrl::PlaceCaret(const TextPosition& position) {
-    invalidateCaret();
     const CTextLine* line = position.textLine ? position.textLine : m_buffer.lineAt(position.line);
     const int x = line ? line->XFromOffset(position.offset) : 0;
     m_caret = QPoint(x - m_firstVisibleColumn * m_charWidth, (position.line - m_firstVisible.line) * m_lineHeight);
+    restartBlink();
     invalidateCaret();
 }
 
@@ -443,14 +465,14 @@ void CQuilltextCtrl::VScroll(ScrollCode code, int thumb) {
             if (m_firstVisible.line > 0) {
                 setFirstVisibleLine(m_firstVisible.line - 1);
                 m_caret.ry() += m_lineHeight;
-                viewport()->scroll(0, m_lineHeight);
+                scrollView(0, m_lineHeight);
             }
             break;
         case ScrollCode::LineDown:
             if (m_firstVisible.line < m_maxFirstLine) {
                 setFirstVisibleLine(m_firstVisible.line + 1);
                 m_caret.ry() -= m_lineHeight;
-                viewport()->scroll(0, -m_lineHeight);
+                scrollView(0, -m_lineHeight);
             }
             break;
         case ScrollCode::PageUp:
@@ -483,13 +505,13 @@ void CQuilltextCtrl::HScroll(ScrollCode code, int thumb) {
             if (m_firstVisibleColumn > 0) {
                 --m_firstVisibleColumn;
                 m_caret.rx() += m_charWidth;
-                viewport()->scroll(m_charWidth, 0);
+                scrollView(m_charWidth, 0);
             }
             break;
         case ScrollCode::LineDown:
             ++m_firstVisibleColumn;
             m_caret.rx() -= m_charWidth;
-            viewport()->scroll(-m_charWidth, 0);
+            scrollView(-m_charWidth, 0);
             break;
         case ScrollCode::PageUp:
         case ScrollCode::PageDown: {
@@ -533,6 +555,7 @@ void CQuilltextCtrl::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_caretShown = false;
     m_clickSinceFocus = false;
+    m_blink.stop();
     invalidateCaret();
 }
 
@@ -582,10 +605,16 @@ void CQuilltextCtrl::paintEvent(QPaintEvent* event) {
         y += m_lineHeight;
     }
     if (stale) m_buffer.MarkFollowing(stale);
-    if (m_caretShown && hasFocus()) {
+    // A caret drawn before and not painted over now stays where it was drawn.
+    const QRegion painted = event->region();
+    const QRect left = (QRegion(m_paintedCaret) - painted).isEmpty() ? QRect() : m_paintedCaret;
+    QRect drawn;
+    if (m_caretShown && m_caretOn && hasFocus()) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(QRect(m_caret.x(), m_caret.y(), 2, m_lineHeight), Qt::white);
+        painter.fillRect(caretRect(), Qt::white);
+        drawn = caretRect() & painted.boundingRect();
     }
+    m_paintedCaret = left.united(drawn);
 }
 
 }  // namespace quilltext

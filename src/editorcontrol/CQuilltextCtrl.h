@@ -34,6 +34,7 @@ public:
     // Scroll-bar codes; for the horizontal bar Up is left and Down is right.
     enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack };
     static constexpr int kTimerInterval = 100;
+    static constexpr int kCaretWidth = 2;
     // Axes of EnsureVisible.
     static constexpr int kHorizontal = 1;
     static constexpr int kVertical = 2;
@@ -222,6 +223,10 @@ private:
                                       const char* routine);
     void scrollAction(Qt::Orientation orientation, int action);
     void invalidateCaret();
+    QRect caretRect() const;
+    void restartBlink();
+    // Moves the pixels of the view, the caret's among them.
+    void scrollView(int dx, int dy);
     void setFirstVisibleLine(int index);
     QRect clientRect() const;
     // Editing helpers.
@@ -268,6 +273,10 @@ private:
     int m_maxFirstLine = 0;
     QPoint m_caret;
     bool m_caretShown = false;
+    // The blink's phase, and where the caret was drawn last and is not painted over yet.
+    bool m_caretOn = true;
+    QRect m_paintedCaret;
+    QTimer m_blink;
     TextPosition m_cursor;
     TextPosition m_completionStart;
     bool m_selection = false;

@@ -104,7 +104,7 @@ private:
         const int px = x + skip * w;
         if (highlighting)
             m_p.fillRect(QRect(px, m_rect.top(), visible * w, m_rect.height()), rgbColor(m_styles.highlightColor()));
-        m_p.drawText(QPoint(px, m_baseline), m_text.mid(from + skip, std::max(visible, 0)));
+        m_styles.DrawCells(m_p, QStringView(m_text).mid(from + skip, std::max(visible, 0)), px, m_baseline);
     }
 
     void drawRun(int from, int to, int w, bool highlighting) {
