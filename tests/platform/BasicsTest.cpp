@@ -48,6 +48,44 @@ TEST(Keys, DigitKeysWithShiftStayDigits) {
     }
 }
 
+// The character a key press types, as the window system reports the key and its text: Ctrl
+// makes a command of a key (a letter's control code, or nothing), Ctrl with Alt is AltGr.
+TEST(Keys, CtrlTypesNoCharacterButWithAltGr) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        int ascii;
+    };
+    const auto Ctrl = Qt::ControlModifier, Shift = Qt::ShiftModifier, Alt = Qt::AltModifier;
+    const Case cases[] = {
+        {Qt::Key_1, Qt::NoModifier, "1", '1'},
+        {Qt::Key_1, Ctrl, "1", 0},
+        {Qt::Key_0, Ctrl, "0", 0},
+        {Qt::Key_Exclam, Ctrl | Shift, "!", 0},
+        {Qt::Key_1, Ctrl | Shift, "1", 0},
+        {Qt::Key_1, Ctrl | Qt::KeypadModifier, "1", 0},
+        {Qt::Key_1, Alt, "1", '1'},
+        {Qt::Key_Space, Ctrl, " ", 0},
+        {Qt::Key_BracketLeft, Ctrl, "[", 0},
+        {Qt::Key_S, Ctrl, "s", 19},
+        {Qt::Key_A, Ctrl | Shift, "A", 1},
+        {Qt::Key_Return, Ctrl, "\r", 13},
+        {Qt::Key_Backspace, Ctrl, "\b", 8},
+        {Qt::Key_Tab, Ctrl, "\t", 9},
+        {Qt::Key_Escape, Ctrl, "\x1b", 27},
+        {Qt::Key_BracketLeft, Ctrl | Alt, "[", '['},  // AltGr on a layout that puts [ there
+        {Qt::Key_E, Ctrl | Alt, QString(QChar(0x20AC)), 128},
+        {Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)), 0xE9},
+        {Qt::Key_F5, Qt::NoModifier, QString(), 0},
+        {Qt::Key_F5, Ctrl, QString(), 0},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        EXPECT_EQ(keyAsciiOf(&event), c.ascii) << std::hex << c.key << " mods " << c.modifiers.toInt();
+    }
+}
+
 TEST(Colors, StoredAndSystemColours) {
     QPalette p;
     p.setColor(QPalette::Base, Qt::white);

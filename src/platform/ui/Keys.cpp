@@ -75,7 +75,9 @@ int vbShiftOf(Qt::KeyboardModifiers m) {
 
 int keyAsciiOf(const QKeyEvent* event) {
     const int k = event->key();
-    if ((event->modifiers() & Qt::ControlModifier) && k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
+    // Ctrl makes a command of a key, not a character, unless Alt is held with it (AltGr).
+    const bool command = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier);
+    if (command && k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
     switch (k) {
         case Qt::Key_Backspace: return 8;
         case Qt::Key_Tab:
@@ -85,6 +87,7 @@ int keyAsciiOf(const QKeyEvent* event) {
         case Qt::Key_Escape: return 27;
         default: break;
     }
+    if (command) return 0;
     const QString text = event->text();
     if (text.isEmpty()) return 0;
     const QChar c = text.at(0);
