@@ -39,8 +39,8 @@ public:
     // Shows a pop-up tool at x, y twips in the window (negative: at the pointer); returns
     // once it has closed and a chosen item's command has run.
     virtual void ShowPopupMenu(const QString& sId, int x, int y) = 0;
-    // The code editor's top-left corner in the window, in twips: the left and top edges of
-    // txtCode, tabCode and contTemplateComponent added up.
+    // The top-left corner of the code editor's text, in twips, as ShowPopupMenu takes a point:
+    // a caret position in twips added to it (plus 60) opens a pop-up at the caret.
     virtual QPoint CodeEditorOriginTwips() const = 0;
     // The code editor is the window's active control.
     virtual bool CodeEditorActive() const = 0;

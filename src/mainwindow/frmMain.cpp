@@ -11,6 +11,7 @@
 #include "mainwindow/ITableView.h"
 #include "mainwindow/ISearchReplace.h"
 #include "mainwindow/ISyntaxModule.h"
+#include "mainwindow/MainAccelerators.h"
 #include "mainwindow/MainImages.h"
 #include "mainwindow/MainTools.h"
 #include "mainwindow/MenuLayoutFile.h"
@@ -122,6 +123,7 @@ frmMain::frmMain(QWidget* parent)
     MainToolbars = new platform::toolbars::ToolBarManager(*this);
     MainToolbars->setObjectName(QStringLiteral("MainToolbars"));
     MainToolbars->Install(mainwindow::MainTools::Definitions());
+    mainwindow::MainAccelerators::Install(*MainToolbars);
     m_menuState = std::make_unique<mainwindow::MenuState>(*MainToolbars, *imlMain,
                                                          static_cast<mainwindow::IToolStateContext&>(*this));
 
@@ -583,6 +585,16 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: a key for this window reaches Form_KeyDown once, before its focused
     // control (a key the control leaves goes on to its parents without a second preview).
     codePaneEvent(watched, event);
+    if (event->type() == QEvent::ShortcutOverride && isLoaded() && !m_unloaded) {
+        // A menu command's key that the focused control uses itself reaches that control.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && widget == QApplication::focusWidget() &&
+            mainwindow::MainAccelerators::KeptByControl(activeControl(), widget->objectName(),
+                                                        *static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && isLoaded() && !m_unloaded) {
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();

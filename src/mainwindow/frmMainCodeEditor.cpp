@@ -29,8 +29,13 @@ int frmMain::ShowingCodeTab() const { return tabCode ? tabCode->currentIndex() :
 void frmMain::ShowPopupMenu(const QString& sId, int x, int y) { m_menuState->ShowPopupMenu(sId, x, y); }
 
 QPoint frmMain::CodeEditorOriginTwips() const {
-    const QPoint px = txtCode->mapTo(this, QPoint(0, 0));
-    return {int(std::lround(Twips::fromPxX(px.x(), this))), int(std::lround(Twips::fromPxY(px.y(), this)))};
+    // Measured from where ShowPopupMenu starts: the window frame's corner plus 90 twips across
+    // and 300 twips plus the upper tool-bar area down (the menu bar and tool bars lie above the
+    // editor once only, inside this distance).
+    const QPoint px = txtCode->viewport()->mapToGlobal(QPoint(0, 0)) - frameGeometry().topLeft();
+    const double x = Twips::fromPxX(px.x(), this) - 90;
+    const double y = Twips::fromPxY(px.y(), this) - 300 - MainToolbars->TopDockHeight() * Twips::twipsPerPixelY(this);
+    return {int(std::lround(x)), int(std::lround(y))};
 }
 
 bool frmMain::CodeEditorActive() const { return activeControl() == mainwindow::ActiveControl::CodeEditor; }

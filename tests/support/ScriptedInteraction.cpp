@@ -91,7 +91,8 @@ int ScriptedInteraction::runModal(Form& form) {
     return form.result();
 }
 
-QAction* ScriptedInteraction::popup(QMenu& menu, QPoint) {
+QAction* ScriptedInteraction::popup(QMenu& menu, QPoint globalPx) {
+    m_popupPoints << globalPx;
     const QString what = QStringLiteral("pop-up menu %1").arg(menu.objectName());
     if (m_steps.empty() || !std::holds_alternative<Popup>(m_steps.front()) ||
         std::get<Popup>(m_steps.front()).menu != menu.objectName())

@@ -3,6 +3,7 @@
 // must be expected, in order; anything else fails the test at once instead of blocking.
 #include "platform/ui/Interaction.h"
 
+#include <QPoint>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -35,6 +36,8 @@ public:
     const QList<platform::ui::MessageRequest>& messages() const { return m_messages; }
     // Every file dialog asked for so far.
     const QList<platform::ui::FileRequest>& fileRequests() const { return m_files; }
+    // Where each pop-up menu was asked to open, in screen pixels.
+    const QList<QPoint>& popupPoints() const { return m_popupPoints; }
 
     platform::ui::MsgResult message(const platform::ui::MessageRequest&) override;
     int runModal(platform::ui::Form&) override;
@@ -56,6 +59,7 @@ private:
     std::deque<Step> m_steps;
     QList<platform::ui::MessageRequest> m_messages;
     QList<platform::ui::FileRequest> m_files;
+    QList<QPoint> m_popupPoints;
 };
 
 // Installs a scripted interaction for one scope; on leaving it fails the test

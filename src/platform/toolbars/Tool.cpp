@@ -45,9 +45,27 @@ Tool::~Tool() = default;
 
 QString Tool::Caption() const { return m_action->text(); }
 
+namespace {
+// A caption as a tool-bar button shows it: no accelerator marker, so that the button does not
+// take the Alt key of a menu of the menu bar ("&&", one "&" shown, stays).
+QString withoutMarkers(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) {
+            shown += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            shown += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    return shown;
+}
+}  // namespace
+
 void Tool::setCaption(const QString& caption) {
     m_action->setText(caption);
-    m_action->setIconText(caption);
+    m_action->setIconText(withoutMarkers(caption));
 }
 
 void Tool::setMenuCaption(const QString& caption) { m_action->setText(caption); }
