@@ -3,9 +3,13 @@
 #include "CodeEditorHostFixture.h"
 #include "codeeditor/CodeHints.h"
 #include "codeeditor/CodeHyperlinks.h"
+#include "codeeditor/syntax/classKeywords.h"
+#include "platform/system/Paths.h"
 #include "platform/dao/Recordset.h"
 #include "platform/system/Shell.h"
 #include "store/EditLocks.h"
+
+#include <QDirIterator>
 
 using namespace lvtest;
 
@@ -130,6 +134,36 @@ TEST_F(CodeHyperlinksTest, HelpLinksOpenPageSetsOfTheProgramFolderOrSayWhatIsWro
     interaction->expectMessage("The file: \r\n" + programFolder + "/guide.hlp\r\nis not a html help file.");
     click("htmlhelp://Topic@guide.hlp");
     EXPECT_TRUE(host.calls.isEmpty());
+}
+
+// Every help link of the shipped syntax folder, for every keyword of its set, opens a page that
+// the program folder holds; an HTML element the reference describes opens at its entry.
+TEST_F(CodeHyperlinksTest, EveryShippedHelpLinkOpensAShippedPage) {
+    platform::Paths::SetProgramFolderForTests(QStringLiteral(LV_PROGRAM_DIR));
+    codeeditor::CodeHints shippedHints{host};
+    codeeditor::CodeHyperlinks shippedLinks{host, shippedHints};
+    QStringList helpSets;
+    for (QDirIterator it(QStringLiteral(LV_PROGRAM_DIR "/syntax"), {"*.kwd"}, QDir::Files); it.hasNext();) {
+        classKeywords set;
+        set.Read(vellumkit::VellumFileName(it.next()), false);
+        const QString scheme = set.sTag.section("://", 0, 0).toLower();
+        if (!set.bHyperlinked || !QStringList({"chelp", "winhelp", "htmlhelp"}).contains(scheme)) continue;
+        helpSets << set.sName;
+        for (const auto& [key, keyword] : set.dicKeywords) {
+            if (keyword->bIsTemplate) continue;  // attributes for other keywords, no word of the text
+            host.calls.clear();
+            shippedLinks.ProcessHyperlinkClick(&editor, classKeywords::ExpandTag(set.sTag, keyword->sKeyword));
+            ASSERT_EQ(host.calls.size(), 1) << set.sName.toStdString() << " " << keyword->sKeyword.toStdString();
+            const QUrl url(host.calls.front().mid(5));
+            EXPECT_TRUE(QFileInfo(url.toLocalFile()).isFile()) << url.toString().toStdString();
+            if (set.sName == "HTMLKeywords" && keyword->sKeyword == "p") {
+                EXPECT_EQ(url.fragment(), "p");
+            }
+        }
+    }
+    EXPECT_TRUE(helpSets.contains("HTMLKeywords")) << helpSets.join(' ').toStdString();
+    EXPECT_TRUE(helpSets.contains("LumivardeCommands")) << helpSets.join(' ').toStdString();
+    EXPECT_TRUE(interaction->messages().empty());
 }
 
 }  // namespace
