@@ -2,6 +2,7 @@
 
 #include "editorcontrol/CKeyword.h"
 #include "editorcontrol/CKeywordSet.h"
+#include "platform/system/AnsiText.h"
 #include "platform/ui/Error.h"
 
 #include <QFile>
@@ -31,7 +32,9 @@ void KeywordFileReader::Read(const QString& fileName) {
             throw platform::Error(3, kSource, QStringLiteral("Can't open file ") + fileName);
         if (bytes.endsWith('\n')) bytes.chop(1);
         if (bytes.endsWith('\r')) bytes.chop(1);
-        const QString line = QString::fromLocal8Bit(bytes);
+        // The program's reading of 8-bit text, whatever the locale: UTF-8 where the line is
+        // valid UTF-8, else Windows-1252.
+        const QString line = platform::AnsiText::Decode(bytes);
         if (line.size() > kMaxLine)
             throw platform::Error(4, kSource, QStringLiteral("Line too long: ") + line.left(kMaxLine));
         readLine(line);

@@ -197,17 +197,25 @@ TEST_F(SyntaxFileTest, KeywordSetCutShortAtEveryFieldKeepsWhatWasRead) {
             EXPECT_NE(set.eForceKeyword, 1) << n;
         }
     }
-    // A file ending after the keywords reads the later fields as their defaults.
+    // A file ending after the keywords reads the later fields as their defaults, also into a
+    // set that read a whole file before (in full and for its own fields only).
     Bytes b;
     b.flag(true).text("").text("k").text("a").text("0;0;0;0").text("0;0;0;0").flag(false).text("").text("").text("");
     b.texts({keywordDump("x")});
     b.writeTo(path("short.kwd"));
-    classKeywords set;
-    set.Read(VellumFileName(path("short.kwd")), false);
-    EXPECT_EQ(names(set.dicKeywords), QStringList({"x"}));
-    EXPECT_FALSE(set.bConstrained || set.bHasAttributes || set.bAttributeCompletion || set.bHyperlinked);
-    EXPECT_EQ(set.sTag, "");
-    EXPECT_EQ(set.eForceKeyword, 0);
+    f.bytes().writeTo(path("full.kwd"));
+    for (const bool metaOnly : {false, true}) {
+        classKeywords set;
+        set.Read(VellumFileName(path("full.kwd")), false);
+        ASSERT_TRUE(set.bConstrained && set.bHyperlinked && set.eForceKeyword == 1);
+        set.Read(VellumFileName(path("short.kwd")), metaOnly);
+        EXPECT_EQ(names(set.dicKeywords), metaOnly ? QStringList({"one", "three"}) : QStringList({"x"}));
+        EXPECT_FALSE(set.bConstrained || set.bHasAttributes || set.bAttributeCompletion || set.bHyperlinked) << metaOnly;
+        EXPECT_EQ(set.sSuffix, "") << metaOnly;
+        EXPECT_EQ(set.sAttributeSuffix, "") << metaOnly;
+        EXPECT_EQ(set.sTag, "") << metaOnly;
+        EXPECT_EQ(set.eForceKeyword, 0) << metaOnly;
+    }
 }
 
 TEST_F(SyntaxFileTest, KeywordSetMetaReadMissingFileTagsAndDirtySave) {

@@ -94,6 +94,15 @@ TEST_F(KeywordFile, FileShapesAndRepeatedReads) {
     EXPECT_EQ(set->GetKeyword(s("first")), set->keywords().front());
 }
 
+// Names beyond ASCII read the same whatever the locale: a UTF-8 line as UTF-8, any other as
+// Windows-1252.
+TEST_F(KeywordFile, EightBitTextIsReadAsTheProgramReadsIt) {
+    const QString path = write("caf\xC3\xA9:r\xC3\xB4le\n"
+                               "na\xEFve(\x80 price)\n");
+    set->ReadFromFile(path, upper);
+    EXPECT_EQ(all(), (QStringList{QString::fromUtf8("caf\u00e9:[r\u00f4le]"), QString::fromUtf8("na\u00efve(\u20ac price)")}));
+}
+
 TEST_F(KeywordFile, TemplatesGiveTheBoundSetsTheirFormat) {
     const QString path = write("tag:attr:v1|v2\n");
     set->ReadFromFile(path, upper);

@@ -97,17 +97,21 @@ void classKeywords::Read(const vellumkit::VellumFileName& objFile, bool bMetaOnl
     QFile file(path);
     try {
         OpenForReading(file);
-        bCompletion = ReadBool16(file);
-        sSuffix = ReadText(file);
-        sRegKeyKeyword = ReadText(file);
-        sRegKeyAttribute = ReadText(file);
-        sRegKeywordDefault = ReadText(file);
-        sRegAttributeDefault = ReadText(file);
-        bMatchCase = ReadBool16(file);
-        sImageKeyword = ReadText(file);
-        sImageKeywordOptional = ReadText(file);
-        sImageAttribute = ReadText(file);
-        const std::int32_t n = ReadInt32(file);
+        // A field the file ends before reads as 0 or empty, whatever the set held before.
+        const auto flag = [&] { return !file.atEnd() && ReadBool16(file); };
+        const auto text = [&] { return file.atEnd() ? QString() : ReadText(file); };
+        const auto number = [&] { return file.atEnd() ? 0 : ReadInt32(file); };
+        bCompletion = flag();
+        sSuffix = text();
+        sRegKeyKeyword = text();
+        sRegKeyAttribute = text();
+        sRegKeywordDefault = text();
+        sRegAttributeDefault = text();
+        bMatchCase = flag();
+        sImageKeyword = text();
+        sImageKeywordOptional = text();
+        sImageAttribute = text();
+        const std::int32_t n = number();
         for (std::int32_t i = 0; i < n; ++i) {
             const QString dump = ReadText(file);
             if (dump.isEmpty() || bMetaOnly) continue;
@@ -117,15 +121,13 @@ void classKeywords::Read(const vellumkit::VellumFileName& objFile, bool bMetaOnl
             keyword->objIntermediair = objIntermediair;
             dicKeywords.Add(keyword->sKeyword.toLower(), keyword);
         }
-        // A file may end before these; what it does not hold keeps its value.
-        if (file.atEnd()) throw platform::Error(0, QString(), QString());
-        bConstrained = ReadBool16(file);
-        bHasAttributes = ReadBool16(file);
-        bAttributeCompletion = ReadBool16(file);
-        sAttributeSuffix = ReadText(file);
-        bHyperlinked = ReadBool16(file);
-        sTag = ReadText(file);
-        eForceKeyword = ReadInt32(file);
+        bConstrained = flag();
+        bHasAttributes = flag();
+        bAttributeCompletion = flag();
+        sAttributeSuffix = text();
+        bHyperlinked = flag();
+        sTag = text();
+        eForceKeyword = number();
     } catch (const platform::Error&) {
     }
     sName = found.BaseName();
