@@ -62,6 +62,9 @@ frmDocumentZoom::frmDocumentZoom(QWidget* owner, quilltext::CQuilltextCtrl* txtC
     txtLineNumber->setObjectName(QStringLiteral("txtLineNumber"));
     txtLineNumber->setAlignment(Qt::AlignRight);
     Twips::setGeometryTwips(txtLineNumber, 1455, 105, 825, 285);
+    // The box stands after the label as the label's text is wide in the desktop's font.
+    const int labelEnd = labLineNumber->geometry().right() + 1 + Twips::toPxX(60, this);
+    if (txtLineNumber->x() < labelEnd) txtLineNumber->move(labelEnd, txtLineNumber->y());
     // Digits only, typed or pasted; Enter goes to the line and is not kept.
     txtLineNumber->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtLineNumber));

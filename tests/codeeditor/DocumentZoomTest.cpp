@@ -132,6 +132,23 @@ TEST_F(DocumentZoom, TheLineBoxGoesToTheLineTypedAndClampsWhatLiesOutside) {
     EXPECT_TRUE(zoom->txtLineNumber->text().isEmpty());
 }
 
+// The label stands whole before the line box, however wide the desktop's font makes its text.
+TEST_F(DocumentZoom, TheLineNumberLabelIsNotCoveredByTheBox) {
+    const QFont desktop = QApplication::font();
+    for (const int pixels : {0, 13, 18, 24}) {
+        QFont font = desktop;
+        if (pixels > 0) font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        frmDocumentZoom* zoom = open(QStringLiteral("text"), false, 0, 0, false);
+        const QRect label = zoom->labLineNumber->geometry();
+        EXPECT_GE(label.width(), zoom->labLineNumber->fontMetrics().horizontalAdvance(QStringLiteral("Line number")))
+            << pixels;
+        EXPECT_LT(label.right(), zoom->txtLineNumber->geometry().left()) << pixels;
+        zoom->close();
+    }
+    QApplication::setFont(desktop);
+}
+
 TEST_F(DocumentZoom, ReleasingTheZoomDocumentsClosesEveryWindowAndItsLinkedEditor) {
     const std::size_t before = linkedEditors();
     mainwindow::ISyntaxModule* module = window->syntaxModuleSeam();
