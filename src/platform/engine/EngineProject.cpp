@@ -512,6 +512,24 @@ void EngineProject::SaveSettings() {
     m_storedCurrentProfile = CurrentProfile();
 }
 
+void EngineProject::ImportProfiles(const EngineProject& source, int) {
+    requireOpen("ImportProfiles");
+    ProfileDictionary profiles;
+    for (const auto& p : source.Profiles().Items().Items()) profiles.Add(p->Name().toLower(), p->clone(p->Name(), true));
+    const QString current = profiles.Exists(CurrentProfile().toLower()) ? CurrentProfile() : source.CurrentProfile();
+    ProfileDictionary before;
+    for (const auto& p : m_profiles.Items().Items()) before.Add(p->Name().toLower(), p->clone(p->Name(), true));
+    const QString currentBefore = CurrentProfile();
+    const QStringList identifiersBefore = m_profiles.IdentifierNames();
+    m_profiles.assign(std::move(profiles), current, source.Profiles().IdentifierNames());
+    try {
+        SaveSettings();
+    } catch (const platform::Error&) {
+        m_profiles.assign(std::move(before), currentBefore, identifiersBefore);
+        throw;
+    }
+}
+
 bool EngineProject::ReadUserState(const QString& user, QString* profile, QString* lastKey) {
     requireOpen("ReadUserState");
     const auto rs = query(*m_db, QStringLiteral("SELECT Profile, LastKey FROM UserState WHERE User = ?"), {user});

@@ -142,6 +142,10 @@ public:
     // Writes settings, hot keys, macros, profiles, identifiers and their values in one
     // transaction; 63019 when that fails.
     void SaveSettings();
+    // Replaces the profiles and identifiers by copies of the source's and stores them in one
+    // transaction (63019 when that fails, the project's profiles then stay as they were). The
+    // current profile stays when the source has one of its name, else it is the source's.
+    void ImportProfiles(const EngineProject& source, int mode = 0);
 
     // Per-user state: True when the user has a stored state (letter case ignored).
     bool ReadUserState(const QString& user, QString* profile, QString* lastKey);
