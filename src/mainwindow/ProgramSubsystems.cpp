@@ -7,6 +7,7 @@
 #include "mainwindow/MenuState.h"
 #include "mainwindow/frmMain.h"
 #include "panes/WindowPanes.h"
+#include "projectwizards/ProjectWizardsInstall.h"
 #include "publishing/PublishingInstall.h"
 
 namespace mainwindow {
@@ -21,6 +22,7 @@ void InstallProgramSubsystems() {
         panes::InstallObjectPanes(window);
         publishing::InstallPublishing(window);
         databases::InstallContentDatabases(window);
+        projectwizards::InstallProjectWizards(window);
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);

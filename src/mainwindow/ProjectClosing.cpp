@@ -73,13 +73,6 @@ void ReleaseSessionObjects() { releaseLocks(true, false); }
 
 void ReleaseAllObjects() { releaseLocks(true, true); }
 
-std::int32_t CountExternalObjects() {
-    auto& project = *GlobalRoutines::objProject();
-    return GlobalRoutines::CountRecords(project, QStringLiteral("Templates where IsExternal=True")) +
-           GlobalRoutines::CountRecords(project, QStringLiteral("Components where IsExternal=True")) +
-           GlobalRoutines::CountRecords(project, QStringLiteral("Resources where IsExternal=True"));
-}
-
 void SynchronizeAtClose(int synchronizeMode, mainwindow::IProjectWizards* wizards) {
     // Asking and then doing nothing would pretend: the step waits for the window.
     if (!wizards || !wizards->Serves(QStringLiteral("mnuProjectSynchronize"))) return;

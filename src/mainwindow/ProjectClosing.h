@@ -39,7 +39,4 @@ void ReleaseSessionObjects();
 // project-settings lock, whoever holds them; the way out of locks a run left behind.
 void ReleaseAllObjects();
 
-// Templates, components and resources kept in external files.
-std::int32_t CountExternalObjects();
-
 }  // namespace MiscInterfaceFunctions

@@ -47,7 +47,8 @@ bool StartProject(std::shared_ptr<vellumkit::VellumFileName>& objProjectFile, lv
             if (!objProjectFile->Exists()) {
                 CloseStartupScreens();
                 QString sFileName;
-                switch (frmNewExistingRecent::HowToStart(sFileName, wizards != nullptr)) {
+                switch (frmNewExistingRecent::HowToStart(
+                            sFileName, wizards && wizards->Serves(QStringLiteral("mnuFileNewProject")))) {
                     case frmNewExistingRecent::Cancelled: return false;
                     case frmNewExistingRecent::NewProject:
                         CloseStartupScreens();

@@ -134,3 +134,14 @@ bool IsFolderEmpty(std::int32_t folderId, dao::Recordset& rsFolders, dao::Record
 }
 
 }  // namespace MiscInterfaceFunctions
+
+namespace MiscInterfaceFunctions {
+
+std::int32_t CountExternalObjects() {
+    auto& project = *GlobalRoutines::objProject();
+    return GlobalRoutines::CountRecords(project, QStringLiteral("Templates where IsExternal=True")) +
+           GlobalRoutines::CountRecords(project, QStringLiteral("Components where IsExternal=True")) +
+           GlobalRoutines::CountRecords(project, QStringLiteral("Resources where IsExternal=True"));
+}
+
+}  // namespace MiscInterfaceFunctions

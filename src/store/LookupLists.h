@@ -44,3 +44,10 @@ namespace MiscInterfaceFunctions {
 bool IsFolderEmpty(std::int32_t folderId, dao::Recordset& rsFolders, dao::Recordset& rsObjects);
 
 }  // namespace MiscInterfaceFunctions
+
+namespace MiscInterfaceFunctions {
+
+// The templates, components and resources of the open project kept in external files.
+std::int32_t CountExternalObjects();
+
+}  // namespace MiscInterfaceFunctions

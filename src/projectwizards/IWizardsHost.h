@@ -1,0 +1,32 @@
+#pragma once
+// What the project wizards use of the main window: its picture list and the pictures of the
+// project tree's nodes. The main window implements it; tests give their own.
+#include <QString>
+
+class QWidget;
+
+namespace commoncontrols {
+class ImageList;
+}
+
+namespace projectwizards {
+
+class IWizardsHost {
+public:
+    virtual ~IWizardsHost() = default;
+    // The main window's object pictures ("imlMain").
+    virtual commoncontrols::ImageList* MainImages() = 0;
+    // The picture key of the project tree's node of that key; "" when there is none.
+    virtual QString NodeImage(const QString& sKey) = 0;
+    // The project tree: whether a node of the key is there, and its node click (the object in
+    // its pane, with bCodeFocus the focus in the code editor).
+    virtual bool NodeExists(const QString& sKey) = 0;
+    virtual void ClickSelectedNode(const QString& sKey, bool bCodeFocus, bool bSelected) = 0;
+    // The relationship view of the object selected in the tree, while it is served.
+    virtual bool RelationshipsServed() = 0;
+    virtual void ViewRelationships() = 0;
+    // The main window, owner of the windows shown beside it.
+    virtual QWidget* MainWindow() = 0;
+};
+
+}  // namespace projectwizards

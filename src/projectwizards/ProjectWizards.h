@@ -1,0 +1,25 @@
+#pragma once
+// The project wizards as the main window reaches them (mainwindow::IProjectWizards): each
+// command is served once its window is there.
+#include "mainwindow/IProjectWizards.h"
+
+namespace projectwizards {
+
+class IWizardsHost;
+
+class ProjectWizards : public mainwindow::IProjectWizards {
+public:
+    explicit ProjectWizards(IWizardsHost& host) : m_host(host) {}
+
+    QStringList ServedKeys() const override { return {QStringLiteral("mnuProjectSynchronize")}; }
+    // Not served yet: the start-up dialog offers no New option meanwhile.
+    QString MakeNewProject(bool) override { return {}; }
+    void ShowSynchronizeObjects() override;
+    void ShowRenamedObjects(const QString& sList) override;
+    void UnloadRenamedObjects() override;
+
+private:
+    IWizardsHost& m_host;
+};
+
+}  // namespace projectwizards

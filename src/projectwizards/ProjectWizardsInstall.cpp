@@ -1,0 +1,60 @@
+#include "projectwizards/ProjectWizardsInstall.h"
+
+#include "mainwindow/IProjectTree.h"
+#include "mainwindow/IReferenceUpdates.h"
+#include "mainwindow/frmMain.h"
+#include "platform/commoncontrols/TreeView.h"
+#include "projectwizards/IWizardsHost.h"
+#include "projectwizards/ProjectWizards.h"
+
+#include <QObject>
+
+namespace projectwizards {
+
+namespace {
+
+class WindowWizardsHost : public IWizardsHost {
+public:
+    explicit WindowWizardsHost(frmMain& window) : w(window) {}
+    commoncontrols::ImageList* MainImages() override { return w.imlMain; }
+    QString NodeImage(const QString& sKey) override {
+        const commoncontrols::Node* node = w.tvwProject ? w.tvwProject->find(sKey) : nullptr;
+        return node ? node->Image() : QString();
+    }
+
+    bool NodeExists(const QString& sKey) override {
+        const mainwindow::IProjectTree* tree = w.projectTreeSeam();
+        return tree && tree->NodeExists(sKey);
+    }
+    void ClickSelectedNode(const QString& sKey, bool bCodeFocus, bool bSelected) override {
+        if (mainwindow::IProjectTree* tree = w.projectTreeSeam()) tree->ClickSelectedNode(sKey, bCodeFocus, bSelected);
+    }
+    bool RelationshipsServed() override {
+        const mainwindow::IReferenceUpdates* references = w.referenceUpdates();
+        return references && references->Serves(QStringLiteral("mnuViewRelationships"));
+    }
+    void ViewRelationships() override {
+        if (RelationshipsServed()) w.referenceUpdates()->ViewRelationships();
+    }
+    QWidget* MainWindow() override { return &w; }
+
+private:
+    frmMain& w;
+};
+
+// The host and the hub live as long as their window.
+class Installed : public QObject {
+public:
+    explicit Installed(frmMain& window) : QObject(&window), host(window), wizards(host) {}
+    WindowWizardsHost host;
+    ProjectWizards wizards;
+};
+
+}  // namespace
+
+void InstallProjectWizards(frmMain& window) {
+    auto* installed = new Installed(window);
+    window.setProjectWizards(&installed->wizards);
+}
+
+}  // namespace projectwizards
