@@ -112,14 +112,18 @@ struct Projects {
     }
 };
 
+void freshCopy(const QString& from, const QString& to) {
+    QFile::remove(to);
+    QFile::copy(from, to);
+}
+
 void Import(benchmark::State& state, const QString& targetFile) {
     Projects& p = Projects::instance();
     QTemporaryDir work;
     const QString path = work.filePath(QStringLiteral("target.lmd"));
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(path);
-        QFile::copy(targetFile, path);
+        freshCopy(targetFile, path);
         auto source = std::make_unique<lvengine::EngineProject>();
         source->OpenProject(vellumkit::VellumFileName(p.source));
         auto target = std::make_unique<lvengine::EngineProject>();
@@ -142,32 +146,23 @@ void RawInserts(benchmark::State& state) {
     const QString path = work.filePath(QStringLiteral("target.lmd"));
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(path);
-        QFile::copy(p.empty, path);
+        freshCopy(p.empty, path);
         sqlite3* db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
         dao::NoCaseCollation::registerOn(db);
         sqlite3_exec(db, ("ATTACH '" + p.source.toStdString() + "' AS src").c_str(), nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        for (const char* table : {"TemplateFolders", "ComponentFolders", "ResourceFolders"}) {
-            const std::string columns = "Name, FolderId, Expanded, DefaultPath, ForceMembers";
-            sqlite3_stmt* read = nullptr;
-            sqlite3_prepare_v2(db, ("SELECT " + columns + " FROM src." + table).c_str(), -1, &read, nullptr);
-            sqlite3_stmt* write = nullptr;
-            sqlite3_prepare_v2(db, ("INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (?, ?, ?, ?, ?)").c_str(),
-                               -1, &write, nullptr);
-            while (sqlite3_step(read) == SQLITE_ROW) {
-                for (int c = 0; c < 5; ++c) sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
-                commitAlone(db, write);
-            }
-            sqlite3_finalize(write);
-            sqlite3_finalize(read);
-        }
         const struct {
             const char* read;
             const char* write;
             int columns;
         } tables[] = {
+            {"SELECT Name, FolderId, Expanded, DefaultPath, ForceMembers FROM src.TemplateFolders",
+             "INSERT INTO TemplateFolders (Name, FolderId, Expanded, DefaultPath, ForceMembers) VALUES (?,?,?,?,?)", 5},
+            {"SELECT Name, FolderId, Expanded, DefaultPath, ForceMembers FROM src.ComponentFolders",
+             "INSERT INTO ComponentFolders (Name, FolderId, Expanded, DefaultPath, ForceMembers) VALUES (?,?,?,?,?)", 5},
+            {"SELECT Name, FolderId, Expanded, DefaultPath, ForceMembers FROM src.ResourceFolders",
+             "INSERT INTO ResourceFolders (Name, FolderId, Expanded, DefaultPath, ForceMembers) VALUES (?,?,?,?,?)", 5},
             {"SELECT Name, FolderId, Code, Comment, CommentRTF, Type, Resources, Parameters, Dependencies, RemoveTabCrLf, "
              "ExposeInExternalEngine, LastGenerated, HadErrors, Description, CustomProperties, DefaultSyntax, IsSecure, "
              "Path, Filename, UseDefaultExtension, Extension, AddParametersToFilename, IsExternal FROM src.Templates",
