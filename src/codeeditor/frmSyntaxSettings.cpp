@@ -9,6 +9,7 @@
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/commoncontrols/TreeView.h"
+#include "platform/commoncontrols/UpDown.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "platform/system/Paths.h"
 #include "platform/ui/Colors.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSpinBox>
 
 using platform::ui::Twips;
 
@@ -124,19 +124,15 @@ QFrame* frame(QWidget* parent, const char* name, int left, int top, int width, i
 }
 
 // An up-down with its buddy box, which only the up-down and the dialog change.
-QSpinBox* upDown(QWidget* parent, const char* name, const char* buddy, QLineEdit*& box, int min, int max, int value,
-                 int left, int top) {
-    auto* u = new QSpinBox(parent);
+commoncontrols::UpDown* upDown(QWidget* parent, const char* name, const char* buddy, QLineEdit*& box, int min,
+                               int max, int value, int left, int top) {
+    auto* u = new commoncontrols::UpDown(parent, QString::fromLatin1(buddy));
     u->setObjectName(QString::fromLatin1(name));
-    u->setRange(min, max);
-    u->setSingleStep(1);
+    u->setMin(min);
+    u->setMax(max);
     u->setValue(value);
-    u->setAlignment(Qt::AlignRight);
     Twips::setGeometryTwips(u, left, top, 735, 315);
-    box = u->findChild<QLineEdit*>();
-    box->setObjectName(QString::fromLatin1(buddy));
-    box->setReadOnly(true);
-    box->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+    box = u->Buddy();
     return u;
 }
 
@@ -357,10 +353,10 @@ frmSyntaxSettings::frmSyntaxSettings(QWidget* owner, const commoncontrols::Image
     connect(chkDescriptions, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_ignoreClicks) objManager->SetShowDescriptions(on);
     });
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this] {
+    connect(UpDown1, &commoncontrols::UpDown::Change, this, [this] {
         if (!m_ignoreClicks) SetFormat();
     });
-    connect(UpDown2, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(UpDown2, &commoncontrols::UpDown::Change, this, [this](int v) {
         if (!m_ignoreClicks) objManager->SetTabIndent(v);
     });
     connect(butCancel, &QPushButton::clicked, this, [this] {

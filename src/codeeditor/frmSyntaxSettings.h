@@ -2,6 +2,7 @@
 // The modal "Syntax Coloring" dialog: how code looks in every code editor. It loads the whole
 // syntax model into a private manager on its own preview editor; every change shows there at
 // once, and only OK stores the settings and rewrites the keyword-set files that changed.
+#include "platform/commoncontrols/UpDown.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -14,7 +15,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class classKeywords;
 class classSyntaxManager;
 namespace commoncontrols {
@@ -84,13 +84,13 @@ public:
     QLineEdit* txtHyperlink;
     QFrame* frGeneralText;
     QLineEdit* txtFontSize;
-    QSpinBox* UpDown1;
+    commoncontrols::UpDown* UpDown1;
     QLabel* labPreview;
     quilltext::CQuilltextCtrl* rePreview;
     QCheckBox* chkDescriptions;
     QCheckBox* chkShowPopups;
     QLineEdit* txtTabIndent;
-    QSpinBox* UpDown2;
+    commoncontrols::UpDown* UpDown2;
     QPushButton* butFactory;
     QPushButton* butReset;
     QPushButton* butOK;

@@ -9,6 +9,7 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QUrl>
 #include <QWidget>
@@ -26,6 +27,28 @@ void touch(const QString& path, const QByteArray& content = QByteArray()) {
     f.write(content);
 }
 }  // namespace
+
+// Colour texts for HTML and the text readable on a colour; list and NUL routines.
+TEST(VellumUtility, ColoursAndShortTexts) {
+    struct Colour { std::uint32_t value; const char* hex; std::uint32_t contrast; };
+    const Colour colours[] = {
+        {0x000000, "#000000", 0xFFFFFF}, {0xFFFFFF, "#FFFFFF", 0},       {0x0099FF, "#FF9900", 0},
+        {0xFF0000, "#0000FF", 0xFFFFFF}, {0x00FF00, "#00FF00", 0},       {0x000080, "#800000", 0xFFFFFF},
+        {0x808080, "#808080", 0},        {0x7F7F7F, "#7F7F7F", 0xFFFFFF},
+    };
+    for (const Colour& c : colours) {
+        EXPECT_EQ(VellumUtility::ColorToHex(c.value), c.hex) << c.value;
+        EXPECT_EQ(VellumUtility::ContrastColor(c.value), c.contrast) << c.value;
+    }
+    const QColor face = QGuiApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(VellumUtility::ColorToHex(0x8000000F), face.name(QColor::HexRgb).toUpper());
+
+    EXPECT_EQ(VellumUtility::AppendField("", "a\t1", QString(QChar(0))), "a\t1");
+    EXPECT_EQ(VellumUtility::AppendField("a", "b", QString(QChar(0))), QString("a") + QChar(0) + "b");
+    EXPECT_EQ(VellumUtility::TrimAtNull(QString("C:\\WINDOWS") + QChar(0) + "junk"), "C:\\WINDOWS");
+    EXPECT_EQ(VellumUtility::TrimAtNull("no nul"), "no nul");
+    EXPECT_EQ(VellumUtility::TrimAtNull(QString(QChar(0))), "");
+}
 
 TEST(VellumUtility, Fields) {
     struct Case { const char* text; const char* sep; int count; std::vector<const char*> fields; };

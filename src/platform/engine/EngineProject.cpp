@@ -6,6 +6,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/PaletteFile.h"
 #include "platform/engine/ProjectSchema.h"
 #include "platform/system/DateText.h"
 #include "platform/ui/Interaction.h"
@@ -102,6 +103,31 @@ std::shared_ptr<dao::Recordset> EngineProject::cursor(const char* member, const 
         if (index) rs->setIndex(QLatin1String(index));
     }
     return rs;
+}
+
+void EngineProject::ImportPalette(const vellumkit::VellumFileName& file, int kind) {
+    requireOpen("ImportPalette");
+    QFile in(file.FullPath());
+    std::optional<std::vector<QRgb>> colours;
+    if (in.open(QIODevice::ReadOnly) && in.size() <= 1 << 20) colours = ReadPaletteFile(in.readAll(), kind);
+    if (!colours)
+        err::raise(err::PaletteUnreadable, src("ImportPalette"), QStringLiteral("The palette file cannot be read."));
+    const auto rs = Palette();
+    inTransaction([&] {
+        const bool rows = rs->RecordCount() > 0;
+        if (rows) rs->MoveFirst();
+        for (const QRgb c : *colours) {
+            const bool add = !rows || rs->Eof();
+            if (add) rs->AddNew();
+            else rs->Edit();
+            rs->Fields("Red").setValue(qRed(c));
+            rs->Fields("Green").setValue(qGreen(c));
+            rs->Fields("Blue").setValue(qBlue(c));
+            rs->Update();
+            if (!add) rs->MoveNext();
+        }
+    });
+    if (rs->RecordCount() > 0) rs->MoveFirst();
 }
 
 void EngineProject::closeCursors() {

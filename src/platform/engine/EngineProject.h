@@ -95,6 +95,10 @@ public:
     std::shared_ptr<dao::Recordset> SettingsLock() { return cursor("SettingsLock", "SettingsLock", "IndexId"); }
     // 256 rows in Id order.
     std::shared_ptr<dao::Recordset> Palette() { return cursor("Palette", "Palette", "IndexId"); }
+    // Replaces the palette with the colours of a palette file: kind 0 ".pal" (RIFF or JASC),
+    // 1 ".act"; entries the file lacks become black. 63020 for a file that is not such a
+    // palette, the palette then unchanged.
+    void ImportPalette(const vellumkit::VellumFileName& file, int kind);
     std::shared_ptr<dao::Recordset> PublishLogTable() { return cursor("PublishLog", "PublishLog", "IndexId"); }
     std::shared_ptr<dao::Recordset> UserLogTable() { return cursor("UserLog", "UserLog", "IndexId"); }
     std::shared_ptr<dao::Recordset> ProfileTable() { return cursor("Profiles", "Profiles", "IndexId"); }

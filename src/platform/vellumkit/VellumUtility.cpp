@@ -4,6 +4,7 @@
 #include "platform/system/Help.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/vellumkit/VellumErrors.h"
@@ -16,6 +17,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QScreen>
 #include <QUrl>
@@ -184,6 +186,41 @@ bool VellumUtility::QueryRegistryValue(RegistryBranch branch, const QString& key
                                        QString& value) {
     if (branch != HKEY_LOCAL_MACHINE) return false;
     return platform::settings::MachineConfig::QueryValue(key, name, value);
+}
+
+QString VellumUtility::AppendField(const QString& list, const QString& value, const QString& sep) {
+    return list.isEmpty() ? value : list + sep + value;
+}
+
+QString VellumUtility::TrimAtNull(const QString& text) {
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+QString VellumUtility::ColorToHex(std::uint32_t colour) {
+    const QColor c = platform::ui::oleToQColor(colour, QGuiApplication::palette());
+    return QStringLiteral("#%1%2%3")
+        .arg(c.red(), 2, 16, QLatin1Char('0'))
+        .arg(c.green(), 2, 16, QLatin1Char('0'))
+        .arg(c.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+std::uint32_t VellumUtility::ContrastColor(std::uint32_t colour) {
+    const QColor c = platform::ui::oleToQColor(colour, QGuiApplication::palette());
+    return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000 >= 128 ? 0u : 0xFFFFFFu;
+}
+
+void VellumUtility::EnableTextBox(QLineEdit* box) {
+    if (!box) return;
+    box->setEnabled(true);
+    box->setStyleSheet(QStringLiteral("background-color: palette(base);"));
+}
+
+void VellumUtility::DisableTextBox(QLineEdit* box) {
+    if (!box) return;
+    box->setEnabled(false);
+    box->setStyleSheet(QStringLiteral("background-color: palette(button);"));
 }
 
 }  // namespace vellumkit

@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QString>
 #include <initializer_list>
+#include <cstdint>
 
 class QWidget;
+class QLineEdit;
 
 namespace vellumkit {
 class VellumFileName;
@@ -19,6 +21,19 @@ public:
 
     // Part n (from 1) of text cut at every sep (empty parts kept); "" outside the parts.
     static QString Field(const QString& text, int n, const QString& sep);
+    // The list with value appended after sep; an empty list gives the value alone.
+    static QString AppendField(const QString& list, const QString& value, const QString& sep);
+    // The text up to its first NUL character.
+    static QString TrimAtNull(const QString& text);
+    // "#RRGGBB" of a colour value (red in the low byte); a system colour through the
+    // application's palette.
+    static QString ColorToHex(std::uint32_t colour);
+    // Black (0) on a light colour, white (&HFFFFFF) on a dark one.
+    static std::uint32_t ContrastColor(std::uint32_t colour);
+    // A text box the user may type into, on the window background; or a disabled one on the
+    // button face.
+    static void EnableTextBox(QLineEdit* box);
+    static void DisableTextBox(QLineEdit* box);
     // The number of parts; "" gives 0.
     static int FieldCount(const QString& text, const QString& sep);
     // The text without part n and the separator that went with it; the text unchanged when

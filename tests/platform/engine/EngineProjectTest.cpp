@@ -324,3 +324,82 @@ TEST_F(ProjectFixture, LocksAreReleasedOnlyOutsideATransactionAndNoPasswordIsKep
     ui->expectMessage("keeps no password in the project database");
     EXPECT_FALSE(p->SetPassword());
 }
+
+namespace {
+
+QByteArray riffPalette(const std::vector<QRgb>& colours) {
+    QByteArray data;
+    data.append(char(0)).append(char(3));
+    data.append(char(colours.size() & 0xFF)).append(char(colours.size() >> 8));
+    for (QRgb c : colours) data.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c))).append(char(0));
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    QByteArray chunk = "data" + le32(quint32(data.size())) + data;
+    return "RIFF" + le32(quint32(4 + chunk.size())) + "PAL " + chunk;
+}
+
+QByteArray actPalette(int entries, int count) {
+    QByteArray b;
+    for (int i = 0; i < 256; ++i) b.append(char(i < entries ? i : 0)).append(char(i < entries ? 255 - i : 0)).append(char(7));
+    if (count >= 0) b.append(char(count >> 8)).append(char(count & 0xFF)).append(char(0xFF)).append(char(0xFF));
+    return b;
+}
+
+std::vector<QRgb> storedPalette(EngineProject& p) {
+    std::vector<QRgb> out;
+    const auto rs = p.Palette();
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        out.push_back(qRgb(rs->Fields("Red").AsLong(), rs->Fields("Green").AsLong(), rs->Fields("Blue").AsLong()));
+    return out;
+}
+
+}  // namespace
+
+// A palette file replaces the 256 colours in order, missing ones black; a file that is no
+// palette of its kind is refused with 63020 and the palette stays.
+TEST_F(ProjectFixture, PaletteImportReplacesTheColoursOrRefusesTheFile) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int kind;
+        bool read;
+        QRgb first, second, last;
+    };
+    const Case cases[] = {
+        {"riff.pal", riffPalette({qRgb(255, 153, 0), qRgb(1, 2, 3)}), 0, true, qRgb(255, 153, 0), qRgb(1, 2, 3), qRgb(0, 0, 0)},
+        {"jasc.pal", "JASC-PAL\r\n0100\r\n3\r\n10 20 30\r\n40 50 60\r\n255 255 255\r\n", 0, true, qRgb(10, 20, 30),
+         qRgb(40, 50, 60), qRgb(0, 0, 0)},
+        {"full.act", actPalette(256, -1), 1, true, qRgb(0, 255, 7), qRgb(1, 254, 7), qRgb(255, 0, 7)},
+        {"counted.act", actPalette(256, 2), 1, true, qRgb(0, 255, 7), qRgb(1, 254, 7), qRgb(0, 0, 0)},
+        {"short.act", actPalette(256, -1).left(700), 1, false, 0, 0, 0},
+        {"act-as-pal.pal", actPalette(256, -1), 0, false, 0, 0, 0},
+        {"cut-riff.pal", riffPalette({qRgb(1, 1, 1), qRgb(2, 2, 2)}).left(30), 0, false, 0, 0, 0},
+        {"huge-count.pal", riffPalette({qRgb(1, 1, 1)}).replace(22, 2, QByteArray("\xFF\xFF", 2)), 0, false, 0, 0, 0},
+        {"bad-jasc.pal", "JASC-PAL\r\n0100\r\n2\r\n10 20 300\r\n1 2 3\r\n", 0, false, 0, 0, 0},
+        {"empty.pal", "", 0, false, 0, 0, 0},
+    };
+    auto p = created();
+    const std::vector<QRgb> initial = storedPalette(*p);
+    ASSERT_EQ(initial.size(), 256u);
+    for (const Case& c : cases) {
+        const std::vector<QRgb> before = storedPalette(*p);
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        writeBytes(file, c.bytes);
+        const int error = errorOf([&] { p->ImportPalette(VellumFileName(file), c.kind); });
+        const std::vector<QRgb> after = storedPalette(*p);
+        ASSERT_EQ(after.size(), 256u) << c.name;
+        if (!c.read) {
+            EXPECT_EQ(error, 63020) << c.name;
+            EXPECT_EQ(after, before) << c.name;
+            continue;
+        }
+        EXPECT_EQ(error, 0) << c.name;
+        EXPECT_EQ(after[0], c.first) << c.name;
+        EXPECT_EQ(after[1], c.second) << c.name;
+        EXPECT_EQ(after[255], c.last) << c.name;
+    }
+    EXPECT_EQ(errorOf([&] { p->ImportPalette(VellumFileName(dir.filePath("missing.pal")), 0); }), 63020);
+}
