@@ -1,6 +1,7 @@
 #include "mainwindow/ProgramSubsystems.h"
 
 #include "codeeditor/SyntaxModule.h"
+#include "codewizards/CodeWizards.h"
 #include "databases/ContentDatabases.h"
 #include "dialogs/PropertyDialogs.h"
 #include "mainwindow/MainTreeHost.h"
@@ -15,6 +16,7 @@ namespace mainwindow {
 void InstallProgramSubsystems() {
     frmMain::setSubsystemInstaller([](frmMain& window) {
         InstallProjectTree(window);
+        window.setCodeWizards(new codewizards::CodeWizards(&window));
         window.setSyntaxModule(new codeeditor::SyntaxModule(
             &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); },
             &window.codeEditorHost()));
