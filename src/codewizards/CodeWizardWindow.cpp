@@ -80,6 +80,11 @@ void CodeWizardWindow::finishDesign(int imagePosition) {
     bag.WriteProperty(QStringLiteral("BoxVisible"), false);
     bag.WriteProperty(QStringLiteral("ImagePosition"), imagePosition);
     bag.WriteProperty(QStringLiteral("ShowImageLine"), true);
+    bag.WriteProperty(QStringLiteral("NextCaption"), QStringLiteral("&Next >"));
+    bag.WriteProperty(QStringLiteral("BackCaption"), QStringLiteral("< &Back"));
+    bag.WriteProperty(QStringLiteral("HelpCaption"), QStringLiteral("&Help"));
+    bag.WriteProperty(QStringLiteral("FinishCaption"), QStringLiteral("&Finish"));
+    bag.WriteProperty(QStringLiteral("CancelCaption"), QStringLiteral("&Cancel"));
     bag.WriteProperty(QStringLiteral("KeyNumber"), static_cast<int>(m_pages.size()));
     bag.WriteProperty(QStringLiteral("NumPages"), static_cast<int>(m_pages.size()));
     int n = 0;

@@ -62,6 +62,17 @@ TEST_F(ProgramWizards, ColorInsertsTheChosenColourAtTheCaret) {
     seam->expectModal("frmWizardColor", [](platform::ui::Form& f) {
         auto& wizard = static_cast<codewizards::frmWizardColor&>(f);
         lvtest::showWizard(wizard);
+        // The frame's buttons carry their captions in the program.
+        const struct {
+            const char* button;
+            const char* caption;
+        } captions[] = {{"butPrevious", "< &Back"}, {"butNext", "&Next >"}, {"butFinish", "&Finish"},
+                        {"butCancel", "&Cancel"}, {"butHelp", "&Help"}};
+        for (const auto& c : captions) {
+            QAbstractButton* b = lvtest::wizardButton(wizard, c.button);
+            ASSERT_NE(b, nullptr) << c.button;
+            EXPECT_EQ(b->text(), QString::fromLatin1(c.caption)) << c.button;
+        }
         clickWizard(wizard, "butNext");
         clickCell(wizard.ssWeb, 7, 7);
         clickWizard(wizard, "butNext");
