@@ -6,6 +6,7 @@
 #include "platform/ui/Colors.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -60,6 +61,9 @@ TEST_F(ColorWizard, AWebColourAsRgbTextThroughTheFinalPage) {
         EXPECT_LT(w.optHowToSelect[2]->y(), w.optHowToSelect[1]->y());
         clickWizard(w, "butNext");
         EXPECT_EQ(w.Wizard1->CurrentPage(), "page2");
+        // The palette shows its cells only, without headings.
+        EXPECT_FALSE(w.ssWeb->horizontalHeader()->isVisible());
+        EXPECT_FALSE(w.ssWeb->verticalHeader()->isVisible());
         EXPECT_FALSE(lvtest::wizardButton(w, "butFinish")->isEnabled());
         clickCell(w.ssWeb, 7, 7);
         EXPECT_EQ(w.txtHexWeb->text(), "#FFFF00");

@@ -383,7 +383,7 @@ void SpreadGrid::setRowHeight(int row, double height) {
         horizontalHeader()->setVisible(px > 0);
         return;
     }
-    setRowHidden(row - 1, px == 0);
+    QTableWidget::setRowHidden(row - 1, px == 0);
     if (px > 0) QTableWidget::setRowHeight(row - 1, px);
 }
 

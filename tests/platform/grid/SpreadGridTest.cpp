@@ -160,6 +160,32 @@ TEST_F(GridFixture, WidthsInCharactersAndTwips) {
     EXPECT_EQ(grid.ColWidth(2), 0.0);
 }
 
+// A row's height concerns that row alone: the headings stay as they are, and a height of
+// nought hides the row itself and shows it again with a height.
+TEST_F(GridFixture, RowHeightsConcernTheirOwnRowOnly) {
+    grid.setUnitType(SpreadGrid::UnitTwips);
+    grid.setDisplayColHeaders(false);
+    grid.show();
+    const struct {
+        int row;
+        double height;
+        std::vector<bool> hidden;  // rows 1 to 5 afterwards
+    } steps[] = {
+        {1, 300, {false, false, false, false, false}},
+        {2, 0, {false, true, false, false, false}},
+        {1, 0, {true, true, false, false, false}},
+        {2, 300, {true, false, false, false, false}},
+        {5, 0, {true, false, false, false, true}},
+    };
+    for (const auto& s : steps) {
+        grid.setRowHeight(s.row, s.height);
+        EXPECT_FALSE(grid.DisplayColHeaders()) << "row " << s.row;
+        for (int r = 1; r <= 5; ++r) EXPECT_EQ(grid.RowHidden(r), s.hidden[r - 1]) << "row " << s.row << ", row " << r;
+    }
+    grid.setRowHeight(3, 450);
+    EXPECT_NEAR(grid.RowHeight(3), 450.0, 15.0);
+}
+
 TEST_F(GridFixture, UserEditsRaiseChangeButCodeDoesNot) {
     QSignalSpy change(&grid, &SpreadGrid::Change);
     QSignalSpy typing(&grid, &SpreadGrid::EditChange);
