@@ -88,9 +88,9 @@ frmWizardColor::frmWizardColor() : CodeWizardWindow("frmWizardColor", QStringLit
     beginPage({QStringLiteral("page2"), QStringLiteral("216Web")});
     heading(QStringLiteral("216 Color web palette"), 240, 900);
     label(QStringLiteral("Most web browsers will display these 216 colors without dithering on 256 color computers. "),
-          240, 1260, 6700);
-    label(QStringLiteral("To be sure colors will be displayed as you plan, choose them from this palette."), 240, 1500,
-          6700);
+          240, 1150, 6700, 440);
+    label(QStringLiteral("To be sure colors will be displayed as you plan, choose them from this palette."), 240, 1570,
+          6700, 230);
     ssWeb = place(paletteGrid(WebPalette::kCols, WebPalette::kRows), "ssWeb", 240, 1800,
                   31 * kCell + 2 * kMargin + 30, 16 * kCell + kMargin + 30);
     ssWeb->setRowHidden(1, true);
@@ -102,7 +102,7 @@ frmWizardColor::frmWizardColor() : CodeWizardWindow("frmWizardColor", QStringLit
     label(QStringLiteral("Hexadecimal"), 2400, 4900, 1000);
     txtHexWeb = colourText("txtHexWeb", 3420, 4860);
     label(QStringLiteral("RGB"), 4800, 4900, 500);
-    txtRGBWeb = colourText("txtRGBWeb", 5280, 4860);
+    txtRGBWeb = colourText("txtRGBWeb", 5280, 4860, 1800);
 
     beginPage({QStringLiteral("page4"), QStringLiteral("Exact")});
     heading(QStringLiteral("Exact color"), 240, 900);
@@ -113,7 +113,7 @@ frmWizardColor::frmWizardColor() : CodeWizardWindow("frmWizardColor", QStringLit
     label(QStringLiteral("Hexadecimal"), 240, 3200, 1000);
     txtHexExact = colourText("txtHexExact", 1440, 3160);
     label(QStringLiteral("RGB"), 240, 3650, 1000);
-    txtRGBExact = colourText("txtRGBExact", 1440, 3610);
+    txtRGBExact = colourText("txtRGBExact", 1440, 3610, 1800);
 
     beginPage({QStringLiteral("page7"), QStringLiteral("Custom palette")});
     heading(QStringLiteral("Custom palette"), 240, 900);
@@ -126,7 +126,7 @@ frmWizardColor::frmWizardColor() : CodeWizardWindow("frmWizardColor", QStringLit
     label(QStringLiteral("Hexadecimal"), 3600, 3200, 1100);
     txtHexCustom = colourText("txtHexCustom", 4800, 3160);
     label(QStringLiteral("RGB"), 3600, 3650, 1100);
-    txtRGBCustom = colourText("txtRGBCustom", 4800, 3610);
+    txtRGBCustom = colourText("txtRGBCustom", 4800, 3610, 1800);
 
     beginPage({QStringLiteral("page6"), QStringLiteral("Finish"), true});
     heading(QStringLiteral("Formatting"), 240, 900);
@@ -136,7 +136,7 @@ frmWizardColor::frmWizardColor() : CodeWizardWindow("frmWizardColor", QStringLit
     label(QStringLiteral("Hexadecimal value:"), 240, 2450, 1500);
     txtHex = colourText("txtHex", 1800, 2410);
     label(QStringLiteral("RGB value:"), 240, 2900, 1500);
-    txtRGB = colourText("txtRGB", 1800, 2860);
+    txtRGB = colourText("txtRGB", 1800, 2860, 1800);
     label(QStringLiteral("Click how the color must be inserted"), 240, 3450, 6600);
     optHex = place(new QRadioButton(QStringLiteral("&As a hexadecimal value")), "optHex", 480, 3850, 4000, 300);
     optRGB = place(new QRadioButton(QStringLiteral("As a &RGB value")), "optRGB", 480, 4200, 4000, 300);
@@ -174,13 +174,13 @@ QFrame* frmWizardColor::swatch(const char* name, int left, int top) {
     return placed;
 }
 
-QLineEdit* frmWizardColor::colourText(const char* name, int left, int top) {
+QLineEdit* frmWizardColor::colourText(const char* name, int left, int top, int width) {
     auto* box = new QLineEdit;
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(Qt::AlignRight);
     box->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-    return place(box, name, left, top, 1275, 315);
+    return place(box, name, left, top, width, 315);
 }
 
 void frmWizardColor::fillWebPalette() {

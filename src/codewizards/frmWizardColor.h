@@ -69,7 +69,7 @@ private:
     void fillWebPalette();
     void gridClick(platform::grid::SpreadGrid* grid, int col, int row);
     QFrame* swatch(const char* name, int left, int top);
-    QLineEdit* colourText(const char* name, int left, int top);
+    QLineEdit* colourText(const char* name, int left, int top, int width = 1275);
 
     std::uint32_t m_colour = 0;
     bool m_showFinal = true;

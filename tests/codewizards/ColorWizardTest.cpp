@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -213,6 +214,38 @@ TEST_F(ColorWizard, CancelTheCloseBoxAndHelp) {
     }, [this] {
         ui->expectMessage("help files");
         ui->expectMessage("help files");
+    });
+}
+
+// The longest colour texts show whole in their boxes, and the texts of the web palette's page
+// stand whole above the grid.
+TEST_F(ColorWizard, TheTextsShowWhole) {
+    run(true, [](frmWizardColor& w) {
+        const struct {
+            QLineEdit* box;
+            const char* text;
+        } boxes[] = {{w.txtHexWeb, "#FFFFFF"},    {w.txtRGBWeb, "rgb(255,255,255)"},
+                     {w.txtHexExact, "#FFFFFF"},  {w.txtRGBExact, "rgb(255,255,255)"},
+                     {w.txtHexCustom, "#FFFFFF"}, {w.txtRGBCustom, "rgb(255,255,255)"},
+                     {w.txtHex, "#FFFFFF"},       {w.txtRGB, "rgb(255,255,255)"}};
+        for (const auto& b : boxes) {
+            const QFontMetrics fm(b.box->font());
+            EXPECT_GE(b.box->contentsRect().width() - 8, fm.horizontalAdvance(QString::fromLatin1(b.text)))
+                << b.box->objectName().toStdString();
+            EXPECT_LE(b.box->geometry().right(), w.Wizard1->width()) << b.box->objectName().toStdString();
+        }
+        clickWizard(w, "butNext");
+        int bottom = 0;
+        for (QLabel* l : w.Wizard1->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->geometry().top() >= w.ssWeb->geometry().top()) continue;
+            if (!l->text().startsWith(QLatin1String("Most")) && !l->text().startsWith(QLatin1String("To be sure"))) continue;
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+            EXPECT_GE(l->geometry().top(), bottom) << l->text().toStdString();
+            bottom = l->geometry().bottom();
+        }
+        EXPECT_GT(bottom, 0);
+        EXPECT_LE(bottom, w.ssWeb->geometry().top());
+        clickWizard(w, "butCancel");
     });
 }
 
