@@ -46,8 +46,11 @@ TEST_F(CodeEditorWindow, TypedKeysReachTheHandlersThroughTheWindow) {
     QTest::keyClick(txtCode, Qt::Key_T, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(shown(), "a{{|}}b");
-    // A "?" typed while Alt was held at the key-down is dropped.
+    // A "?" typed while Alt was held at the key-down is dropped: with Alt alone no key types,
+    // with AltGr (Ctrl+Alt) the character arrives and the editor's window drops it.
     QTest::keyClick(txtCode, Qt::Key_Question, Qt::AltModifier);
+    EXPECT_EQ(shown(), "a{{|}}b");
+    QTest::keyClick(txtCode, Qt::Key_Question, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(shown(), "a{{|}}b");
     QTest::keyClick(txtCode, Qt::Key_Question);
     EXPECT_EQ(shown(), "a{{?|}}b");

@@ -103,6 +103,10 @@ TEST_F(ProgramKeys, CtrlSSavesAndCtrlWithADigitTypesNothing) {
     for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier})
         for (const Qt::Key digit : {Qt::Key_1, Qt::Key_5, Qt::Key_0}) QTest::keyClick(code, digit, mods);
     EXPECT_EQ(code->Text(), before + "<p>Saved</p>");
+    // Alt with a digit or with a letter that names no menu types nothing either.
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_0, Qt::Key_Z, Qt::Key_K, Qt::Key_Q})
+        QTest::keyClick(code, key, Qt::AltModifier);
+    EXPECT_EQ(code->Text(), before + "<p>Saved</p>");
     EXPECT_FALSE(storedHome().contains("Saved"));
     QTest::keyClick(code, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(storedHome(), before + "<p>Saved</p>");

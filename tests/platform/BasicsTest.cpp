@@ -50,7 +50,7 @@ TEST(Keys, DigitKeysWithShiftStayDigits) {
 
 // The character a key press types, as the window system reports the key and its text: Ctrl
 // makes a command of a key (a letter's control code, or nothing), Ctrl with Alt is AltGr.
-TEST(Keys, CtrlTypesNoCharacterButWithAltGr) {
+TEST(Keys, CtrlOrAltTypesNoCharacterButAltGrDoes) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -65,7 +65,14 @@ TEST(Keys, CtrlTypesNoCharacterButWithAltGr) {
         {Qt::Key_Exclam, Ctrl | Shift, "!", 0},
         {Qt::Key_1, Ctrl | Shift, "1", 0},
         {Qt::Key_1, Ctrl | Qt::KeypadModifier, "1", 0},
-        {Qt::Key_1, Alt, "1", '1'},
+        {Qt::Key_1, Alt, "1", 0},
+        {Qt::Key_E, Alt, "e", 0},
+        {Qt::Key_Z, Alt | Shift, "Z", 0},
+        {Qt::Key_Question, Alt | Shift, "?", 0},
+        {Qt::Key_Return, Alt, "\r", 0},
+        {Qt::Key_Backspace, Alt, "\b", 0},
+        {Qt::Key_Escape, Alt, "\x1b", 0},
+        {Qt::Key_Eacute, Alt, QString(QChar(0xE9)), 0},
         {Qt::Key_Space, Ctrl, " ", 0},
         {Qt::Key_BracketLeft, Ctrl, "[", 0},
         {Qt::Key_S, Ctrl, "s", 19},

@@ -75,8 +75,11 @@ int vbShiftOf(Qt::KeyboardModifiers m) {
 
 int keyAsciiOf(const QKeyEvent* event) {
     const int k = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier, alt = event->modifiers() & Qt::AltModifier;
+    // Alt alone makes a menu's or a command's key of any key: it types nothing.
+    if (alt && !ctrl) return 0;
     // Ctrl makes a command of a key, not a character, unless Alt is held with it (AltGr).
-    const bool command = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier);
+    const bool command = ctrl && !alt;
     if (command && k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
     switch (k) {
         case Qt::Key_Backspace: return 8;

@@ -40,8 +40,8 @@ int vbKeyCode(const QKeyEvent* event);
 int vbShiftOf(Qt::KeyboardModifiers modifiers);
 // The character code a key press types: its Windows-1252 code, else its UTF-16 code; Ctrl
 // with a letter gives 1-26, Ctrl with any other key but Backspace, Tab, Enter and Escape
-// types nothing (with Alt too, as AltGr, it types its character). 0 when the key types
-// nothing.
+// types nothing (with Alt too, as AltGr, it types its character); Alt without Ctrl types
+// nothing with any key. 0 when the key types nothing.
 int keyAsciiOf(const QKeyEvent* event);
 // The character a KeyAscii code stands for (the reverse of keyAsciiOf for codes from 32).
 QChar charOfKeyAscii(int keyAscii);
