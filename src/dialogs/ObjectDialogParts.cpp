@@ -293,7 +293,7 @@ BrowseEnd BrowseExternalFile(QWidget* owner, QLineEdit* source, const QString& t
                 fileName = proposedName;
             }
             const QString chosen =
-                vellumkit::VellumUtility::OpenFileDialog(owner, folder, fileName, QStringLiteral("Open file"), filter);
+                vellumkit::VellumUtility::OpenOrNewFileDialog(owner, folder, fileName, QStringLiteral("Open file"), filter);
             if (chosen.isEmpty()) return BrowseEnd::Cancelled;
             vellumkit::VellumFileName file(chosen);
             if (!file.Folder().isEmpty()) objApplicationSettings->setLastFileDialogDir(file.Folder());

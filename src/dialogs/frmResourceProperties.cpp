@@ -98,8 +98,11 @@ frmResourceProperties::frmResourceProperties(QWidget* owner)
     Twips::setGeometryTwips(txtLink, 360, 1080, 5640, 315);
     butBrowseLink = named(new QPushButton(QStringLiteral("..."), fraImage), "butBrowseLink");
     Twips::setGeometryTwips(butBrowseLink, 6060, 1080, 360, 315);
+    // Only the frame's caption is bold: a font that names its weight is not the frame's.
+    QFont plain = font();
+    plain.setBold(false);
     for (QWidget* w : std::initializer_list<QWidget*>{optInProject, butSetImage, optLink, txtLink, butBrowseLink})
-        w->setFont(font());
+        w->setFont(plain);
     contResource = named(new QFrame(fraImage), "contResource");
     contResource->setFrameShape(QFrame::StyledPanel);
     Twips::setGeometryTwips(contResource, 120, 1500, 6360, 2100);

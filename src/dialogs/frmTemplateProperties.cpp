@@ -122,6 +122,7 @@ frmTemplateProperties::frmTemplateProperties(QWidget* owner)
     cmbServerLocation->setInsertPolicy(QComboBox::NoInsert);
     Twips::setGeometryTwips(cmbServerLocation, 2580, 570, 2880, 315);
     platform::ui::RefuseCharacters(cmbServerLocation->lineEdit(), QStringLiteral("<>:\"|"));
+    labLocation->setBuddy(cmbServerLocation);
     labLocked = named(new QLabel(QStringLiteral("(locked by folder)"), fraStorage), "labLocked");
     labLocked->setVisible(false);
     auto* labFilename = named(new QLabel(QStringLiteral("Filename"), fraStorage), "labFilename");

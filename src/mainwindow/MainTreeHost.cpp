@@ -123,7 +123,11 @@ bool MainTreeHost::TemplatePaneVisible() const { return m_window.contTemplateCom
 void MainTreeHost::SetPaneTitle(const QString& sCaption, const QString& sImageKey) {
     if (auto* title = qobject_cast<QLabel*>(m_window.hostedControl(QStringLiteral("labTemplateTitle"))))
         title->setText(sCaption);
-    if (IObjectPanes* panes = m_window.objectPanesSeam()) panes->SetTitlePicture(sImageKey);
+    if (IObjectPanes* panes = m_window.objectPanesSeam(); panes && !sImageKey.isEmpty()) panes->SetTitlePicture(sImageKey);
+}
+
+void MainTreeHost::SetResourceTitle(const QString& sCaption) {
+    if (auto* title = qobject_cast<QLabel*>(m_window.hostedControl(QStringLiteral("labResource")))) title->setText(sCaption);
 }
 
 QString MainTreeHost::CodeSelection() const {
@@ -167,6 +171,7 @@ void MainTreeHost::RemoveDatabase(std::int32_t lId, bool bFromlvwRoot, bool bPro
     if (ITableView* table = m_window.tableViewSeam()) table->RemoveDatabase(lId, bFromlvwRoot, bPrompt);
 }
 
+void MainTreeHost::ShowPopup(const QString& sNodeKey) { m_window.menuState().ShowPopup(sNodeKey); }
 void MainTreeHost::ShowListPopup() { m_window.menuState().ShowListPopup(); }
 
 void MainTreeHost::ResetLumivardeKeysets() {

@@ -47,12 +47,14 @@ public:
     void HideResourceSection() override;
     bool TemplatePaneVisible() const override;
     void SetPaneTitle(const QString& sCaption, const QString& sImageKey) override;
+    void SetResourceTitle(const QString& sCaption) override;
     QString CodeSelection() const override;
     void ReplaceCodeSelection(const QString& sText) override;
     void ApplyDefaultSyntax(std::int32_t lDefaultSyntax) override;
     void SyncDestinations() override;
     void SetRunningButtons(int eForcedState, bool bDebug) override;
     void PutInterfaceInPublishMode() override;
+    void ShowPopup(const QString& sNodeKey) override;
     void ShowListPopup() override;
     void ResetLumivardeKeysets() override;
     void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,

@@ -1,12 +1,16 @@
 #include "mainwindow/MainWindowGeometry.h"
 
 #include "mainwindow/MainLayout.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/Error.h"
+#include "platform/ui/ProductTitle.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "store/classApplicationSettings.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <cmath>
 
 namespace mainwindow {
@@ -24,12 +28,38 @@ void MainWindowGeometry::apply(const classApplicationSettings& s) {
     m_applying = false;
 }
 
+namespace {
+
+// Whether a window size was ever stored; the defaults stand in for it until then.
+bool sizeStored() {
+    return !platform::settings::SettingsStore::GetSetting(platform::ui::ProductTitle(), QStringLiteral("Settings"),
+                                                QStringLiteral("WindowHeight"), QString())
+                .isEmpty();
+}
+
+}  // namespace
+
+void MainWindowGeometry::fitScreen() {
+    QMainWindow& w = m_window;
+    const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer(area.width() * 4 / 5, area.height() * 4 / 5);
+    m_applying = true;
+    w.resize(outer.width() - (w.frameGeometry().width() - w.width()), outer.height() - (w.frameGeometry().height() - w.height()));
+    w.move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    m_applying = false;
+}
+
 bool MainWindowGeometry::Restore(classApplicationSettings& s) {
-    if (s.lWindowHeight != 0) {
+    const bool stored = sizeStored();
+    if (s.lWindowHeight != 0 && stored) {
         apply(s);
         m_stored = true;
         return true;
     }
+    // The first start: four fifths of the screen's free area, in its middle.
+    if (!stored) fitScreen();
     Store(s);
     vellumkit::VellumUtility::PrepareForm(&m_window);
     return false;

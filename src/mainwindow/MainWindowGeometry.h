@@ -31,6 +31,8 @@ public:
 
 private:
     void apply(const classApplicationSettings& settings);
+    // About four fifths of the available area of the window's screen, centred.
+    void fitScreen();
 
     QMainWindow& m_window;
     bool m_applying = false;

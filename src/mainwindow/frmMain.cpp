@@ -295,7 +295,8 @@ int frmMain::publishHistoryCount() const { return m_publishing ? m_publishing->P
 
 
 void frmMain::selectTreeNode(const QString& key) {
-    if (m_tree) m_tree->ClickSelectedNode(key, false, false);
+    // A node already selected is not opened again.
+    if (m_tree && m_tree->SelectedKey() != key) m_tree->ClickSelectedNode(key, false, false);
 }
 
 // ---- load and activation -------------------------------------------------------------------

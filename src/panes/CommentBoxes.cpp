@@ -123,7 +123,7 @@ void CommentBoxes::KeyDown(RichTextBox& box, bool resource, int& keyCode, int sh
         const auto& project = GlobalRoutines::objProject();
         if (!project) return;
         const QString entry = project->Macro(digit == 0 ? 10 : digit);
-        if (!bObjectInUse && !use()) return;
+        if (!bObjectInUse && !use(UnlockCode)) return;
         if (!bObjectInUse) return;
         const int id = entry.mid(4).toInt();
         const auto rs = project->ComponentsLookup();
@@ -155,7 +155,7 @@ void CommentBoxes::DragDrop(RichTextBox& box, bool resource, const QString& drag
     if (text.isEmpty()) return;
     const QString shown = resource ? m_pane.ResourceTag() : m_pane.CodeTag();
     if (m_pane.SelectedKey() != shown) m_host.SelectShownNode();
-    if (!use()) return;
+    if (!use(UnlockCode)) return;
     box.setSelRTF(text);
     box.setFocus();
 }

@@ -62,7 +62,9 @@ public:
     void DragDrop(platform::richtext::RichTextBox& box, bool resource, const QString& draggedKey, const QString& nodeText);
 
 private:
-    bool use() { return m_inUse.UseSelectedObject(UnlockComments); }
+    // The object taken into use for the box's own typing, or for text put in from elsewhere
+    // (a macro, a dropped component), which counts as a change of the code.
+    bool use(int eUnlockObject = UnlockComments) { return m_inUse.UseSelectedObject(eUnlockObject); }
 
     ObjectInUse& m_inUse;
     IPaneHost& m_pane;

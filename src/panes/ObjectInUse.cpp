@@ -26,6 +26,23 @@ const QString& kTitle = platform::ui::ProductTitle();
 const QString kUnlockTool = QStringLiteral("mnuEditUnlockEditPane");
 
 void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Exclamation, kTitle); }
+
+// A code text as the code editor holds it: every line end a CR LF, none after the last line.
+QString asTheEditorHoldsIt(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            out += c;
+            continue;
+        }
+        out += QLatin1String("\r\n");
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    }
+    if (out.endsWith(QLatin1String("\r\n"))) out.chop(2);
+    return out;
+}
 void inform(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Information, kTitle); }
 
 // The full path of the row's external file, as the refusals show it.
@@ -251,7 +268,8 @@ void ObjectInUse::BringInToUse() {
                                                                                       QStringLiteral("Record is deleted."));
             taken.commentRTF = memo(*rs, "CommentRTF");
             taken.description = text(*rs, "Description");
-            if (m_host.CodeText() != taken.code) {
+            // Only a text the editor does not hold already replaces it, so its selection stays.
+            if (m_host.CodeText() != asTheEditorHoldsIt(taken.code)) {
                 const int caret = m_host.CodeCaret();
                 m_host.setCodeText(taken.code);
                 m_host.setCodeCaret(std::min<int>(caret, int(taken.code.size())));

@@ -103,6 +103,12 @@ void frmAskParameters::FillListWithParameters(bool bUsePrevious) {
             ssParameters->setCellType(3, row, platform::grid::SpreadGrid::TypeEdit);
         }
         ssParameters->setCellText(3, row, r.value);
+        // Only the value is typed: the picture, the name and the comment are shown.
+        for (const int col : {1, 2, 4}) {
+            ssParameters->setCol(col);
+            ssParameters->setRow(row);
+            ssParameters->setLock(true);
+        }
     }
 }
 

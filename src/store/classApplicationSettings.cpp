@@ -1,5 +1,10 @@
 #include "store/classApplicationSettings.h"
 
+#include "platform/dao/Constants.h"
+#include "platform/dao/DBEngine.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
 #include "platform/protect/DataProtection.h"
 #include "platform/settings/SettingsBatch.h"
 #include "platform/settings/SettingsStore.h"
@@ -54,6 +59,25 @@ const char* const kSampleProjects[] = {
     "Samples/Introduction.lmd", "Samples/HelloWorld.lmd", "Samples/Products.lmd", "Samples/HelloWorld components.lmd",
     "Samples/XMLSample.lmd",    "Repository.lmd",         "Samples/MSWord.lmd",
 };
+
+// The content databases a sample project names by a bare file name lie beside it: they are
+// copied beside the user's copy of the project too.
+void copyContentDatabasesOf(const QString& sample, const QString& copy) {
+    const QString folder = QFileInfo(sample).path();
+    try {
+        const auto db = dao::Engine().OpenDatabase(copy, false, true);
+        const auto rs = db->OpenRecordset(QStringLiteral("SELECT Filename FROM Databases WHERE Type = 0"), dao::dbOpenSnapshot);
+        QStringList files;
+        for (; !rs->Eof(); rs->MoveNext()) files << rs->Fields(QStringLiteral("Filename")).AsText();
+        rs->Close();
+        db->Close();
+        for (const QString& file : files)
+            if (!file.isEmpty() && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')))
+                platform::Paths::UserCopyOf(folder + QLatin1Char('/') + file);
+    } catch (const std::exception&) {
+        // A sample that cannot be read opens as it can; its node says what is missing.
+    }
+}
 
 }  // namespace
 
@@ -205,8 +229,10 @@ void classApplicationSettings::addSampleProjects() {
     // Only samples that are shipped: an entry that leads nowhere is left out.
     for (std::size_t slot = 0; slot < std::size(kSampleProjects); ++slot) {
         const QString sample = QString::fromLatin1(kSampleProjects[slot]);
-        if (sFiles[slot].isEmpty() && QFileInfo(platform::Paths::ProgramFolder() + QLatin1Char('/') + sample).isFile())
+        if (sFiles[slot].isEmpty() && QFileInfo(platform::Paths::ProgramFolder() + QLatin1Char('/') + sample).isFile()) {
             sFiles[slot] = platform::Paths::UserCopyOf(sample);
+            copyContentDatabasesOf(sample, sFiles[slot]);
+        }
     }
     bSampleProjectsAdded = true;
 }

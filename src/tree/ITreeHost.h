@@ -119,7 +119,9 @@ public:
     // Whether the template and component pane shows; then the focus goes to its code tab.
     virtual bool TemplatePaneVisible() const { return false; }
     // The title of the template and component pane: the caption and the picture of the image key.
+    // An empty image key leaves the picture as it is. The resource pane's title likewise.
     virtual void SetPaneTitle(const QString& sCaption, const QString& sImageKey) {}
+    virtual void SetResourceTitle(const QString& sCaption) {}
     // The code editor's selected text, and that selection replaced by a text; nothing
     // without a code editor.
     virtual QString CodeSelection() const { return QString(); }
@@ -137,7 +139,9 @@ public:
     // Shows the table and records it in the object history; False without a table view.
     virtual bool ProcessTableClick(const QString& sKey) { return false; }
 
-    // The object list's pop-up for its selection.
+    // The tree's pop-up for a node (made the selected node): the recycle bin's, or the tree's;
+    // none for a table. The object list's pop-up for its selection.
+    virtual void ShowPopup(const QString& sNodeKey) {}
     virtual void ShowListPopup() {}
     // The find-object dialog over the tree: the chosen key, "" when none.
     virtual QString FindObject(bool bTables) { return QString(); }

@@ -85,10 +85,6 @@ ProjectTree::ProjectTree(TreeView& tvwProject, ListView* lvwRoot, ITreeHost& hos
     connect(&m_tree, &TreeView::DragOver, m_drag, &TreeDragDrop::DragOver);
     connect(&m_tree, &TreeView::DragDrop, m_drag, &TreeDragDrop::DragDrop);
     connect(&m_tree, &TreeView::KeyDown, this, [this](platform::ui::KeyArgs& k) { onKeyDown(k.KeyCode, k.Shift); });
-    connect(&m_tree, &TreeView::MouseDown, this, [this](int, int, double x, double y) {
-        bKeepTreeFocus = true;
-        if (Node* n = m_tree.HitTest(x, y)) m_contextNode = n->Key();
-    });
     if (m_list) {
         m_list->setMultiSelect(true);
         connect(m_list, &ListView::DblClick, this, &ProjectTree::onListDblClick);

@@ -55,6 +55,10 @@ void PropertyCommands::rowGone(const QString& sKey) {
     m_tree.ClickSelectedNode(QString(), true, true);
 }
 
+void PropertyCommands::letGoAfterDialog() {
+    if (m_host.ObjectInUse()) m_host.ReleaseCurrentObject(false, false);
+}
+
 bool PropertyCommands::followName(const QString& sOld, const QString& sNew, int eKind, bool bReleaseOnFailure) {
     // Letter case counts: a name that changed only in case is a new name.
     if (sOld == sNew || !m_host.AskUpdateReferences(Renaming::ReferenceQuestion())) return false;
@@ -99,6 +103,7 @@ void PropertyCommands::templateOrScript(Node& node, std::int32_t id, bool bScrip
         bScript ? dialogs->SetScriptProperties(id, readOnly) : dialogs->SetTemplateProperties(id, *rs, readOnly);
     if (newName.isEmpty()) return;
     node.setText(newName);
+    if (!readOnly) letGoAfterDialog();
     if (!bScript) {
         m_tree.NodeClick(&node, true, false);
         Node* shown = m_tree.tree().find(key);
@@ -127,6 +132,7 @@ void PropertyCommands::resource(Node& node, std::int32_t id) {
     if (!SeekId(*rs, id)) return rowGone(key);
     const QString oldName = text(*rs, "Name");
     if (dialogs->SetResourceProperties(id, *rs, readOnly, false)) return;
+    if (!readOnly) letGoAfterDialog();
     if (!SeekId(*rs, id)) return rowGone(key);
     const QString newName = text(*rs, "Name");
     const bool linked = flag(*rs, "ImageIsExternal");
@@ -154,15 +160,13 @@ void PropertyCommands::component(Node& node, std::int32_t id) {
     if (newName.isEmpty()) return;
     node.setText(newName);
     if (readOnly) return;
+    letGoAfterDialog();
     if (!SeekId(*rs, id)) return rowGone(key);
     if (flag(*rs, "IsExternal")) {
-        // The pane shows the object file as it is now. The pane holds only what was saved
-        // before the dialog, so the object is let go without writing that over the file;
-        // the selection opened again below reads the file into the pane.
+        // The selection opened again below reads the object file as it is now into the pane.
         ObjectFileRecord record;
         int access = 0;
         GlobalRoutines::GetObjectCode(*rs, record, true, false, nullptr, access);
-        if (m_host.ObjectInUse()) m_host.ReleaseCurrentObject(false, false);
         node.setForeColor(kExternalColor);
         m_host.ModifyComponent(oldName, newName, true, record.Parameters, record.Description, id);
     } else {

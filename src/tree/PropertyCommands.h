@@ -37,6 +37,9 @@ public:
 private:
     // The row of the node is gone: its node goes and the selection is opened again.
     void rowGone(const QString& sKey);
+    // After a dialog that wrote the row: the pane holds only what was saved before it, so the
+    // object is let go without writing that over what the dialog stored.
+    void letGoAfterDialog();
     // Asks whether the references follow a changed name and rewrites them; true when asked and rewritten.
     bool followName(const QString& sOld, const QString& sNew, int eKind, bool bReleaseOnFailure);
 

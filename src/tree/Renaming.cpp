@@ -147,7 +147,7 @@ void Renaming::AfterLabelEdit(bool& cancel, std::optional<QString>& newString) {
             }
             const auto rs = project->Templates();
             const QString old = rs->Fields(QStringLiteral("Name")).AsText();
-            if (!ProcessLabelEdit(*rs, *project->TemplatesScan(), sNew)) {
+            if (!ProcessLabelEdit(*rs, *project->TemplatesScan(), sNew, Title::TemplateComponent)) {
                 cancel = true;
                 break;
             }
@@ -169,7 +169,7 @@ void Renaming::AfterLabelEdit(bool& cancel, std::optional<QString>& newString) {
             }
             const auto rs = project->Components();
             const QString old = rs->Fields(QStringLiteral("Name")).AsText();
-            if (!ProcessLabelEdit(*rs, *project->ComponentsScan(), sNew)) {
+            if (!ProcessLabelEdit(*rs, *project->ComponentsScan(), sNew, Title::TemplateComponent)) {
                 cancel = true;
                 break;
             }
@@ -191,7 +191,7 @@ void Renaming::AfterLabelEdit(bool& cancel, std::optional<QString>& newString) {
             }
             const auto rs = project->Resources();
             const QString old = rs->Fields(QStringLiteral("Name")).AsText();
-            if (!ProcessLabelEdit(*rs, *project->ResourcesScan(), sNew)) {
+            if (!ProcessLabelEdit(*rs, *project->ResourcesScan(), sNew, Title::Resource)) {
                 cancel = true;
                 break;
             }
@@ -234,7 +234,8 @@ void Renaming::AfterLabelEdit(bool& cancel, std::optional<QString>& newString) {
     finish();
 }
 
-bool Renaming::ProcessLabelEdit(Recordset& objTable, Recordset& objMiscTable, const QString& sNewString) {
+bool Renaming::ProcessLabelEdit(Recordset& objTable, Recordset& objMiscTable, const QString& sNewString,
+                                Title objTitleLabel) {
     if (!CheckName(sNewString)) {
         warn(IllegalNameMessage());
         return false;
@@ -259,6 +260,9 @@ bool Renaming::ProcessLabelEdit(Recordset& objTable, Recordset& objMiscTable, co
             warn(QStringLiteral("The name was changed, but the object file ") + objTable.Fields(QStringLiteral("ExternalFilename")).AsText() +
                  QStringLiteral(" could not be written. It still holds the old name."));
     }
+    const QString title = QStringLiteral("    ") + sNewString;
+    if (objTitleLabel == Title::TemplateComponent) m_host.SetPaneTitle(title, QString());
+    if (objTitleLabel == Title::Resource) m_host.SetResourceTitle(title);
     return true;
 }
 

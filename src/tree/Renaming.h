@@ -22,9 +22,12 @@ public:
     // The tree's label-edit events for its selected node.
     void BeforeLabelEdit(bool& cancel);
     void AfterLabelEdit(bool& cancel, std::optional<QString>& newString);
+    // The pane title that shows a renamed object's new name.
+    enum class Title { None, TemplateComponent, Resource };
     // Renames the current row of objTable (objMiscTable: a second cursor on the same table);
-    // True when the name was stored.
-    bool ProcessLabelEdit(dao::Recordset& objTable, dao::Recordset& objMiscTable, const QString& sNewString);
+    // True when the name was stored, and then the pane title shows it.
+    bool ProcessLabelEdit(dao::Recordset& objTable, dao::Recordset& objMiscTable, const QString& sNewString,
+                          Title objTitleLabel = Title::None);
     bool ProcessFolderNameEdit(dao::Recordset& objTable, const QString& sNewString, std::int32_t lId);
     // Edit > Rename: the selected node's caption opened for editing.
     void EditRename();

@@ -64,15 +64,21 @@ bool TreeDragDrop::IsDropTarget(const Node& node) const {
     return false;
 }
 
-void TreeDragDrop::MouseDown(int, int, double x, double y) {
+void TreeDragDrop::MouseDown(int button, int, double x, double y) {
     TreeView& tvw = m_tree.tree();
     Node* node = tvw.HitTest(x, y);
     bMouseDownOnNode = false;
     m_tree.bKeepTreeFocus = true;
     if (!node) return;
+    m_tree.setContextNode(node->Key());
     lMouseDownX = static_cast<int>(std::lround(x));
     lMouseDownY = static_cast<int>(std::lround(y));
     bMouseDownOnNode = true;
+    // The right button opens the node and shows its pop-up.
+    if (button == 2) {
+        m_tree.ClickSelectedNode(node->Key(), false, false);
+        m_host.ShowPopup(m_tree.objContextNode());
+    }
 }
 
 void TreeDragDrop::MouseMove(int button, int, double x, double y) {

@@ -1,6 +1,7 @@
 // The content-database properties dialog on a real project: its checks, the write of every
 // column, a row another run changed meanwhile, the two types with the ODBC notice and the data
 // source chooser on the test source, and the password kept out of every message.
+#include <QFile>
 #include "dialogs/DatabaseChanges.h"
 #include "dialogs/PropertyDialogs.h"
 #include "dialogs/frmDatabaseProperties.h"
@@ -193,6 +194,7 @@ TEST_F(DatabaseProperties, BrowseForAFileGivesABareNameInTheProjectFolderAndAFul
     const std::vector<Case> cases{{dir.filePath("content.mdb"), "content.mdb"},
                                   {dir.filePath("elsewhere/content.mdb"), dir.filePath("elsewhere/content.mdb")}};
     for (const auto& c : cases) {
+        QFile(c.chosen).open(QIODevice::WriteOnly);  // an open dialog chooses only existing files
         const QString before = stored(me, "Filename");
         lvtest::ScopedInteraction ui;
         ui->expectModal("frmDatabaseProperties", [&](platform::ui::Form& f) {

@@ -141,8 +141,8 @@ TEST_F(CommentBoxesTest, DropsTakeTheObjectForItsComments) {
     EXPECT_TRUE(bObjectInUse);
     EXPECT_EQ(box.Text(), "Dropped");
 
-    // A resource whose file cannot be written: the drop would change the comments of the
-    // file, so it is refused like typing.
+    // A resource whose file cannot be written: a drop takes it into use like a code change
+    // does (typing is still refused, see the key cases below) and the dropped text is kept.
     const QString file = dir.filePath("logo.lvr");
     const int res = add(table("Resources"), resourceFields(file));
     vellumkit::VellumFileName written;
@@ -154,9 +154,9 @@ TEST_F(CommentBoxesTest, DropsTakeTheObjectForItsComments) {
     ui->take();
     RichTextBox resourceBox;
     boxes.DragDrop(resourceBox, true, "cId=1", "Box");
-    EXPECT_FALSE(bObjectInUse);
-    EXPECT_EQ(resourceBox.Text(), "");
-    EXPECT_TRUE(ui->take().startsWith("You cannot edit this field because you have no write access"));
+    EXPECT_TRUE(bObjectInUse);
+    EXPECT_EQ(resourceBox.Text(), "Dropped");
+    EXPECT_FALSE(ui->take().startsWith("You cannot edit this field because you have no write access"));
 }
 
 TEST_F(CommentBoxesTest, TypingRemovesTheObjectFromTheSearchResults) {

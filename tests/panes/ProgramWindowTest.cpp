@@ -15,7 +15,9 @@
 #include "platform/ui/DragContext.h"
 #include "platform/toolbars/Tool.h"
 #include "publishing/Debugger.h"
+#include "support/UserGestures.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QMimeData>
@@ -176,5 +178,68 @@ TEST_F(ProgramWindow, AComponentDroppedOnTheCommentsBoxInsertsItsCode) {
     // The pop-up offered the comment on the comments tab, not the reference.
     EXPECT_FALSE(w->MainToolbars->Tools("mnuInsertComponentRef").Visible());
     EXPECT_TRUE(w->MainToolbars->Tools("mnuInsertComment").Visible());
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// The value cell of "Enter Parameters" as the user works it: its drop-down opened with a
+// double-click, a value picked from its list or typed, Tab, then OK or F5; the page is
+// published with that value. The comment is shown only.
+TEST_F(ProgramWindow, AParameterValuePickedOrTypedInItsDropDownIsTheValuePublished) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    const QString site = publishHere(*w);
+    const QString news = keyOf(*w, "tId=", "NewsItem");
+    ASSERT_FALSE(news.isEmpty());
+    ASSERT_TRUE(lvtest::ClickNode(*w->tvwProject, news));
+
+    struct Case {
+        const char* picked;  // chosen from the list, or typed when not there
+        bool byF5;
+        const char* published;
+    };
+    const Case cases[] = {{"3", false, "News item 3"}, {"7", true, "News item 7"}, {"2", true, "News item 2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked);
+        QDir(site).removeRecursively();
+        bool commentEdited = true;
+        seam->expectModal("frmAskParameters", [&](platform::ui::Form& f) {
+            auto& d = static_cast<frmAskParameters&>(f);
+            d.show();
+            QApplication::processEvents();
+            platform::grid::SpreadGrid& grid = *d.ssParameters;
+            // The comment takes no editor.
+            lvtest::DoubleClick(*grid.viewport(), grid.visualRect(grid.model()->index(0, 3)).center());
+            commentEdited = grid.EditMode();
+            lvtest::DoubleClick(*grid.viewport(), grid.visualRect(grid.model()->index(0, 2)).center());
+            QComboBox* combo = nullptr;
+            for (QComboBox* open : grid.viewport()->findChildren<QComboBox*>())
+                if (open->isVisible()) combo = open;
+            ASSERT_NE(combo, nullptr) << "the value cell opened no drop-down";
+            const int listed = combo->findText(QString::fromLatin1(c.picked));
+            if (listed >= 0) {
+                // Picked in the open list with the mouse.
+                combo->showPopup();
+                QApplication::processEvents();
+                QAbstractItemView* list = combo->view();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualRect(list->model()->index(listed, 0)).center());
+                QApplication::processEvents();
+            } else {
+                combo->lineEdit()->selectAll();
+                QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(c.picked));
+            }
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : combo, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(grid.cellText(3, 1), QString::fromLatin1(c.picked));
+            if (c.byF5) QTest::keyClick(&d, Qt::Key_F5);
+            else QTest::mouseClick(d.butOK, Qt::LeftButton);
+        });
+        ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuPublish", "mnuPublishPublish").toStdString(), "");
+        for (int i = 0; i < 100 && w->objTemplates->IsRunning(); ++i) QTest::qWait(20);
+        EXPECT_FALSE(commentEdited);
+        const QString pages = published(site);
+        EXPECT_TRUE(pages.contains(QString::fromLatin1(c.published))) << pages.toStdString();
+    }
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
 }

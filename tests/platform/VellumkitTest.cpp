@@ -202,11 +202,17 @@ TEST(VellumUtility, FileDialogsGoThroughTheSeam) {
               "Sound files (*.wav) (*.wav *.WAV);;All files (*.*)");
     EXPECT_EQ(VellumUtility::QtFilter("Projects|*.lmd;*.lmv"), "Projects (*.lmd *.LMD *.lmv *.LMV)");
     lvtest::ScopedInteraction seam;
+    QFile(home.path() + "/chosen.lmd").open(QIODevice::WriteOnly);  // an open dialog takes existing files
     seam->expectFile(QStringList{home.path() + "/chosen.lmd"});
+    seam->expectFile(QStringList{home.path() + "/new.lvo"});
     seam->expectFile(std::nullopt);
     bool cancelled = true;
     EXPECT_EQ(VellumUtility::OpenFileDialog(nullptr, home.path(), "*.lmd", "Open", "Projects|*.lmd", &cancelled),
               home.path() + "/chosen.lmd");
+    EXPECT_FALSE(cancelled);
+    // Browsing for an object file may name one not made yet.
+    EXPECT_EQ(VellumUtility::OpenOrNewFileDialog(nullptr, home.path(), "", "Browse", "Objects|*.lvo", &cancelled),
+              home.path() + "/new.lvo");
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(VellumUtility::SaveFileDialog(nullptr, "/no/such/folder", "x.lmd", "Save", "Projects|*.lmd", &cancelled),
               "");

@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,10 @@ QAction* ScriptedInteraction::popup(QMenu& menu, QPoint globalPx) {
     if (step.action.isEmpty()) return nullptr;
     for (QAction* a : menu.actions()) {
         if (a->objectName() == step.action) {
+            // A disabled entry cannot be chosen.
+            if (!a->isEnabled() || !a->isVisible())
+                throw UnexpectedInteraction(
+                    QStringLiteral("pop-up menu %1: %2 cannot be chosen").arg(menu.objectName(), step.action).toStdString());
             a->trigger();
             return a;
         }
@@ -113,7 +118,15 @@ QAction* ScriptedInteraction::popup(QMenu& menu, QPoint globalPx) {
 
 std::optional<QStringList> ScriptedInteraction::fileDialog(const FileRequest& request) {
     m_files << request;
-    return next<File>(QStringLiteral("file dialog \"%1\"").arg(request.title)).answer;
+    const QString what = QStringLiteral("file dialog \"%1\"").arg(request.title);
+    std::optional<QStringList> answer = next<File>(what).answer;
+    // An open dialog takes only files that are there, unless it also takes a new name.
+    if (answer && !request.save && !request.mayBeNew)
+        for (const QString& file : *answer)
+            if (!QFileInfo(file).isFile())
+                throw UnexpectedInteraction(
+                    QStringLiteral("%1 takes only existing files, not %2").arg(what, file).toStdString());
+    return answer;
 }
 
 std::optional<QColor> ScriptedInteraction::colorDialog(QWidget*, QColor, int) {

@@ -19,7 +19,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace commoncontrols {
 
@@ -447,6 +449,8 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent), m_model(new TreeModel(t
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(true);
     setAutoScroll(false);
+    // Moves over the tree are told without a button too (the deferred sort waits for them).
+    setMouseTracking(true);
     // The program's own drags arrive over the nodes (the handlers judge them).
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -816,6 +820,7 @@ void TreeView::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     emit MouseDown(platform::ui::vbButtonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
                    platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));
+    if (std::exchange(m_focusAfterPress, false)) emit GotFocus();
     if (e->button() == Qt::RightButton) return;  // the right button leaves the selection alone
     const QModelIndex at = indexAt(p);
     const bool onNode = at.isValid() && visualRect(at).contains(p);
@@ -891,11 +896,24 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
 
 void TreeView::focusInEvent(QFocusEvent* e) {
     QTreeView::focusInEvent(e);
+    // The focus it had, back after a menu or another window: no new focus.
+    const bool back = e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
+    if (std::exchange(m_focusAway, false) && back) return;
+    // A press gives the focus before it is delivered; GotFocus follows MouseDown, so the press
+    // can ask to keep the focus in the tree.
+    if (e->reason() == Qt::MouseFocusReason) {
+        m_focusAfterPress = true;
+        QTimer::singleShot(0, this, [this] {
+            if (std::exchange(m_focusAfterPress, false)) emit GotFocus();
+        });
+        return;
+    }
     emit GotFocus();
 }
 
 void TreeView::focusOutEvent(QFocusEvent* e) {
     QTreeView::focusOutEvent(e);
+    m_focusAway = e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
     emit LostFocus();
 }
 

@@ -317,6 +317,10 @@ private:
     Node* m_dropHighlight = nullptr;
     bool m_suspended = false;
     bool m_syncing = false;  // the view follows the nodes: its signals are not the user's
+    // The focus a press gave, told after the press (the control's own order: MouseDown first).
+    bool m_focusAfterPress = false;
+    // The focus went to a menu or another window, and comes back as it was.
+    bool m_focusAway = false;
 };
 
 }  // namespace commoncontrols

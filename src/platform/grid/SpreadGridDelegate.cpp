@@ -68,9 +68,12 @@ void SpreadGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const int sel = combo->isEditable() ? combo->findText(combo->currentText(), Qt::MatchExactly) : combo->currentIndex();
+        // Both read before either is stored: each change of the cell puts the cell back into
+        // the open editor.
+        const QString text = combo->currentText();
+        const int sel = combo->isEditable() ? combo->findText(text, Qt::MatchExactly) : combo->currentIndex();
+        model->setData(index, text, Qt::EditRole);
         model->setData(index, sel, RoleComboCurSel);
-        model->setData(index, combo->currentText(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -63,7 +63,10 @@ std::optional<PayloadDrag> PayloadDragOf(const QDropEvent& event, const QWidget&
     std::optional<NodePayload> payload = NodePayload::Decode(*event.mimeData());
     if (!payload) return std::nullopt;
     const QPointF p = event.position();
-    return PayloadDrag{DragContext{event.source(), Twips::fromPxX(int(p.x()), &w), Twips::fromPxY(int(p.y()), &w),
+    // A platform that does not tell the drag's source: the control the payload names in this window.
+    QObject* source = event.source();
+    if (!source && w.window()) source = w.window()->findChild<QObject*>(payload->sourceName);
+    return PayloadDrag{DragContext{source, Twips::fromPxX(int(p.x()), &w), Twips::fromPxY(int(p.y()), &w),
                                    DragContext::Over},
                        std::move(*payload)};
 }

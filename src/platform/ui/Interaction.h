@@ -35,6 +35,8 @@ struct FileRequest {
     QWidget* owner = nullptr;
     bool save = false;
     bool multiple = false;
+    // An open dialog that also takes the name of a file not there yet.
+    bool mayBeNew = false;
     QString title;
     QString folder;
     QString fileName;

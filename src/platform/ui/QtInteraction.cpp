@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +54,12 @@ MsgResult QtInteraction::message(const MessageRequest& request) {
     for (const auto& spec : specs) box.addButton(spec.button);
     std::size_t defaultIndex = (request.style & mb::DefaultButton3) ? 2 : (request.style & mb::DefaultButton2) ? 1 : 0;
     if (defaultIndex < specs.size()) box.setDefaultButton(specs[defaultIndex].button);
+    // The box is at least as wide as its whole title with the frame's buttons beside it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(request.title) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     // The busy cursor would hide that the box waits for the user.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -73,7 +81,9 @@ QAction* QtInteraction::popup(QMenu& menu, QPoint globalPx) { return menu.exec(g
 std::optional<QStringList> QtInteraction::fileDialog(const FileRequest& r) {
     QFileDialog dialog(r.owner, r.title, r.folder, r.filter);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(r.save ? QFileDialog::AnyFile : r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(r.save || r.mayBeNew ? QFileDialog::AnyFile
+                       : r.multiple         ? QFileDialog::ExistingFiles
+                                            : QFileDialog::ExistingFile);
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFiles();

@@ -34,10 +34,11 @@ QString localPath(QString path) {
 }
 
 QString fileDialog(bool save, QWidget* owner, const QString& folder, const QString& name, const QString& title,
-                   const QString& filter, bool* cancelled) {
+                   const QString& filter, bool* cancelled, bool mayBeNew = false) {
     platform::ui::FileRequest request;
     request.owner = owner ? owner : platform::ui::activeOwner();
     request.save = save;
+    request.mayBeNew = mayBeNew;
     request.title = title;
     const QString dir = localPath(folder);
     request.folder = QFileInfo(dir).isDir() ? dir : QDir::homePath();
@@ -125,6 +126,11 @@ QString VellumUtility::QtFilter(const QString& filter) {
 QString VellumUtility::OpenFileDialog(QWidget* owner, const QString& folder, const QString& fileName,
                                       const QString& title, const QString& filter, bool* cancelled) {
     return fileDialog(false, owner, folder, fileName, title, filter, cancelled);
+}
+
+QString VellumUtility::OpenOrNewFileDialog(QWidget* owner, const QString& folder, const QString& fileName,
+                                           const QString& title, const QString& filter, bool* cancelled) {
+    return fileDialog(false, owner, folder, fileName, title, filter, cancelled, true);
 }
 
 QString VellumUtility::SaveFileDialog(QWidget* owner, const QString& folder, const QString& proposedName,

@@ -61,6 +61,9 @@ public:
     // The chosen full path, or "" with cancelled set. filter: "Desc|patterns|Desc|patterns".
     static QString OpenFileDialog(QWidget* owner, const QString& folder, const QString& fileName, const QString& title,
                                   const QString& filter, bool* cancelled = nullptr);
+    // The same dialog, which also takes the name of a file not there yet.
+    static QString OpenOrNewFileDialog(QWidget* owner, const QString& folder, const QString& fileName,
+                                       const QString& title, const QString& filter, bool* cancelled = nullptr);
     // Asks before overwriting.
     static QString SaveFileDialog(QWidget* owner, const QString& folder, const QString& proposedName,
                                   const QString& title, const QString& filter, bool* cancelled = nullptr);

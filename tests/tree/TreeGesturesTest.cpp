@@ -1,0 +1,220 @@
+// The project tree driven with the mouse and keys in the program's window, its subsystems
+// installed, while a second process reads the project file: the pop-up of a right-clicked node
+// and Rename typed in place; a click that leaves the focus in the tree, then Edit > Delete...
+// asking "Delete Object"; a template dragged onto a folder just made.
+#include "dialogs/frmTemplateProperties.h"
+#include "editorcontrol/CQuilltextCtrl.h"
+#include "mainwindow/IObjectPanes.h"
+#include "mainwindow/IProjectTree.h"
+#include "mainwindow/ProgramFixture.h"
+#include "mainwindow/frmConfirmDeleteObject.h"
+#include "panes/TreeKeys.h"
+#include "platform/commoncontrols/TreeView.h"
+#include "platform/grid/SpreadGrid.h"
+#include "store/classApplicationSettings.h"
+#include "support/UserGestures.h"
+#include "PeerProcess.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TreeGestures : public lvtest::ProgramFixture {
+protected:
+    // How many rows the other process finds.
+    static QString rows(lvtest::PeerProcess& peer, const QString& table, const QString& where) {
+        peer.sql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS probe(x); DELETE FROM probe"));
+        return peer.sql(QStringLiteral("INSERT INTO probe SELECT 1 FROM %1 WHERE %2").arg(table, where));
+    }
+    static QLineEdit* labelEditor(commoncontrols::TreeView& tvw) {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return editor && tvw.isAncestorOf(editor) ? editor : nullptr;
+    }
+    static void settle() {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(TreeGestures, RightClickShowsTheNodesPopUpAndRenameTypesTheNewName) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
+    ASSERT_FALSE(about.isEmpty());
+    lvtest::PeerProcess peer(project);
+
+    // The right button opens the node under the pointer and shows the tree's pop-up there.
+    seam->expectPopup("mnuTreePopup", "mnuEditRename");
+    ASSERT_TRUE(lvtest::ClickNode(tvw, about, Qt::RightButton));
+    EXPECT_EQ(w->projectTreeSeam()->SelectedKey(), about);
+    QLineEdit* editor = labelEditor(tvw);
+    ASSERT_NE(editor, nullptr) << "Rename opened no editor on the node";
+    editor->selectAll();
+    QTest::keyClicks(editor, "Company");
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
+    EXPECT_EQ(w->projectTreeSeam()->NodeText(about), "Company");
+    EXPECT_EQ(w->findChild<QLabel*>("labTemplateTitle")->text(), "    Company");
+
+    // A recycle bin has its own pop-up; a click elsewhere dismisses it.
+    seam->expectPopup("mnuPopupRecycleBin", "");
+    ASSERT_TRUE(lvtest::ClickNode(tvw, "deletedtemplates", Qt::RightButton));
+    EXPECT_EQ(seam->pending(), "");
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// The click leaves the keys to the tree: Delete goes to the object, never into its code.
+TEST_F(TreeGestures, AClickedTemplateGoesToItsBinThroughDeleteObject) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
+    ASSERT_FALSE(about.isEmpty());
+    lvtest::PeerProcess peer(project);
+
+    ASSERT_TRUE(lvtest::ClickNode(tvw, about));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), &tvw);
+    auto* code = qobject_cast<quilltext::CQuilltextCtrl*>(w->hostedControl("txtCode"));
+    ASSERT_NE(code, nullptr);
+    const QString shown = code->Text();
+    ASSERT_FALSE(shown.isEmpty());
+
+    // Cancel first: nothing changes and the code is as it was.
+    seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
+        static_cast<frmConfirmDeleteObject&>(f).butCancel->click();
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditDelete").toStdString(), "");
+    EXPECT_EQ(code->Text(), shown);
+    EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
+    EXPECT_EQ(rows(peer, "Templates", "Name='About'").toStdString(), "ok 1");
+
+    seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
+        static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditDelete").toStdString(), "");
+    settle();
+    EXPECT_EQ(rows(peer, "Templates", "Name='About'").toStdString(), "ok 0");
+    EXPECT_EQ(rows(peer, "DeletedTemplates", "Name='About'").toStdString(), "ok 1");
+    EXPECT_TRUE(lvtest::treeKeyOf(*w, "tId=", "About").isEmpty());
+    EXPECT_EQ(seam->pending(), "");
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// A folder made and named in place sorts among its siblings once the pointer comes over the
+// tree, before the user aims: the template dragged onto it lands there.
+TEST_F(TreeGestures, ATemplateDraggedOntoAFolderJustMadeMovesThere) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
+    ASSERT_FALSE(about.isEmpty());
+    lvtest::PeerProcess peer(project);
+
+    ASSERT_TRUE(lvtest::ClickNode(tvw, "templates"));
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuInsert", "mnuInsertFolder").toStdString(), "");
+    QLineEdit* editor = labelEditor(tvw);
+    ASSERT_NE(editor, nullptr) << "the new folder took no name";
+    editor->selectAll();
+    QTest::keyClicks(editor, "Archive");
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    const QString archive = lvtest::treeKeyOf(*w, "mapt", "Archive");
+    ASSERT_FALSE(archive.isEmpty());
+
+    // The pointer comes over the tree; then the user aims at what the tree shows.
+    QTest::mouseMove(tvw.viewport(), QPoint(5, 5));
+    settle();
+    const QPoint from = lvtest::NodePoint(tvw, about);
+    const QPoint to = lvtest::NodePoint(tvw, archive);
+    EXPECT_TRUE(lvtest::DragWithLeftButton(*tvw.viewport(), from, *tvw.viewport(), to));
+    settle();
+    EXPECT_EQ(rows(peer, "Templates",
+                   "Name='About' AND FolderId=(SELECT Id FROM TemplateFolders WHERE Name='Archive')").toStdString(),
+              "ok 1");
+    commoncontrols::Node* moved = tvw.find(about);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->Parent(), nullptr);
+    EXPECT_EQ(moved->Parent()->Key(), archive);
+    EXPECT_EQ(seam->pending(), "");
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// The first start: the Products sample the recent list offers is the user's own copy, with its
+// content database beside it, so its table opens from the tree.
+TEST_F(TreeGestures, TheProductsSampleOpensItsTableAtTheFirstStart) {
+    lvtest::ScopedInteraction seam;
+    QString products;
+    {
+        classApplicationSettings first;
+        first.ReadSettings();
+        for (int i = 1; i <= classApplicationSettings::kRecentFiles; ++i)
+            if (first.Files(i).endsWith("/Samples/Products.lmd")) products = first.Files(i);
+        first.WriteSettings();
+    }
+    ASSERT_FALSE(products.isEmpty()) << "the recent list offers no Products sample";
+    frmMain* w = start(products);
+    ASSERT_NE(w, nullptr);
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString catalogue = lvtest::treeKeyOf(*w, "dbId=", "Catalogue");
+    ASSERT_FALSE(catalogue.isEmpty());
+    // The database's branch opened with its arrow lists its tables.
+    ASSERT_TRUE(lvtest::ClickNode(tvw, catalogue));
+    const QRect row = tvw.visualRect(tvw.indexOf(tvw.find(catalogue)));
+    QTest::mouseClick(tvw.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() - tvw.indentation() / 2, row.center().y()));
+    settle();
+    const QString table = "tbId=" + catalogue.mid(5) + "Products";
+    ASSERT_TRUE(lvtest::ClickNode(tvw, table));
+    settle();
+    auto* grid = w->findChild<platform::grid::SpreadGrid*>("dbTable");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_GT(grid->MaxRows(), 0);
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// Properties of a template, and Browse to the name of an object file that is not there yet:
+// OK exports the template into it.
+TEST_F(TreeGestures, BrowsingToANewObjectFileExportsTheTemplate) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
+    ASSERT_FALSE(about.isEmpty());
+    lvtest::PeerProcess peer(project);
+    const QString file = home.path() + "/Sites/About.lmvt";
+    ASSERT_FALSE(QFile::exists(file));
+
+    ASSERT_TRUE(lvtest::ClickNode(tvw, about));
+    seam->expectModal("frmTemplateProperties", [&](platform::ui::Form& f) {
+        auto& d = static_cast<frmTemplateProperties&>(f);
+        d.show();
+        QApplication::processEvents();
+        QTest::mouseClick(d.chkIsExternal, Qt::LeftButton, Qt::NoModifier, QPoint(6, d.chkIsExternal->height() / 2));
+        ASSERT_TRUE(d.butBrowse->isEnabled());
+        seam->expectFile(QStringList{file});
+        QTest::mouseClick(d.butBrowse, Qt::LeftButton);
+        EXPECT_EQ(d.txtExternalSource->text(), "About.lmvt");
+        QTest::mouseClick(d.butOK, Qt::LeftButton);
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditProperties").toStdString(), "");
+    settle();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(rows(peer, "Templates", "Name='About' AND IsExternal<>0 AND ExternalFilename='About.lmvt'").toStdString(), "ok 1");
+    ASSERT_FALSE(seam->fileRequests().isEmpty());
+    EXPECT_EQ(seam->pending(), "");
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+}  // namespace
