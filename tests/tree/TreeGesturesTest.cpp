@@ -215,6 +215,10 @@ TEST_F(TreeGestures, BrowsingToANewObjectFileExportsTheTemplate) {
     ASSERT_FALSE(seam->fileRequests().isEmpty());
     EXPECT_EQ(seam->pending(), "");
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+    // The project has an external object now: closing asks whether to synchronize.
+    seam->expectMessage("Do you want to synchronize the Project Database with external objects?", platform::ui::No);
+    w->close();
+    EXPECT_EQ(seam->pending(), "");
 }
 
 }  // namespace
