@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+class QWidget;
 
 namespace mainwindow {
 
@@ -90,6 +93,23 @@ public:
     // Opening and closing the info pane.
     virtual void ShowDebugPane() {}
     virtual void HideDebugPane() {}
+
+    // The info pane's tool bar tlbDebugPane has one receiver, in the publishing subsystem: a
+    // click on a button runs the handler registered for the button's key. A subsystem with
+    // buttons of its own there ("network", "zoomrelationships", "searchresults",
+    // "refreshsearch") registers each once it is installed, e.g.
+    //     window.publishingSeam()->SetInfoPaneButtonHandler("network", [&] { ShowNetwork(); });
+    // An empty handler takes the registration back. The view buttons ("network",
+    // "searchresults") are enabled while they have a handler, and their handler also runs when
+    // the pane opens again on their view; the other buttons keep the state their owner gives
+    // them with EnableInfoPaneButton.
+    virtual void SetInfoPaneButtonHandler(const QString& /*sKey*/, std::function<void()> /*handler*/) {}
+    virtual void EnableInfoPaneButton(const QString& /*sKey*/, bool /*bEnabled*/) {}
+    // Switches the open pane to the view of a view button: the log selector, the log tree and
+    // the tab control hidden, the view's control shown (the pane keeps it, and hides it when
+    // another view shows or the pane closes), its button pressed and the others released, the
+    // log-node buttons and their View tools disabled; the window is laid out again.
+    virtual void ShowInfoPaneView(const QString& /*sKey*/, QWidget* /*view*/) {}
 };
 
 }  // namespace mainwindow

@@ -6,6 +6,7 @@
 // its own without linking the main window.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace mainwindow {
 
@@ -17,6 +18,17 @@ public:
     // interface) this subsystem serves now; a subset of its interface's CommandKeys().
     virtual QStringList ServedKeys() const = 0;
     bool Serves(const QString& key) const { return ServedKeys().contains(key); }
+
+    // The main window asks again which keys are served when the subsystem says so (a
+    // project's engine came or went, a part of it was set): keys that became pending are
+    // disabled, keys served again get back the state they were given meanwhile.
+    void setServedKeysChanged(std::function<void()> notify) { m_servedKeysChanged = std::move(notify); }
+    void ServedKeysChanged() const {
+        if (m_servedKeysChanged) m_servedKeysChanged();
+    }
+
+private:
+    std::function<void()> m_servedKeysChanged;
 };
 
 }  // namespace mainwindow

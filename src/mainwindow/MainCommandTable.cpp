@@ -4,6 +4,7 @@
 // drop-down handlers of the tool-bar manager.
 #include "mainwindow/DropTexts.h"
 #include "mainwindow/ICodeWizards.h"
+#include "mainwindow/IDatabaseWizards.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IProjectWizards.h"
@@ -29,6 +30,7 @@
 #include "store/ObjectContent.h"
 #include "store/ProjectObject.h"
 
+#include <QPointer>
 #include <cmath>
 
 using platform::toolbars::Tool;
@@ -350,8 +352,20 @@ void frmMain::MainToolbars_ToolDropDown(Tool& tool, float x, float y) {
 }
 
 void frmMain::DisablePendingCommands() {
+    // A seam whose served keys change later (the publishing seam's engine comes with a
+    // project) says so, and the keys are asked again then.
+    const QPointer<frmMain> self(this);
+    for (mainwindow::ISeam* seam : std::initializer_list<mainwindow::ISeam*>{
+             m_tree, m_panes, m_wizards, m_syntax, m_publishing, m_references, m_search, m_table, m_codeWizards,
+             m_databaseWizards})
+        if (seam)
+            seam->setServedKeysChanged([self] {
+                if (self && self->isLoaded()) self->DisablePendingCommands();
+            });
     for (const QString& key : m_dispatcher.PendingKeys())
-        if (MainToolbars->hasTool(key)) m_menuState->DisableMenu(key);
+        if (MainToolbars->hasTool(key)) m_menuState->DisablePending(key);
+    // A key served since it was disabled for being pending gets its state back.
+    m_menuState->RestoreServed();
     // The controls the Edit commands work on come with the tree, the panes and the editor.
     if (!m_tree && !m_panes && !m_codeEditor)
         for (const char* key : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", "mnuEditSelectAll"})

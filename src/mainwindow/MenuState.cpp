@@ -46,7 +46,31 @@ MenuState::MenuState(platform::toolbars::ToolBarManager& tools, const commoncont
     : m_tools(tools), m_imlMain(imlMain), m_context(context) {}
 
 void MenuState::EnableMenu(const QString& sId, bool bState) {
-    m_tools.Tools(sId).setEnabled(bState && !IsPending(sId));
+    platform::toolbars::Tool& tool = m_tools.Tools(sId);
+    if (IsPending(sId)) {
+        m_pendingStates[sId] = bState;
+        tool.setEnabled(false);
+        return;
+    }
+    m_pendingStates.erase(sId);
+    tool.setEnabled(bState);
+}
+
+void MenuState::DisablePending(const QString& sId) {
+    platform::toolbars::Tool& tool = m_tools.Tools(sId);
+    m_pendingStates.try_emplace(sId, tool.Enabled());
+    tool.setEnabled(false);
+}
+
+void MenuState::RestoreServed() {
+    for (auto it = m_pendingStates.begin(); it != m_pendingStates.end();) {
+        if (IsPending(it->first) || !m_tools.hasTool(it->first)) {
+            ++it;
+            continue;
+        }
+        m_tools.Tools(it->first).setEnabled(it->second);
+        it = m_pendingStates.erase(it);
+    }
 }
 
 void MenuState::DisableMenu(const QString& sId) { EnableMenu(sId, false); }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 
 namespace commoncontrols {
 class ImageList;
@@ -29,8 +30,12 @@ public:
     bool IsPending(const QString& sId) const { return m_isPending && m_isPending(sId); }
 
     // Single tools; an unknown key fails with the manager's 35601. Enabling a pending key
-    // leaves it disabled.
+    // leaves it disabled: it keeps the state it was given for when it is served.
     void EnableMenu(const QString& sId, bool bState);
+    // Disables a pending key, keeping the state it had unless it was given one since.
+    void DisablePending(const QString& sId);
+    // The pending keys that are served now get the state they keep.
+    void RestoreServed();
     void DisableMenu(const QString& sId);
     bool MenuEnabled(const QString& sId) const;
     void ShowMenu(const QString& sId);
@@ -81,6 +86,8 @@ private:
     IToolStateContext& m_context;
     bool m_settingToolState = false;
     std::function<bool(const QString&)> m_isPending;
+    // The states the pending keys keep for when they are served.
+    std::map<QString, bool> m_pendingStates;
 };
 
 }  // namespace mainwindow

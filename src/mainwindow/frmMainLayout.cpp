@@ -31,9 +31,14 @@ int whole(double twips) { return static_cast<int>(std::lround(twips)); }
 
 // Sets the fields the layout owns; a control that does not fit keeps its place, as a failing
 // step of the layout is skipped.
-void place(QWidget* w, const L::Rect& r, unsigned fields) {
-    const double left = (fields & L::kLeft) ? r.left : Twips::left(w);
-    const double top = (fields & L::kTop) ? r.top : Twips::top(w);
+// A place is given in the coordinates of the control's parent; a control standing outside
+// the central area (the animation over the status bar) takes it in the inner area's.
+void place(QWidget* w, const L::Rect& r, unsigned fields, const QWidget* central) {
+    const QPoint shift = central && w->parentWidget() && !central->isAncestorOf(w)
+                             ? Twips::originIn(central, w->parentWidget())
+                             : QPoint();
+    const double left = (fields & L::kLeft) ? r.left + Twips::fromPxX(shift.x(), w) : Twips::left(w);
+    const double top = (fields & L::kTop) ? r.top + Twips::fromPxY(shift.y(), w) : Twips::top(w);
     const double width = (fields & L::kWidth) ? r.width : Twips::width(w);
     const double height = (fields & L::kHeight) ? r.height : Twips::height(w);
     if (width < 0 || height < 0) return;
@@ -111,7 +116,7 @@ void frmMain::Form_Resize() {
         if (QWidget* w = hostedControl(QString::fromLatin1(name))) w->setVisible(r.treeVisible);
     for (const L::Placement& p : L::Placements(r))
         if (QWidget* w = hostedControl(QString::fromLatin1(p.name), p.index))
-            platform::tryStep([&] { place(w, p.rect, p.fields); });
+            platform::tryStep([&] { place(w, p.rect, p.fields, centralWidget()); });
     // The picture container scrolls back to its start.
     if (QWidget* sc = hostedControl(QStringLiteral("scResource")))
         for (const char* scroll : {"HScroll", "VScroll"})

@@ -40,6 +40,10 @@ public:
         m_answer = answer;
     }
     const QString& Document() const { return m_tag; }
+    // The user asks for the document again (word wrap switched): a No is asked again.
+    void AskAgainAfterNo() {
+        if (m_answer == false) m_answer.reset();
+    }
 
     // The text to show, or nothing when the view keeps what it shows (no document, or a
     // large one the user did not agree to show).

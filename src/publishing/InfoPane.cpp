@@ -1,15 +1,23 @@
 #include "publishing/InfoPane.h"
 
 #include "editorcontrol/CQuilltextCtrl.h"
+#include "mainwindow/MainImages.h"
+#include "platform/commoncontrols/ImageList.h"
 #include "mainwindow/MenuState.h"
+#include "platform/ui/Error.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "publishing/MessagePane.h"
+#include "store/modShared.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -25,34 +33,41 @@ struct ButtonDef {
     const char* key;
     const char* tooltip;
     bool checkable;
+    const char* picture;  // its key in imlMain
 };
 
 const ButtonDef kPaneButtons[] = {
-    {"debugpane", "Close Info Pane (Ctrl-D)", true},
-    {"debug", "Show Debug and Publication Information", true},
-    {"network", "Show Relationships", true},
-    {"searchresults", "Show Search Results", true},
-    {"collapse", "Collapse Publication Tree", false},
-    {"showinbrowser", "Show In Browser", false},
-    {"gotodefinition", "Go To Definition", false},
-    {"launch", "Launch", false},
-    {"explore", "Explore", false},
-    {"refreshsearch", "Search Again", false},
-    {"zoomrelationships", "Show Relationships In Separate Window", false},
+    {"debugpane", "Close Info Pane (Ctrl-D)", true, "debugpane"},
+    {"debug", "Show Debug and Publication Information", true, "debuginfo"},
+    {"network", "Show Relationships", true, "network"},
+    {"searchresults", "Show Search Results", true, "searchinfo"},
+    {"collapse", "Collapse Publication Tree", false, "collapse"},
+    {"showinbrowser", "Show In Browser", false, "showinbrowser"},
+    {"gotodefinition", "Go To Definition", false, "definition"},
+    {"launch", "Launch", false, "launch"},
+    {"explore", "Explore", false, "explore"},
+    {"refreshsearch", "Search Again", false, "findagain"},
+    {"zoomrelationships", "Show Relationships In Separate Window", false, "relationships"},
 };
 
 const ButtonDef kZoomButtons[] = {
-    {"zoom", "Open in separate window", false},
-    {"wordwrap", "Toggle Word Wrap", true},
+    {"zoom", "Open in separate window", false, "zoom"},
+    {"wordwrap", "Toggle Word Wrap", true, "wordwrap"},
 };
 
-void addButtons(QToolBar* bar, const ButtonDef* defs, std::size_t n) {
+// The buttons show their pictures only, at the main list's size; the text stays the tool
+// tip's, and the key is the action's name.
+void addButtons(QToolBar* bar, const ButtonDef* defs, std::size_t n, const commoncontrols::ImageList* pictures) {
+    InfoPane::PictureBar(*bar);
     for (std::size_t i = 0; i < n; ++i) {
-        QAction* a = bar->addAction(QString::fromLatin1(defs[i].key));
+        const QString picture = QString::fromLatin1(defs[i].picture);
+        const QIcon icon = pictures && pictures->contains(picture) ? pictures->Icon(picture) : QIcon();
+        QAction* a = bar->addAction(icon, QString::fromLatin1(defs[i].tooltip));
         a->setObjectName(QString::fromLatin1(defs[i].key));
         a->setToolTip(QString::fromLatin1(defs[i].tooltip));
         a->setCheckable(defs[i].checkable);
     }
+    InfoPane::FitBar(*bar);
 }
 
 QAction* findButton(QToolBar* bar, const QString& key) {
@@ -109,7 +124,7 @@ InfoPane::InfoPane(const Controls& controls, mainwindow::MenuState& menus, QObje
     txtLineNumber->setMaximumWidth(Twips::toPxX(900, txtLineNumber));
     tlbZoom = new QToolBar(bar);
     tlbZoom->setObjectName(QStringLiteral("tlbZoom"));
-    addButtons(tlbZoom, kZoomButtons, std::size(kZoomButtons));
+    addButtons(tlbZoom, kZoomButtons, std::size(kZoomButtons), m_c.imlMain);
     barLayout->addWidget(labLineNumber);
     barLayout->addWidget(txtLineNumber);
     barLayout->addWidget(tlbZoom);
@@ -132,20 +147,75 @@ InfoPane::InfoPane(const Controls& controls, mainwindow::MenuState& menus, QObje
     page(tabs, CallStackTab)->layout()->addWidget(lvwCallStack);
 
     if (m_c.tlbDebugPane) {
-        addButtons(m_c.tlbDebugPane, kPaneButtons, std::size(kPaneButtons));
-        // The relationships and search-result views are not part of the program yet.
-        for (const char* key : {"network", "searchresults", "refreshsearch", "zoomrelationships"})
+        addButtons(m_c.tlbDebugPane, kPaneButtons, std::size(kPaneButtons), m_c.imlMain);
+        // The other views' buttons are enabled by their owners, the log-node buttons by the
+        // node chosen in the log tree.
+        for (const char* key : {"network", "searchresults", "refreshsearch", "zoomrelationships", "showinbrowser",
+                                "gotodefinition", "launch", "explore"})
             Button(QString::fromLatin1(key))->setEnabled(false);
         connect(m_c.tlbDebugPane, &QToolBar::actionTriggered, this,
                 [this](QAction* a) { ButtonClick(a->objectName()); });
     }
     connect(tlbZoom, &QToolBar::actionTriggered, this, [this](QAction* a) { ZoomClick(a->objectName()); });
+    connect(txtDocumentContent, &quilltext::CQuilltextCtrl::KeyDown, this, [this](platform::ui::KeyArgs& key) {
+        if (key.KeyCode == platform::ui::vbKey::F1) modShared::ShowHelp(kHelpContext, txtDocumentContent->window());
+    });
+    for (QObject* watched : {static_cast<QObject*>(rtxtMessages), static_cast<QObject*>(tabs),
+                             static_cast<QObject*>(tabs->tabBar())})
+        watched->installEventFilter(this);
+    txtLineNumber->installEventFilter(this);
+    // Pasted text too: digits only.
+    txtLineNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtLineNumber));
     connect(txtDocumentContent, &quilltext::CQuilltextCtrl::CursorMove, this, [this](int, int) {
         txtLineNumber->setText(QString::number(txtDocumentContent->GetCursorLine()));
     });
 }
 
 InfoPane::~InfoPane() = default;
+
+void InfoPane::PictureBar(QToolBar& bar) {
+    bar.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar.setIconSize(QSize(mainwindow::MainImages::kSize, mainwindow::MainImages::kSize));
+    bar.setMovable(false);
+    bar.setFloatable(false);
+    bar.setContentsMargins(0, 0, 0, 0);
+    if (bar.layout()) {
+        bar.layout()->setContentsMargins(0, 0, 0, 0);
+        bar.layout()->setSpacing(0);
+    }
+}
+
+void InfoPane::FitBar(QToolBar& bar) {
+    // The window places the bar and leaves its size alone: the size it needs, so that no
+    // button goes to an overflow menu.
+    bar.resize(bar.sizeHint());
+}
+
+bool InfoPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtLineNumber && event->type() == QEvent::KeyPress) {
+        // The characters typed go through the box's filter; other keys (moves, Tab,
+        // shortcuts) are the box's own.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        int keyAscii = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) keyAscii = 13;
+        else if (key->key() == Qt::Key_Backspace) keyAscii = 8;
+        else if (!key->text().isEmpty() && key->text().front().isPrint() && !(key->modifiers() & Qt::ControlModifier))
+            keyAscii = key->text().front().unicode();
+        else return false;
+        LineNumberKeyPress(keyAscii);
+        return keyAscii == 0;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        modShared::ShowHelp(kHelpContext, m_c.tabDebugInfo->window());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QIcon InfoPane::Picture(const QString& key) const {
+    return m_c.imlMain && m_c.imlMain->contains(key) ? m_c.imlMain->Icon(key) : QIcon();
+}
 
 QAction* InfoPane::Button(const QString& key) const { return findButton(m_c.tlbDebugPane, key); }
 QAction* InfoPane::ZoomButton(const QString& key) const { return findButton(tlbZoom, key); }
@@ -168,15 +238,49 @@ void InfoPane::ShowDebugPane(bool bRefreshLogs) {
         return;
     }
     // Every message asks for the pane: once it shows the debug view there is nothing to do.
-    const QAction* debug = Button(QStringLiteral("debug"));
-    if (IsOpen() && debug && debug->isChecked()) return;
+    const QString view = pressedView();
+    if (IsOpen() && view == QStringLiteral("debug")) return;
     m_menus.SetMenuState(QStringLiteral("mnuViewInfoPane"), 1);
     press(QStringLiteral("debugpane"), true);
     if (hooks.openBand) hooks.openBand();
-    // The relationships and search-result views are not there yet: the debug view.
-    press(QStringLiteral("debug"), true);
-    showDebugView(true);
+    // The view last chosen, the debug view when none was or its owner is not there.
+    if (view.isEmpty() || view == QStringLiteral("debug") || !hooks.showView || !hooks.showView(view)) {
+        press(QStringLiteral("debug"), true);
+        showDebugView(true);
+    }
     if (m_c.tlbDebugPane) m_c.tlbDebugPane->setVisible(true);
+}
+
+QString InfoPane::pressedView() const {
+    for (const char* key : {"debug", "network", "searchresults"})
+        if (const QAction* a = Button(QString::fromLatin1(key)); a && a->isChecked()) return QString::fromLatin1(key);
+    return {};
+}
+
+std::vector<QWidget*> InfoPane::otherViews() const {
+    std::vector<QWidget*> views;
+    for (QWidget* w : {m_c.NetWork1, m_c.tvwSearchResult})
+        if (w) views.push_back(w);
+    for (const auto& [key, w] : m_views)
+        if (w) views.push_back(w);
+    return views;
+}
+
+void InfoPane::ShowView(const QString& key, QWidget* view) {
+    if (view) m_views[key] = view;
+    for (const char* each : {"debug", "network", "searchresults"}) press(QString::fromLatin1(each), key == QLatin1String(each));
+    for (QWidget* w : {m_c.tvwPublicationLog, static_cast<QWidget*>(m_c.tabDebugInfo),
+                       static_cast<QWidget*>(m_c.cmbPublishLogs), static_cast<QWidget*>(m_c.tlbPublishLogs)})
+        if (w) w->setVisible(false);
+    for (QWidget* w : otherViews())
+        if (w != view) w->setVisible(false);
+    if (view) view->setVisible(true);
+    for (const char* each : {"collapse", "showinbrowser", "gotodefinition", "launch", "explore"})
+        if (QAction* a = Button(QString::fromLatin1(each))) a->setEnabled(false);
+    for (const char* tool : {"mnuViewShowInBrowser", "mnuViewShowInLumivarde", "mnuViewExplore", "mnuViewGoToDefinition",
+                             "mnuViewLaunch"})
+        platform::tryStep([&] { m_menus.EnableMenu(QString::fromLatin1(tool), false); });
+    if (hooks.layout) hooks.layout();
 }
 
 void InfoPane::HideDebugPane() {
@@ -186,6 +290,7 @@ void InfoPane::HideDebugPane() {
                        static_cast<QWidget*>(m_c.tabDebugInfo), m_c.NetWork1, static_cast<QWidget*>(m_c.tlbPublishLogs),
                        static_cast<QWidget*>(m_c.cmbPublishLogs), m_c.tvwSearchResult})
         if (w) w->setVisible(false);
+    for (QWidget* w : otherViews()) w->setVisible(false);
     if (hooks.closeBand) hooks.closeBand();
     if (hooks.layout) hooks.layout();
 }
@@ -216,7 +321,7 @@ void InfoPane::showDebugView(bool bandOpened) {
     for (QWidget* w : {m_c.tvwPublicationLog, static_cast<QWidget*>(m_c.tabDebugInfo),
                        static_cast<QWidget*>(m_c.cmbPublishLogs), static_cast<QWidget*>(m_c.tlbPublishLogs)})
         showTo(w, true);
-    for (QWidget* w : {m_c.NetWork1, m_c.tvwSearchResult}) showTo(w, false);
+    for (QWidget* w : otherViews()) showTo(w, false);
     for (const char* key : {"refreshsearch", "zoomrelationships"})
         if (QAction* a = Button(QString::fromLatin1(key))) a->setEnabled(false);
     if (changed && hooks.layout) hooks.layout();
@@ -263,6 +368,7 @@ void InfoPane::ZoomClick(const QString& key) {
             hooks.zoomDocument(DocumentRendering::TextOf(m_document.Document()),
                                DocumentRendering::PathOf(m_document.Document()));
     } else if (key == QStringLiteral("wordwrap")) {
+        m_document.AskAgainAfterNo();
         UpdateDocumentContent();
     }
 }

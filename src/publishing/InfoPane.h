@@ -6,10 +6,14 @@
 // and the layout stay the window's, reached through the hooks below.
 #include "publishing/DocumentRendering.h"
 
+#include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -19,6 +23,9 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 
+namespace commoncontrols {
+class ImageList;
+}
 namespace mainwindow {
 class MenuState;
 }
@@ -42,6 +49,8 @@ public:
         QWidget* tvwPublicationLog = nullptr;
         QWidget* NetWork1 = nullptr;
         QWidget* tvwSearchResult = nullptr;
+        // The main image list imlMain, whose pictures the pane's tool bars show.
+        const commoncontrols::ImageList* imlMain = nullptr;
     };
     // What the pane needs of the window: its inner height in twips, opening the pane's band
     // (the splitter placed, the edit pane restored) and closing it, and laying it out.
@@ -54,8 +63,13 @@ public:
         // unwrapped and "zoom" does nothing.
         DocumentRendering::Wrap wordWrap;
         std::function<void(const QString& text, const QString& file)> zoomDocument;
+        // Opening the pane on the relationships or search-results view ("network",
+        // "searchresults"): True when the view's owner showed it; the debug view otherwise.
+        std::function<bool(const QString& key)> showView;
     };
     static constexpr int kMinInnerHeight = 4600;
+    // The help context of the messages, the document view and the tab control.
+    static constexpr int kHelpContext = 11;
 
     InfoPane(const Controls& controls, mainwindow::MenuState& menus, QObject* parent = nullptr);
     ~InfoPane() override;
@@ -75,6 +89,15 @@ public:
 
     enum Tabs { MessagesTab = 0, BrowserTab = 1, DocumentTab = 2, IdentifiersTab = 3, OutputTab = 4, CallStackTab = 5 };
 
+    // A tool bar of the pane: pictures only at the main list's size, no handle, no margins;
+    // sized to hold every button once they are added.
+    static void PictureBar(QToolBar& bar);
+    static void FitBar(QToolBar& bar);
+
+    // A picture of imlMain (none for a key it does not hold): the call stack's and the
+    // identifiers' rows.
+    QIcon Picture(const QString& key) const;
+
     // The pane's buttons by key.
     QAction* Button(const QString& key) const;
     QAction* ZoomButton(const QString& key) const;
@@ -85,6 +108,10 @@ public:
     void ShowDebugPane(bool bRefreshLogs);
     void HideDebugPane();
     void ShowDebug();
+    // The view of the button key (the relationships or search-results view) in place of the
+    // debug view: its control shown and kept, the debug view's controls hidden, the log-node
+    // buttons and their View tools disabled.
+    void ShowView(const QString& key, QWidget* view);
     // View > Info Pane, by the tool's state after the click.
     void ViewInfoPane(bool bPressed, bool bRefreshLogs);
     void ButtonClick(const QString& key);
@@ -108,8 +135,13 @@ public:
     void BeginRun();
     void EndRun();
 
+protected:
+    // F1 in the messages and on the tab control opens the help of the pane.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
-    // "collapse", and the buttons whose commands belong to the log tree and the other views.
+    // Every button but "debugpane" and "debug", which open and close the pane and its debug
+    // view: the publishing hub is its one receiver (Publishing::SetInfoPaneButtonHandler).
     void ButtonClicked(const QString& key);
 
 private:
@@ -117,8 +149,14 @@ private:
     // Shows the debug view; the window is laid out again when the band opens or the view changed.
     void showDebugView(bool bandOpened);
 
+    // The pressed view button: "debug", "network", "searchresults" or "".
+    QString pressedView() const;
+    // The controls of the views other than the debug view.
+    std::vector<QWidget*> otherViews() const;
+
     Controls m_c;
     mainwindow::MenuState& m_menus;
+    std::map<QString, QPointer<QWidget>> m_views;
     DocumentRendering m_document;
 };
 

@@ -18,10 +18,23 @@ struct Writer {
         doc.paragraphs().append(RtfDocument::Paragraph{});
         write(text);
     }
+    // A line break inside the text ("\r\n", "\n" or "\r") starts the next paragraph, as
+    // it does where a message's own lines are appended.
     void write(const QString& text) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != u'\r' && text[i] != u'\n') continue;
+            append(QStringView(text).mid(start, i - start));
+            if (i == text.size()) break;
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            doc.paragraphs().append(RtfDocument::Paragraph{});
+            start = i + 1;
+        }
+    }
+    void append(QStringView text) {
         if (text.isEmpty()) return;
         RtfDocument::Run run;
-        run.text = text;
+        run.text = text.toString();
         run.bold = bold;
         run.color = color;
         doc.paragraphs().last().runs.append(run);
@@ -30,8 +43,10 @@ struct Writer {
 
 }  // namespace
 
-RtfDocument MessageLayout::MessageBlock(const lvengine::EngineMessage& m) {
+RtfDocument MessageLayout::MessageBlock(const lvengine::EngineMessage& m, const Format& running) {
     Writer w;
+    w.color = running.color;
+    w.bold = running.bold;
     w.line(QString());  // the blank line between messages
     switch (m.Status()) {
     case 0:
@@ -46,13 +61,14 @@ RtfDocument MessageLayout::MessageBlock(const lvengine::EngineMessage& m) {
         break;
     case 2:
         w.bold = true;
+        w.color.reset();
         break;
     case 3:
         w.bold = true;
         w.color = kBlue;
         w.line(QStringLiteral("Message"));
         break;
-    default: break;
+    default: break;  // the pane's running format, no heading
     }
     w.line(m.Title());
     w.bold = false;
@@ -62,6 +78,8 @@ RtfDocument MessageLayout::MessageBlock(const lvengine::EngineMessage& m) {
     if (!m.ComponentName().isEmpty()) w.line(QStringLiteral("\tComponent: ") + m.ComponentName());
     return w.doc;
 }
+
+RtfDocument MessageLayout::MessageBlock(const lvengine::EngineMessage& m) { return MessageBlock(m, Format{}); }
 
 RtfDocument MessageLayout::ProtocolLine(const QString& message, const QString& title) {
     Writer w;

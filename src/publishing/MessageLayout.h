@@ -23,6 +23,13 @@ public:
     // continues the pane's last one, then a blank line, the heading ("Error", "Warning" or
     // "Message"; none for plain text), the title, the tab-indented message and the
     // "Template: ", "Parameters: " and "Component: " lines of the texts that are set.
+    // A status outside 0 to 3 has no heading and keeps the format the pane's end carries.
+    struct Format {
+        std::optional<unsigned> color;
+        bool bold = false;
+    };
+    static platform::richtext::RtfDocument MessageBlock(const lvengine::EngineMessage& message,
+                                                        const Format& running);
     static platform::richtext::RtfDocument MessageBlock(const lvengine::EngineMessage& message);
     // Statuses 0, 1 and 3 open the info pane on its debug view.
     static bool OpensInfoPane(int status) { return status == 0 || status == 1 || status == 3; }

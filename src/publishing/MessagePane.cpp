@@ -183,6 +183,25 @@ qsizetype MessagePane::PlainLength() const {
     return doc->characterCount() - 1 + doc->blockCount() - 1 + m_pendingLength;
 }
 
+namespace {
+const RtfDocument::Run* lastRun(const RtfDocument& doc) {
+    const auto& paragraphs = doc.paragraphs();
+    for (auto p = paragraphs.crbegin(); p != paragraphs.crend(); ++p)
+        if (!p->runs.isEmpty()) return &p->runs.last();
+    return nullptr;
+}
+}  // namespace
+
+std::optional<unsigned> MessagePane::RunningColor() {
+    const RtfDocument::Run* run = lastRun(content());
+    return run ? run->color : std::nullopt;
+}
+
+bool MessagePane::RunningBold() {
+    const RtfDocument::Run* run = lastRun(content());
+    return run && run->bold;
+}
+
 void MessagePane::watchDocument() {
     if (m_watchedDocument == document()) return;
     if (m_watchedDocument) disconnect(m_watchedDocument, &QTextDocument::contentsChange, this, nullptr);

@@ -35,6 +35,10 @@ public:
     void AdjustMessageBuffer(bool bDeleteMessageLog, int lNumMessageMax);
     // The length of Text() without building it.
     qsizetype PlainLength() const;
+    // The colour and boldness of the pane's last text, which the next block written without
+    // formats of its own takes (none: the automatic colour).
+    std::optional<unsigned> RunningColor();
+    bool RunningBold();
 
 protected:
     void settle() const override;

@@ -176,7 +176,10 @@ void PublicationLogs::ShowSelectedLog() { ShowLog(SelectedLogId(), 0, false); }
 
 void PublicationLogs::CollapsePubTree() {
     if (!m_c.tvwPublicationLog) return;
-    for (Node* root : m_c.tvwPublicationLog->rootNodes()) root->setExpanded(false);
+    // Every node, so that a node opened again shows its children closed; a node that fails
+    // is left as it is.
+    for (Node* node : m_c.tvwPublicationLog->allNodes())
+        if (node) platform::tryStep([node] { node->setExpanded(false); });
 }
 
 bool PublicationLogs::LogNodeExists(const QString& sKey) const {
@@ -558,42 +561,44 @@ void PublicationLogs::ViewShowInLumivarde() {
         const auto tag = LogNodeTag::parse(selectedTag());
         const vellumkit::VellumFileName file(tag ? tag->path : QString());
         const bool wrap = m_pane.WordWrapOn();
-        std::optional<bool> answer;
-        // The size is known before anything is read, so a large file is asked about first.
-        auto agreed = [&](qint64 size) {
-            if (size <= DocumentRendering::kLargeDocument) return true;
-            answer = platform::ui::MsgBox(DocumentRendering::kLargeQuestion, mb::Question | mb::YesNo, kTitle) == platform::ui::Yes;
-            return *answer;
-        };
         QString text;
         qint64 size = 0;
         bool measured = false;
+        // A file on the server counts as size 0: no question and no line-length limit.
         if (file.IsFTPPath()) {
             const auto p = project();
             const auto profile = p ? p->Profiles().CurrentProfile() : nullptr;
             if (!profile) return;
             if (!m_ftp.FTPConnect(FtpSettings::of(*profile))) return;
             platform::ui::BusyCursor busy;
-            const auto remote = m_ftp.FTPFileSize(file.FullPath());
-            if (remote && !agreed(*remote)) return;
-            if (remote) text = m_ftp.FTPGetFile(file.FullPath());
+            if (m_ftp.FTPFileSize(file.FullPath())) text = m_ftp.FTPGetFile(file.FullPath());
         } else if (file.Exists()) {
             size = file.FileSize();
-            if (!agreed(size)) return;
             text = file.ReadAll();
             measured = true;
         }
         m_pane.controls().tabDebugInfo->setCurrentIndex(InfoPane::DocumentTab);
         QCoreApplication::processEvents();
         text = NormalizeLineBreaks(text);
+        std::optional<bool> answer;
+        const auto agreed = [&] {
+            if (size <= DocumentRendering::kLargeDocument) return true;
+            answer = platform::ui::MsgBox(DocumentRendering::kLargeQuestion, mb::Question | mb::YesNo, kTitle) == platform::ui::Yes;
+            return *answer;
+        };
+        // Nothing: the view keeps what it shows.
         std::optional<QString> shown;
         if (wrap) {
-            shown = m_pane.hooks.wordWrap ? m_pane.hooks.wordWrap(text, m_pane.txtDocumentContent->GetNumVisibleChars()) : text;
+            if (agreed())
+                shown = m_pane.hooks.wordWrap ? m_pane.hooks.wordWrap(text, m_pane.txtDocumentContent->GetNumVisibleChars())
+                                              : text;
         } else {
             const qint64 lines = text.count(u'\r') + 1;
             const qint64 average = measured ? std::llround(static_cast<double>(size) / static_cast<double>(lines)) : 0;
-            shown = average > DocumentRendering::kLongLines ? DocumentRendering::kLongLinesNotice : text;
+            if (average > DocumentRendering::kLongLines) shown = DocumentRendering::kLongLinesNotice;
+            else if (agreed()) shown = text;
         }
+        // Also after a refusal or a No, the view's tag names the new file.
         m_pane.SetPreview(file.FullPath() + QChar(0) + text, shown, answer ? answer : std::optional<bool>(true));
     } catch (const platform::Error& e) {
         if (e.number() == platform::ftp::ftperr::ConnectionLost || e.number() == TargetFtp::kErrConnect) return;

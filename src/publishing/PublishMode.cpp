@@ -79,9 +79,12 @@ void PublishMode::StatusBarInPublishMode(const StatusBar& bar, bool bRunAnimatio
         if (bar.panels[i]) bar.panels[i]->setVisible(i >= 3);
     if (bar.animation) {
         const int innerHeight = bar.innerHeightTwips ? bar.innerHeightTwips() : 0;
-        Twips::setGeometryTwips(bar.animation, 60, innerHeight - 260, Twips::width(bar.animation),
-                                Twips::height(bar.animation));
+        const QPoint shift = Twips::originIn(bar.innerArea, bar.animation->parentWidget());
+        Twips::setGeometryTwips(bar.animation, 60 + Twips::fromPxX(shift.x(), bar.animation),
+                                innerHeight - 260 + Twips::fromPxY(shift.y(), bar.animation),
+                                Twips::width(bar.animation), Twips::height(bar.animation));
         bar.animation->setVisible(true);
+        bar.animation->raise();
         if (bRunAnimation)
             bar.animation->Play();
         else

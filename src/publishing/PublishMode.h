@@ -40,6 +40,9 @@ public:
         platform::pictures::AnimatedPicture* animation = nullptr;
         QTimer* timer = nullptr;
         std::function<int()> innerHeightTwips;  // the window's inner height
+        // The widget whose top left is the inner area's (the animation's place is given
+        // there, whatever its parent); none: the animation's parent.
+        QWidget* innerArea = nullptr;
     };
     static constexpr int kShowMs = 1500;
     static constexpr int kHideMs = 500;

@@ -25,7 +25,9 @@
 #include "store/classApplicationSettings.h"
 #include "store/modShared.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -60,14 +62,28 @@ void quietly(F&& step) {
 
 Publishing::Publishing(mainwindow::MenuState& menus, platform::toolbars::ToolBarManager& tools, QWidget* owner,
                        QObject* parent)
-    : QObject(parent), m_menus(menus), m_tools(tools), m_owner(owner) {}
+    : QObject(parent), m_menus(menus), m_tools(tools), m_owner(owner) {
+    // The info pane's buttons of the publication-log tree.
+    SetInfoPaneButtonHandler(QStringLiteral("collapse"), [this] {
+        if (m_logs) m_logs->CollapsePubTree();
+    });
+    SetInfoPaneButtonHandler(QStringLiteral("showinbrowser"), [this] { ViewShowInBrowser(); });
+    SetInfoPaneButtonHandler(QStringLiteral("gotodefinition"), [this] { GoToLogObjectDefinition(); });
+    SetInfoPaneButtonHandler(QStringLiteral("launch"), [this] { ViewLaunch(); });
+    SetInfoPaneButtonHandler(QStringLiteral("explore"), [this] { ViewExplore(); });
+}
 
 Publishing::~Publishing() = default;
 
 void Publishing::setEngine(std::shared_ptr<lvengine::EngineTemplates> engine) {
     for (const auto& c : m_engineConnections) disconnect(c);
     m_engineConnections.clear();
+    const bool came = !m_engine && engine;
+    const bool went = m_engine && !engine;
     m_engine = std::move(engine);
+    // The commands that need an engine are served from now on, or no longer: the window asks
+    // again once the call that noticed it has returned.
+    if (came || went) QTimer::singleShot(0, this, [this] { ServedKeysChanged(); });
     if (!m_engine) return;
     using E = lvengine::EngineTemplates;
     using platform::ui::connectEvent;
@@ -128,6 +144,17 @@ lvengine::EngineTemplates& Publishing::engineOrRaise() const {
 }
 
 void Publishing::redraw(bool on) { m_tools.setRedraw(on); }
+
+platform::ui::MsgResult Publishing::messageBox(const QString& text, int style, const QString& title) {
+    // A box opened while the tools' redraw is off (a node click at a break, the end of a
+    // run) would leave the menu bar and the tool bars blank behind it until it closed.
+    const bool was = m_tools.Redraw();
+    if (!was) m_tools.setRedraw(true);
+    const auto restore = qScopeGuard([&] {
+        if (!was) m_tools.setRedraw(false);
+    });
+    return platform::ui::MsgBox(text, style, title);
+}
 
 void Publishing::findViews() {
     // The code pane's controls come with the code editor, after this subsystem was set up.
@@ -425,7 +452,7 @@ void Publishing::FinalizeGenerate() {
         if (!bCallStackFilled && m_info) m_info->lvwCallStack->clear();
         GlobalRoutines::PlaySoundFile(settings().objSoundFile);
         if (settings().bShowMessageBoxAfterPublication)
-            platform::ui::MsgBox(QStringLiteral("Publication is finished."), mb::Information, kTitle);
+            messageBox(QStringLiteral("Publication is finished."), mb::Information, kTitle);
         if (m_tree) m_tree->ClickSelectedNode(QString(), false, true);
         if (m_info) m_info->EndRun();
         if (m_engine && m_engine->Project()) {
@@ -572,7 +599,13 @@ void Publishing::ShowMessage(const lvengine::EngineMessage& message, QString* fo
         ShowDebugPane();
         if (m_info) m_info->ShowDebug();
     }
-    const auto block = MessageLayout::MessageBlock(message);
+    // A status without a format of its own writes on in the pane's running format.
+    MessageLayout::Format running;
+    if ((message.Status() < 0 || message.Status() > 3) && m_info) {
+        running.color = m_info->rtxtMessages->RunningColor();
+        running.bold = m_info->rtxtMessages->RunningBold();
+    }
+    const auto block = MessageLayout::MessageBlock(message, running);
     if (formatted) *formatted = block.toRtf();
     if (m_info) m_info->rtxtMessages->Append(block, settings().bDeleteMessageLog, settings().lNumMessageMax);
 }
@@ -611,7 +644,7 @@ void Publishing::HighlightTag() {
     if (!info) return;
     try {
         const Debugger::Highlight h = Debugger::HighlightFor(*info, settings());
-        if (h.showBox) platform::ui::MsgBox(h.boxText, mb::Exclamation, h.boxTitle);
+        if (h.showBox) messageBox(h.boxText, mb::Exclamation, h.boxTitle);
         if (h.errorBreak) bCallStackFilled = true;
         showRunningCodeTab();
         QApplication::processEvents();
@@ -631,8 +664,8 @@ void Publishing::HighlightTag() {
         FillCallStack();
     } catch (...) {
         const platform::Error e = platform::errorFromException(std::current_exception());
-        platform::ui::MsgBox(QStringLiteral("An error occurred during code highlighting.\r\n") + e.description(),
-                             mb::Exclamation, kTitle);
+        messageBox(QStringLiteral("An error occurred during code highlighting.\r\n") + e.description(), mb::Exclamation,
+                   kTitle);
     }
 }
 
@@ -657,6 +690,7 @@ void Publishing::FillCallStack() {
     list->clear();
     for (const auto& row : Debugger::CallStackRows(m_engine->CallStack())) {
         auto* item = new QTreeWidgetItem(list, {row.name, row.parameters});
+        item->setIcon(0, m_info->Picture(row.image));
         item->setData(0, Qt::UserRole, row.key);
         item->setData(0, Qt::UserRole + 1, row.kind);
         item->setData(0, Qt::UserRole + 2, row.image);
@@ -669,6 +703,7 @@ void Publishing::FillBreakIdentifiers(const lvengine::EngineParameterList* ident
     list->clear();
     for (const auto& row : Debugger::IdentifierRows(identifiers, settings().bShowSystemIdentifiers)) {
         auto* item = new QTreeWidgetItem(list, {row.name, row.value});
+        item->setIcon(0, m_info->Picture(row.image));
         item->setData(0, Qt::UserRole + 2, row.image);
     }
 }
@@ -743,6 +778,51 @@ void Publishing::ShowDebugPane() {
 
 void Publishing::HideDebugPane() {
     if (m_info) m_info->HideDebugPane();
+}
+
+namespace {
+bool isViewButton(const QString& key) { return key == QStringLiteral("network") || key == QStringLiteral("searchresults"); }
+}  // namespace
+
+void Publishing::setInfoPane(InfoPane* pane) {
+    if (m_info) disconnect(m_info, nullptr, this, nullptr);
+    m_info = pane;
+    if (!m_info) return;
+    connect(m_info, &InfoPane::ButtonClicked, this, &Publishing::InfoPaneButtonClick);
+    connect(m_info->lvwCallStack, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (item) CallStackItemClick(item->data(0, Qt::UserRole).toString());
+    });
+    m_info->hooks.showView = [this](const QString& key) {
+        const auto it = m_buttonHandlers.find(key);
+        if (it == m_buttonHandlers.end()) return false;
+        it->second();
+        return true;
+    };
+    for (const char* key : {"network", "searchresults"})
+        EnableInfoPaneButton(QString::fromLatin1(key), m_buttonHandlers.count(QString::fromLatin1(key)) != 0);
+}
+
+void Publishing::SetInfoPaneButtonHandler(const QString& sKey, std::function<void()> handler) {
+    if (handler) m_buttonHandlers[sKey] = std::move(handler);
+    else m_buttonHandlers.erase(sKey);
+    if (isViewButton(sKey)) EnableInfoPaneButton(sKey, m_buttonHandlers.count(sKey) != 0);
+}
+
+void Publishing::EnableInfoPaneButton(const QString& sKey, bool bEnabled) {
+    if (!m_info) return;
+    if (QAction* a = m_info->Button(sKey)) a->setEnabled(bEnabled);
+}
+
+void Publishing::ShowInfoPaneView(const QString& sKey, QWidget* view) {
+    if (m_info) m_info->ShowView(sKey, view);
+}
+
+void Publishing::InfoPaneButtonClick(const QString& sKey) {
+    const auto it = m_buttonHandlers.find(sKey);
+    if (it == m_buttonHandlers.end()) return;
+    // A copy: the handler may register again.
+    const std::function<void()> handler = it->second;
+    platform::tryStep(handler);
 }
 
 void Publishing::UpdateDocumentContent() {

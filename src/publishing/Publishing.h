@@ -5,11 +5,13 @@
 // has; a part not set leaves its steps out.
 #include "mainwindow/IPublishing.h"
 #include "platform/engine/EngineParameterList.h"
+#include "platform/ui/Interaction.h"
 #include "publishing/PublishMode.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QTabWidget;
@@ -57,7 +59,8 @@ public:
     void setPublicationLogs(IPublicationLogs* logs) { m_logs = logs; }
     void setPublishTarget(IPublishTarget* target) { m_target = target; }
     void setProjectProfiles(IProjectProfiles* profiles) { m_profiles = profiles; }
-    void setInfoPane(InfoPane* pane) { m_info = pane; }
+    // The info pane; its buttons' one receiver is connected here (InfoPaneButtonClick).
+    void setInfoPane(InfoPane* pane);
     InfoPane* infoPane() const { return m_info; }
     // The status bar's parts; the progress timer's ticks blink its text.
     void setStatusBar(const PublishMode::StatusBar& bar);
@@ -96,6 +99,12 @@ public:
     void ViewInfoPane() override;
     void ShowDebugPane() override;
     void HideDebugPane() override;
+    // The one registration of the info pane's buttons: every subsystem adds its own here.
+    void SetInfoPaneButtonHandler(const QString& sKey, std::function<void()> handler) override;
+    void EnableInfoPaneButton(const QString& sKey, bool bEnabled) override;
+    void ShowInfoPaneView(const QString& sKey, QWidget* view) override;
+    // The receiver of InfoPane::ButtonClicked: the handler registered for the key.
+    void InfoPaneButtonClick(const QString& sKey);
     void ClearDebugInfo(bool bNetworkSearch) override;
     void UpdateDocumentContent() override;
     void ViewShowInLumivarde() override;
@@ -147,6 +156,8 @@ private:
     void cancelAtParameters();
     void restoreAfterFailure();
     void redraw(bool on);
+    // A message box with the menu bar and the tool bars drawn behind it.
+    platform::ui::MsgResult messageBox(const QString& text, int style, const QString& title);
     void showRunningCodeTab();
     void findViews();
     lvengine::EngineTemplates& engineOrRaise() const;
@@ -166,6 +177,7 @@ private:
     QPointer<quilltext::CQuilltextCtrl> m_txtPreprocessedCode;
     QPointer<QTabWidget> m_tabCode;
     std::vector<QMetaObject::Connection> m_engineConnections;
+    std::map<QString, std::function<void()>> m_buttonHandlers;
     std::function<std::shared_ptr<lvengine::EngineTemplates>()> m_engineSource;
     // Takes the window's current engine object.
     void syncEngine() const;

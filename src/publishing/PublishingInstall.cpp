@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -57,8 +58,19 @@ public:
         c.tabDebugInfo = window.tabDebugInfo;
         c.tlbDebugPane = control<QToolBar>(client, "tlbDebugPane");
         c.cmbPublishLogs = control<QComboBox>(client, "cmbPublishLogs");
+        c.imlMain = window.imlMain;
         c.tlbPublishLogs = control<QToolBar>(client, "tlbPublishLogs");
-        for (const char* key : {"remove", "refresh"}) c.tlbPublishLogs->addAction(QString::fromLatin1(key))->setObjectName(QString::fromLatin1(key));
+        InfoPane::PictureBar(*c.tlbPublishLogs);
+        const std::pair<const char*, const char*> logButtons[] = {{"remove", "Remove the current log"},
+                                                                  {"refresh", "Refresh the publication tree"}};
+        for (const auto& [key, tip] : logButtons) {
+            const QString k = QString::fromLatin1(key);
+            QAction* a = c.tlbPublishLogs->addAction(window.imlMain->contains(k) ? window.imlMain->Icon(k) : QIcon(),
+                                                     QString::fromLatin1(tip));
+            a->setObjectName(k);
+            a->setToolTip(QString::fromLatin1(tip));
+        }
+        InfoPane::FitBar(*c.tlbPublishLogs);
         auto* tree = control<commoncontrols::TreeView>(client, "tvwPublicationLog");
         tree->setImageList(publicationImages(window, tree));
         c.tvwPublicationLog = tree;
@@ -132,7 +144,9 @@ void InstallPublishing(frmMain& window) {
         if (auto* syntax = w->syntaxModuleSeam()) syntax->ZoomDocument(text, file, highlight, start, length, onTop, w, false);
     };
 
-    auto* animation = new platform::pictures::AnimatedPicture(window.centralWidget());
+    // The animation stands over the status bar's panel "anim"; its place is given in the
+    // window's inner area, which takes the status bar in.
+    auto* animation = new platform::pictures::AnimatedPicture(window.statusBar());
     animation->setObjectName(QStringLiteral("aniAnimation"));
     animation->setVisible(false);
     animation->SetData(shippedpictures::PublishingAnimation());
@@ -146,6 +160,13 @@ void InstallPublishing(frmMain& window) {
     bar.animation = animation;
     bar.timer = timer;
     bar.innerHeightTwips = [w] { return w->clientHeightTwips(); };
+    bar.innerArea = window.centralWidget();
+    // The progress panel's text at the window's creation; the two panels of publish mode,
+    // the first with room for the animation, hidden until a run.
+    if (auto* progress = qobject_cast<QLabel*>(bar.inProgress)) progress->setText(QStringLiteral("Publication in progress..."));
+    if (bar.panels[3]) bar.panels[3]->setMinimumWidth(Twips::toPxX(60 + 570 + 60, bar.panels[3]));
+    for (int i = 3; i < 5; ++i)
+        if (bar.panels[i]) bar.panels[i]->setVisible(false);
     hub.setStatusBar(bar);
 
     hub.setInfoPane(&pane);

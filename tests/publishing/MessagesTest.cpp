@@ -112,6 +112,33 @@ TEST(MessageLayout, EachStatusHasItsBlock) {
     EXPECT_EQ(formatted(MessageLayout::ProtocolLine("upload", "FTP")), (QStringList{"", "*6400:FTP", "6400:\tupload"}));
 }
 
+TEST(MessageLayout, ALineBreakInAMessageStartsItsNextLineAndAnUnknownStatusWritesOn) {
+    struct Case {
+        const char* name;
+        int status;
+        QString title, text;
+        MessageLayout::Format running;
+        QStringList expected;
+    } cases[] = {
+        {"CR LF", 0, "Bad", "first\r\nsecond", {}, {"", "", "*ff0000:Error", "*ff0000:Bad", "ff0000:\tfirst", "ff0000:second"}},
+        {"LF and CR", 1, "Two\nlines", "a\rb", {}, {"", "", "*ff:Warning", "*ff:Two", "*ff:lines", "ff:\ta", "ff:b"}},
+        {"a break at the end", 3, "T", "end\r\n", {}, {"", "", "*ff:Message", "*ff:T", "ff:\tend", ""}},
+        {"status 7 after a blue message", 7, "Odd", "text", {0x0000FF, false}, {"", "", "ff:Odd", "ff:\ttext"}},
+        {"status -1 on a bold red end", -1, "Odd", "text", {0xFF0000, true}, {"", "", "*ff0000:Odd", "ff0000:\ttext"}},
+        {"status 2 keeps no running colour", 2, "Plain", "text", {0x0000FF, false}, {"", "", "*auto:Plain", "auto:\ttext"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatted(MessageLayout::MessageBlock(*message(c.status, c.title, c.text), c.running)), c.expected)
+            << c.name;
+    }
+    // In the pane the break is one line break: no blank line between the two lines.
+    publishing::MessagePane pane;
+    pane.Append(MessageLayout::MessageBlock(*message(0, "Bad", "first\r\nsecond")), false, 3000);
+    EXPECT_EQ(pane.Text(), "\r\n\r\nError\r\nBad\r\n\tfirst\r\nsecond");
+    EXPECT_EQ(pane.RunningColor(), std::optional<unsigned>(0xFF0000));
+    EXPECT_FALSE(pane.RunningBold());
+}
+
 TEST(MessageLayout, TheTraceLeavesOutThePasswordCommand) {
     struct Case {
         const char* line;
@@ -337,7 +364,7 @@ TEST(MessagePane, WaitingMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
     // Read between appends, by the length, the text, the selection and the RTF.
     const qsizetype length = pane.PlainLength();
     EXPECT_EQ(length, pane.Text().size());
-    EXPECT_TRUE(pane.Text().endsWith("T\r\n\ttwo\r\n\n\tsecond line")) << pane.Text().toStdString();
+    EXPECT_TRUE(pane.Text().endsWith("T\r\n\ttwo\r\n\tsecond line")) << pane.Text().toStdString();
     pane.Append(block("three"), true, 3000);
     EXPECT_EQ(pane.SelStart(), pane.Text().size());
     EXPECT_EQ(RtfDocument::fromRtf(pane.TextRTF()).toPlainText(), pane.Text());

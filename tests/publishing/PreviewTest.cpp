@@ -62,7 +62,7 @@ struct PreviewFixture : LogsFixture {
 
 }  // namespace
 
-TEST(Preview, SizesAroundTheLimitAskFromTheSizeFirst) {
+TEST(Preview, SizesAroundTheLimitAskAndANoStillNamesTheNewFile) {
     PreviewFixture f;
     const QByteArray smallText = lines(20000, 'a');
     const QByteArray largeText = lines(20001, 'b');
@@ -77,7 +77,13 @@ TEST(Preview, SizesAroundTheLimitAskFromTheSizeFirst) {
     f.ui->expectMessage("You are about to preview a very large document.", platform::ui::No);
     f.select(LogNodeKind::PublishedTemplate, large);
     f.logs->ViewShowInLumivarde();
-    EXPECT_EQ(f.previewed(), small);  // No: the large file was not read
+    // No: the view keeps its text, its tag names the new file, and switching word wrap asks
+    // again for it.
+    EXPECT_EQ(f.previewed(), large);
+    EXPECT_EQ(f.prepared(), QString::fromLatin1(largeText));
+    EXPECT_TRUE(f.shown().startsWith(QString(98, 'a')));
+    f.ui->expectMessage("You are about to preview a very large document.", platform::ui::No);
+    f.info->ZoomClick("wordwrap");
     EXPECT_TRUE(f.shown().startsWith(QString(98, 'a')));
     f.ui->expectMessage("You are about to preview a very large document.", platform::ui::Yes);
     f.logs->ViewShowInLumivarde();
@@ -140,18 +146,18 @@ TEST(Preview, FilesOnTheServer) {
     f.select(LogNodeKind::PublishedTemplate, "ftp:\\site\\page.htm");
     f.logs->ViewShowInLumivarde();
     EXPECT_EQ(f.prepared(), "line one\r\nline two\r\n");
-    // A large file on the server is asked about from its size, before it is fetched.
-    f.ui->expectMessage("You are about to preview a very large document.", platform::ui::No);
+    // A large file on the server is shown without the question.
     f.select(LogNodeKind::PublishedTemplate, "ftp:/site/big.htm");
     f.logs->ViewShowInLumivarde();
-    EXPECT_EQ(f.prepared(), "line one\r\nline two\r\n");
+    EXPECT_EQ(f.prepared(), QString(30000, 'z'));
+    EXPECT_EQ(f.shown(), QString(30000, 'z'));
 
     // A server that cannot be reached shows nothing and says nothing.
     f.ftp.Disconnect();
     profile->setFTPPort(closedPort());
     f.select(LogNodeKind::PublishedTemplate, "ftp:/site/page.htm");
     f.logs->ViewShowInLumivarde();
-    EXPECT_EQ(f.prepared(), "line one\r\nline two\r\n");
+    EXPECT_EQ(f.prepared(), QString(30000, 'z'));
     EXPECT_EQ(f.ui->pending(), "");
 }
 

@@ -35,6 +35,11 @@ void Twips::setGeometryTwips(QWidget* w, double left, double top, double width, 
     w->setGeometry(toPxX(left, w), toPxY(top, w), toPxX(width, w), toPxY(height, w));
 }
 
+QPoint Twips::originIn(const QWidget* area, const QWidget* in) {
+    if (!area || !in || area == in) return {};
+    return in->mapFromGlobal(area->mapToGlobal(QPoint()));
+}
+
 double Twips::left(const QWidget* w) { return fromPxX(w->x(), w); }
 double Twips::top(const QWidget* w) { return fromPxY(w->y(), w); }
 double Twips::width(const QWidget* w) { return fromPxX(w->width(), w); }

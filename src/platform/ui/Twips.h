@@ -25,6 +25,10 @@ public:
     static double twipsPerPixelY(const QWidget* w) { return 1440.0 / dpiY(w); }
 
     static void setGeometryTwips(QWidget* w, double left, double top, double width, double height);
+    // Where the origin of area lies in the coordinates of in, in pixels (both in one window):
+    // for a place given in the window's inner area and a control standing elsewhere, such as
+    // the status bar.
+    static QPoint originIn(const QWidget* area, const QWidget* in);
     // The widget's geometry relative to its parent, in twips (left, top, width, height).
     static double left(const QWidget* w);
     static double top(const QWidget* w);
