@@ -352,6 +352,32 @@ TEST_F(ProgramInfoPane, TheLineBoxTakesDigitsAndEnterGoesToTheLine) {
     EXPECT_EQ(seam->pending(), "");
 }
 
+TEST_F(ProgramInfoPane, ALargePageAnsweredNoIsAskedForAgainWhenWordWrapIsSwitched) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString homeKey = lvtest::treeKeyOf(*w, "tId=", "Home");
+    editCode(*w, homeKey, [](const QString& code) {
+        QString lines;
+        for (int i = 0; i < 300; ++i) lines += "\r\n<p>" + QString(90, 'x') + "</p>";
+        return code + lines;
+    });
+    w->projectTreeSeam()->ClickSelectedNode(homeKey, false, false);
+    ASSERT_TRUE(lvtest::chooseMenu(*w, "Publish", "Publish"));
+    ASSERT_GT(QFileInfo(site + "/index.html").size(), 20000);
+    auto* document = editor(*w, "txtDocumentContent");
+    ASSERT_NE(document, nullptr);
+
+    // No: the view keeps what it showed; switching word wrap asks again for this page.
+    seam->expectMessage("You are about to preview a very large document.", platform::ui::No);
+    ASSERT_TRUE(lvtest::clickNode(*logTree(*w), topNode(*w, "Home")));
+    EXPECT_EQ(document->Text(), "");
+    seam->expectMessage("You are about to preview a very large document.", platform::ui::Yes);
+    ASSERT_TRUE(lvtest::clickButton(w->findChild<QToolBar*>("tlbZoom"), "wordwrap"));
+    EXPECT_TRUE(document->Text().contains(QString(90, 'x'))) << document->Text().left(200).toStdString();
+    EXPECT_EQ(seam->pending(), "");
+}
+
 TEST_F(ProgramInfoPane, F1OpensTheHelpOfThePaneWhereItIsPressed) {
     lvtest::ScopedInteraction seam;
     frmMain* w = open();
