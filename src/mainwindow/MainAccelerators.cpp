@@ -63,7 +63,10 @@ bool KeptByControl(ActiveControl active, const QString& focusName, const QKeyEve
             case ActiveControl::Parameters:
             case ActiveControl::ProjectTree:
             case ActiveControl::PublicationLog: return true;
-            default: return focusName == QLatin1String("picGIF");
+            default:
+                // The info pane's messages, document view and tab strip have help of their own.
+                return focusName == QLatin1String("picGIF") || focusName == QLatin1String("rtxtMessages") ||
+                       focusName == QLatin1String("txtDocumentContent") || focusName == QLatin1String("tabDebugInfoTabs");
         }
     }
     switch (active) {

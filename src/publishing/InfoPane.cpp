@@ -160,6 +160,8 @@ InfoPane::InfoPane(const Controls& controls, mainwindow::MenuState& menus, QObje
     connect(txtDocumentContent, &quilltext::CQuilltextCtrl::KeyDown, this, [this](platform::ui::KeyArgs& key) {
         if (key.KeyCode == platform::ui::vbKey::F1) modShared::ShowHelp(kHelpContext, txtDocumentContent->window());
     });
+    // The tab strip takes the focus for the tab control; its name tells the window's keys so.
+    tabs->tabBar()->setObjectName(QStringLiteral("tabDebugInfoTabs"));
     for (QObject* watched : {static_cast<QObject*>(rtxtMessages), static_cast<QObject*>(tabs),
                              static_cast<QObject*>(tabs->tabBar())})
         watched->installEventFilter(this);
