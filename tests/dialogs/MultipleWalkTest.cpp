@@ -58,7 +58,8 @@ protected:
     }
     dialogs::MultiSelection selection() {
         return [this](std::int32_t id, QStringList& folders) {
-            if (onSelected) onSelected(id);
+            // A copy runs: the hook may clear itself while it runs.
+            if (auto hook = onSelected) hook(id);
             if (!ticked.contains(id)) return false;
             folders = ticked.value(id);
             return true;

@@ -32,10 +32,23 @@ DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* p
         if (!m_data.AllRowsKnown() && value == m_grid.verticalScrollBar()->maximum()) m_data.ReadAllRows();
         readVisible();
     });
-    m_grid.viewport()->installEventFilter(this);
-    m_grid.verticalHeader()->viewport()->installEventFilter(this);
+    m_viewport = m_grid.viewport();
+    m_headerViewport = m_grid.verticalHeader()->viewport();
+    m_viewport->installEventFilter(this);
+    m_headerViewport->installEventFilter(this);
+    // The grid may go first: its viewports then stop being watched at once.
+    connect(&m_grid, &QObject::destroyed, this, [this] { removeFilters(); });
     m_grid.setCellSource(this, this);
     Rebind();
+}
+
+DataGridBinding::~DataGridBinding() { removeFilters(); }
+
+void DataGridBinding::removeFilters() {
+    if (m_viewport) m_viewport->removeEventFilter(this);
+    if (m_headerViewport) m_headerViewport->removeEventFilter(this);
+    m_viewport = nullptr;
+    m_headerViewport = nullptr;
 }
 
 int DataGridBinding::AddNewMode() const { return m_data.EditMode() == DataControl::EditAdd ? 2 : 0; }
@@ -78,7 +91,8 @@ void DataGridBinding::setSelectedRows(QList<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.removeIf([this](int r) { return r < 0 || r >= m_data.RecordCount(); });
-    if (rows == m_selected) return;
+    // Sizes first: the element comparison of two empty lists hands memcmp no data at all.
+    if (rows.size() == m_selected.size() && std::equal(rows.cbegin(), rows.cend(), m_selected.cbegin())) return;
     m_selected = rows;
     if (m_selected.isEmpty()) m_anchor = -1;
     showSelection();
@@ -206,17 +220,23 @@ void DataGridBinding::onCurrentCellChanged(int row, int previousRow) {
 }
 
 bool DataGridBinding::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        readVisible();
-    if (watched == m_grid.viewport() && event->type() == QEvent::MouseButtonPress) setSelectedRows({});
-    if (watched == m_grid.verticalHeader()->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-            pressRowHeader(m_grid.verticalHeader()->logicalIndexAt(mouse->position().toPoint()), mouse->modifiers());
-        return true;
+    // Only the events the binding acts on, and only from the two viewports it watches, as
+    // they were at the start: the filter also sees the events of a grid being destroyed, whose
+    // members are no longer there to be asked.
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::Resize && type != QEvent::Show) return QObject::eventFilter(watched, event);
+    if (watched != m_viewport && watched != m_headerViewport) return QObject::eventFilter(watched, event);
+    if (watched == m_viewport) {
+        if (type == QEvent::MouseButtonPress) setSelectedRows({});
+        else if (!press) readVisible();
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
+    if (!press) return QObject::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton)
+        pressRowHeader(m_grid.verticalHeader()->logicalIndexAt(mouse->position().toPoint()), mouse->modifiers());
+    return true;
 }
 
 }  // namespace platform::grid

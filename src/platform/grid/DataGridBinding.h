@@ -10,6 +10,8 @@
 // cells and columns are never selected, and a click into a cell or typing ends the selection.
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include "platform/grid/CellSource.h"
@@ -23,6 +25,7 @@ class DataGridBinding : public QObject, private CellSource {
     Q_OBJECT
 public:
     DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* parent = nullptr);
+    ~DataGridBinding() override;
 
     // 2 while the new-record row holds pending values (the grid's add-new state), else 0.
     int AddNewMode() const;
@@ -52,6 +55,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void pressRowHeader(int row, Qt::KeyboardModifiers modifiers);
     void showSelection();
+    void removeFilters();
 
     SpreadGrid& m_grid;
     DataControl& m_data;
@@ -60,6 +64,8 @@ private:
     QList<int> m_selected;
     int m_anchor = -1;
     bool m_keepSelection = false;
+    QPointer<QWidget> m_viewport;
+    QPointer<QWidget> m_headerViewport;
 };
 
 }  // namespace platform::grid
