@@ -35,6 +35,8 @@ void EngineParser::SetCode(const QString& code, const QString& tagStart, const Q
     m_succeeded = false;
     m_errorPosition = 0;
     m_errorText.clear();
+    m_nesting = 0;
+    m_deepestTag = 0;
 }
 
 void EngineParser::ParseElements(const EngineParameterList& identifiers, bool resolveText, bool skipComments) {
@@ -59,6 +61,8 @@ std::shared_ptr<EngineParseElement> EngineParser::Element(qsizetype index) const
 std::optional<EngineParser::Failure> EngineParser::split(bool strict, const EngineParameterList* resolve,
                                                          bool skipComments) {
     m_elements.clear();
+    m_nesting = 0;
+    m_deepestTag = 0;
     LineCounter lines(m_code);
     const qsizetype size = m_code.size();
     qsizetype textStart = 0;  // the text element in progress starts here
@@ -109,6 +113,10 @@ std::optional<EngineParser::Failure> EngineParser::split(bool strict, const Engi
                                                        ? QStringLiteral("Attribute syntax error")
                                                        : QStringLiteral("Tag is not closed")};
             break;
+        }
+        if (scan.depth > m_nesting) {
+            m_nesting = scan.depth;
+            m_deepestTag = open;
         }
         const qsizetype end = scan.end + m_tagEnd.size();
         addText(open);

@@ -24,6 +24,10 @@ public:
     bool Succeeded() const { return m_succeeded; }
     qsizetype ErrorPosition() const { return m_errorPosition; }
     const QString& ErrorText() const { return m_errorText; }
+    // The most tags open inside each other in the last parse (1 for tags without tags in their
+    // attributes, 0 without tags), and the TS of the first tag that reached it.
+    int NestingDepth() const { return m_nesting; }
+    qsizetype DeepestTagPosition() const { return m_deepestTag; }
 
     // The top-level elements in text order, from 1; 9 outside 1..ElementCount.
     qsizetype ElementCount() const { return m_elements.size(); }
@@ -46,6 +50,8 @@ private:
     bool m_succeeded = false;
     qsizetype m_errorPosition = 0;
     QString m_errorText;
+    int m_nesting = 0;
+    qsizetype m_deepestTag = 0;
 };
 
 }  // namespace lvengine

@@ -4,6 +4,7 @@
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Workspace.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/PaletteFile.h"
@@ -211,11 +212,17 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade) {
     const QFileInfo info(path);
     if (!info.exists()) cannotOpen(QStringLiteral("the file %1 does not exist.").arg(path));
     if (!info.isFile()) cannotOpen(QStringLiteral("%1 is not a file.").arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) cannotOpen(QStringLiteral("the file %1 cannot be read.").arg(path));
-    const QByteArray header = f.read(100);
-    f.close();
-    if (!header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+    // The header is read from the file only while no connection of this process has it open:
+    // closing a descriptor of the file would drop SQLite's locks on it. Open already, it is
+    // an SQLite file, and SQLite tells its application id.
+    const bool openHere = dao::DBEngine::OpenInThisProcess(path);
+    QByteArray header;
+    if (!openHere) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) cannotOpen(QStringLiteral("the file %1 cannot be read.").arg(path));
+        header = f.read(100);
+    }
+    if (!openHere && !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
         const QByteArray signature = header.mid(4, 15);
         if (signature == "Standard Jet DB" || signature == "Standard ACE DB")
             err::raise(err::AccessDatabase, src("OpenProject"),
@@ -223,15 +230,19 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade) {
         err::raise(err::NotAProject, src("OpenProject"),
                    QStringLiteral("The file %1 is not a Lumivarde project database.").arg(path));
     }
-    if (header.size() < 100) cannotOpen(QStringLiteral("the file %1 is truncated.").arg(path));
-    const auto applicationId = qFromBigEndian<qint32>(header.constData() + 68);
-    if (applicationId != ProjectSchema::kApplicationId)
-        err::raise(err::NotAProject, src("OpenProject"),
-                   QStringLiteral("The file %1 is not a Lumivarde project database.").arg(path));
+    if (!openHere && header.size() < 100) cannotOpen(QStringLiteral("the file %1 is truncated.").arg(path));
+    const auto notAProject = [&] {
+        err::raise(err::NotAProject, src("OpenProject"), QStringLiteral("The file %1 is not a Lumivarde project database.").arg(path));
+    };
+    if (!openHere && qFromBigEndian<qint32>(header.constData() + 68) != ProjectSchema::kApplicationId) notAProject();
 
     const QString canonical = info.canonicalFilePath();
     try {
         m_db = dao::Engine().OpenDatabase(canonical);
+        if (openHere) {
+            dao::Statement id(m_db->connection(), QStringLiteral("PRAGMA application_id"), src("OpenProject"), 3197);
+            if (!id.step() || id.int64(0) != ProjectSchema::kApplicationId) notAProject();
+        }
         // The version, layout, settings and profiles in one read of the file; an upgrade
         // writes between the version and the rest.
         std::optional<dao::ReadTransaction> reading(std::in_place, *m_db);

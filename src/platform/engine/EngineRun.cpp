@@ -35,6 +35,12 @@ namespace {
 
 // How deep component calls and nested documents may go.
 constexpr std::size_t kMaxDepth = 64;
+// How deep blocks may stand inside blocks, and tags inside the attribute values of tags, in
+// one code text; and how many such levels a run may stand in at once, whatever they are
+// (blocks, attribute values, Resolve tags, components): each level is run by a call of its
+// own, so the bound keeps the machine stack far from its end.
+constexpr int kMaxNesting = 200;
+constexpr int kMaxRunLevels = 1000;
 constexpr int kEventInterval = 30;
 // Reading the clock costs more than running most elements: it is read every few elements.
 constexpr int kElementsPerClockRead = 16;
@@ -53,8 +59,18 @@ enum Cmd {
     DestroyObject = 84
 };
 
-// More passes of a While loop end it with an error.
+// More passes of a While loop (or of a For loop inside an attribute value) end it with an error.
 constexpr int kMaxWhilePasses = 100000;
+
+// The most characters one document may hold, and the most bytes a run may write: far beyond
+// any real site, but short of what ends the program.
+EngineRun::OutputLimits& outputLimits() {
+    static EngineRun::OutputLimits limits;
+    return limits;
+}
+
+// The document in progress passed its bound: it ends, unwritten, and the run goes on.
+struct OutputTooLarge {};
 
 // Ends the run from any depth; never a platform::Error, so no element swallows it.
 struct StopRun {};
@@ -157,6 +173,20 @@ QString withoutTabCrLf(QString s) {
 
 }  // namespace
 
+// The blocks of one list of elements, matched once: where the block that each opening tag
+// begins ends (-1 when it has no end), and its inner tags at its own level (the first Else of
+// an If, every Case and CaseElse of a Select). Blocks of the same kind nest; a closing tag
+// closes the innermost open block of its kind.
+struct EngineBlockTable {
+    struct Block {
+        qsizetype end = -1;
+        std::vector<qsizetype> inner;
+    };
+    std::vector<Block> blocks;  // by element; empty when the list opens no block
+    int depth = 0;              // the most blocks open at one element
+    qsizetype deepest = -1;     // the element whose block first reached that depth
+};
+
 // The parsed form of a code text, shared by the objects of a run whose code is the same.
 struct EngineParsedCode {
     QList<std::shared_ptr<EngineParseElement>> elements;
@@ -167,6 +197,7 @@ struct EngineParsedCode {
         EngineRunCache::TagAttributes attributes;
     };
     std::vector<ElementNotes> notes;
+    EngineBlockTable blocks;
     bool syntaxOk = true;
     qsizetype errorPosition = 0;
     QString errorText;
@@ -248,6 +279,8 @@ EngineRun::EngineRun(EngineTemplates& engine, std::shared_ptr<EngineProject> pro
 }
 
 EngineRun::~EngineRun() = default;
+
+void EngineRun::setOutputLimits(OutputLimits limits) { outputLimits() = limits; }
 
 // ---- events and messages -------------------------------------------------------------
 
@@ -336,9 +369,14 @@ void EngineRun::serveEvents() {
 }
 
 void EngineRun::checkpoint(Frame& f, const std::shared_ptr<EngineParseElement>& el) {
-    if (m_nested > 0) return;
     serveEvents();
     if (m_stop) throw StopRun{};
+    if (m_nested > 0) {
+        // Nothing inside an attribute value or a Resolve tag is breakable: a pause breaks at
+        // the tag that holds it, and the loop running there goes on after the break.
+        if (m_pauseRequested && m_call.debug && f.visible() && f.current) breakAt(f, f.current, nullptr);
+        return;
+    }
     f.current = el;
     if (!m_call.debug || !f.visible()) return;
     if (std::exchange(m_brokenAt, nullptr) == el.get()) return;  // the entry break stood here already
@@ -447,6 +485,83 @@ void EngineRun::stop() {
 
 // ---- objects --------------------------------------------------------------------------
 
+namespace {
+const std::vector<qsizetype> kNoInner;
+
+EngineBlockTable matchBlocks(const QList<std::shared_ptr<EngineParseElement>>& els) {
+    EngineBlockTable table;
+    // The open blocks of each kind, by its closing command, innermost last.
+    QVarLengthArray<std::pair<int, std::vector<qsizetype>>, 5> open;
+    const auto openOf = [&](int closer) -> std::vector<qsizetype>& {
+        for (auto& [c, stack] : open)
+            if (c == closer) return stack;
+        open.push_back({closer, {}});
+        return open.back().second;
+    };
+    const auto tagAt = [&](qsizetype j) { return els[j]->Kind() == EngineParseElement::TagElement ? els[j]->Tag()->Command() : -1; };
+    for (qsizetype j = 0; j < els.size(); ++j) {
+        const int c = tagAt(j);
+        if (c < 0) continue;
+        if (const int closer = closerOf(c); closer > 0) {
+            if (table.blocks.empty()) table.blocks.resize(size_t(els.size()));
+            openOf(closer).push_back(j);
+        } else if (isCloser(c)) {
+            auto& stack = openOf(c);
+            if (stack.empty()) continue;
+            table.blocks[size_t(stack.back())].end = j;
+            stack.pop_back();
+        } else if (c == Else || c == Case || c == CaseElse) {
+            auto& stack = openOf(c == Else ? EndIf : EndSelect);
+            if (stack.empty()) continue;
+            auto& inner = table.blocks[size_t(stack.back())].inner;
+            if (c != Else || inner.empty()) inner.push_back(j);
+        }
+    }
+    if (table.blocks.empty()) return table;
+    // How deep the blocks that end stand inside each other.
+    std::vector<int> closing(size_t(els.size()), 0);
+    int depth = 0;
+    for (qsizetype j = 0; j < els.size(); ++j) {
+        depth -= closing[size_t(j)];
+        const qsizetype e = table.blocks[size_t(j)].end;
+        if (e < 0) continue;
+        ++closing[size_t(e)];
+        if (++depth > table.depth) {
+            table.depth = depth;
+            table.deepest = j;
+        }
+    }
+    return table;
+}
+
+// The block opened at `open` within the elements before `to`.
+struct BlockAt {
+    qsizetype end = -1;
+    const std::vector<qsizetype>& inner = kNoInner;
+};
+
+BlockAt blockAt(const EngineBlockTable& table, qsizetype open, qsizetype to) {
+    if (size_t(open) >= table.blocks.size()) return {};
+    const auto& b = table.blocks[size_t(open)];
+    if (b.end < 0 || b.end >= to) return {};
+    return {b.end, b.inner};
+}
+}  // namespace
+
+namespace {
+// Where a code text nests tags or blocks deeper than a run goes, and what it says.
+std::optional<std::pair<qsizetype, QString>> tooDeep(const EngineParser& parser, const EngineBlockTable& blocks,
+                                                     const QList<std::shared_ptr<EngineParseElement>>& els) {
+    if (parser.NestingDepth() > kMaxNesting)
+        return std::pair{parser.DeepestTagPosition(),
+                         QStringLiteral("the tags are nested too deeply in attribute values (more than %1 levels)").arg(kMaxNesting)};
+    if (blocks.depth > kMaxNesting)
+        return std::pair{els[blocks.deepest]->Start() - 1,
+                         QStringLiteral("the blocks are nested too deeply (more than %1 levels)").arg(kMaxNesting)};
+    return std::nullopt;
+}
+}  // namespace
+
 std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
     const auto rs = component ? m_project->ComponentsLookup() : m_project->TemplatesLookup();
     auto o = std::make_shared<ObjectCode>();
@@ -488,6 +603,12 @@ std::shared_ptr<EngineRun::ObjectCode> EngineRun::readObject(bool component) {
         for (qsizetype i = 0; i < parsed->elements.size(); ++i)
             parsed->notes[size_t(i)].plainText =
                 parsed->elements[i]->Kind() == EngineParseElement::TextElement && !parsed->elements[i]->Text().contains(u'(');
+        parsed->blocks = matchBlocks(parsed->elements);
+        if (const auto deep = tooDeep(parser, parsed->blocks, parsed->elements); parsed->syntaxOk && deep) {
+            parsed->syntaxOk = false;
+            parsed->errorPosition = deep->first;
+            parsed->errorText = deep->second;
+        }
     }
     o->parsed = parsed;
     return o;
@@ -664,14 +785,29 @@ void EngineRun::publishDocument(int id, const Values& handed, Frame* caller) {
     }
     m_openDocuments.insert(id);
     const auto closeDocument = qScopeGuard([&] { m_openDocuments.remove(id); });
-    runObject(frame);
+    try {
+        runObject(frame);
+    } catch (const OutputTooLarge&) {
+        doc.out = {};
+        message(&frame, EngineMessage::Error,
+                QStringLiteral("The output of %1 grew past %2 characters; it ends here and its document is not written.")
+                    .arg(object->name)
+                    .arg(outputLimits().document));
+        raise([&] { emit m_engine.CodeCompleted(1, id); });
+        return;
+    }
     raise([&] { emit m_engine.CodeCompleted(1, id); });
     if (!script) {
         if (!doc.replacements.empty()) doc.out = replaced(doc.out, doc.replacements);
         const QByteArray bytes = m_profile->UnixLinefeeds() ? unixLinefeeds(QString::fromStdU16String(doc.out)).toUtf8()
                                                             : QStringView(doc.out).toUtf8();
         try {
+            if (m_written + bytes.size() > outputLimits().run)
+                fail(QStringLiteral("The publication has written %1 bytes, the most one run writes; the document of %2 is not written.")
+                         .arg(m_written)
+                         .arg(object->name));
             writeFile(doc.target.path, bytes);
+            m_written += bytes.size();
         } catch (const ElementError& e) {
             message(&frame, EngineMessage::Error, e.text);
         }
@@ -751,7 +887,10 @@ void EngineRun::runObject(Frame& frame) {
 
 void EngineRun::emitText(Frame& f, const QString& text) {
     if (!f.doc) return;
-    const auto append = [&](QStringView piece) { f.doc->out.append(piece.utf16(), size_t(piece.size())); };
+    const auto append = [&](QStringView piece) {
+        if (qint64(f.doc->out.size()) + piece.size() > outputLimits().document) throw OutputTooLarge{};
+        f.doc->out.append(piece.utf16(), size_t(piece.size()));
+    };
     if (f.object->removeTabCrLf && m_nested == 0) append(withoutTabCrLf(text));
     else append(text);
 }
@@ -766,6 +905,13 @@ QString EngineRun::capture(Frame& f, const std::function<void()>& body) {
 }
 
 void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetype to) {
+    if (m_levels >= kMaxRunLevels)
+        fail(QStringLiteral("The code of %1 stands too deeply inside blocks, attribute values and calls (more than %2 levels); "
+                            "the tag is not run.")
+                 .arg(f.object->name)
+                 .arg(kMaxRunLevels));
+    ++m_levels;
+    const auto leaveLevel = qScopeGuard([&] { --m_levels; });
     EngineParsedCode& own = *f.object->parsed;
     const EngineParsedCode::ElementNotes* notes = &els == &own.elements ? own.notes.data() : nullptr;
     for (qsizetype i = from; i < to && !f.returned; ++i) {
@@ -805,44 +951,20 @@ void EngineRun::runRange(Frame& f, const Elements& els, qsizetype from, qsizetyp
     }
 }
 
-namespace {
-// Where the block opened at `open` ends, and its inner tags at its own level: the first Else
-// of an If, every Case and CaseElse of a Select. Blocks of the same kind nest.
-struct Block {
-    qsizetype end = -1;
-    QVarLengthArray<qsizetype, 8> inner;
-};
-
-Block blockOf(const QList<std::shared_ptr<EngineParseElement>>& els, qsizetype open, qsizetype to) {
-    const int opener = els[open]->Tag()->Command();
-    const int closer = closerOf(opener);
-    Block block;
-    int depth = 0;
-    for (qsizetype j = open + 1; j < to; ++j) {
-        if (els[j]->Kind() != EngineParseElement::TagElement) continue;
-        const int c = els[j]->Tag()->Command();
-        if (c == closer) {
-            if (depth == 0) {
-                block.end = j;
-                return block;
-            }
-            --depth;
-        } else if (closerOf(c) == closer) {
-            ++depth;
-        } else if (depth == 0 && ((closer == EndIf && c == Else && block.inner.isEmpty()) ||
-                                  (closer == EndSelect && (c == Case || c == CaseElse)))) {
-            block.inner.push_back(j);
-        }
-    }
-    return block;
+const EngineBlockTable& EngineRun::blocks(Frame& f, const Elements& els) {
+    if (&els == &f.object->parsed->elements) return f.object->parsed->blocks;
+    for (auto it = m_lists.rbegin(); it != m_lists.rend(); ++it)
+        if (it->first == &els) return *it->second;
+    // Every list that runs is the object's own or one registered while it runs.
+    static const EngineBlockTable none;
+    return none;
 }
-}  // namespace
 
 void EngineRun::runBlockIf(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
-    const Block block = blockOf(els, i, to);
+    const BlockAt block = blockAt(blocks(f, els), i, to);
     const EngineTag& tag = *els[i]->Tag();
     if (block.end < 0) fail(QStringLiteral("The tag %1 has no matching EndIf.").arg(tag.Keyword()));
-    const qsizetype end = block.end, elseAt = block.inner.isEmpty() ? -1 : block.inner.front();
+    const qsizetype end = block.end, elseAt = block.inner.empty() ? -1 : block.inner.front();
     const qsizetype open = i;
     i = end;
     bool yes = false;
@@ -870,7 +992,7 @@ bool EngineRun::runPass(Frame& f, const Elements& els, qsizetype open, qsizetype
 }
 
 void EngineRun::runBlockLoop(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
-    const qsizetype end = blockOf(els, i, to).end;
+    const qsizetype end = blockAt(blocks(f, els), i, to).end;
     const EngineTag& tag = *els[i]->Tag();
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndForEach.").arg(tag.Keyword()));
     const qsizetype open = i;
@@ -930,7 +1052,7 @@ double numberAttribute(const std::vector<std::pair<QString, QString>>& attrs, co
 }  // namespace
 
 void EngineRun::runFor(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
-    const qsizetype end = blockOf(els, i, to).end;
+    const qsizetype end = blockAt(blocks(f, els), i, to).end;
     const EngineTag& tag = *els[i]->Tag();
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching EndFor.").arg(tag.Keyword()));
     const qsizetype open = i;
@@ -941,14 +1063,17 @@ void EngineRun::runFor(Frame& f, const Elements& els, qsizetype& i, qsizetype to
     const QString* name = find(*read, QLatin1String("Varname"));
     f.loops.push_back(m_nested);
     const auto leave = qScopeGuard([&] { f.loops.pop_back(); });
-    for (qint64 n = first; n <= last; ++n) {
+    const bool counted = m_nested > 0;
+    for (qint64 n = first, pass = 0; n <= last; ++n, ++pass) {
+        if (counted && pass == kMaxWhilePasses)
+            fail(QStringLiteral("The loop %1 ran more than %2 passes; it is ended.").arg(tag.Keyword()).arg(kMaxWhilePasses));
         if (name && !name->isEmpty()) setVariable(f, *name, QString::number(n), false);
         if (!runPass(f, els, open, end) || n == std::numeric_limits<qint64>::max()) break;
     }
 }
 
 void EngineRun::runWhile(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
-    const qsizetype end = blockOf(els, i, to).end;
+    const qsizetype end = blockAt(blocks(f, els), i, to).end;
     const EngineTag& tag = *els[i]->Tag();
     if (end < 0) fail(QStringLiteral("The tag %1 has no matching Loop.").arg(tag.Keyword()));
     const qsizetype open = i;
@@ -969,7 +1094,7 @@ void EngineRun::runWhile(Frame& f, const Elements& els, qsizetype& i, qsizetype 
 }
 
 void EngineRun::runSelect(Frame& f, const Elements& els, qsizetype& i, qsizetype to) {
-    const Block block = blockOf(els, i, to);
+    const BlockAt block = blockAt(blocks(f, els), i, to);
     const EngineTag& tag = *els[i]->Tag();
     if (block.end < 0) fail(QStringLiteral("The tag %1 has no matching EndSelect.").arg(tag.Keyword()));
     const qsizetype open = i;
@@ -978,13 +1103,13 @@ void EngineRun::runSelect(Frame& f, const Elements& els, qsizetype& i, qsizetype
     const QString value = operand(f, *read, QStringLiteral("Value"));
     const QString* mc = find(*read, QLatin1String("MatchCase"));
     const bool matchCase = m_project->MatchCaseInIf() || (mc && isTrueText(*mc));
-    qsizetype otherwise = -1;
+    std::optional<size_t> otherwise;
     // What follows a Case up to the next Case, CaseElse or EndSelect is its block.
-    const auto blockEnd = [&](qsizetype k) { return k + 1 < block.inner.size() ? block.inner[k + 1] : block.end; };
-    for (qsizetype k = 0; k < block.inner.size(); ++k) {
+    const auto blockEnd = [&](size_t k) { return k + 1 < block.inner.size() ? block.inner[k + 1] : block.end; };
+    for (size_t k = 0; k < block.inner.size(); ++k) {
         const qsizetype at = block.inner[k];
         if (els[at]->Tag()->Command() == CaseElse) {
-            if (otherwise < 0) otherwise = k;
+            if (!otherwise) otherwise = k;
             continue;
         }
         checkpoint(f, els[at]);
@@ -993,9 +1118,9 @@ void EngineRun::runSelect(Frame& f, const Elements& els, qsizetype& i, qsizetype
             return;
         }
     }
-    if (otherwise >= 0) {
-        checkpoint(f, els[block.inner[otherwise]]);
-        runRange(f, els, block.inner[otherwise] + 1, blockEnd(otherwise));
+    if (otherwise) {
+        checkpoint(f, els[block.inner[*otherwise]]);
+        runRange(f, els, block.inner[*otherwise] + 1, blockEnd(*otherwise));
     }
 }
 
@@ -1042,9 +1167,16 @@ QString EngineRun::evaluate(Frame& f, const QString& raw) {
     parser.ParseElements(EngineParameterList(), false, true);
     Elements els;
     for (qsizetype i = 1; i <= parser.ElementCount(); ++i) els << parser.Element(i);
-    ++m_nested;
-    const auto leave = qScopeGuard([&] { --m_nested; });
     if (!f.doc) return QString();
+    const EngineBlockTable table = matchBlocks(els);
+    if (table.depth > kMaxNesting)
+        fail(QStringLiteral("The blocks of an attribute value are nested too deeply (more than %1 levels); it is not run.").arg(kMaxNesting));
+    ++m_nested;
+    m_lists.emplace_back(&els, &table);
+    const auto leave = qScopeGuard([&] {
+        --m_nested;
+        m_lists.pop_back();
+    });
     return capture(f, [&] { runRange(f, els, 0, els.size()); });
 }
 
@@ -1067,6 +1199,7 @@ QString EngineRun::resolve(Frame& f, const QString& text, bool warn) {
         const QString name = text.mid(p + 1, close - p - 1);
         out += QStringView(text).mid(i, p - 1 - i);
         if (auto v = lookup(f, sigil, name)) {
+            if (out.size() + v->size() > outputLimits().document) throw OutputTooLarge{};
             out += *v;
         } else {
             out += QStringView(text).mid(p - 1, close - p + 2);
@@ -1086,6 +1219,7 @@ std::optional<QString> EngineRun::variable(Frame& f, const QString& name) {
 
 void EngineRun::setVariable(Frame& f, const QString& name, const QString& value, bool global) {
     if (name.isEmpty()) fail(QStringLiteral("A variable needs a name (Varname)."));
+    if (value.size() > outputLimits().document) throw OutputTooLarge{};
     if (global) put(m_globals, name, value);
     else put(f.locals, name, value);
 }
@@ -1338,12 +1472,17 @@ void EngineRun::runTag(Frame& f, const Elements& els, qsizetype index) {
                 fail(QStringLiteral("The Value of the tag Resolve is no template code: %1").arg(parser.ErrorText()));
             Elements code;
             for (qsizetype i = 1; i <= parser.ElementCount(); ++i) code << parser.Element(i);
+            const EngineBlockTable table = matchBlocks(code);
+            if (const auto deep = tooDeep(parser, table, code))
+                fail(QStringLiteral("The Value of the tag Resolve cannot be run: %1.").arg(deep->second));
             // The code is no part of the object's own, so the debugger does not stop in it.
             ++m_nested;
             ++m_resolving;
+            m_lists.emplace_back(&code, &table);
             const auto leave = qScopeGuard([&] {
                 --m_nested;
                 --m_resolving;
+                m_lists.pop_back();
             });
             runRange(f, code, 0, code.size());
             return;

@@ -30,6 +30,7 @@ class ParameterDefinition;
 
 struct EngineObjectCode;
 struct EngineParsedCode;
+struct EngineBlockTable;
 
 // What the items of one list publication share, from its first item to its last: the
 // content connections and rows read, the objects read and the resources written.
@@ -91,6 +92,14 @@ public:
     struct Document;
     struct Replacement;
 
+    // How much one document may hold (characters, also the bound of one variable's value)
+    // and how much one run may write (bytes). Tests make them small.
+    struct OutputLimits {
+        qint64 document = qint64(512) << 20;
+        qint64 run = qint64(16) << 30;
+    };
+    static void setOutputLimits(OutputLimits limits);
+
 private:
     using ObjectCode = EngineObjectCode;
     struct Frame;
@@ -119,6 +128,9 @@ private:
     void runFor(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
     void runWhile(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
     void runSelect(Frame& f, const Elements& els, qsizetype& i, qsizetype to);
+    // The blocks of the list: the object's own, or those of the attribute value or Resolve
+    // code that runs.
+    const EngineBlockTable& blocks(Frame& f, const Elements& els);
     // One pass of the loop whose tags stand at open and end; false when the loop ends
     // early (ExitLoop, Return).
     bool runPass(Frame& f, const Elements& els, qsizetype open, qsizetype end);
@@ -195,6 +207,9 @@ private:
     std::vector<std::pair<QString, QString>> m_globals;
     EngineCallStack m_callStack;
     int m_nested = 0;
+    int m_levels = 0;       // the runRange calls inside each other
+    qint64 m_written = 0;   // the bytes of the documents written
+    std::vector<std::pair<const Elements*, const EngineBlockTable*>> m_lists;  // the lists running besides own code
     bool m_inHandlerFailure = false;
     bool m_syntaxError = false;
 

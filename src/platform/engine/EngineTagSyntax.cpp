@@ -2,6 +2,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace lvengine::tagsyntax {
 
 namespace {
@@ -73,7 +75,7 @@ private:
             m_layout->keywordStart = m_keywordStart;
             m_layout->keywordEnd = m_keywordEnd;
         }
-        return ScanResult{failure, end, errorPosition, m_keywordStart, m_keywordEnd};
+        return ScanResult{failure, end, errorPosition, m_keywordStart, m_keywordEnd, m_depth};
     }
 
     bool at(qsizetype i, QStringView delimiter) const {
@@ -96,6 +98,7 @@ private:
         default: break;
         }
         m_frames.push_back(Frame{State::Lead, QChar(), i, 0});
+        m_depth = std::max(m_depth, int(m_frames.size()));
     }
 
     qsizetype step(Frame& frame, qsizetype i, bool outer) {
@@ -223,6 +226,7 @@ private:
     qsizetype m_keywordStart = 0, m_keywordEnd = 0;
     AttributeSpan m_current;
     qsizetype m_gapStart = 0;
+    int m_depth = 1;
 };
 
 }  // namespace

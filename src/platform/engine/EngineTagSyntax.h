@@ -44,6 +44,7 @@ struct ScanResult {
     qsizetype errorPosition = 0;  // the innermost open tag's TS or the open quote
     qsizetype keywordStart = 0;   // the scanned tag's keyword, as in TagLayout
     qsizetype keywordEnd = 0;
+    int depth = 1;                // the most tags open at once: 1 for a tag without tags inside
 };
 
 // Scans the tag whose inner text starts at `from` in `code` up to its TE; the attributes

@@ -3,6 +3,7 @@
 // all driven from the Break handler.
 #include "EngineRunFixture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -189,4 +190,41 @@ TEST_F(Debugging, PauseAndStopReachALongLoop) {
     s.engine.PublishTemplate(w, 0, nullptr);
     EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.");
     EXPECT_FALSE(QFileInfo::exists(s.site + "/LongPlain.html"));
+}
+
+TEST_F(Debugging, StopAndPauseReachEveryLoopWhereverItStands) {
+    lvtest::addComponent(s.engine, "Spin", "{{Print Value=\"{{WhileIsNothing Object='o'}}{{Increase Varname='n'}}{{Loop}}\"}}");
+    struct Where {
+        const char* name;
+        const char* code;
+    };
+    // Endless in effect: a While loop is ended after its 100000th pass, so these count far beyond.
+    const Where cases[] = {
+        {"InText", "{{For Varname='i' From='1' To='9000000000000'}}{{EndFor}}"},
+        {"InAttribute", "{{Print Value=\"{{For Varname='i' From='1' To='99999'}}{{For Varname='j' From='1' To='99999'}}"
+                        "{{EndFor}}{{EndFor}}\"}}"},
+        {"InComponent", "{{For Varname='k' From='1' To='99999'}}{{Spin}}{{EndFor}}"},
+    };
+    for (const Where& c : cases) {
+        const int id = lvtest::addTemplate(s.engine, c.name, c.code);
+        // Stop in a plain run.
+        QElapsedTimer clock;
+        QTimer::singleShot(50, [&] {
+            clock.start();
+            EXPECT_TRUE(s.engine.StopPublication());
+        });
+        s.engine.PublishTemplate(id, 0, nullptr);
+        EXPECT_LT(clock.elapsed(), 2000) << c.name;
+        EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.") << c.name;
+        EXPECT_FALSE(QFileInfo::exists(s.site + "/" + c.name + ".html")) << c.name;
+        // Pause in a debug run breaks at the outermost tag that runs; Stop there ends the run.
+        seen.clear();
+        QTimer::singleShot(50, [&] { EXPECT_TRUE(s.engine.PausePublication()); });
+        script = {[&] { return s.engine.StopPublication(); }};
+        s.engine.PublishObject(id, -1, "tester", true, nullptr, true, true);
+        ASSERT_EQ(seen.size(), 1u) << c.name;
+        EXPECT_FALSE(seen[0].element.isEmpty()) << c.name;
+        EXPECT_EQ(rec.events.last(), "Message 2 Publication stopped by the user.") << c.name;
+        EXPECT_FALSE(s.engine.IsRunning());
+    }
 }

@@ -2,6 +2,10 @@
 // and the messages, one table per family, on templates added to a copy of a sample project.
 #include "EngineRunFixture.h"
 
+#include "platform/engine/EngineRun.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace lvengine;
@@ -61,6 +65,9 @@ TEST_F(Language, Loops) {
         {"{{IfIsNothing Object='o'}}n{{Else}}s{{EndIf}}{{IfNotIsNothing Object='o'}}y{{EndIf}}", "n"},
         {"{{SetObject Name='a' Target='b'}}{{DestroyObject Name='a'}}-", "-"},
         {"{{WhileIsNothing Object='o'}}{{Loop}}done", "done", "ran more than 100000 passes"},
+        // A loop inside an attribute value counts its passes too.
+        {"{{Print Value=\"{{WhileIsNothing Object='o'}}{{Loop}}\"}}done", "done", "ran more than 100000 passes"},
+        {"{{Print Value=\"{{For Varname='i' From='1' To='9000000000000'}}{{EndFor}}\"}}done", "done", "ran more than 100000 passes"},
         {"a{{EndFor}}b", "ab", "The tag EndFor has no matching opening tag."},
         {"a{{Loop}}b", "ab", "The tag Loop has no matching opening tag."},
         {"a{{EndSelect}}b", "ab", "The tag EndSelect has no matching opening tag."},
@@ -72,6 +79,95 @@ TEST_F(Language, Loops) {
         {"a{{ExitLoop}}b", "ab", "The tag ExitLoop lies outside a loop."},
     };
     for (const Case& c : cases) check(c);
+}
+
+namespace {
+QString repeated(const char* piece, int n) { return QString::fromUtf8(piece).repeated(n); }
+
+// Attribute values inside attribute values, `levels` deep, each holding `blocks` If blocks
+// around the next; "w" in the innermost.
+QString blocksInValues(int levels, int blocks) {
+    QString code = QStringLiteral("w");
+    for (int k = 0; k < levels; ++k) {
+        const QChar quote = k % 2 ? u'\'' : u'"';
+        code = repeated("{{IfTrue Value='1'}}", blocks) + "{{Print Value=" + quote + code + quote + "}}" + repeated("{{EndIf}}", blocks);
+    }
+    return code;
+}
+}  // namespace
+
+TEST_F(Language, DeepNestingPublishesOrEndsTheObjectWithAMessage) {
+    // Blocks inside blocks and tags inside attribute values, at the deepest a run takes and
+    // far beyond it; the run goes on with the next template either way.
+    struct Deep {
+        QString code;
+        const char* output;
+        const char* error;
+    };
+    const Deep cases[] = {
+        {repeated("{{IfTrue Value='1'}}", 200) + "x" + repeated("{{EndIf}}", 200), "x", ""},
+        {repeated("{{IfTrue Value='1'}}", 100000) + "x" + repeated("{{EndIf}}", 100000), "", "blocks are nested too deeply"},
+        {repeated("{{For Varname='i' From='1' To='1'}}", 100000) + "x" + repeated("{{EndFor}}", 100000), "",
+         "blocks are nested too deeply"},
+        {repeated("{{Print Value=\"", 200) + "y" + repeated("\"}}", 200), "y", ""},
+        {repeated("{{Print Value=\"", 100000) + "y" + repeated("\"}}", 100000), "", "tags are nested too deeply"},
+        // Inside one attribute value: its own blocks are matched and bounded alike.
+        {"{{Print Value=\"" + repeated("{{IfTrue Value='1'}}", 100000) + "z" + repeated("{{EndIf}}", 100000) + "\"}}-", "-",
+         "nested too deeply"},
+        // Levels of different kinds add up: ten blocks in each of a hundred attribute values.
+        {blocksInValues(100, 10), "", "stands too deeply inside blocks, attribute values and calls"},
+        {blocksInValues(40, 10), "w", ""},
+    };
+    for (const Deep& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(run(c.code), QString::fromUtf8(c.output)) << c.code.left(60).toStdString();
+        // Well inside what the slowest machine takes for so much code: the work grows with its length.
+        EXPECT_LT(clock.elapsed(), 20000) << c.code.left(60).toStdString();
+        if (!*c.error) {
+            EXPECT_TRUE(rec.messages.empty()) << c.code.left(60).toStdString() << ": " << rec.events.join("\n").toStdString();
+            continue;
+        }
+        ASSERT_FALSE(rec.messages.empty()) << c.code.left(60).toStdString();
+        EXPECT_EQ(rec.messages[0]->Status(), EngineMessage::Error);
+        EXPECT_TRUE(rec.messages[0]->Message().contains(QString::fromUtf8(c.error))) << rec.messages[0]->Message().toStdString();
+    }
+    EXPECT_EQ(run("after"), "after");
+}
+
+TEST_F(Language, OutputBeyondItsBoundEndsTheDocumentAndTheRunGoesOn) {
+    EngineRun::setOutputLimits({1000, 1 << 20});
+    const auto restore = qScopeGuard([] { EngineRun::setOutputLimits({}); });
+    struct Big {
+        const char* code;
+        const char* error;
+    };
+    const Big cases[] = {
+        // Text, an attribute value's loop, a variable that doubles and a component's output.
+        {"{{For Varname='i' From='1' To='2000'}}ab{{EndFor}}", "grew past 1000 characters"},
+        {"{{Print Value=\"{{For Varname='i' From='1' To='2000000000'}}ab{{EndFor}}\"}}", "grew past 1000 characters"},
+        {"{{Set Varname='s' Value='ab'}}{{For Varname='i' From='1' To='30'}}{{Set Varname='s' Value='&(s)&(s)'}}{{EndFor}}",
+         "grew past 1000 characters"},
+        {"{{Twice}}{{Twice}}{{Twice}}", "grew past 1000 characters"},
+    };
+    lvtest::addComponent(s.engine, "Twice", repeated("0123456789", 40));
+    for (const Big& c : cases) {
+        EXPECT_EQ(run(QString::fromUtf8(c.code)), "") << c.code;
+        EXPECT_FALSE(QFileInfo::exists(s.site + QStringLiteral("/T%1.html").arg(serial))) << c.code;
+        ASSERT_EQ(rec.messages.size(), 1u) << c.code << ": " << rec.events.join("\n").toStdString();
+        EXPECT_TRUE(rec.messages[0]->Message().contains(QString::fromUtf8(c.error))) << rec.messages[0]->Message().toStdString();
+    }
+    EXPECT_EQ(run("{{Twice}}"), repeated("0123456789", 40));
+    // The run's bound: the documents of a script past it are not written, the run goes on.
+    EngineRun::setOutputLimits({1000, 900});
+    lvtest::addTemplate(s.engine, "Part", "{{Twice}}");
+    rec.messages.clear();
+    s.engine.PublishTemplate(lvtest::addTemplate(s.engine, "Parts", "{{Publish Template='Part'}}{{Publish Template='Part'}}"
+                                                                     "{{Publish Template='Part'}}", 1),
+                             0, nullptr);
+    ASSERT_EQ(rec.messages.size(), 1u) << rec.events.join("\n").toStdString();
+    EXPECT_TRUE(rec.messages[0]->Message().contains("the most one run writes")) << rec.messages[0]->Message().toStdString();
+    EXPECT_EQ(s.read("Part.html"), repeated("0123456789", 40).toUtf8());
 }
 
 TEST_F(Language, ExitLoopAndReturnEndOnlyTheirOwnObjectsLoops) {
