@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
-#include <cstdio>
 
 using vellumkit::VellumUtility;
 
@@ -26,20 +25,10 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH#mm#ss");
 constexpr int kErrSkipRow = 60000;
 
-// Puts the finished file in place of the target in one step.
-bool replaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 const QString kCompactBackup = QStringLiteral(".CompactBackup");
+// Names older compactions worked under; a killed one may have left them.
 const QString kCompacting = QStringLiteral(".compacting");
 const QString kRestoring = QStringLiteral(".restoring");
-
-bool restoreFrom(const QString& copy, const QString& path) {
-    const QString temporary = path + kRestoring;
-    QFile::remove(temporary);
-    return QFile::copy(copy, temporary) && replaceFile(temporary, path);
-}
 
 }  // namespace
 
@@ -51,44 +40,47 @@ QString ProjectDatabasePassword() {
 }
 
 void RemoveCompactionLeftovers(const QString& path) {
-    QFile::remove(path + kCompacting);
-    QFile::remove(path + kRestoring);
+    for (const QString& name : {kCompacting, kRestoring}) {
+        QFile::remove(path + name);
+        QFile::remove(path + name + QStringLiteral("-journal"));
+    }
     dao::DBEngine::RemoveStaleTemporaries(path + kCompactBackup);
     dao::DBEngine::RemoveStaleTemporaries(path + kCompacting);
 }
 
-bool CompactDatabase(const vellumkit::VellumFileName& file, const QString& password, bool bRepair) {
+bool CompactDatabase(const vellumkit::VellumFileName& file, const QString&, bool bRepair) {
     VellumUtility::HourglassOn();
     const auto cursorOff = qScopeGuard([] { VellumUtility::HourglassOff(); });
     frmCompacting notice;
     notice.Start(file.FullPath());
     const QString path = file.FullPath();
     const QString copy = path + kCompactBackup;
-    const QString compacted = path + kCompacting;
-    bool replaced = false;
+    bool compacted = false;
     std::unique_ptr<dao::DBEngine::ExclusiveGuard> exclusive;
     try {
-        // Nobody else may have the file open until the compacted file has taken its place:
-        // another run's commits would go to the file that is replaced. Open elsewhere: not compacted.
+        // No other run of the program may have the file open meanwhile (open elsewhere: not
+        // compacted). The file is compacted where it stands, through SQLite: a program that
+        // writes it without the side lock keeps its file and waits as for any commit.
         exclusive = dao::Engine().LockFileExclusive(path, true);
         RemoveCompactionLeftovers(path);
         if (QFileInfo::exists(copy) && !QFile::remove(copy))
             throw platform::Error(platform::err::PathFileAccess, QStringLiteral("GlobalRoutines.CompactDatabase"), copy);
         if (!dao::Engine().CopyDatabase(path, copy) || !QFileInfo(copy).isFile()) return false;
-        dao::Engine().CompactDatabase(copy, compacted, QString(), 0,
-                                      password.isEmpty() ? QString() : QStringLiteral(";pwd=") + password);
-        // The compacted file must open before it replaces the original.
-        dao::Engine().OpenDatabase(compacted)->Close();
-        if (!replaceFile(compacted, path))
-            throw platform::Error(platform::err::PathFileAccess, QStringLiteral("GlobalRoutines.CompactDatabase"), path);
-        replaced = true;
+        compacted = true;
+        dao::Engine().CompactInPlace(path);
         if (bRepair) dao::Engine().RepairDatabase(path);
         return true;
     } catch (const std::exception&) {
         if (!exclusive) return false;  // another run has it: nothing here is ours to touch
-        QFile::remove(compacted);
-        if (replaced || !QFileInfo(path).isFile())
-            if (QFileInfo(copy).isFile()) restoreFrom(copy, path);
+        // A compaction SQLite refused left the file as it was; one that went wrong after it
+        // (the check or the repair failed) gets the copy back.
+        if (compacted && QFileInfo(copy).isFile()) {
+            try {
+                dao::Engine().RepairDatabase(path);
+            } catch (const platform::Error&) {
+                dao::Engine().RestoreInPlace(copy, path);
+            }
+        }
         return false;
     }
 }

@@ -5,8 +5,10 @@
 #include "mainwindow/ProjectBackup.h"
 #include "mainwindow/ProjectSettingsLock.h"
 #include "platform/dao/Constants.h"
+#include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "platform/engine/EngineTemplates.h"
+#include "store/GlobalRoutines.h"
 #include "store/LookupLists.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
@@ -96,9 +98,17 @@ void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::Engi
         if (tree) tree->SaveTreeState();
         auto& project = *GlobalRoutines::objProject();
         if (project.CompactContentDatabases()) GlobalRoutines::CompactContentDatabases();
+        // The engine's own project shares the file's connection; whoever else still holds the
+        // engine object, its project closes here, so that the compaction finds the file free.
+        if (objTemplates && objTemplates->Project()) objTemplates->Project()->CloseProject();
         objTemplates.reset();
         SynchronizeAtClose(project.SynchronizeMode(), wizards);
         project.CloseProject();
+        const QString path = project.ProjectFile().FullPath();
+        // Held by another run, the file is left as it is without a word; held by this one, a
+        // handle was not closed, and the log says so.
+        if (dao::DBEngine::OpenInThisProcess(path))
+            GlobalRoutines::WriteLogLine(QStringLiteral("CloseProject, the project is still open in this run: ") + path);
         GlobalRoutines::CompactDatabase(project.ProjectFile(), GlobalRoutines::ProjectDatabasePassword(), false);
         if (objApplicationSettings->bBackupAtExit) BackupProject(false);
     } catch (const std::exception&) {

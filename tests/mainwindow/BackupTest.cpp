@@ -14,6 +14,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <functional>
 
 using lvtest::ProjectFixture;
 
@@ -51,19 +52,53 @@ TEST_F(Compaction, AFailureHalfWayLeavesTheOriginalAsItWas) {
     const vellumkit::VellumFileName file(project);
     const QByteArray before = digest(project);
     struct Case {
-        const char* blocked;  // a folder where the step's file goes
+        const char* what;
+        std::function<void()> block, unblock;
     };
-    for (const Case c : {Case{".CompactBackup"}, Case{".compacting"}}) {
-        SCOPED_TRACE(c.blocked);
-        ASSERT_TRUE(QDir().mkpath(project + c.blocked + "/inside"));
+    // The copy cannot be made; a program that takes no side lock reads the file throughout.
+    lvtest::PeerProcess plain(project);
+    const Case cases[] = {
+        {"the copy's place is a folder", [&] { ASSERT_TRUE(QDir().mkpath(project + ".CompactBackup/inside")); },
+         [&] { QDir(project + ".CompactBackup").removeRecursively(); }},
+        {"another program reads", [&] {
+             EXPECT_EQ(plain.sql("BEGIN"), "ok 0");
+             EXPECT_EQ(plain.sql("SELECT count(*) FROM Templates"), "ok 0");
+         },
+         [&] { EXPECT_EQ(plain.sql("COMMIT"), "ok 0"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block();
         EXPECT_FALSE(GlobalRoutines::CompactDatabase(file, QString(), false));
+        c.unblock();
         EXPECT_EQ(digest(project), before);
-        QDir(project + c.blocked).removeRecursively();
         QFile::remove(project + ".CompactBackup");
     }
     lvengine::EngineProject reopened;
     reopened.OpenProject(file);
     EXPECT_TRUE(reopened.IsOpen());
+}
+
+TEST_F(Compaction, APlainSqliteWriterLosesNoCommitWhileTheProjectIsCompacted) {
+    // A program that takes no side lock and waits for SQLite's lock, as such programs do.
+    lvtest::PeerProcess plain(project);
+    plain.send("busy 10000");
+    EXPECT_EQ(plain.answer(), "ok 0");
+    plain.send("loop 300 insert into UserLog ([User]) values ('plain %n')");
+    int acknowledged = 0;
+    QString line;
+    while ((line = plain.answer()).startsWith("ack ") && acknowledged < 20) acknowledged = line.mid(4).toInt();
+    EXPECT_TRUE(GlobalRoutines::CompactDatabase(vellumkit::VellumFileName(project), QString(), false));
+    for (; line.startsWith("ack "); line = plain.answer()) acknowledged = line.mid(4).toInt();
+    EXPECT_EQ(line, "ok 300");
+    EXPECT_EQ(plain.sql("insert into UserLog ([User]) values ('plain after')"), "ok 1");
+    plain.send("quit");
+    auto db = dao::Engine().OpenDatabase(project);
+    const auto rows = db->OpenRecordset("select count(*) from UserLog where [User] like 'plain *'", dao::dbOpenSnapshot);
+    EXPECT_EQ(rows->Fields(0).AsLong(), 301);
+    rows->Close();
+    db->Close();
+    EXPECT_NO_THROW(dao::Engine().RepairDatabase(project));
 }
 
 TEST_F(Compaction, AnotherRunsCommitsSurviveThisRunClosingAndCompacting) {
@@ -94,8 +129,9 @@ TEST_F(Compaction, AnotherRunsCommitsSurviveThisRunClosingAndCompacting) {
 }
 
 TEST_F(Compaction, WhatAKilledCompactionLeftIsRemovedByTheNextCompactionOrOpening) {
-    const QStringList leftovers = {project + ".compacting", project + ".restoring",
-                                   project + ".CompactBackup.tmp-2147483646", project + ".compacting.tmp-2147483646"};
+    const QStringList leftovers = {project + ".compacting", project + ".restoring", project + ".compacting-journal",
+                                   project + ".CompactBackup.tmp-2147483646", project + ".CompactBackup.tmp-2147483646-journal",
+                                   project + ".compacting.tmp-2147483646"};
     for (const bool byOpening : {false, true}) {
         SCOPED_TRACE(byOpening ? "opening" : "compaction");
         for (const QString& f : leftovers) {

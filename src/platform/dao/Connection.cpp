@@ -89,15 +89,73 @@ const IndexInfo* TableInfo::index(const QString& n) const {
     return nullptr;
 }
 
+namespace {
+// The connections of this process, by file: a file one of them has open is never opened or
+// closed by a descriptor of the layer's own, since closing any descriptor of a file drops
+// every lock the process holds on it, SQLite's among them.
+std::vector<const Connection*>& openConnections() {
+    static std::vector<const Connection*> open;
+    return open;
+}
+
+// The first page of each file, mapped once for every connection of this process to it. The
+// descriptor the mapping was made through stays open until no connection of this process has
+// the file (the same device and inode) open any more: closing it earlier would drop the locks
+// the other connections hold.
+struct MappedHeader {
+    dev_t device;
+    ino_t inode;
+    int fd;
+    const unsigned char* page;
+    int users;
+};
+
+std::vector<MappedHeader>& mappedHeaders() {
+    static std::vector<MappedHeader> mapped;
+    return mapped;
+}
+}  // namespace
+
 Connection::Connection(sqlite3* db, QString path, Workspace* workspace, bool writable)
     : m_db(db), m_path(std::move(path)), m_workspace(workspace), m_writable(writable),
-      m_thread(QThread::currentThread()) {}
+      m_thread(QThread::currentThread()) {
+    openConnections().push_back(this);
+}
 
 Connection::~Connection() {
+    std::erase(openConnections(), this);
     for (const Cached& cached : std::as_const(m_statements)) sqlite3_finalize(cached.stmt);
     for (const auto& [sql, stmt] : m_recent) sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
-    if (m_header) ::munmap(const_cast<unsigned char*>(m_header), kMappedHeader);
+    if (m_header) releaseHeader(m_header);
+    closeUnusedDescriptors();
+}
+
+void Connection::releaseHeader(const unsigned char* page) {
+    auto& mapped = mappedHeaders();
+    const auto it = std::find_if(mapped.begin(), mapped.end(), [&](const MappedHeader& m) { return m.page == page; });
+    if (it == mapped.end() || --it->users > 0) return;
+    ::munmap(const_cast<unsigned char*>(it->page), kMappedHeader);
+    it->page = nullptr;
+}
+
+void Connection::closeUnusedDescriptors() {
+    // A descriptor closes only once no connection of this process has its file open.
+    auto& mapped = mappedHeaders();
+    std::erase_if(mapped, [](const MappedHeader& m) {
+        if (m.users > 0) return false;
+        for (const Connection* c : openConnections())
+            if (c->m_device == quint64(m.device) && c->m_inode == quint64(m.inode)) return false;
+        ::close(m.fd);
+        return true;
+    });
+}
+
+bool Connection::openInThisProcess(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (const Connection* c : openConnections())
+        if (c->m_path == path || (!canonical.isEmpty() && QFileInfo(c->m_path).canonicalFilePath() == canonical)) return true;
+    return false;
 }
 
 sqlite3_stmt* Connection::prepareUncached(const QString& sql, const QString& source, bool* trailing, int busyNumber) {
@@ -594,6 +652,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
     }
     writable = writable && !sqlite3_db_readonly(db, "main");
     auto connection = std::make_shared<Connection>(db, path, workspace, writable);
+    if (struct stat st {}; ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        connection->m_device = quint64(st.st_dev);
+        connection->m_inode = quint64(st.st_ino);
+    }
     connection->m_exclusive = exclusive;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -690,15 +752,33 @@ void Connection::refoldIfNeeded() {
 namespace {
 
 const unsigned char* mapHeader(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    void* mapped = MAP_FAILED;
+    if (::stat(name.constData(), &st) != 0) return nullptr;
+    for (MappedHeader& m : mappedHeaders())
+        if (m.device == st.st_dev && m.inode == st.st_ino) {
+            if (!m.page && st.st_size >= kMappedHeader) {
+                void* page = ::mmap(nullptr, kMappedHeader, PROT_READ, MAP_SHARED, m.fd, 0);
+                if (page != MAP_FAILED) m.page = static_cast<const unsigned char*>(page);
+            }
+            if (!m.page) return nullptr;
+            ++m.users;
+            return m.page;
+        }
     // A file shorter than the mapping would fault where the mapping passes its end.
-    if (::fstat(fd, &st) == 0 && st.st_size >= kMappedHeader)
-        mapped = ::mmap(nullptr, kMappedHeader, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);  // the mapping keeps the file
-    return mapped == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(mapped);
+    if (st.st_size < kMappedHeader) return nullptr;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    void* page = ::mmap(nullptr, kMappedHeader, PROT_READ, MAP_SHARED, fd, 0);
+    struct stat opened {};
+    if (page == MAP_FAILED || ::fstat(fd, &opened) != 0) {
+        // Not closed: another connection of this process may hold locks on the file.
+        if (page != MAP_FAILED) ::munmap(page, kMappedHeader);
+        mappedHeaders().push_back({st.st_dev, st.st_ino, fd, nullptr, 0});
+        return nullptr;
+    }
+    mappedHeaders().push_back({opened.st_dev, opened.st_ino, fd, static_cast<const unsigned char*>(page), 1});
+    return static_cast<const unsigned char*>(page);
 }
 
 const char* networkFileSystem(const QString& path) {

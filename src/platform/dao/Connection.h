@@ -85,6 +85,11 @@ public:
     // Sets SQLite up before the process first uses it: without memory statistics, which
     // nothing here reads and which take a lock at every allocation SQLite makes.
     static void prepareLibrary();
+    // Whether a connection of this process has the file open.
+    static bool openInThisProcess(const QString& path);
+    // Closes the descriptors of header mappings whose files no connection of this process
+    // has open any more.
+    static void closeUnusedDescriptors();
     void setBusyTimeout(int milliseconds);
     bool exclusive() const { return m_exclusive; }
     Connection(sqlite3* db, QString path, Workspace* workspace, bool writable);
@@ -200,6 +205,8 @@ private:
     // The first page of that file mapped read-only here, where it can be: the change counter
     // and the schema cookie read as plain memory. Null where they are read through m_file.
     const unsigned char* m_header = nullptr;
+    static void releaseHeader(const unsigned char* page);
+    quint64 m_device = 0, m_inode = 0;  // the file's, as it was opened
     bool headerWord(int offset, qint64& value) const {
         if (!m_header) return false;
         // One aligned load: the word is never seen half written.

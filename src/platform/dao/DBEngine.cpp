@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -26,6 +27,8 @@ namespace dao {
 namespace {
 
 const QString kSource = QStringLiteral("DAO.DBEngine");
+// How long a compaction waits for a writer that takes no side lock.
+constexpr int kCompactionWait = 5000;
 
 // The temporary name a copy is written to before it is renamed into place.
 QString temporaryName(const QString& destination) {
@@ -85,6 +88,8 @@ QString DBEngine::cleanPath(const QString& path) {
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(p));
 }
+
+bool DBEngine::OpenInThisProcess(const QString& path) { return Connection::openInThisProcess(cleanPath(path)); }
 
 std::shared_ptr<Workspace> DBEngine::Workspaces(int index) {
     if (m_workspaces.empty()) m_workspaces.push_back(std::make_shared<Workspace>(QStringLiteral("#Default Workspace#")));
@@ -156,11 +161,61 @@ void DBEngine::RemoveStaleTemporaries(const QString& destination) {
     const QString prefix = target.fileName() + QStringLiteral(".tmp-");
     const QDir folder = target.dir();
     for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        // The copy, and what SQLite keeps beside it while writing it.
+        QStringView rest = QStringView(name).mid(prefix.size());
+        for (const char* side : {"-journal", "-wal", "-shm"})
+            if (rest.endsWith(QLatin1String(side))) {
+                rest.chop(qsizetype(qstrlen(side)));
+                break;
+            }
         bool ok = false;
-        const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+        const qint64 pid = rest.toLongLong(&ok);
         if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
         if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) QFile::remove(folder.filePath(name));
     }
+}
+
+void DBEngine::CompactInPlace(const QString& path) {
+    const QString clean = cleanPath(path);
+    const ExclusiveGuard* guard = guardOf(clean);
+    if (!guard || !guard->holdsDatabase()) DaoError::raise(3045, kSource, clean);
+    Connection& connection = *guard->m_database;
+    // VACUUM runs outside a transaction and takes SQLite's exclusive lock itself; a writer
+    // that takes no side lock may slip in between and is waited for, as for any commit.
+    connection.exec(QStringLiteral("COMMIT"), kSource, 3045);
+    const auto relock = qScopeGuard([&] {
+        try {
+            connection.exec(QStringLiteral("BEGIN EXCLUSIVE"), kSource, 3045);
+        } catch (const platform::Error&) {
+        }
+    });
+    connection.setBusyTimeout(std::max(m_lockDelay, kCompactionWait));
+    const auto wait = qScopeGuard([&] { connection.setBusyTimeout(m_lockDelay); });
+    connection.exec(QStringLiteral("VACUUM"), kSource, 3045);
+    if (pragmaText(connection.handle(), "PRAGMA quick_check") != QLatin1String("ok")) DaoError::raise(3049, kSource, clean);
+}
+
+bool DBEngine::RestoreInPlace(const QString& copy, const QString& path) {
+    const QString clean = cleanPath(path);
+    const ExclusiveGuard* guard = guardOf(clean);
+    if (!guard || !guard->holdsDatabase()) return false;
+    sqlite3* source = openPlain(cleanPath(copy), SQLITE_OPEN_READONLY);
+    if (!source) return false;
+    const auto closeSource = qScopeGuard([source] { sqlite3_close_v2(source); });
+    Connection& connection = *guard->m_database;
+    try {
+        connection.exec(QStringLiteral("COMMIT"), kSource, 3045);
+    } catch (const platform::Error&) {
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(connection.handle(), "main", source, "main");
+    if (!backup) return false;
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    try {
+        connection.exec(QStringLiteral("BEGIN EXCLUSIVE"), kSource, 3045);
+    } catch (const platform::Error&) {
+    }
+    return rc == SQLITE_DONE;
 }
 
 std::unique_ptr<DBEngine::ExclusiveGuard> DBEngine::exclusiveFor(const QString& path, const QString&) {
@@ -194,7 +249,9 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
 
 void DBEngine::RepairDatabase(const QString& path) {
     const QString clean = cleanPath(path);
-    auto connection = Connection::open(clean, nullptr, false, false, !guarded(clean));
+    // Under a guard that holds the file, its own connection reads it: another would wait for it.
+    const ExclusiveGuard* guard = guardOf(clean);
+    auto connection = guard && guard->holdsDatabase() ? guard->m_database : Connection::open(clean, nullptr, false, false, !guard);
     Statement check(*connection, QStringLiteral("PRAGMA integrity_check"), kSource, 3197, clean);
     if (!check.step() || check.value(0).toString() != QLatin1String("ok")) DaoError::raise(3049, kSource, clean);
 }
@@ -206,13 +263,25 @@ bool DBEngine::CopyDatabase(const QString& source, const QString& destination) {
     try {
         QFile::remove(temporary);
         const ExclusiveGuard* guard = guardOf(src);
-        if (guard && guard->holdsDatabase()) {
-            // Under SQLite's exclusive lock nobody writes and no journal is pending: the file is consistent.
-            if (!QFile::copy(src, temporary)) DaoError::raise(3051, kSource, temporary);
-            if (!putInPlace(temporary, dst)) DaoError::raise(3043, kSource);
-            return true;
+        // Under a guard that holds the file, its own connection reads it: a descriptor of the
+        // file opened and closed beside it would drop the guard's lock. SQLite copies only
+        // outside a write transaction, so the guard holds the file by a read lock meanwhile,
+        // which lets no writer commit.
+        const bool held = guard && guard->holdsDatabase();
+        auto connection = held ? guard->m_database : Connection::open(src, nullptr, false, false, !guard);
+        const auto relock = qScopeGuard([&] {
+            if (!held) return;
+            try {
+                if (!sqlite3_get_autocommit(connection->handle())) connection->exec(QStringLiteral("COMMIT"), kSource, 3045);
+                connection->exec(QStringLiteral("BEGIN EXCLUSIVE"), kSource, 3045);
+            } catch (const platform::Error&) {
+            }
+        });
+        if (held) {
+            connection->exec(QStringLiteral("COMMIT"), kSource, 3045);
+            connection->exec(QStringLiteral("BEGIN"), kSource, 3197);
+            connection->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"), kSource, 3197);
         }
-        auto connection = Connection::open(src, nullptr, false, false, !guard);
         sqlite3* target = openPlain(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!target) DaoError::raise(3051, kSource, temporary);
         auto closeTarget = qScopeGuard([target] { sqlite3_close_v2(target); });

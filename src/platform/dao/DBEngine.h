@@ -66,9 +66,22 @@ public:
     };
     std::unique_ptr<ExclusiveGuard> LockFileExclusive(const QString& path, bool holdDatabase = false);
 
-    // Removes the temporary copies (destination + ".tmp-" + process id) that runs which no
-    // longer exist left beside a destination.
+    // Compacts a file held by a guard with its database where it stands (VACUUM through the
+    // guard's connection, then quick_check: 3049), so that every connection to it, also of a
+    // program that takes no side lock, keeps its file and waits as for any commit. Without
+    // such a guard 3045; disk full 3026, the file as it was.
+    void CompactInPlace(const QString& path);
+    // Writes a copy back into a file held by such a guard, through SQLite (the backup API):
+    // the way back when a compaction in place went wrong. False on any failure.
+    bool RestoreInPlace(const QString& copy, const QString& path);
+
+    // Removes the temporary copies (destination + ".tmp-" + process id, and their journals)
+    // that runs which no longer exist left beside a destination.
     static void RemoveStaleTemporaries(const QString& destination);
+
+    // Whether a connection of this process has the file open: then no descriptor of the
+    // caller's own may open and close it, since closing one drops the process's locks on it.
+    static bool OpenInThisProcess(const QString& path);
 
     // The absolute cleaned form of a local path ("\" turned into "/").
     static QString cleanPath(const QString& path);

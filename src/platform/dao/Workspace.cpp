@@ -74,12 +74,15 @@ void Workspace::Rollback() {
     if (m_depth == 0) DaoError::raise(3034, kSource);
     const int k = m_depth;
     for (Connection* c : std::vector<Connection*>(m_joined)) {
-        if (k > c->joinLevel()) {
+        // SQLite ends a transaction itself on some failures (a full disk, an I/O error): then
+        // there is nothing left to roll back, and the failure that ended it is the one to tell.
+        const bool ended = sqlite3_get_autocommit(c->handle()) != 0;
+        if (!ended && k > c->joinLevel()) {
             c->exec(QStringLiteral("ROLLBACK TO lv_%1").arg(k), kSource, 3218);
             c->exec(QStringLiteral("RELEASE lv_%1").arg(k), kSource, 3218);
         } else {
             c->resetStatements();
-            c->exec(QStringLiteral("ROLLBACK"), kSource, 3218);
+            if (!ended) c->exec(QStringLiteral("ROLLBACK"), kSource, 3218);
             c->setJoinLevel(0);
             std::erase(m_joined, c);
         }

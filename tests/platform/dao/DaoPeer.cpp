@@ -5,6 +5,7 @@
 //   loop <n> <sql>      the same, "%n" in the statement standing for the run's number (1 to n),
 //                       with a pause of 2 ms between commits as a user's writes have;
 //                       "ack <i>" after each commit, then "ok <n>" or the first error
+//   busy <ms>           a plain connection waits that long for a lock, as programs set it; "ok 0"
 //   quit                ends the process
 // With "--program" before the file, the file is opened as the program opens it (the data
 // layer with its side lock); else as a plain SQLite connection, which takes no side lock.
@@ -95,7 +96,10 @@ int main(int argc, char** argv) {
         if (line == "quit") break;
         int changed = 0;
         std::string message;
-        if (line.rfind("sql ", 0) == 0) {
+        if (line.rfind("busy ", 0) == 0 && plain) {
+            sqlite3_busy_timeout(plain, std::stoi(line.substr(5)));
+            std::printf("ok 0\n");
+        } else if (line.rfind("sql ", 0) == 0) {
             const int rc = run(line.substr(4), &changed, &message);
             if (rc == 0)
                 std::printf("ok %d\n", changed);

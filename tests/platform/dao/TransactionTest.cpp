@@ -2,6 +2,7 @@
 // locks and the side lock treat as two processes.
 #include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
+#include "PeerProcess.h"
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
@@ -305,6 +306,53 @@ TEST_F(TwoConnectionsTest, TheSideLockKeepsExclusiveUsersApart) {
     EXPECT_EQ(errorOf([&] { other->OpenDatabase(project.path()); }), 3006);
     exclusive->Close();
     otherDb = other->OpenDatabase(project.path());
+}
+
+// A full disk or an I/O error makes SQLite end the transaction itself: the rollback that
+// follows has nothing left to do and raises nothing of its own over the first failure.
+TEST_F(TransactionTest, ARollbackAfterSQLiteEndedTheTransactionItselfRaisesNothing) {
+    auto rs = project.table(QStringLiteral("Templates"));
+    for (const int depth : {1, 2}) {
+        SCOPED_TRACE(depth);
+        for (int d = 0; d < depth; ++d) Engine().BeginTrans();
+        setCode(*rs, ids[0], QStringLiteral("lost"));
+        sqlite3_exec(project.database()->connection().handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (int d = 0; d < depth; ++d) EXPECT_EQ(errorOf([] { Engine().Rollback(); }), 0);
+        EXPECT_EQ(code(ids[0]), QStringLiteral("original"));
+        // The next transaction works as ever.
+        Engine().BeginTrans();
+        setCode(*rs, ids[0], QStringLiteral("kept"));
+        Engine().CommitTrans();
+        EXPECT_EQ(code(ids[0]), QStringLiteral("kept"));
+        setCode(*rs, ids[0], QStringLiteral("original"));
+    }
+}
+
+// SQLite's locks belong to the process, and closing any descriptor of the file drops them all:
+// whatever the layer does to a file open in a transaction, another program stays locked out.
+TEST_F(TransactionTest, OpeningTheFileAgainDuringATransactionKeepsOtherProgramsOut) {
+    lvtest::PeerProcess plain(project.path());
+    const QString copy = project.folder() + QStringLiteral("/copy.lmd");
+    struct Case {
+        const char* what;
+        std::function<void()> opening;
+    };
+    const Case cases[] = {
+        {"another workspace opens it", [&] { Engine().CreateWorkspace(QStringLiteral("second"))->OpenDatabase(project.path())->Close(); }},
+        {"a copy is taken", [&] { EXPECT_TRUE(Engine().CopyDatabase(project.path(), copy)); }},
+        {"its integrity is checked", [&] { Engine().RepairDatabase(project.path()); }},
+    };
+    auto rs = project.table(QStringLiteral("Templates"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine().BeginTrans();
+        setCode(*rs, ids[0], QString::fromUtf8(c.what));
+        c.opening();
+        EXPECT_TRUE(plain.sql(QStringLiteral("UPDATE Templates SET Code = 'plain' WHERE Id = %1").arg(ids[1])).startsWith("error 5"));
+        Engine().CommitTrans();
+        EXPECT_EQ(code(ids[0]), QString::fromUtf8(c.what));
+        EXPECT_EQ(plain.sql(QStringLiteral("UPDATE Templates SET Code = 'plain' WHERE Id = %1").arg(ids[1])), "ok 1");
+    }
 }
 
 }  // namespace
