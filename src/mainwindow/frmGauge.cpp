@@ -12,8 +12,6 @@
 
 using platform::ui::Twips;
 
-bool bGaugeShown = false;
-
 namespace {
 
 QPointer<frmGauge>& theGauge() {

@@ -1,13 +1,12 @@
 #pragma once
 // The loading gauge window, shown while a project loads after the start-up window has gone.
 #include "platform/ui/Form.h"
+#include "store/GaugeState.h"
 
 #include <cstdint>
 
 class QLabel;
 class QProgressBar;
-
-extern bool bGaugeShown;
 
 class frmGauge : public platform::ui::Form {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "store/modShared.h"
+#include "store/GaugeState.h"
 
 #include "platform/automation/IDispatchById.h"
 #include "platform/system/Help.h"
@@ -70,3 +71,5 @@ bool IsInStringArray(const QString& sText, const QStringList& sArray, std::int32
 }
 
 }  // namespace modShared
+
+bool bGaugeShown = false;

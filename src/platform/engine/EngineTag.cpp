@@ -74,6 +74,8 @@ void EngineTag::ReadAttributes(const EngineParameterList&, int, bool, bool addCo
         err::raise(err::AttributeSyntax, readAttributesSource, QStringLiteral("Attribute syntax error"));
 
     auto attributes = std::make_shared<ParameterDictionary>();
+    m_spans.clear();
+    m_addedComponentName = addComponentName;
     for (const auto& span : layout.attributes) {
         if (span.malformed)
             err::raise(err::AttributeSyntax, readAttributesSource, QStringLiteral("Attribute syntax error"));
@@ -91,6 +93,7 @@ void EngineTag::ReadAttributes(const EngineParameterList&, int, bool, bool addCo
         if (!attributes->Exists(name)) attributes->Add(name, std::make_shared<EngineParameter>(name, m_keyword));
     }
     m_attributes = std::move(attributes);
+    m_spans = layout.attributes;
 }
 
 void EngineTag::ResolveAttributes(const EngineParameterList& identifiers, bool, bool keepUnknown,
@@ -107,6 +110,60 @@ QString EngineTag::Attribute(const QString& name, bool raise) const {
         err::raise(err::UnknownAttribute, QStringLiteral("EngineTag.Attribute"),
                               QStringLiteral("Unknown attribute ") + name);
     return QString();
+}
+
+void EngineTag::rereadAttributes() {
+    ReadAttributes(EngineParameterList(), 0, true, m_addedComponentName, 0);
+}
+
+const tagsyntax::AttributeSpan* EngineTag::spanAt(int index) const {
+    return index >= 0 && index < m_spans.size() ? &m_spans[index] : nullptr;
+}
+
+bool EngineTag::fitsWord(const QString& text, bool allowEquals) const {
+    if (text.isEmpty() || text.contains(m_tagStart) || text.contains(m_tagEnd)) return false;
+    for (const QChar c : text)
+        if (tagsyntax::isSpace(c) || c == u'"' || c == u'\'' || (!allowEquals && c == u'=')) return false;
+    return true;
+}
+
+bool EngineTag::SetAttributeValueAt(int index, const QString& value) {
+    const tagsyntax::AttributeSpan* span = spanAt(index);
+    if (!span || !span->hasValue) return false;
+    if (span->quote.isNull()) {
+        if (!fitsWord(value, true)) return false;
+    } else if (value.contains(span->quote) || value.contains(m_tagStart) || value.contains(m_tagEnd)) {
+        return false;
+    }
+    m_nestedCode.replace(span->valueStart, span->valueEnd - span->valueStart, value);
+    rereadAttributes();
+    return true;
+}
+
+bool EngineTag::RenameAttributeAt(int index, const QString& name) {
+    const tagsyntax::AttributeSpan* span = spanAt(index);
+    if (!span || !fitsWord(name, false)) return false;
+    m_nestedCode.replace(span->nameStart, span->nameEnd - span->nameStart, name);
+    rereadAttributes();
+    return true;
+}
+
+void EngineTag::RemoveAttributeAt(int index) {
+    const tagsyntax::AttributeSpan* span = spanAt(index);
+    if (!span) return;
+    // A quoted value ends with its closing quote.
+    const qsizetype end = span->quote.isNull() ? span->valueEnd : span->valueEnd + 1;
+    m_nestedCode.remove(span->nameStart, end - span->nameStart);
+    rereadAttributes();
+}
+
+bool EngineTag::TrySetKeyword(const QString& keyword) {
+    if (!fitsWord(keyword, false) || keyword.startsWith(u'!')) return false;
+    const int command = commands::commandOf(keyword);
+    if (command != m_command && (m_command == commands::ComponentCall || command == commands::ComponentCall))
+        return false;
+    setKeyword(keyword);
+    return true;
 }
 
 }  // namespace lvengine

@@ -2,6 +2,7 @@
 // One tag of template code: its command, keyword, inner text and attributes.
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/EngineParameterList.h"
+#include "platform/engine/EngineTagSyntax.h"
 
 #include <QString>
 #include <memory>
@@ -53,12 +54,32 @@ public:
     // The value of the first attribute of that name (case ignored); "" when absent, or 63050
     // with raise.
     QString Attribute(const QString& name, bool raise) const;
+
+    // In-place edits of the attributes as last read, by their place in written order (from
+    // 0; the component-name pseudo-attribute has no place): only the edited span of
+    // NestedCode changes, every other character stays, and the attributes are read again.
+    // False, with nothing changed, when the new text cannot stand there: a value holding its
+    // own quote, an unquoted value that is empty or holds a blank or a quote, a bare name
+    // given a value, a name that is empty or holds a blank, "=" or a quote, or any of them
+    // holding a delimiter.
+    bool SetAttributeValueAt(int index, const QString& value);
+    bool RenameAttributeAt(int index, const QString& name);
+    // Removes the attribute from its name to the end of its value; the white space before
+    // it stays.
+    void RemoveAttributeAt(int index);
+    // setKeyword for a word that can stand there and keeps the command: false, with
+    // nothing changed, for an empty keyword, one holding a blank, a quote, "=" or a
+    // delimiter, or one that is a command's where a component call stood.
+    bool TrySetKeyword(const QString& keyword);
     // The attributes in written order keyed by the lower-cased name; a repeated name is kept
     // under "name#2", "name#3", ...
     std::shared_ptr<ParameterDictionary> Attributes() const { return m_attributes; }
 
 private:
     void readKeyword();
+    void rereadAttributes();
+    bool fitsWord(const QString& text, bool allowEquals) const;
+    const tagsyntax::AttributeSpan* spanAt(int index) const;
     void setKeywordAt(qsizetype start, qsizetype end);
 
     QString m_nestedCode;
@@ -69,6 +90,9 @@ private:
     bool m_hasFullText = false;
     QString m_fullText;
     std::shared_ptr<ParameterDictionary> m_attributes;
+    // Where the attributes last read stand in NestedCode, and how they were read.
+    QList<tagsyntax::AttributeSpan> m_spans;
+    bool m_addedComponentName = false;
 };
 
 }  // namespace lvengine

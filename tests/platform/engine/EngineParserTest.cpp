@@ -402,3 +402,73 @@ TEST(EngineParser, DeepNestingNeedsNoCallStack) {
     ASSERT_EQ(parser->ElementCount(), 1);
     EXPECT_EQ(parser->Element(1)->Kind(), EngineParseElement::TextElement);
 }
+
+TEST(EngineParser, InPlaceAttributeEdits) {
+    // Each edit changes only its own span: blanks, quotes, bare names and nested tags of the
+    // other attributes stay byte for byte.
+    enum Edit { Value, Rename, Remove, Keyword };
+    struct Case {
+        const char* code;
+        Edit edit;
+        int index;
+        const char* text;
+        const char* expected;  // nullptr: refused, the tag unchanged
+    };
+    const Case cases[] = {
+        {"{{Link  Template = \"Home\"\tAnchor=top Bare}}", Value, 0, "Start", "{{Link  Template = \"Start\"\tAnchor=top Bare}}"},
+        {"{{Link Template='Home' X=\"{{Menu A='1'}}\"}}", Value, 0, "Start", "{{Link Template='Start' X=\"{{Menu A='1'}}\"}}"},
+        {"{{Link Template=Home X=1}}", Value, 0, "Start", "{{Link Template=Start X=1}}"},
+        {"{{Link Template='Home'}}", Value, 0, "It's", nullptr},
+        {"{{Link Template=\"Home\"}}", Value, 0, "It's", "{{Link Template=\"It's\"}}"},
+        {"{{Link Template=Home}}", Value, 0, "Two words", nullptr},
+        {"{{Link Template=Home}}", Value, 0, "", nullptr},
+        {"{{Link Template='Home'}}", Value, 0, "a}}b", nullptr},
+        {"{{Menu Bare}}", Value, 0, "x", nullptr},
+        {"{{Menu Level = '1' Other=2}}", Rename, 0, "Depth", "{{Menu Depth = '1' Other=2}}"},
+        {"{{Menu Bare Other=2}}", Rename, 0, "Flag", "{{Menu Flag Other=2}}"},
+        {"{{Menu Level='1'}}", Rename, 0, "a b", nullptr},
+        {"{{Menu Level='1'}}", Rename, 0, "a=b", nullptr},
+        {"{{Menu  A=\"1\"\r\n  B='2'   C=3}}", Remove, 1, "", "{{Menu  A=\"1\"\r\n     C=3}}"},
+        {"{{Menu A=1 B}}", Remove, 1, "", "{{Menu A=1 }}"},
+        {"{{Menu A=1 B=x}}", Remove, 1, "", "{{Menu A=1 }}"},
+        {"{{Menu A={{X}} B=2}}", Remove, 0, "", "{{Menu  B=2}}"},
+        {"{{ menu\tA='1'}}", Keyword, 0, "Menu2", "{{ Menu2\tA='1'}}"},
+        {"{{menu A='1'}}", Keyword, 0, "Link", nullptr},
+        {"{{menu A='1'}}", Keyword, 0, "Me nu", nullptr},
+        {"{{menu A='1'}}", Keyword, 0, "!x", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString code = QString::fromUtf8(c.code);
+        auto parser = parsed(code);
+        ASSERT_EQ(parser->ElementCount(), 1) << c.code;
+        auto tag = parser->Element(1)->Tag();
+        tag->ReadAttributes(EngineParameterList(), 0, true, true, 0);
+        const QString text = QString::fromUtf8(c.text);
+        bool done = true;
+        switch (c.edit) {
+        case Value: done = tag->SetAttributeValueAt(c.index, text); break;
+        case Rename: done = tag->RenameAttributeAt(c.index, text); break;
+        case Remove: tag->RemoveAttributeAt(c.index); break;
+        case Keyword: done = tag->TrySetKeyword(text); break;
+        }
+        EXPECT_EQ(done, c.expected != nullptr) << c.code << " / " << c.text;
+        EXPECT_EQ(writtenBack(*parser), c.expected ? QString::fromUtf8(c.expected) : code) << c.code << " / " << c.text;
+        // The attributes read afterwards are those of the new text.
+        EngineTag fresh(tag->NestedCode(), TS, TE);
+        fresh.ReadAttributes(EngineParameterList(), 0, true, true, 0);
+        EXPECT_EQ(tag->Attributes()->Keys(), fresh.Attributes()->Keys()) << c.code;
+    }
+}
+
+TEST(EngineParser, InPlaceEditsKeepLaterPlaces) {
+    // After one edit the places of the others still name the same attributes.
+    auto parser = parsed(QStringLiteral("{{Link Template='Home' a=\"1\" b=2 c='3'}}"));
+    auto tag = parser->Element(1)->Tag();
+    tag->ReadAttributes(EngineParameterList(), 0, true, false, 0);
+    ASSERT_TRUE(tag->SetAttributeValueAt(0, QStringLiteral("A much longer name")));
+    tag->RemoveAttributeAt(2);
+    ASSERT_TRUE(tag->RenameAttributeAt(2, QStringLiteral("cc")));
+    EXPECT_EQ(writtenBack(*parser), QStringLiteral("{{Link Template='A much longer name' a=\"1\"  cc='3'}}"));
+    EXPECT_FALSE(tag->SetAttributeValueAt(5, QStringLiteral("x")));
+    EXPECT_FALSE(tag->RenameAttributeAt(-1, QStringLiteral("x")));
+}
