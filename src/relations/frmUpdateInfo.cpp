@@ -58,14 +58,24 @@ void frmUpdateInfo::Start(const QString& sList) {
     relations::IMainTreeLink* link = relations::mainTreeLink();
     if (!g_window) g_window = new frmUpdateInfo(link ? link->Window() : nullptr);
     g_window->m_list = sList;
+    // An open window shows the new list.
+    if (g_window->isLoaded()) g_window->fill();
     g_window->show();
     g_window->raise();
 }
 
 void frmUpdateInfo::Form_Load() {
     platform::tryStep([&] { vellumkit::VellumUtility::PrepareForm(this); });
-    lvwObjects->clear();
     bUpdateInfoShown = true;
+    fill();
+}
+
+void frmUpdateInfo::Unload() {
+    if (g_window) g_window->close();
+}
+
+void frmUpdateInfo::fill() {
+    lvwObjects->clear();
     relations::IMainTreeLink* link = relations::mainTreeLink();
     for (const QString& entry : m_list.split(QChar(0))) {
         platform::tryStep([&] {

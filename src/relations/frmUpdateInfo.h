@@ -14,10 +14,12 @@ public:
     explicit frmUpdateInfo(QWidget* owner);
     // Keeps the list (entries joined by Chr(0), each "key TAB name TAB problem") and shows the
     // window owned by the main window; returns at once. An open window keeps the list it
-    // loaded with and comes to the front.
+    // shows the new list and comes to the front.
     static void Start(const QString& sList);
     // The window while it is loaded, else null.
     static frmUpdateInfo* Loaded();
+    // Unloads the window when it is loaded.
+    static void Unload();
 
     // True while the window is loaded.
     static inline bool bUpdateInfoShown = false;
@@ -36,6 +38,7 @@ private slots:
     void butOK_Click();
 
 private:
+    void fill();
 
     QString m_list;
 };

@@ -63,10 +63,11 @@ TEST_F(UpdateInfoTest, ShowsEntriesOfExistingNodesOnly) {
     EXPECT_EQ(window->lvwObjects->topLevelItem(1)->text(0), QStringLiteral("Menu"));
     EXPECT_FALSE(window->lvwObjects->topLevelItem(1)->icon(0).isNull());
 
-    // A second Start keeps the window and what it loaded.
+    // A second Start keeps the window and shows the new list.
     frmUpdateInfo::Start(list({"cId=7\tMenu\tx"}));
     EXPECT_EQ(frmUpdateInfo::Loaded(), window);
-    EXPECT_EQ(window->lvwObjects->topLevelItemCount(), 2);
+    ASSERT_EQ(window->lvwObjects->topLevelItemCount(), 1);
+    EXPECT_EQ(window->lvwObjects->topLevelItem(0)->text(1), QStringLiteral("x"));
 
     window->butOK->click();
     EXPECT_FALSE(frmUpdateInfo::bUpdateInfoShown);
