@@ -1,6 +1,6 @@
 // Who uses an object, over a project of 10,000 templates and 2,000 components (about 100 MB
 // of code), against ripgrep looking for the name in the same code as one file per object.
-#include "RatioReporter.h"
+#include "support/RatioReporter.h"
 #include "platform/codec/MemoTextCodec.h"
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"

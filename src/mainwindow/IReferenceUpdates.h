@@ -51,6 +51,8 @@ public:
     virtual int DiagramHeight(QWidget* /*NetWork1*/) const { return 0; }
     // The update-information window is unloaded when it is loaded.
     virtual void UnloadUpdateInfo() {}
+    // The project closes: the update-information window and every Relationships window close.
+    virtual void ReleaseWindows() {}
 };
 
 }  // namespace mainwindow

@@ -10,6 +10,7 @@
 #include "panes/WindowPanes.h"
 #include "projectwizards/ProjectWizardsInstall.h"
 #include "publishing/PublishingInstall.h"
+#include "relations/ReferenceUpdates.h"
 
 namespace mainwindow {
 
@@ -25,6 +26,7 @@ void InstallProgramSubsystems() {
         publishing::InstallPublishing(window);
         databases::InstallContentDatabases(window);
         projectwizards::InstallProjectWizards(window);
+        window.setReferenceUpdates(new relations::ReferenceUpdates(&window));
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);

@@ -81,6 +81,7 @@ void ProjectCommands::replaceProject(const std::shared_ptr<VellumFileName>& file
     StoreUserInfo();
     MiscInterfaceFunctions::CloseProject(m_host.projectTree(), m_host.engineObject(), m_host.projectWizards());
     if (m_host.syntaxModule()) m_host.syntaxModule()->ReleaseZoomDocuments();
+    if (m_host.referenceUpdates()) m_host.referenceUpdates()->ReleaseWindows();
     if (m_host.StartOpenProject(file, false)) m_host.CloseLoadingGauge();
     else m_host.TerminateApplication();
 }
@@ -116,6 +117,7 @@ void ProjectCommands::FileOpenRecentProject(std::int32_t n) {
             StoreUserInfo();
             MiscInterfaceFunctions::CloseProject(m_host.projectTree(), m_host.engineObject(), m_host.projectWizards());
             if (m_host.syntaxModule()) m_host.syntaxModule()->ReleaseZoomDocuments();
+            if (m_host.referenceUpdates()) m_host.referenceUpdates()->ReleaseWindows();
             if (!m_host.StartOpenProject(std::make_shared<VellumFileName>(path), false)) {
                 m_host.TerminateApplication();
                 return;

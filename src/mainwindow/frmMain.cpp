@@ -634,6 +634,7 @@ void frmMain::WizardObjectBrowser() {
 void frmMain::TerminateApplication() {
     GlobalRoutines::CloseStartupScreens();
     if (m_syntax) m_syntax->ReleaseZoomDocuments();
+    if (m_references) m_references->ReleaseWindows();
     m_unloadFromCode = true;
     close();
 }
@@ -676,6 +677,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
         }
         tryStep([&] {
             if (m_syntax) m_syntax->ReleaseZoomDocuments();
+            if (m_references) m_references->ReleaseWindows();
         });
         tryStep([&] { EndFind(); });
     }
