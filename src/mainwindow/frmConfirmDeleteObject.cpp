@@ -10,6 +10,8 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
+#include "relations/DiagramFill.h"
+#include "relations/NetWork.h"
 #include "store/EditLocks.h"
 #include "store/MiscInterfaceFunctions.h"
 #include "store/ProjectObject.h"
@@ -41,9 +43,8 @@ frmConfirmDeleteObject::frmConfirmDeleteObject(QWidget* parent) : Form(parent) {
     label1->setObjectName(QStringLiteral("label1"));
     label1->setWordWrap(true);
     Twips::setGeometryTwips(label1, 60, 120, 4860, 435);
-    NetWork1 = new QFrame(this);
+    NetWork1 = new relations::NetWork(this);
     NetWork1->setObjectName(QStringLiteral("NetWork1"));
-    NetWork1->setFrameShape(QFrame::StyledPanel);
     Twips::setGeometryTwips(NetWork1, 105, 780, 5595, 2535);
     butRelationships = new QPushButton(QStringLiteral("Show Relationships"), this);
     butRelationships->setObjectName(QStringLiteral("butRelationships"));
@@ -78,14 +79,7 @@ bool frmConfirmDeleteObject::Delete(const Subject& subject, mainwindow::IReferen
 bool frmConfirmDeleteObject::Delete() { return Delete(Subject(), nullptr); }
 
 int frmConfirmDeleteObject::CenterNodeType(int subSpace, int templateType) {
-    switch (subSpace) {
-        case 0: return templateType == 0 ? 0 : 1;
-        case 1: return 3;
-        case 2: return 4;
-        case 3: return 2;
-        case 5: return 5;
-        default: return -1;
-    }
+    return relations::CenterNodeType(subSpace, templateType, -1);
 }
 
 frmConfirmDeleteObject::Sizes frmConfirmDeleteObject::FitSizes(int contentWidth, int contentHeight, int screenWidth,

@@ -15,6 +15,9 @@ class TransPicOCX;
 namespace mainwindow {
 class IReferenceUpdates;
 }
+namespace relations {
+class NetWork;
+}
 
 class frmConfirmDeleteObject : public platform::ui::Form {
     Q_OBJECT
@@ -50,7 +53,7 @@ public:
     TransPicOCX* TransPicOCX1;
     QFrame* Frame1;
     QLabel* label1;
-    QFrame* NetWork1;
+    relations::NetWork* NetWork1;
     QPushButton* butRelationships;
     QPushButton* butDelete;
     QPushButton* butCancel;

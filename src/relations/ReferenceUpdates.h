@@ -8,6 +8,8 @@
 
 namespace relations {
 
+class RelationshipView;
+
 class ReferenceUpdates : public QObject, public mainwindow::IReferenceUpdates {
     Q_OBJECT
 public:
@@ -27,6 +29,18 @@ public:
 
     void UnloadUpdateInfo() override;
     void ReleaseWindows() override;
+
+    // The relationship view and the delete confirmation's diagram, once the window has a view.
+    void setView(RelationshipView* view) { m_view = view; }
+    void ViewRelationships() override;
+    void ShowObjectRelations(QWidget* NetWork1, const QString& nodeKey, const QString& nodeText, int subSpace,
+                             int nodeType) override;
+    void ClearDiagram(QWidget* NetWork1) override;
+    int DiagramWidth(QWidget* NetWork1) const override;
+    int DiagramHeight(QWidget* NetWork1) const override;
+
+private:
+    RelationshipView* m_view = nullptr;
 };
 
 }  // namespace relations

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 
 using platform::ui::Twips;
+
+static void initGaugeResources() { Q_INIT_RESOURCE(relations); }
 
 namespace {
 
@@ -46,13 +49,14 @@ void setScanProgressForTests(IScanProgress* progress) { g_testProgress = progres
 
 frmGaugeRelationships::frmGaugeRelationships(QWidget* owner) : Form(owner) {
     setObjectName(QStringLiteral("frmGaugeRelationships"));
+    initGaugeResources();
     setWindowTitle(QStringLiteral("Relationships"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(Twips::toPxX(4545, this), Twips::toPxY(1095, this));
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setPixmap(QPixmap(QStringLiteral(":/icons/project.svg")));
+    picIcon->setPixmap(QIcon(QStringLiteral(":/relations/relationships.svg")).pixmap(32, 32));
     Twips::setGeometryTwips(picIcon, 120, 120, 480, 480);
     labTitle = new QLabel(QStringLiteral("Scanning code"), this);
     labTitle->setObjectName(QStringLiteral("labTitle"));

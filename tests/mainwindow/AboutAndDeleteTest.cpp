@@ -6,6 +6,7 @@
 #include "platform/ui/Twips.h"
 
 #include "platform/system/Shell.h"
+#include "relations/NetWork.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QLabel>
