@@ -10,7 +10,7 @@
 #include "panes/WindowPanes.h"
 #include "projectwizards/ProjectWizardsInstall.h"
 #include "publishing/PublishingInstall.h"
-#include "relations/ReferenceUpdates.h"
+#include "relations/RelationsInstall.h"
 
 namespace mainwindow {
 
@@ -26,7 +26,7 @@ void InstallProgramSubsystems() {
         publishing::InstallPublishing(window);
         databases::InstallContentDatabases(window);
         projectwizards::InstallProjectWizards(window);
-        window.setReferenceUpdates(new relations::ReferenceUpdates(&window));
+        relations::InstallRelations(window);
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);

@@ -12,6 +12,7 @@ namespace relations {
 
 QStringList ReferenceUpdates::ServedKeys() const {
     if (!m_view) return {};
+    if (!m_viewInPane) return {QStringLiteral("butRelationships")};
     return {QStringLiteral("mnuViewRelationships"), QStringLiteral("butRelationships")};
 }
 

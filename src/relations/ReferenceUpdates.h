@@ -32,6 +32,8 @@ public:
 
     // The relationship view and the delete confirmation's diagram, once the window has a view.
     void setView(RelationshipView* view) { m_view = view; }
+    // The info pane shows the view's diagram (View > Relationships is served from then on).
+    void setViewInPane(bool inPane) { m_viewInPane = inPane; }
     void ViewRelationships() override;
     void ShowObjectRelations(QWidget* NetWork1, const QString& nodeKey, const QString& nodeText, int subSpace,
                              int nodeType) override;
@@ -41,6 +43,7 @@ public:
 
 private:
     RelationshipView* m_view = nullptr;
+    bool m_viewInPane = false;
 };
 
 }  // namespace relations

@@ -233,6 +233,8 @@ TEST_F(ProgramTreeWindow, NamesTypedInPlaceAreStoredForTheOtherRunToSee) {
     const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
     tree->ClickSelectedNode(about, false, false);
     click(*w, "mnuEditRename");
+    // The references to About are left as they are here (their rewriting has its own tests).
+    seam->expectMessage("Do you want to update all references in the code to this new name?", platform::ui::No);
     ASSERT_TRUE(type("Company"));
     EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
     EXPECT_EQ(tree->NodeText(about), "Company");
