@@ -1,6 +1,7 @@
 #include "store/ObjectContent.h"
 
 #include "platform/dao/Recordset.h"
+#include "platform/engine/EngineProject.h"
 #include "platform/pictures/AnimatedPicture.h"
 #include "platform/pictures/ScrollContainer.h"
 #include "platform/ui/Interaction.h"
@@ -13,12 +14,16 @@
 #include "store/LookupLists.h"
 #include "store/MemoFields.h"
 #include "store/ObjectFileRows.h"
+#include "store/ObjectFiles.h"
 #include "store/ProjectObject.h"
 #include "store/ResourceFileRecord.h"
 #include "store/RowChange.h"
 #include "store/modShared.h"
 
 #include <QWidget>
+#include <initializer_list>
+#include <map>
+#include <vector>
 
 namespace GlobalRoutines {
 
@@ -50,18 +55,128 @@ void appendReportLine(QString& sReport, dao::Recordset& rs, const QString& reaso
     sReport += key + QLatin1Char('\t') + rs.Fields(QStringLiteral("Name")).AsText() + QLatin1Char('\t') + reason;
 }
 
+// An external object's file as the undo read it before changing anything.
+struct UndoFile {
+    int state = eaNotExternal;
+    ObjectFileRecord record;
+};
+using UndoFiles = std::map<QString, UndoFile>;
+
+QString keyOf(dao::Recordset& rs) {
+    return (rs.Name() == QLatin1String("Components") ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
+           rs.Fields(QStringLiteral("Id")).AsText();
+}
+
+// Reads the files of the external objects the last replace-all changed, so that no message
+// of a damaged file comes up while the undo holds the project file.
+void readUndoFiles(dao::Recordset& rs, const std::map<QString, QByteArray>& changed, UndoFiles& files) {
+    if (modShared::IsRecordsetEmpty(rs)) return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (!isExternal(rs)) continue;
+        const QString key = keyOf(rs);
+        if (!changed.count(key)) continue;
+        UndoFile& file = files[key];
+        GetObjectCode(rs, file.record, false, true, nullptr, file.state);
+    }
+}
+
 // Why a row stays as it is, or "" when it may be restored.
-QString leftOutReason(dao::Recordset& rs) {
+QString leftOutReason(dao::Recordset& rs, const UndoFiles& files) {
     if (IsObjectLocked(rs, false, false)) return QStringLiteral("In use by another user");
     if (!isExternal(rs)) return QString();
-    QString none;
-    bool bIsResource = false;
-    switch (GetExternalAccessState(&rs, none, bIsResource)) {
+    const auto it = files.find(keyOf(rs));
+    switch (it == files.end() ? eaFileNotFound : it->second.state) {
         case eaRead: return QStringLiteral("No write access");
+        case eaWrite: return QStringLiteral("No read accesss");
         case eaFileNotFound: return QStringLiteral("External object not found");
+        case eaInvalidFormat: return QStringLiteral("Invalid file format");
         case eaNoAccess: return QStringLiteral("No read/write access");
         default: return QString();
     }
+}
+
+// A restored external object whose file is written once the undo is committed.
+struct UndoWrite {
+    QString key, name, path;
+    bool bComponent = false;
+    ObjectFileRecord record;
+};
+
+// Restores the rows of one table inside the caller's transaction; False when a row could not
+// be changed.
+bool undoTable(dao::Recordset& rs, QString& sReport, const UndoFiles& files, std::vector<QString>& restored,
+               std::vector<UndoWrite>& writes) {
+    const auto& changed = objProject()->ReplacedCode();
+    try {
+        if (modShared::IsRecordsetEmpty(rs)) return true;
+        const bool bComponent = rs.Name() == QLatin1String("Components");
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            // Only rows the last replace-all changed are restored.
+            const QString key = keyOf(rs);
+            const auto digest = changed.find(key);
+            if (digest == changed.end()) continue;
+            const QString reason = leftOutReason(rs, files);
+            if (!reason.isEmpty()) {
+                appendReportLine(sReport, rs, reason);
+                continue;
+            }
+            const auto file = files.find(key);
+            const bool external = file != files.end();
+            const QString current = external ? file->second.record.Code : ReadMemoField(rs.Fields(QStringLiteral("Code")));
+            if (lvengine::EngineProject::CodeDigest(current) != digest->second) {
+                appendReportLine(sReport, rs, QStringLiteral("Changed since Replace All"));
+                continue;
+            }
+            // An empty backup (restored by an earlier undo) keeps the code.
+            const QString backup = ReadMemoField(rs.Fields(QStringLiteral("CodeBackup")));
+            if (backup.isEmpty()) continue;
+            if (EditRecord(rs, true, 2, true, false) != LockRetryDone) return false;
+            WriteMemoField(backup, rs.Fields(QStringLiteral("Code")));
+            WriteMemoField(QString(), rs.Fields(QStringLiteral("CodeBackup")));
+            if (UpdateRecord(rs, true, 2, false, false) != LockRetryDone) {
+                if (rs.EditMode() != 0) rs.CancelUpdate();
+                return false;
+            }
+            restored.push_back(key);
+            if (external) {
+                UndoWrite write{key, rs.Fields(QStringLiteral("Name")).AsText(),
+                                rs.Fields(QStringLiteral("ExternalFilename")).AsText(), bComponent, file->second.record};
+                write.record.Code = backup;
+                writes.push_back(write);
+            }
+        }
+    } catch (const platform::Error&) {
+        return false;
+    }
+    return true;
+}
+
+// The undo of the given tables in one transaction; the files are written after it.
+bool undoTables(std::initializer_list<dao::Recordset*> tables, QString& sReport) {
+    auto& changed = objProject()->ReplacedCode();
+    UndoFiles files;
+    for (dao::Recordset* rs : tables) readUndoFiles(*rs, changed, files);
+    std::vector<QString> restored;
+    std::vector<UndoWrite> writes;
+    if (!BeginTransaction(true, 2)) return false;
+    bool done = true;
+    for (dao::Recordset* rs : tables)
+        if (done) done = undoTable(*rs, sReport, files, restored, writes);
+    if (!done) {
+        RollbackTransaction();
+        return false;
+    }
+    if (!CommitTransaction(nullptr, true, 2)) return false;
+    for (const QString& key : restored) changed.erase(key);
+    for (UndoWrite& w : writes) {
+        QString path = w.path;
+        if (!WriteObjectFileRecord(ResolveProjectPath(objProject().get(), nullptr, path), w.record, w.bComponent)) {
+            if (!sReport.isEmpty()) sReport += QChar(0);
+            sReport += w.key + QLatin1Char('\t') + w.name + QLatin1Char('\t') +
+                       QStringLiteral("The external object could not be written");
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -157,48 +272,11 @@ QByteArray GetResourceData(dao::Recordset& rs) {
 
 bool UndoReplacements(QString& sReport) {
     auto& project = projectObject();
-    QString templates;
-    if (!UndoReplacementsInTable(*project.TemplatesScan(), templates)) {
-        sReport = templates;
-        return false;
-    }
-    QString components;
-    const bool done = UndoReplacementsInTable(*project.ComponentsScan(), components);
-    sReport = templates.isEmpty() ? components : components.isEmpty() ? templates : templates + QChar(0) + components;
-    return done;
+    sReport.clear();
+    return undoTables({project.TemplatesScan().get(), project.ComponentsScan().get()}, sReport);
 }
 
-bool UndoReplacementsInTable(dao::Recordset& rs, QString& sReport) {
-    try {
-        if (modShared::IsRecordsetEmpty(rs)) return true;
-        const bool bComponent = rs.Name() == QLatin1String("Components");
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const QString reason = leftOutReason(rs);
-            if (!reason.isEmpty()) {
-                appendReportLine(sReport, rs, reason);
-                continue;
-            }
-            // Only a backup the replace-all took is restored: an empty one (a row added since,
-            // or restored by an earlier undo) keeps its code.
-            const QString backup = ReadMemoField(rs.Fields(QStringLiteral("CodeBackup")));
-            if (backup.isEmpty()) continue;
-            RowChange change(rs);
-            if (change.Edit() != LockRetryDone) return false;
-            WriteMemoField(backup, rs.Fields(QStringLiteral("Code")));
-            WriteMemoField(QString(), rs.Fields(QStringLiteral("CodeBackup")));
-            if (change.Update() != LockRetryDone) return false;
-            if (isExternal(rs)) {
-                QString path;
-                vellumkit::VellumFileName file = externalFile(rs, path);
-                if (!WriteObjectFile(rs, file, bComponent, false))
-                    appendReportLine(sReport, rs, QStringLiteral("The external object could not be written"));
-            }
-        }
-    } catch (const platform::Error&) {
-        return false;
-    }
-    return true;
-}
+bool UndoReplacementsInTable(dao::Recordset& rs, QString& sReport) { return undoTables({&rs}, sReport); }
 
 }  // namespace GlobalRoutines
 

@@ -35,9 +35,11 @@ QString GetObjectCommentRTF(dao::Recordset& rs, bool& bResource);
 // linked picture file or its stored data.
 QByteArray GetResourceData(dao::Recordset& rs);
 
-// Restores the code of every template, publication script and component from the backup
-// the last replace-all took. The report (lines "key TAB name TAB reason" joined by Chr(0))
-// lists the rows left out. False when a row could not be changed; rows restored before stay.
+// Restores, from the backup the last replace-all took, the code of every template,
+// publication script and component that replace-all changed and that still holds what it
+// wrote, in one transaction; external objects' files are written after it. The report
+// (lines "key TAB name TAB reason" joined by Chr(0)) lists the rows left out, those changed
+// since among them. False when a row could not be changed: then nothing is restored.
 bool UndoReplacements(QString& sReport);
 bool UndoReplacementsInTable(dao::Recordset& rs, QString& sReport);
 

@@ -72,6 +72,80 @@ TEST(VellumUtility, Fields) {
     }
 }
 
+TEST(VellumUtility, ReplaceTextCountsEveryOccurrenceInOnePass) {
+    struct Case {
+        QString text, find, repl;
+        bool ignoreCase;
+        QString expected;
+        int count;
+    };
+    const Case cases[] = {
+        {"a b a", "a", "aa", false, "aa b aa", 2},       // the replacement is not searched again
+        {"aaaa", "aa", "x", false, "xx", 2},              // no overlap
+        {"aaa", "aa", "x", false, "xa", 1},
+        {"Abc abc ABC", "abc", "-", false, "Abc - ABC", 1},
+        {"Abc abc ABC", "abc", "-", true, "- - -", 3},
+        {"abc", "", "x", false, "abc", 0},
+        {"", "a", "x", true, "", 0},
+        {"abc", "abc", "", false, "", 1},
+        // Upper case character by character: the sharp s keeps its length and does not meet "SS".
+        {QStringLiteral("Stra\u00dfe STRASSE"), "SS", "s", true, QStringLiteral("Stra\u00dfe STRAsE"), 1},
+        {QStringLiteral("Stra\u00dfe"), QStringLiteral("\u00df"), "ss", true, "Strasse", 1},
+        {QStringLiteral("\u017fet set"), "SET", "x", true, "x x", 2},         // long s is S
+        {QStringLiteral("\u0131f if IF"), "IF", "x", true, "x x x", 3},       // dotless i is I
+        {QStringLiteral("\ufb01ne fine"), "FINE", "x", true, QStringLiteral("\ufb01ne x"), 1},  // the ligature stays
+        {QStringLiteral("\U00010428x \U00010400x"), QStringLiteral("\U00010400X"), "y", true, "y y", 2},
+        {"a\r\nb\r\n", "\r\n", "|", false, "a|b|", 2},
+    };
+    for (const Case& c : cases) {
+        int count = -1;
+        EXPECT_EQ(VellumUtility::ReplaceText(c.text, c.find, c.repl, c.ignoreCase, count), c.expected) << c.text.toStdString();
+        EXPECT_EQ(count, c.count) << c.text.toStdString();
+    }
+}
+
+TEST(VellumUtility, UpperCaseTextKeepsEveryPosition) {
+    const QString text = QStringLiteral("a\u00df\ufb01\u0131\u017f\u00e9\U00010428z");
+    const QString upper = VellumUtility::UpperCaseText(text);
+    EXPECT_EQ(upper, QStringLiteral("A\u00df\ufb01IS\u00c9\U00010400Z"));
+    EXPECT_EQ(upper.size(), text.size());
+}
+
+TEST(VellumUtility, SearchTextsFromSelectionsAndProposals) {
+    struct Case {
+        QString text, fromSelection, prepared;
+    };
+    const QString nul(QChar(0));
+    const Case cases[] = {
+        {"word", "word", "word"},
+        {"two\r\nlines", "two", "two"},
+        {"lone\nfeed", "lone", "lone"},
+        {"lone\rreturn", "lone", "lone"},
+        {"\r\nfirst empty", "", ""},
+        {"a" + nul + "b\nc", "a" + nul + "b", "ab"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VellumUtility::SearchTextFromSelection(c.text), c.fromSelection);
+        EXPECT_EQ(VellumUtility::PrepareSearchText(c.text), c.prepared);
+    }
+}
+
+TEST(VellumUtility, FindInArrayGivesThePlaceOfTheFirstEqualEntry) {
+    const QStringList entries = {"", "Alpha", "alpha", QStringLiteral("stra\u00dfe")};
+    struct Case {
+        QString text;
+        bool matchCase;
+        int place;
+    };
+    const Case cases[] = {
+        {"", true, 1},          {"alpha", true, 3},  {"alpha", false, 2}, {"ALPHA", true, 0},
+        {QStringLiteral("STRA\u00dfE"), false, 4}, {"STRASSE", false, 0}, {"beta", false, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VellumUtility::FindInArray(entries, c.text, c.matchCase), c.place) << c.text.toStdString();
+    EXPECT_EQ(VellumUtility::FindInArray({}, "x", false), 0);
+}
+
 TEST(VellumFileName, PartsOfPaths) {
     struct Case { const char* path; const char* full; const char* folder; const char* name; const char* ext; const char* base; };
     const Case cases[] = {

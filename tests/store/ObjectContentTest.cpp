@@ -181,10 +181,25 @@ TEST_F(ObjectContentTest, ShowResourceSizesTheContainerToThePicture) {
 
 class UndoTest : public ObjectContentTest {
 protected:
+    // A row that the last replace-all changed (one with a backup) is known to it by what it
+    // wrote: the row's code, or its file's.
     int row(const char* table, const char* name, Fields more) {
+        QString file;
+        bool changed = false;
+        for (const auto& [field, value] : more) {
+            if (field == "ExternalFilename") file = value.toString();
+            if (field == "CodeBackup") changed = true;
+        }
         more.push_back({"Name", name});
         more.push_back({"Code", "replaced"});
-        return add(this->table(table), more);
+        const int id = add(this->table(table), more);
+        const bool component = QLatin1String(table) == QLatin1String("Components");
+        if (changed)
+            GlobalRoutines::objProject()->ReplacedCode()[QString::fromLatin1(component ? "cId=%1" : "tId=%1").arg(id)] =
+                lvengine::EngineProject::CodeDigest(
+                    file.isEmpty() ? QStringLiteral("replaced")
+                                   : GlobalRoutines::ReadObjectFile(vellumkit::VellumFileName(folder + file), component).Code);
+        return id;
     }
 };
 

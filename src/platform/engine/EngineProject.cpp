@@ -14,6 +14,7 @@
 #include "platform/ui/ProductTitle.h"
 
 #include <optional>
+#include <QHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -624,6 +625,25 @@ void EngineProject::UpdatePublishLogs(const QString& user, int count, bool* chan
         }
     });
     if (changed) *changed = true;
+}
+
+void EngineProject::CreateUndoBuffer(bool& ok) {
+    requireOpen("CreateUndoBuffer");
+    ok = false;
+    try {
+        inTransaction([&] {
+            execute(*m_db, QStringLiteral("UPDATE Templates SET CodeBackup = Code"));
+            execute(*m_db, QStringLiteral("UPDATE Components SET CodeBackup = Code"));
+        });
+        ok = true;
+    } catch (const platform::Error&) {
+    }
+}
+
+QByteArray EngineProject::CodeDigest(const QString& code) {
+    QByteArray digest;
+    digest.setNum(quint64(qHash(QStringView(code), size_t(0x5eed43))));
+    return digest + ':' + QByteArray::number(code.size());
 }
 
 void EngineProject::DeletePublishLogs(const QString& user, const QString& timeStamp) {

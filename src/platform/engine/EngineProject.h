@@ -6,6 +6,7 @@
 #include "platform/engine/ProjectProfileList.h"
 #include "platform/vellumkit/VellumFileName.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <map>
@@ -167,6 +168,15 @@ public:
     // 0 when the source has no current row.
     int CopyRecord(dao::Recordset& source, dao::Recordset& target, const QString& keyField, int* newKey = nullptr);
 
+    // The undo buffer of a project-wide Replace All: every template's and component's
+    // CodeBackup takes its Code, in one step (inside the caller's transaction when one is
+    // open); ok False and nothing changed when the file is busy.
+    void CreateUndoBuffer(bool& ok);
+    // What the last project-wide Replace All wrote, by tree key: a digest of each changed
+    // row's new code, so that its undo restores only the rows that still hold it.
+    std::map<QString, QByteArray>& ReplacedCode() { return m_replacedCode; }
+    static QByteArray CodeDigest(const QString& code);
+
 private:
     std::shared_ptr<dao::Recordset> cursor(const char* member, const char* table, const char* index = nullptr);
     void openFile(const QString& path, bool allowUpgrade);
@@ -181,6 +191,7 @@ private:
     vellumkit::VellumFileName m_file;
     std::shared_ptr<dao::Database> m_db;
     std::map<QString, std::shared_ptr<dao::Recordset>> m_cursors;
+    std::map<QString, QByteArray> m_replacedCode;
     QWidget* m_owner = nullptr;
 
     QString m_tagStart = QStringLiteral("{{");

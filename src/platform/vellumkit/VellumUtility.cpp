@@ -77,6 +77,69 @@ double VellumUtility::Min(std::initializer_list<double> numbers) {
     return *std::min_element(numbers.begin(), numbers.end());
 }
 
+QString VellumUtility::UpperCaseText(const QString& text) {
+    QString out = text;
+    QChar* d = out.data();
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'a' && c <= u'z') d[i] = QChar(char16_t(c - 32));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode())) {
+            const char32_t u = QChar::toUpper(QChar::surrogateToUcs4(c, d[i + 1].unicode()));
+            if (QChar::requiresSurrogates(u)) {
+                d[i] = QChar(QChar::highSurrogate(u));
+                d[i + 1] = QChar(QChar::lowSurrogate(u));
+            }
+            ++i;
+        } else if (!QChar::isSurrogate(c)) {
+            const char32_t u = QChar::toUpper(char32_t(c));
+            if (!QChar::requiresSurrogates(u)) d[i] = QChar(char16_t(u));
+        }
+    }
+    return out;
+}
+
+QString VellumUtility::ReplaceText(const QString& text, const QString& find, const QString& repl, bool ignoreCase,
+                                   int& count) {
+    count = 0;
+    if (find.isEmpty()) return text;
+    const QString hay = ignoreCase ? UpperCaseText(text) : QString();
+    const QString needle = ignoreCase ? UpperCaseText(find) : find;
+    const QString& in = ignoreCase ? hay : text;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = in.indexOf(needle, 0); at >= 0; at = in.indexOf(needle, from)) {
+        if (count == 0) out.reserve(text.size());
+        out += QStringView(text).mid(from, at - from);
+        out += repl;
+        from = at + needle.size();
+        ++count;
+    }
+    if (count == 0) return text;
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString VellumUtility::SearchTextFromSelection(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) return text.left(i);
+    return text;
+}
+
+QString VellumUtility::PrepareSearchText(const QString& text) {
+    QString out = SearchTextFromSelection(text);
+    out.remove(QChar(0));
+    return out;
+}
+
+int VellumUtility::FindInArray(const QStringList& entries, const QString& text, bool matchCase) {
+    const QString wanted = matchCase ? text : UpperCaseText(text);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if ((matchCase ? entries[i] : UpperCaseText(entries[i])) == wanted) return int(i + 1);
+    return 0;
+}
+
 void VellumUtility::WriteFile(const VellumFileName& file, const QByteArray& data) {
     QSaveFile out(localPath(file.FullPath()));
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())

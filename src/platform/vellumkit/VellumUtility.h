@@ -3,6 +3,7 @@
 // window preparation, the busy cursor, opening addresses and help, the machine-wide key.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 #include <cstdint>
 
@@ -44,6 +45,22 @@ public:
     static QString TrimText(const QString& text, int lLeft, int lRight);
     // The smallest of the numbers (0 for none).
     static double Min(std::initializer_list<double> numbers);
+
+    // The text in upper case character by character, each character keeping its length, so
+    // that a position in one is the same position in the other ("ß" stays, "ı" is "I").
+    // Every comparison that ignores case compares these forms.
+    static QString UpperCaseText(const QString& text);
+    // Every occurrence of find, left to right without overlapping, replaced by repl; count
+    // receives their number. ignoreCase compares the upper-case forms. An empty find leaves
+    // the text alone and counts 0.
+    static QString ReplaceText(const QString& text, const QString& find, const QString& repl, bool ignoreCase,
+                               int& count);
+    // The form in which a search text is held: a selection up to its first line break.
+    static QString SearchTextFromSelection(const QString& text);
+    // A proposal for a search text: the same, without NUL characters.
+    static QString PrepareSearchText(const QString& text);
+    // The place (from 1) of the first entry equal to text, 0 when none is.
+    static int FindInArray(const QStringList& entries, const QString& text, bool matchCase);
 
     // Replaces the file's content with data: written to a temporary file beside it and
     // renamed over it, so a failed write leaves the old file. Failure 75.
