@@ -1,33 +1,39 @@
 #include "search/SearchText.h"
 
+#include <algorithm>
+
 namespace search {
 
-QString ControlText(const QString& stored) {
-    const QChar* d = stored.constData();
-    const qsizetype n = stored.size();
+namespace {
+
+// The lone CRs and LFs among the characters [from, to) of the text.
+qsizetype loneBreaks(const QString& text, qsizetype from, qsizetype to) {
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
+    to = std::min(to, n);
     qsizetype lone = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == u'\r') {
-            if (i + 1 < n && d[i + 1] == u'\n') ++i;
-            else ++lone;
-        } else if (d[i] == u'\n') {
-            ++lone;
-        }
+    // Line ends are found with the library's fast character search, not one by one.
+    for (qsizetype i = QStringView(text).mid(0, to).indexOf(u'\n', from); i >= 0 && i < to;
+         i = QStringView(text).mid(0, to).indexOf(u'\n', i + 1))
+        if (i == 0 || d[i - 1] != u'\r') ++lone;
+    for (qsizetype i = QStringView(text).mid(0, to).indexOf(u'\r', from); i >= 0 && i < to;
+         i = QStringView(text).mid(0, to).indexOf(u'\r', i + 1))
+        if (i + 1 >= n || d[i + 1] != u'\n') ++lone;
+    return lone;
+}
+
+}  // namespace
+
+qsizetype ControlPosition(const QString& stored, qsizetype storedPos) { return storedPos + loneBreaks(stored, 0, storedPos - 1); }
+
+qsizetype PositionMap::Map(const QString& stored, qsizetype storedPos) {
+    if (storedPos < m_at) {
+        m_at = 1;
+        m_lone = 0;
     }
-    if (lone == 0) return stored;
-    QString out;
-    out.reserve(n + lone);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == u'\r') {
-            out += QLatin1String("\r\n");
-            if (i + 1 < n && d[i + 1] == u'\n') ++i;
-        } else if (d[i] == u'\n') {
-            out += QLatin1String("\r\n");
-        } else {
-            out += d[i];
-        }
-    }
-    return out;
+    m_lone += loneBreaks(stored, m_at - 1, storedPos - 1);
+    m_at = storedPos;
+    return storedPos + m_lone;
 }
 
 qsizetype StoredIndex(const QString& stored, qsizetype controlPos) {

@@ -71,6 +71,7 @@ void classSearchReplace::InitDatabases(lvengine::EngineProject& project) {
     m_templates = db->OpenRecordset(QStringLiteral("select * from Templates where Type<>1 order by Id;"), dao::dbOpenDynaset);
     m_scripts = db->OpenRecordset(QStringLiteral("select * from Templates where Type=1 order by Id;"), dao::dbOpenDynaset);
     m_rs = recordsetOf(m_kind);
+    m_fieldValid = false;
     m_initialized = true;
 }
 
@@ -99,8 +100,19 @@ std::int32_t classSearchReplace::CurrentId() const {
 }
 
 QString classSearchReplace::currentFieldText() {
-    return ControlText(GlobalRoutines::ReadMemoField(m_rs->Fields(m_inComment ? QStringLiteral("Comment")
-                                                                                 : QStringLiteral("Code"))));
+    return GlobalRoutines::ReadMemoField(m_rs->Fields(m_inComment ? QStringLiteral("Comment") : QStringLiteral("Code")));
+}
+
+const QString& classSearchReplace::fieldText() {
+    // The field is read once for all the hits it holds.
+    if (!m_fieldValid || m_fieldFolded == CaseSensitive) {
+        m_field = currentFieldText();
+        if (!CaseSensitive) m_field = vellumkit::VellumUtility::UpperCaseText(m_field);
+        m_fieldFolded = !CaseSensitive;
+        m_fieldValid = true;
+        m_map = PositionMap();
+    }
+    return m_field;
 }
 
 void classSearchReplace::SetStart(int eStartObject, qsizetype& lLocation, std::int32_t lId, bool bStartInComment) {
@@ -115,6 +127,7 @@ void classSearchReplace::SetStart(int eStartObject, qsizetype& lLocation, std::i
     m_switches = 0;
     m_kind = eStartObject == soComponent || eStartObject == soScript ? eStartObject : soTemplate;
     m_rs = recordsetOf(m_kind);
+    m_fieldValid = false;
     bool idApplies = true;
     // The current object is searched whatever kinds and fields take part in a project search.
     if (!SearchCurrent && !takesPart(m_kind)) {
@@ -135,10 +148,16 @@ void classSearchReplace::SetStart(int eStartObject, qsizetype& lLocation, std::i
             if (m_rs->NoMatch()) throw platform::Error(64007, kSource, QStringLiteral("No record with that Id"));
         }
         if (lLocation == 0) lLocation = 1;
-        m_from = std::min(lLocation, SearchCurrent ? ControlText(CurrentTextToSearchIn).size() : currentFieldText().size());
+        if (SearchCurrent) {
+            m_from = std::min(lLocation, CurrentTextToSearchIn.size());
+        } else {
+            // The caller's place counts in the text as the editor holds it.
+            const QString field = currentFieldText();
+            m_from = std::min(StoredIndex(field, lLocation) + 1, field.size());
+        }
     } else if (SearchCurrent) {
         if (lLocation == 0) lLocation = 1;
-        m_from = std::min(lLocation, ControlText(CurrentTextToSearchIn).size());
+        m_from = std::min(lLocation, CurrentTextToSearchIn.size());
     }
     m_switchLimit = int(SearchTemplates) + int(Searchscripts) + int(SearchComponents) + 1;
 }
@@ -151,6 +170,7 @@ void classSearchReplace::SetNextTable() {
             default: m_kind = SearchComponents ? soComponent : SearchTemplates ? soTemplate : soScript; break;
         }
         m_rs = recordsetOf(m_kind);
+        m_fieldValid = false;
         if (!m_rs || !modShared::IsRecordsetEmpty(*m_rs)) break;
     }
     ++m_switches;
@@ -158,6 +178,7 @@ void classSearchReplace::SetNextTable() {
 }
 
 bool classSearchReplace::SetNextField() {
+    m_fieldValid = false;
     if (!m_inComment) {
         if (SearchCode && SearchComment) {
             m_inComment = true;
@@ -170,6 +191,7 @@ bool classSearchReplace::SetNextField() {
 }
 
 void classSearchReplace::MoveToNextObject() {
+    m_fieldValid = false;
     if (SetNextField()) return;
     if (!m_rs->Eof()) m_rs->MoveNext();
     if (m_rs->Eof()) SetNextTable();
@@ -208,39 +230,36 @@ classSearchReplace::Step classSearchReplace::searchStep() {
             return Step::Ended;
         }
         const QString needle = CaseSensitive ? SearchText : vellumkit::VellumUtility::UpperCaseText(SearchText);
+        // The current text is the control's own: its positions are the control's.
         QString current;
-        if (SearchCurrent) {
-            current = ControlText(CurrentTextToSearchIn);
-            if (!CaseSensitive) current = vellumkit::VellumUtility::UpperCaseText(current);
-        }
+        if (SearchCurrent) current = CaseSensitive ? CurrentTextToSearchIn : vellumkit::VellumUtility::UpperCaseText(CurrentTextToSearchIn);
         for (;;) {
             if (m_switches > m_switchLimit) {
                 endScope();
                 return Step::Ended;
             }
-            QString text;
+            const QString* text = &current;
             std::int32_t id = 0;
             if (SearchCurrent) {
-                text = current;
                 id = CurrentId();
             } else {
                 try {
                     id = m_rs->Fields(QStringLiteral("Id")).AsLong();
-                    text = currentFieldText();
+                    text = &fieldText();
                 } catch (const platform::Error& e) {
                     if (e.number() != kRowDeleted) throw;
                     // Another process deleted the row meanwhile: the search goes on after it.
                     m_inComment = !SearchCode;
                     if (!m_rs->Eof()) m_rs->MoveNext();
                     if (m_rs->Eof()) SetNextTable();
+                    m_fieldValid = false;
                     m_from = 1;
                     m_offset = 0;
                     continue;
                 }
-                if (!CaseSensitive) text = vellumkit::VellumUtility::UpperCaseText(text);
             }
             if (m_from == 0) m_from = 1;
-            const qsizetype p = FindFrom(text, needle, m_from);
+            const qsizetype p = FindFrom(*text, needle, m_from);
             if (p == 0) {
                 if (SearchCurrent) {
                     if (m_wrapped || SearchSelection) {
@@ -279,11 +298,13 @@ classSearchReplace::Step classSearchReplace::searchStep() {
                 m_startPos = p;
             }
             m_from = p + SearchText.size();
+            // A stored field's lone line ends are CR LF on screen.
+            const qsizetype shown = SearchCurrent ? p : m_map.Map(*text, p);
             if (m_findAllMode) {
                 FoundItem item;
                 item.eObject = m_kind;
                 item.lId = id;
-                item.lPos = p;
+                item.lPos = shown;
                 item.lLength = SearchText.size();
                 item.bComment = m_inComment;
                 item.bReplaceMode = m_replaceMode;
@@ -296,7 +317,7 @@ classSearchReplace::Step classSearchReplace::searchStep() {
                 SearchHit hit;
                 hit.eObject = m_kind;
                 hit.lId = id;
-                hit.lPos = p + m_offset;
+                hit.lPos = shown + m_offset;
                 hit.lLength = SearchText.size();
                 hit.bComment = m_inComment;
                 hit.bReplaceMode = m_replaceMode;

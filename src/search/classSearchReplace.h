@@ -4,6 +4,7 @@
 // project database), or in one current text that the caller hands over. Every hit and every
 // end of a search goes to the listeners. The main window keeps one per opened project; the
 // Find dialog drives the same one.
+#include "search/SearchText.h"
 #include "store/ObjectFileRecord.h"
 
 #include <QString>
@@ -159,6 +160,12 @@ private:
     bool takesPart(int kind) const;
     std::shared_ptr<dao::Recordset> recordsetOf(int kind) const;
     QString currentFieldText();
+    // The current field as the search compares it, held while the search stays in it.
+    const QString& fieldText();
+    QString m_field;
+    bool m_fieldValid = false;
+    bool m_fieldFolded = false;
+    PositionMap m_map;
     // To every listener, also when one leaves while another handles the event.
     template <class F>
     void raise(F&& f) {

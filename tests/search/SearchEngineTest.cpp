@@ -181,7 +181,7 @@ TEST_F(SearchEngine, CurrentTextHitsAndEnds) {
         {"nothing", "abc", "x", false, 1, 0, 2, "none, none"},
         // The start is clamped to the current text, not to the shorter stored code.
         {"a start past the stored field", QString(30, '.') + "hit", "hit", false, 25, 0, 1, "text T1 code 31"},
-        {"lone line ends count as CR LF", "a\nb\rc hit", "hit", false, 1, 0, 1, "text T1 code 9"},
+        {"the current text counts as the control holds it", "a\nb\r\nc hit", "hit", false, 1, 0, 1, "text T1 code 8"},
         {"case-blind keeps positions", QStringLiteral("stra\u00dfe ss"), "SS", false, 1, 0, 1, "text T1 code 8"},
     };
     for (const Case& c : cases) {
@@ -307,13 +307,23 @@ TEST_F(SearchEngine, ARowAnotherProcessDeletedIsPassedOver) {
     EXPECT_EQ(findNext(3), "T3 code 1, end, T1 code 1");
 }
 
-TEST(SearchText, ControlTextMakesEveryLineEndCrLf) {
+TEST(SearchText, PlacesInTheStoredTextAndOnScreen) {
+    // Stored "a", LF, "b", CR, "c", CR LF, "d": on screen a1 CR2 LF3 b4 CR5 LF6 c7 CR8 LF9 d10.
+    const QString stored = "a\nb\rc\r\nd";
     struct Case {
-        QString stored, control;
+        qsizetype storedPos, controlPos;
     };
-    const Case cases[] = {{"a\r\nb", "a\r\nb"}, {"a\nb", "a\r\nb"}, {"a\rb", "a\r\nb"},
-                          {"\n\r\r\n", "\r\n\r\n\r\n"}, {"", ""}, {"a\n", "a\r\n"}};
-    for (const Case& c : cases) EXPECT_EQ(search::ControlText(c.stored), c.control);
+    const Case cases[] = {{1, 1}, {2, 2}, {3, 4}, {4, 5}, {5, 7}, {6, 8}, {7, 9}, {8, 10}};
+    search::PositionMap map;
+    for (const Case& c : cases) {
+        EXPECT_EQ(search::ControlPosition(stored, c.storedPos), c.controlPos) << c.storedPos;
+        EXPECT_EQ(map.Map(stored, c.storedPos), c.controlPos) << c.storedPos;
+        EXPECT_EQ(search::StoredIndex(stored, c.controlPos), c.storedPos - 1) << c.controlPos;
+    }
+    // A place past the end is the stored length; a falling place starts the count again.
+    EXPECT_EQ(search::StoredIndex(stored, 11), stored.size());
+    EXPECT_EQ(map.Map(stored, 3), 4);
+    EXPECT_EQ(search::ControlPosition("plain\r\ntext", 8), 8);
 }
 
 }  // namespace
