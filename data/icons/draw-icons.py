@@ -252,6 +252,8 @@ ICONS = {
     "explore": open_folder() + magnifier(5, 4),
     "component": COMPONENT,
     "query": grid() + magnifier(5, 4),
+    "field": ('<rect x="1.5" y="5.5" width="13" height="5" fill="#9cc0e8" stroke="%s"/>'
+              '<path d="M6 5.5v5M10.5 5.5v5" stroke="%s"/>' % (BLUE, BLUE)),
     "collapse": '<rect x="2.5" y="2.5" width="11" height="11" fill="#fff" stroke="%s"/>'
                 '<path d="M5 8h6" stroke="%s" stroke-width="1.6"/>' % (DARK, DARK),
     "wordwrap": '<path d="M2 3.5h12M2 7.5h9.5a2.5 2.5 0 0 1 0 5H7M2 12h2" fill="none" stroke="%s"/>'
@@ -302,6 +304,7 @@ ICONS = {
 LIBRARY_SETS = {
     "browser.qrc": ("/browser", ["goup", "list", "details"]),
     "picturefield.qrc": ("/picturefield", ["open", "remove", "zoom", "stretch"]),
+    "databasewizards.qrc": ("/databasewizards", ["table", "query", "field"]),
 }
 
 

@@ -1,6 +1,8 @@
 #include "databases/ContentDatabases.h"
 
 #include "databases/DatabaseCommands.h"
+#include "databases/DatabaseTree.h"
+#include "databases/frmWizardSearchReplaceTable.h"
 #include "databases/TableView.h"
 #include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
+#include "store/ProjectObject.h"
 #include "store/modShared.h"
 #include "mainwindow/MenuState.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -111,6 +114,7 @@ public:
     QStringList ServedKeys() const override {
         QStringList keys;
         if (m_host.PropertiesServed()) keys << QStringLiteral("mnuInsertDatabase");
+        keys << QStringLiteral("mnuWizardSearchReplaceTable");
         return keys;
     }
     bool HasSelectedRows() const override { return !m_view.gridBinding->SelectedRows().isEmpty(); }
@@ -133,6 +137,20 @@ public:
         m_commands.RemoveDatabase(lId, bFromList, bPrompt);
     }
     bool ServesRemoveDatabase() const override { return m_host.RecycleBinServed(); }
+    void ShowSearchReplaceTableWizard() override {
+        SearchReplaceWizardHost host;
+        host.addDatabase = [this](const QString& name, const QString& path) { AddDatabase(name, false, path); };
+        host.showDatabase = [this](const DatabaseRow& row) {
+            const auto& project = GlobalRoutines::objProject();
+            if (!project) return;
+            const QString id = QString::number(row.id);
+            FillDatabasesWithTables(id, row.type == 0 ? GetDatabaseFilename(row.filename, *project) : row.filename,
+                                    row.type, row.uid, row.password, row.dsn, m_host.MainTree(), *project,
+                                    m_host.TreeContext());
+            m_host.ClickSelectedNode(QStringLiteral("dbId=") + id, true, false);
+        };
+        frmWizardSearchReplaceTable::Start(std::move(host));
+    }
 
 private:
     IDatabaseCommandsHost& m_host;

@@ -1,13 +1,12 @@
 #include "databases/DatabaseTree.h"
 
+#include "databases/ContentDatabase.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/OdbcDatabase.h"
-#include "platform/dao/QueryDef.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/TableDef.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/odbc/ConnectString.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -31,8 +30,6 @@ namespace {
 using platform::Error;
 namespace err = platform::err;
 constexpr int kDatabaseError = 64003;
-constexpr qint32 kHidden = 1, kSystemObject = static_cast<qint32>(0x80000002u), kAttributeTwo = 2,
-                 kHighBit = static_cast<qint32>(0x80000000u);
 
 QString text(dao::Recordset& rs, const char* field) {
     const QVariant v = rs.Fields(QString::fromLatin1(field)).Value();
@@ -186,41 +183,36 @@ bool ExpandDatabasesInTree(TreeView& tree, lvengine::EngineProject& project, con
 TableList ListTables(const QString& sFilename, std::int32_t lType, const QString& sUID, const QString& sPassword,
                      const QString& sDSN, const lvengine::EngineProject& project, const QString& projectPassword) {
     TableList out;
-    if (lType == 1) {
-        // The connect text is built element by element, so no value adds attributes of its own.
-        odbc::ConnectString connect;
-        connect.Set(QStringLiteral("UID"), sUID);
-        connect.Set(QStringLiteral("PWD"), sPassword);
-        connect.Set(QStringLiteral("DSN"), sDSN);
-        auto db = dao::OdbcDatabase::Open(QString(), dao::dbDriverNoPrompt, connect.ToString(true));
-        for (const odbc::CatalogTable& t : odbc::TablesAndViews(db->connection()))
-            if (!t.name.startsWith(u'~')) out.tables << t.name;
-        db->Close();
-        return out;
+    DatabaseRow row;
+    row.type = lType;
+    row.filename = sFilename;
+    row.uid = sUID;
+    row.password = sPassword;
+    row.dsn = sDSN;
+    if (lType != 1) {
+        row.type = 0;
+        const QString full = GetDatabaseFilename(sFilename, project);
+        const QString projectFile = project.ProjectFile().FullPath();
+        if (QFileInfo(full).absoluteFilePath().toUpper() == QFileInfo(projectFile).absoluteFilePath().toUpper() &&
+            sPassword != projectPassword)
+            throw Error(kDatabaseError, QStringLiteral("frmMain"),
+                        QStringLiteral("The password for ") + full + QStringLiteral(" is incorrect."));
+        if (!vellumkit::VellumUtility::FileExists(full))
+            throw Error(kDatabaseError, QStringLiteral("frmMain"),
+                        QStringLiteral("The database ") + full + QStringLiteral(" cannot be found"));
     }
-    vellumkit::VellumFileName file;
-    file.setPath(sFilename);
-    QString full = sFilename;
-    if (file.Folder().isEmpty()) full = project.ProjectFolder() + file.FileName();
-    const QString projectFile = project.ProjectFile().FullPath();
-    if (QFileInfo(full).absoluteFilePath().toUpper() == QFileInfo(projectFile).absoluteFilePath().toUpper() &&
-        sPassword != projectPassword)
-        throw Error(kDatabaseError, QStringLiteral("frmMain"),
-                    QStringLiteral("The password for ") + full + QStringLiteral(" is incorrect."));
-    if (!vellumkit::VellumUtility::FileExists(full))
-        throw Error(kDatabaseError, QStringLiteral("frmMain"),
-                    QStringLiteral("The database ") + full + QStringLiteral(" cannot be found"));
-    auto db = dao::DBEngine::instance().OpenDatabase(full, false, true,
-                                                     QStringLiteral("MS Access;pwd=") + sPassword +
-                                                         QStringLiteral(";uid=") + sUID);
-    for (const auto& t : db->TableDefs()) {
-        const qint32 a = t->Attributes();
-        if (a == kHidden || a == kAttributeTwo || a == kSystemObject || a == kHighBit) continue;
-        if (t->Name().startsWith(u'~')) continue;
-        out.tables << t->Name();
+    const auto db = ContentDatabase::Open(row, project);
+    if (db->isOdbc()) {
+        // The tree lists a data source's views beside its tables, in the driver's order.
+        db->masked([&] {
+            for (const odbc::CatalogTable& t : odbc::TablesAndViews(db->odbc()->connection()))
+                if (!t.name.startsWith(u'~')) out.tables << t.name;
+        });
+    } else {
+        const TableNames names = db->Tables();
+        out.tables = names.tables;
+        out.queries = names.queries;
     }
-    for (const auto& q : db->QueryDefs())
-        if (q->Type() == 0 && !q->Name().startsWith(u'~')) out.queries << q->Name();
     db->Close();
     return out;
 }

@@ -25,6 +25,7 @@ void InstallProgramSubsystems() {
         panes::InstallObjectPanes(window);
         publishing::InstallPublishing(window);
         databases::InstallContentDatabases(window);
+        databases::InstallDatabaseWizards(window);
         projectwizards::InstallProjectWizards(window);
         relations::InstallRelations(window);
     });

@@ -8,6 +8,7 @@
 #include "support/ScriptedInteraction.h"
 #include "support/TempHome.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QFile>
@@ -331,4 +332,24 @@ TEST(VellumUtility, PrepareFormBringsAnOffScreenWindowBack) {
     VellumUtility::HourglassOff();
     VellumUtility::HourglassOff();
     EXPECT_EQ(platform::ui::hourglassLevel(), 0);
+}
+
+TEST(VellumUtility, SelectComboItemPrefersTheExactEntry) {
+    struct Case {
+        const char* text;
+        bool found;
+        int index;
+    };
+    const Case cases[] = {
+        {"Price", true, 1},   {"price", true, 2},  {"PRICE", true, 1}, {"Name", true, 0},
+        {"Pric", false, 3},   {"", false, 3},      {"Price ", false, 3},
+    };
+    for (const Case& c : cases) {
+        QComboBox combo;
+        combo.addItems({"Name", "Price", "price", "Stock"});
+        combo.setCurrentIndex(3);
+        EXPECT_EQ(VellumUtility::SelectComboItem(&combo, c.text), c.found) << c.text;
+        EXPECT_EQ(combo.currentIndex(), c.index) << c.text;
+    }
+    EXPECT_FALSE(VellumUtility::SelectComboItem(nullptr, "Name"));
 }

@@ -5,8 +5,10 @@
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMainWindow>
@@ -14,7 +16,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace lvtest {
 
@@ -30,6 +34,7 @@ inline void DoubleClick(QWidget& widget, QPoint at) {
 inline QPoint NodePoint(commoncontrols::TreeView& tvw, const QString& key) {
     commoncontrols::Node* node = tvw.find(key);
     if (!node) return {-1, -1};
+    for (commoncontrols::Node* p = node->Parent(); p; p = p->Parent()) p->setExpanded(true);
     node->EnsureVisible();
     QApplication::processEvents();
     return tvw.visualRect(tvw.indexOf(node)).center();
@@ -129,6 +134,55 @@ inline QString ChooseFromMenuBar(QMainWindow& window, const QString& menuKey, co
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
     QApplication::processEvents();
     return QString();
+}
+
+// Opens the menu whose caption is menuText ("&Wizard") with a click on the menu bar and
+// clicks its item itemText ("&Database Lookup..."); what the item runs runs inside the click.
+inline bool ChooseMenuItem(QMenuBar* bar, const QString& menuText, const QString& itemText) {
+    if (!bar) return false;
+    QAction* menuAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == menuText) menuAction = a;
+    if (!menuAction || !menuAction->menu()) {
+        ADD_FAILURE() << "no menu " << menuText.toStdString();
+        return false;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    for (int i = 0; i < 50 && !menu->isVisible(); ++i) QTest::qWait(10);
+    if (!menu->isVisible()) {
+        ADD_FAILURE() << "the menu " << menuText.toStdString() << " did not open";
+        return false;
+    }
+    for (QAction* item : menu->actions()) {
+        if (item->text() != itemText) continue;
+        if (!item->isEnabled()) {
+            ADD_FAILURE() << "the item " << itemText.toStdString() << " is disabled";
+            menu->hide();
+            return false;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        return true;
+    }
+    ADD_FAILURE() << "no item " << itemText.toStdString() << " in " << menuText.toStdString();
+    menu->hide();
+    return false;
+}
+
+// Moves through the list with the arrow keys until the entry is chosen.
+inline bool PickInCombo(QComboBox* combo, const QString& text) {
+    if (combo->findText(text) < 0) return false;
+    QTest::keyClick(combo, Qt::Key_Home);
+    if (combo->currentIndex() < 0) QTest::keyClick(combo, Qt::Key_Down);
+    for (int i = 0; i < combo->count() && combo->currentText() != text; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    return combo->currentText() == text;
+}
+
+// A click into a cell of a grid (rows and columns from 0 as the view counts them).
+inline void ClickCell(QTableView& grid, int row, int column) {
+    const QModelIndex index = grid.model()->index(row, column);
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
 }
 
 }  // namespace lvtest

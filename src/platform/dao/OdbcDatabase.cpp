@@ -28,14 +28,16 @@ OdbcDatabase::OdbcDatabase() : m_connection(std::make_unique<odbc::OdbcConnectio
 
 OdbcDatabase::~OdbcDatabase() = default;
 
-std::shared_ptr<OdbcDatabase> OdbcDatabase::Open(const QString& name, int prompt, const QString& connect, QWidget* owner) {
+std::shared_ptr<OdbcDatabase> OdbcDatabase::Open(const QString& name, int prompt, const QString& connect, QWidget* owner,
+                                                 bool readOnly) {
+    const auto access = readOnly ? odbc::OdbcConnection::Access::ReadOnly : odbc::OdbcConnection::Access::ReadWrite;
     std::shared_ptr<OdbcDatabase> db(new OdbcDatabase);
     odbc::ConnectString details = odbc::ConnectString::Parse(connect);
     if (!name.isEmpty()) details.Set(QStringLiteral("DSN"), name);
     std::optional<odbc::ConnectString> completed;
     if (prompt != dbDriverPrompt) {
         try {
-            completed = db->m_connection->Open(details);
+            completed = db->m_connection->Open(details, access);
         } catch (const platform::Error& e) {
             if (prompt == dbDriverNoPrompt || !detailsMissing(db->m_connection->LastState())) raise(e.number(), e.description());
         }
@@ -45,7 +47,7 @@ std::shared_ptr<OdbcDatabase> OdbcDatabase::Open(const QString& name, int prompt
         if (!completed) raise(3059, QStringLiteral("Operation canceled by user."));
         // The dialog tested the source; this database keeps a connection of its own.
         try {
-            *completed = db->m_connection->Open(*completed);
+            *completed = db->m_connection->Open(*completed, access);
         } catch (const platform::Error& e) {
             raise(e.number(), e.description());
         }

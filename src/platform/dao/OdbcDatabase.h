@@ -25,9 +25,10 @@ public:
     // order. dbDriverNoPrompt never shows the connect dialog (details missing or wrong: 3151);
     // dbDriverPrompt always shows it; dbDriverComplete and dbDriverCompleteRequired show it,
     // filled in, when the details are missing or wrong. Cancel raises 3059, another driver
-    // failure 3151. No description carries the password.
+    // failure 3151. No description carries the password. readOnly opens the connection in
+    // the read-only access mode.
     static std::shared_ptr<OdbcDatabase> Open(const QString& name, int prompt, const QString& connect,
-                                              QWidget* owner = nullptr);
+                                              QWidget* owner = nullptr, bool readOnly = false);
 
     // The data source.
     QString Name() const { return m_name; }

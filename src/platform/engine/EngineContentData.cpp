@@ -98,6 +98,11 @@ EngineContentData::Connection& EngineContentData::open(const QString& database) 
 QString EngineContentData::fileOf(const QString& database, QString file) const {
     file.replace(u'\\', u'/');
     if (!QDir::isAbsolutePath(file)) file = m_project.ProjectFolder() + file;
+    CheckContentFile(database, file);
+    return file;
+}
+
+void EngineContentData::CheckContentFile(const QString& database, const QString& file) {
     if (!QFileInfo::exists(file))
         throw platform::Error(platform::err::FileNotFound, kSource, QStringLiteral("The file of the database %1 cannot be found.").arg(database));
     QFile f(file);
@@ -110,7 +115,6 @@ QString EngineContentData::fileOf(const QString& database, QString file) const {
                                   QStringLiteral("The database %1 is an Access file; convert it to SQLite or reach it through an ODBC data source.").arg(database));
         throw platform::Error(platform::err::InvalidFileFormat, kSource, QStringLiteral("The file of the database %1 is not an SQLite database.").arg(database));
     }
-    return file;
 }
 
 std::unique_ptr<EngineContentSource> EngineContentData::openFile(const QString& database, QString file) {

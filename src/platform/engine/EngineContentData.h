@@ -67,6 +67,9 @@ public:
     static QString text(const QVariant& value);
     // "[Unit Price]" -> "Unit Price".
     static QString bare(const QString& field);
+    // The file of a Type 0 database exists, can be read and is an SQLite database (an
+    // Access file is told apart); else raises 53, 75 or 321 naming the database.
+    static void CheckContentFile(const QString& database, const QString& file);
 
 private:
     struct Connection {

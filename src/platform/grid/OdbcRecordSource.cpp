@@ -50,44 +50,69 @@ OdbcRecordSource::OdbcRecordSource(std::shared_ptr<dao::OdbcDatabase> db, const 
     read();
 }
 
+std::unique_ptr<OdbcRecordSource> OdbcRecordSource::ForStatement(std::shared_ptr<dao::OdbcDatabase> db, const QString& sql) {
+    std::unique_ptr<OdbcRecordSource> source(new OdbcRecordSource);
+    source->m_db = std::move(db);
+    source->m_statement = sql;
+    source->describe();
+    if (source->m_names.isEmpty())
+        throw Error(3219, kSource, QStringLiteral("Invalid operation: the statement returns no records."));
+    source->read();
+    return source;
+}
+
+QString OdbcRecordSource::selectAll() const {
+    return m_statement.isEmpty() ? QStringLiteral("SELECT * FROM ") + m_table : m_statement;
+}
+
 void OdbcRecordSource::describe() {
-    odbc::OdbcStatement st(m_db->connection());
-    st.SetMaxRows(1);
-    st.Prepare(QStringLiteral("SELECT * FROM ") + m_table);
-    st.Execute();
-    for (int c = 0; c < st.ColumnCount(); ++c) {
-        m_names << st.ColumnName(c);
-        m_autoIncrement << st.AutoIncrement(c);
-    }
-    for (const QString& key : m_keyNames) {
-        const auto field = m_names.indexOf(key);
-        if (field < 0) {
-            // A key the result does not show: the records cannot be told apart.
-            m_keyFields.clear();
-            return;
+    undone([&] {
+        odbc::OdbcStatement st(m_db->connection());
+        st.SetMaxRows(1);
+        st.Prepare(selectAll());
+        st.Execute();
+        for (int c = 0; c < st.ColumnCount(); ++c) {
+            m_names << st.ColumnName(c);
+            m_autoIncrement << st.AutoIncrement(c);
         }
-        m_keyFields.push_back(int(field));
-    }
+        for (const QString& key : m_keyNames) {
+            const auto field = m_names.indexOf(key);
+            if (field < 0) {
+                // A key the result does not show: the records cannot be told apart.
+                m_keyFields.clear();
+                return;
+            }
+            m_keyFields.push_back(int(field));
+        }
+    });
 }
 
 void OdbcRecordSource::read() {
-    m_keys.clear();
-    m_records.clear();
-    // A statement of its own each time, ended before the call returns: an open result would
-    // keep other users of the database waiting.
-    odbc::OdbcStatement st(m_db->connection());
-    if (m_keyFields.empty()) {
-        st.Prepare(QStringLiteral("SELECT * FROM ") + m_table);
+    undone([&] {
+        m_keys.clear();
+        m_records.clear();
+        // A statement of its own each time, ended before the call returns: an open result would
+        // keep other users of the database waiting.
+        odbc::OdbcStatement st(m_db->connection());
+        if (m_keyFields.empty()) {
+            st.Prepare(selectAll());
+            st.Execute();
+            while (st.Fetch()) m_records.push_back(fetchRow(st));
+            return;
+        }
+        QStringList columns;
+        for (const QString& key : m_keyNames) columns << m_db->connection().Quoted(key);
+        const QString list = columns.join(QStringLiteral(", "));
+        st.Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(list, m_table));
         st.Execute();
-        while (st.Fetch()) m_records.push_back(fetchRow(st));
-        return;
-    }
-    QStringList columns;
-    for (const QString& key : m_keyNames) columns << m_db->connection().Quoted(key);
-    const QString list = columns.join(QStringLiteral(", "));
-    st.Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(list, m_table));
-    st.Execute();
-    while (st.Fetch()) m_keys.push_back(fetchRow(st));
+        while (st.Fetch()) m_keys.push_back(fetchRow(st));
+    });
+}
+
+void OdbcRecordSource::undone(const std::function<void()>& step) {
+    // An SQL text may change data: whatever it changes is rolled back once it is read.
+    if (m_statement.isEmpty()) step();
+    else m_db->connection().RolledBack(step);
 }
 
 int OdbcRecordSource::RecordCount() { return int(m_keyFields.empty() ? m_records.size() : m_keys.size()); }

@@ -7,6 +7,7 @@
 #include "platform/grid/RecordSource.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     // Opens the table or view the source lists under this name (else 3078); db is closed with
     // the source.
     OdbcRecordSource(std::shared_ptr<dao::OdbcDatabase> db, const QString& name);
+    // The records an SQL text returns, read once at open and read-only; the text runs as
+    // the author wrote it (the connection decides what it may do).
+    static std::unique_ptr<OdbcRecordSource> ForStatement(std::shared_ptr<dao::OdbcDatabase> db, const QString& sql);
 
     QStringList FieldNames() override { return m_names; }
     QList<bool> AutoIncrement() override { return m_autoIncrement; }
@@ -34,15 +38,20 @@ public:
     void Close() override;
 
 private:
+    OdbcRecordSource() = default;
+    // The statement that reads every record.
+    QString selectAll() const;
     void describe();
     // The keys of the table in key order, or every record of a read-only one.
     void read();
+    void undone(const std::function<void()>& step);
     // "k1 = ? AND k2 = ?" with the key's values of a record.
     QString keyCondition(int row, QVariantList& params) const;
     static QString keyText(const QVariantList& key);
 
     std::shared_ptr<dao::OdbcDatabase> m_db;
     QString m_table;  // quoted
+    QString m_statement;  // an SQL text in place of the table
     QStringList m_names;
     QList<bool> m_autoIncrement;
     QStringList m_keyNames;

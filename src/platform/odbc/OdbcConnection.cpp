@@ -100,6 +100,27 @@ QString OdbcConnection::Quoted(const QString& name) const {
     return quote + q + quote;
 }
 
+void OdbcConnection::RolledBack(const std::function<void()>& step) {
+    const auto autoCommit = [this](bool on) {
+        SQLSetConnectAttr(m_dbc->get(), SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                          SQL_IS_UINTEGER);
+    };
+    const auto undo = [&] {
+        SQLEndTran(SQL_HANDLE_DBC, m_dbc->get(), SQL_ROLLBACK);
+        autoCommit(true);
+    };
+    if (!m_open) throw platform::Error(3151, QStringLiteral("ODBC"), QStringLiteral("The connection is not open."));
+    autoCommit(false);
+    try {
+        step();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    undo();
+}
+
 bool OdbcConnection::ReadOnlySource() const {
     if (!m_open) return true;
     SQLCHAR answer[8] = {};

@@ -4,6 +4,7 @@
 #include "platform/odbc/ConnectString.h"
 #include "platform/odbc/OdbcHandle.h"
 
+#include <functional>
 #include <memory>
 
 namespace odbc {
@@ -38,6 +39,9 @@ public:
     // character (doubled inside); nothing in it is SQL. A driver that quotes nothing takes
     // plain names only (others raise 5).
     QString Quoted(const QString& name) const;
+    // Runs the step in a transaction of its own that is then rolled back, so that nothing the
+    // step's statements change stays, whatever the driver makes of the read-only request.
+    void RolledBack(const std::function<void()>& step);
     // Whether the data source takes no changes (SQL_DATA_SOURCE_READ_ONLY).
     bool ReadOnlySource() const;
     // The SQLSTATE of the last failed Open ("" after a success).

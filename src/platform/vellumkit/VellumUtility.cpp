@@ -10,6 +10,7 @@
 #include "platform/vellumkit/VellumErrors.h"
 #include "platform/vellumkit/VellumFileName.h"
 
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -204,6 +205,17 @@ QString VellumUtility::SaveFileDialog(QWidget* owner, const QString& folder, con
 void VellumUtility::HourglassOn() { platform::ui::HourglassOn(); }
 
 void VellumUtility::HourglassOff() { platform::ui::HourglassOff(); }
+
+bool VellumUtility::SelectComboItem(QComboBox* combo, const QString& text) {
+    if (!combo) return false;
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).compare(text, cs) == 0) {
+                combo->setCurrentIndex(i);
+                return true;
+            }
+    return false;
+}
 
 void VellumUtility::PrepareForm(QWidget* window) {
     if (!window) return;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <cstdint>
 
+class QComboBox;
 class QWidget;
 class QLineEdit;
 
@@ -92,6 +93,9 @@ public:
     // At every window's load: the application icon, and a window that shows less than
     // 100 x 30 pixels on every screen is centred on its parent's screen and shrunk to fit.
     static void PrepareForm(QWidget* window);
+    // Selects the first entry of the combo box equal to the text (exactly, else ignoring
+    // case); false, and the selection unchanged, when none is.
+    static bool SelectComboItem(QComboBox* combo, const QString& text);
 
     // True when the desktop took it: http, https, ftp, mailto, local files and folders.
     static bool OpenURL(const QString& address, QWidget* owner = nullptr);
