@@ -10,6 +10,7 @@
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
 #include "platform/grid/DaoRecordSource.h"
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
@@ -29,6 +30,7 @@
 #include "store/modShared.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -201,9 +203,10 @@ std::unique_ptr<ContentDatabase> frmWizardSQL::OpenContentDatabase(std::int32_t 
     return ContentDatabase::Open(*row, project);
 }
 
-void frmWizardSQL::FillFields(commoncontrols::Node& node, const QString& tableOrQuery) {
+void frmWizardSQL::FillFields(commoncontrols::Node& node, const QString& tableOrQuery, const QStringList* known) {
     QStringList fields;
-    if (!platform::tryStep([&] { fields = m_listing->Fields(tableOrQuery); })) return;
+    if (known) fields = *known;
+    else if (!platform::tryStep([&] { fields = m_listing->Fields(tableOrQuery); })) return;
     for (const QString& field : fields)
         platform::tryStep([&] {
             tvwDatabase->Add(&node, commoncontrols::tvwChild, node.Key() + field, field, QStringLiteral("field"));
@@ -219,24 +222,39 @@ void frmWizardSQL::cmbDatabases_Click() {
         m_databaseId = cmbDatabases->currentData().toInt();
         bool odbc = false;
         m_listing = OpenContentDatabase(m_databaseId, odbc);
+        // Drawn once filled: a tree of thousands of nodes is not laid out node by node.
+        tvwDatabase->SetRedraw(false);
         tvwDatabase->Clear();
         if (!m_listing)
             throw Error(platform::err::FileNotFound, QStringLiteral("frmWizardSQL"), QStringLiteral("No database."));
         const TableNames names = m_listing->Tables();
+        // The fields of an SQLite file's tables in one read of its catalogue, not one per table.
+        QHash<QString, QStringList> known;
+        if (!m_listing->isOdbc())
+            platform::tryStep([&] {
+                for (const auto& t : m_listing->file()->TableDefs()) {
+                    QStringList fields;
+                    for (const auto& f : t->Fields()) fields << f->Name();
+                    known.insert(t->Name(), fields);
+                }
+            });
         const QString prefix = QStringLiteral("tbId=") + QString::number(m_databaseId);
         const auto add = [&](const QString& name, const char* image, int tag) {
             auto node = tvwDatabase->Add(QString(), commoncontrols::tvwLast, prefix + name, name, QString::fromLatin1(image));
             node->setTag(tag);
-            FillFields(*node, name);
+            const auto it = tag == 0 ? known.constFind(name) : known.constEnd();
+            FillFields(*node, name, it != known.constEnd() ? &*it : nullptr);
         };
         for (const QString& t : names.tables) add(t, "table", 0);
         for (const QString& q : names.queries) add(q, "query", 1);
         m_listing->Close();
         m_listing.reset();
+        tvwDatabase->SetRedraw(true);
         butTest->setEnabled(true);
     } catch (...) {
         m_listing.reset();
         tvwDatabase->Clear();
+        tvwDatabase->SetRedraw(true);
         butTest->setEnabled(false);
     }
 }

@@ -46,8 +46,8 @@ public:
     // Opens a content database by its Id read-only (an SQLite file or an ODBC data source);
     // none when the row is gone or its file is missing (the user was told).
     std::unique_ptr<ContentDatabase> OpenContentDatabase(std::int32_t id, bool& bIsODBC);
-    // One child node per field of a table or query.
-    void FillFields(commoncontrols::Node& node, const QString& tableOrQuery);
+    // One child node per field of a table or query (the fields read here unless given).
+    void FillFields(commoncontrols::Node& node, const QString& tableOrQuery, const QStringList* known = nullptr);
 
     commoncontrols::ImageList* imlMain;
     QLabel* labTitle;
