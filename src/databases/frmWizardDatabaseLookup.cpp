@@ -235,8 +235,11 @@ void frmWizardDatabaseLookup::SetTable(const QString& sTable) {
                     throw Error(3078, QStringLiteral("frmWizardDatabaseLookup"),
                                 QStringLiteral("The database engine cannot find the input table or query '") + sTable +
                                     QStringLiteral("'."));
-                auto rs = m_database->file()->OpenRecordset(sTable, query ? dao::dbOpenSnapshot : dao::dbOpenDynaset,
-                                                            dao::dbSeeChanges | dao::dbReadOnly);
+                // A table is walked as the grid scrolls (a table-type recordset), so that its first
+                // screen costs what a small table's does; a query is read as a snapshot.
+                auto rs = query ? m_database->file()->OpenRecordset(sTable, dao::dbOpenSnapshot,
+                                                                    dao::dbSeeChanges | dao::dbReadOnly)
+                                : m_database->file()->OpenRecordset(sTable, dao::dbOpenTable, dao::dbReadOnly);
                 datTable->setSource(std::make_unique<platform::grid::DaoRecordSource>(rs, nullptr), true);
             }
         });
