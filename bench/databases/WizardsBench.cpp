@@ -140,15 +140,18 @@ void SqlTree_2000(benchmark::State& state) { sqlTree(state, kLargeTables); }
 
 BENCHMARK(LookupFirstScreen_1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupFirstScreen_100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SqlTree_200)->Unit(benchmark::kMillisecond);
-BENCHMARK(SqlTree_2000)->Unit(benchmark::kMillisecond);
+// The first opening of a file reads its catalogue, which later openings share: a fixed
+// number of openings counts the first the same for both sizes.
+BENCHMARK(SqlTree_200)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SqlTree_2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void summary(const lvbench::RunTimes& times) {
     const double small = times("LookupFirstScreen_1000"), large = times("LookupFirstScreen_100000");
     if (small > 0)
         std::printf("Database Lookup first screen of 100,000 rows / of 1,000 rows = %.2f (goal at most 1.5)\n",
                     large / small);
-    const double few = times("SqlTree_200") / kSmallTables, many = times("SqlTree_2000") / kLargeTables;
+    const double few = times("SqlTree_200/iterations:5") / kSmallTables,
+                 many = times("SqlTree_2000/iterations:5") / kLargeTables;
     if (few > 0)
         std::printf("SQL wizard tree per table, 2,000 tables / 200 tables = %.2f (goal at most 1.3)\n", many / few);
 }
