@@ -55,11 +55,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease && !override) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !m_window || (w != m_window && !m_window->isAncestorOf(w))) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = platform::ui::vbKeyCode(key);
+        // F1 is the window's own: no shortcut of another window takes it first.
+        if (override) {
+            if (code == platform::ui::vbKey::F1) event->accept();
+            return false;
+        }
         if (event->type() == QEvent::KeyRelease) {
             if (m_release && !key->isAutoRepeat()) m_release(code);
             return false;
