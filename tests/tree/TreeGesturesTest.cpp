@@ -58,6 +58,8 @@ TEST_F(TreeGestures, RightClickShowsTheNodesPopUpAndRenameTypesTheNewName) {
     ASSERT_NE(editor, nullptr) << "Rename opened no editor on the node";
     editor->selectAll();
     QTest::keyClicks(editor, "Company");
+    // A renamed object offers to rewrite what refers to it; No keeps the code as it is.
+    seam->expectMessage("Do you want to update all references in the code to this new name?", platform::ui::No);
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
@@ -68,7 +70,7 @@ TEST_F(TreeGestures, RightClickShowsTheNodesPopUpAndRenameTypesTheNewName) {
     seam->expectPopup("mnuPopupRecycleBin", "");
     ASSERT_TRUE(lvtest::ClickNode(tvw, "deletedtemplates", Qt::RightButton));
     EXPECT_EQ(seam->pending(), "");
-    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+    ASSERT_EQ(seam->messages().size(), 1);
 }
 
 // The click leaves the keys to the tree: Delete goes to the object, never into its code.
