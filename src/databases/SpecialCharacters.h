@@ -1,7 +1,7 @@
 #pragma once
-// The special characters the search-and-replace table wizard offers: the characters of the
-// Windows code page 1252 above 0xA0 in code order, then the typographic ones of 0x80 to 0x9F
-// that have a named entity, each with its common English name and its HTML entity.
+// Characters a web page writes as HTML entities: Windows-1252 from 0xA1 up, in code order,
+// followed by the quotation marks, daggers, per mille and euro of 0x80 to 0x9F. The
+// search-and-replace table wizard fills its grid from this list.
 #include <QString>
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace databases {
 struct SpecialCharacter {
     int code = 0;          // in the Windows code page 1252
     QString character;     // the character itself
-    QString name;          // its common English name
+    QString name;          // what the user reads, e.g. "Cent sign"
     QString entity;        // "&name;"
     // What the grid's Target column shows: the character, a blank and its name in parentheses.
     QString Target() const { return character + QStringLiteral(" (") + name + u')'; }

@@ -1,6 +1,8 @@
 #pragma once
 // What the database wizards' windows share: the pages of their wizard frame as the window
 // designs them, the side picture "wiz", headings, sorted lists and the window's own keys.
+#include "platform/ui/Twips.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -44,5 +46,13 @@ void SortComboEntries(QComboBox* combo);
 // which returns true to swallow the key. Key releases go to onRelease when given.
 void PreviewKeys(QWidget& window, std::function<bool(int keyCode, int shift)> onPress,
                  std::function<void(int keyCode)> onRelease = {});
+
+// Names a control of a wizard's page and places it, in twips.
+template <typename W>
+W* place(W* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QString::fromLatin1(name));
+    platform::ui::Twips::setGeometryTwips(w, left, top, width, height);
+    return w;
+}
 
 }  // namespace databases

@@ -46,13 +46,6 @@ namespace mb = platform::ui::mb;
 constexpr int kHelpContext = 108;
 constexpr int kWidth = 9300, kHeight = 5400;
 
-template <typename W>
-W* place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    Twips::setGeometryTwips(w, left, top, width, height);
-    return w;
-}
-
 QFont courier() {
     QFont f(QStringLiteral("Courier New"));
     f.setPointSize(9);

@@ -49,13 +49,6 @@ constexpr int kHelpContext = 195;
 constexpr int kBracketHintError = 3024;
 constexpr int kWidth = 9600, kHeight = 6900;
 
-template <typename W>
-W* place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    Twips::setGeometryTwips(w, left, top, width, height);
-    return w;
-}
-
 // Blue, as the keyword sets' colour value (red in the lowest byte).
 constexpr std::uint32_t kBlue = 0xff0000;
 

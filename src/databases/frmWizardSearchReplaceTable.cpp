@@ -51,13 +51,6 @@ namespace mb = platform::ui::mb;
 constexpr int kHelpContext = 53;
 constexpr int kWidth = 9300, kHeight = 5400;
 
-template <typename W>
-W* place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    Twips::setGeometryTwips(w, left, top, width, height);
-    return w;
-}
-
 void say(const QString& text, int icon) { platform::ui::MsgBox(text, icon, platform::ui::ProductTitle()); }
 void warn(const QString& text) { say(text, mb::Exclamation); }
 void inform(const QString& text) { say(text, mb::Information); }
