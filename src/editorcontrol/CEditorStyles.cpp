@@ -6,6 +6,7 @@
 #include "editorcontrol/OleColor.h"
 #include "platform/ui/Colors.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -140,15 +141,48 @@ void CEditorStyles::CreateFonts(int size) {
         m_cellFonts[n].reset();
     }
     m_selectedVariant = -1;
+    forgetCells();
+}
+
+bool CEditorStyles::fitsCellBeyondAscii(QChar c) const {
+    if (!m_fitsCell) m_fitsCell = std::make_unique<std::uint8_t[]>(0x10000);
+    std::uint8_t& known = m_fitsCell[c.unicode()];
+    if (known != 0) return known == 1;
+    bool fits = !c.isSurrogate() && !c.isMark();
+    // An invisible format character takes no room as text is shaped; the soft hyphen is a
+    // character of 8-bit text that shows.
+    if (c.category() == QChar::Other_Format && c.unicode() != 0x00AD) fits = false;
+    if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) fits = false;
+    if (fits && c.category() != QChar::Other_Control) {
+        const QFontMetricsF metrics(m_fonts[0]);
+        const qreal cell = m_charWidth > 0 ? m_charWidth : metrics.horizontalAdvance(QLatin1Char('x'));
+        const qreal advance = metrics.horizontalAdvance(c);
+        fits = advance > 0 && advance <= 1.5 * cell;
+    }
+    known = fits ? 1 : 2;
+    return fits;
 }
 
 struct CEditorStyles::CellFont {
     QRawFont raw;
     std::array<quint32, 128> glyphs{};
+    // Glyphs of the characters beyond ASCII met so far; 0 for one the font lacks.
+    std::unordered_map<char16_t, quint32> more;
     bool underline = false;
+
+    quint32 glyphOf(QChar c) {
+        if (c.unicode() < 128) return glyphs[c.unicode()];
+        const auto [at, made] = more.try_emplace(c.unicode(), 0);
+        if (made && raw.isValid() && c.category() != QChar::Other_Control) {
+            quint32 glyph = 0;
+            int count = 1;
+            if (raw.glyphIndexesForChars(&c, 1, &glyph, &count) && count == 1) at->second = glyph;
+        }
+        return at->second;
+    }
 };
 
-const CEditorStyles::CellFont& CEditorStyles::cellFont(int variant) {
+CEditorStyles::CellFont& CEditorStyles::cellFont(int variant) {
     std::shared_ptr<CellFont>& cell = m_cellFonts[variant];
     if (!cell) {
         cell = std::make_shared<CellFont>();
@@ -169,17 +203,23 @@ void CEditorStyles::DrawCells(QPainter& painter, QStringView text, int x, int y)
     if (text.isEmpty()) return;
     // The font's own advance is seldom a whole number of pixels: text drawn as a string would
     // leave its cells by a fraction of a pixel a character. Each glyph goes to its cell instead.
-    const CellFont& cell = cellFont(std::max(m_selectedVariant, 0));
+    CellFont& cell = cellFont(std::max(m_selectedVariant, 0));
     const int n = static_cast<int>(text.size());
     if (cell.raw.isValid()) {
         QVector<quint32> glyphs;
         QVector<QPointF> positions;
         glyphs.reserve(n);
         positions.reserve(n);
+        // Characters beyond ASCII that the font lacks, drawn one by one where the desktop's
+        // fallback font has them.
+        std::vector<int> fallback;
         for (int i = 0; i < n; ++i) {
-            const char16_t c = text[i].unicode();
-            const quint32 glyph = c < 128 ? cell.glyphs[c] : 0;
-            if (glyph == 0) continue;
+            const QChar c = text[i];
+            const quint32 glyph = cell.glyphOf(c);
+            if (glyph == 0) {
+                if (c.unicode() >= 128 && !c.isSpace() && c.category() != QChar::Other_Control) fallback.push_back(i);
+                continue;
+            }
             glyphs.push_back(glyph);
             positions.push_back(QPointF(i * m_charWidth, 0));
         }
@@ -190,8 +230,11 @@ void CEditorStyles::DrawCells(QPainter& painter, QStringView text, int x, int y)
             run.setPositions(positions);
             painter.drawGlyphRun(QPointF(x, y), run);
         }
+        for (const int i : fallback) painter.drawText(QPoint(x + i * m_charWidth, y), QString(text[i]));
     } else {
-        for (int i = 0; i < n; ++i) painter.drawText(QPoint(x + i * m_charWidth, y), text.mid(i, 1).toString());
+        for (int i = 0; i < n; ++i)
+            if (text[i].unicode() >= 32 && text[i].category() != QChar::Other_Control)
+                painter.drawText(QPoint(x + i * m_charWidth, y), QString(text[i]));
     }
     if (cell.underline && cell.raw.isValid()) {
         const qreal thickness = std::max<qreal>(cell.raw.lineThickness(), 1);

@@ -55,10 +55,16 @@ public:
     void SelectFont(QPainter& painter, bool bold, bool italic, bool underline);
     void resetSelectedFont() { m_selectedVariant = -1; }
     const QFont& font(int variant) const { return m_fonts[variant]; }
-    // Draws characters of plain ASCII in the font selected last, each at the left of its own
-    // cell of the character width, from x on the baseline y (tabs and control characters
-    // leave their cells empty).
+    // Draws characters that fit a cell (fitsCell) in the font selected last, each at the left
+    // of its own cell of the character width, from x on the baseline y; one the font lacks is
+    // drawn in the cell from the font that the desktop falls back to. Tabs and control
+    // characters leave their cells empty.
     void DrawCells(QPainter& painter, QStringView text, int x, int y);
+    // Whether a character stands in one cell of the character width: a character of the
+    // basic plane written left to right that is no combining mark, no invisible format
+    // character and not drawn wider than about one cell and a half (as the ideographs are).
+    // A line of such characters is drawn, measured and clicked cell by cell.
+    bool fitsCell(QChar c) const { return c.unicode() < 128 || fitsCellBeyondAscii(c); }
 
     std::uint32_t backColor() const { return m_backColor; }
     QColor background() const;
@@ -66,15 +72,19 @@ public:
     std::uint32_t highlightColor() const { return m_highlightColor; }
     void setHighlightColor(std::uint32_t rgb) { m_highlightColor = rgb; }
     int charWidth() const { return m_charWidth; }
-    void setCharWidth(int w) { m_charWidth = w; }
+    void setCharWidth(int w) {
+        if (w != m_charWidth) forgetCells();
+        m_charWidth = w;
+    }
     int tabWidth() const { return m_tabWidth; }
     void setTabWidth(int w) { m_tabWidth = w; }
     bool tabArrows() const { return m_tabArrows; }
     void setTabArrows(bool on) { m_tabArrows = on; }
 
-    // Pixel x of an offset in a text that is not plain ASCII, and the offset nearest a pixel x,
-    // as the text is shaped in the text font (fallback fonts, combining marks, pairs beyond the
-    // basic plane); tabs reach to the next multiple of the tab width from the text's start.
+    // Pixel x of an offset in a text whose characters do not all fit a cell, and the offset
+    // nearest a pixel x, as the text is shaped in the text font (fallback fonts, combining
+    // marks, pairs beyond the basic plane); tabs reach to the next multiple of the tab width
+    // from the text's start.
     int MeasuredX(const QString& text, int offset);
     int MeasuredOffset(const QString& text, int x);
 
@@ -107,6 +117,8 @@ public:
     LinePool& linePool() { return *m_linePool; }
 
 private:
+    bool fitsCellBeyondAscii(QChar c) const;
+    void forgetCells() { m_fitsCell.reset(); }
     // The table's own default span, also while another one stands in slot 0.
     CSpan& ownDefaultSpan() const;
     void takeSpan(const std::shared_ptr<CSpan>& span);
@@ -117,8 +129,11 @@ private:
     int m_selectedVariant = -1;
     // The glyphs of the ASCII characters in each font variant, made when first drawn.
     struct CellFont;
-    const CellFont& cellFont(int variant);
+    CellFont& cellFont(int variant);
     std::array<std::shared_ptr<CellFont>, 8> m_cellFonts;
+    // Per character of the basic plane, made when a character beyond ASCII is first asked
+    // about: 0 not asked yet, 1 fits a cell, 2 does not.
+    mutable std::unique_ptr<std::uint8_t[]> m_fitsCell;
     std::uint32_t m_highlightColor = 255;
     int m_charWidth = 0;
     int m_tabWidth = 32;

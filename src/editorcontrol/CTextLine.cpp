@@ -206,7 +206,13 @@ int CTextLine::charWidthAt(int x, QChar c) const {
     return t - x % t;
 }
 
-bool CTextLine::isPlain() const { return m_text.isAscii(pool()); }
+bool CTextLine::isPlain() const {
+    if (m_text.isAscii(pool())) return true;
+    const int n = length();
+    for (int i = 0; i < n; ++i)
+        if (!styles().fitsCell(charAt(i))) return false;
+    return true;
+}
 
 int CTextLine::XFromOffset(int n) const {
     if (!isPlain()) return tabCount() * styles().tabWidth() + styles().MeasuredX(text(), std::min(n, length()));

@@ -96,8 +96,9 @@ public:
     void DeleteRange(int start, int end);
     void ResetEntryState() { m_entry = 0; }
 
-    // A line of plain ASCII takes one character width a character; any other is measured as
-    // drawn.
+    // A line whose characters each fit a cell (CEditorStyles::fitsCell) takes one character
+    // width a character; any other (combining marks, pairs beyond the basic plane, wide or
+    // right-to-left characters) is measured as its text is shaped.
     int XFromOffset(int n) const;
     int OffsetFromX(int x) const;
     bool isPlain() const;

@@ -67,7 +67,10 @@ protected:
 // its cell: the runs of a line neither gap nor overlap, whatever the size and the style.
 TEST_F(Drawing, EveryCharacterStandsInItsCellAtEverySizeAndStyle) {
     // Characters stand apart (one blank between them), so that each one's ink is its own.
-    const QString text = s("H e l l o , w o r l d ! [ B o l d r u n ] { i t a l i c } < b o t h > u u x W M");
+    // Beyond ASCII too: Latin-1, Greek, Cyrillic, the euro, and a check mark the text font
+    // lacks, which comes from the desktop's fallback font into its cell.
+    const QString text = s("H e l l o , w o r l d ! [ B o l d r u n ] { i t a l i c } < b o t h > u u x W M ") +
+                         QStringLiteral("\u00e9 \u00df \u03bb \u0416 \u20ac \u2713 [ \u00fc \u03a9 ] { \u00f1 \u0436 } < \u00c5 >");
     for (int size = 6; size <= 36; ++size) {
         ctrl.setFontSize(static_cast<std::int16_t>(size));
         ctrl.resize(text.size() * (size + 2) + 40, 4 * size + 20);
@@ -93,7 +96,7 @@ TEST_F(Drawing, EveryCharacterStandsInItsCellAtEverySizeAndStyle) {
             const int expected = firstInk(alone, cell - w / 2, cell + w + w / 2, 0, baseline);
             const int found = firstInk(drawn, cell - w / 2, cell + w + w / 2, 0, baseline);
             ASSERT_NE(expected, -1) << size << " " << i;
-            EXPECT_EQ(found, expected) << "size " << size << ", '" << text[i].toLatin1() << "' at " << i;
+            EXPECT_EQ(found, expected) << "size " << size << ", '" << QString(text[i]).toStdString() << "' at " << i;
         }
     }
 }
@@ -127,40 +130,48 @@ protected:
 };
 
 // A click on the ink of a character of a long run puts the caret before it; End puts the caret
-// right after the last character drawn, where the selection of the whole line ends too.
+// right after the last character drawn, where the selection of the whole line ends too; on a
+// line of plain ASCII and on one with characters beyond it alike.
 TEST_F(ShownDrawing, ClicksLandOnTheCharacterDrawnUnderThePointer) {
-    QString text;
-    while (text.size() < 98) text += s("{{PageHeader Title='Home' Subtitle='Welcome'}} Hello, world!</p> ");
-    text.truncate(98);
-    text += 'X';
-    start(text, 0, 0);
-    const QImage drawn = ctrl.viewport()->grab().toImage();
-    const quilltext::CTextLine& line = *ctrl.buffer().first();
-    const int w = ctrl.charWidth();
-    const int h = ctrl.lineHeight();
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') continue;
-        // The pointer on the first ink of the character's own cell, a quarter of a cell in.
-        const int cell = line.XFromOffset(i);
-        ASSERT_NE(firstInk(drawn, cell, cell + w, 0, h), -1) << i;
-        const QPoint at = ctrl.viewport()->mapTo(ctrl.window(), QPoint(cell + w / 4, h / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at);
-        EXPECT_EQ(ctrl.SelStart(), i) << "'" << text[i].toLatin1() << "'";
+    const QString ascii = s("{{PageHeader Title='Home' Subtitle='Welcome'}} Hello, world!</p> ");
+    const QString beyond = QStringLiteral("<p class='\u00fcber'>Gr\u00fc\u00dfe \u00e0 \u00e9t\u00e9, "
+                                          "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1, "
+                                          "\u041f\u0440\u0438\u0432\u0435\u0442 \u2014 5 \u20ac \u2713</p> ");
+    for (const QString& piece : {ascii, beyond}) {
+        QString text;
+        while (text.size() < 98) text += piece;
+        text.truncate(98);
+        text += 'X';
+        start(text, 0, 0);
+        const QImage drawn = ctrl.viewport()->grab().toImage();
+        const quilltext::CTextLine& line = *ctrl.buffer().first();
+        const int w = ctrl.charWidth();
+        const int h = ctrl.lineHeight();
+        ASSERT_EQ(line.XFromOffset(text.size()), text.size() * w) << piece.toStdString();
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ') continue;
+            // The pointer on the first ink of the character's own cell, a quarter of a cell in.
+            const int cell = line.XFromOffset(i);
+            ASSERT_NE(firstInk(drawn, cell, cell + w, 0, h), -1) << i;
+            const QPoint at = ctrl.viewport()->mapTo(ctrl.window(), QPoint(cell + w / 4, h / 2));
+            QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at);
+            EXPECT_EQ(ctrl.SelStart(), i) << "'" << QString(text[i]).toStdString() << "'";
+        }
+        run({K(Qt::Key_End)});
+        const int lastInk = [&] {
+            for (int x = drawn.width() - 1; x >= 0; --x)
+                for (int y = 0; y < h; ++y)
+                    if (ink(drawn.pixel(x, y))) return x;
+            return -1;
+        }();
+        EXPECT_GT(ctrl.caretPos().x(), lastInk) << piece.toStdString();
+        EXPECT_LE(ctrl.caretPos().x(), lastInk + w) << piece.toStdString();
+        run({K(Qt::Key_Home, Shift)});
+        const QImage selected = onScreen();
+        EXPECT_TRUE(ink(selected.pixel(3 * w + 1, h - 1)));  // the inverted background of the text
+        EXPECT_TRUE(ink(selected.pixel(line.XFromOffset(text.size()) - 1, h - 1)));
+        EXPECT_FALSE(ink(selected.pixel(line.XFromOffset(text.size()) + 1, h - 1)));
     }
-    run({K(Qt::Key_End)});
-    const int lastInk = [&] {
-        for (int x = drawn.width() - 1; x >= 0; --x)
-            for (int y = 0; y < h; ++y)
-                if (ink(drawn.pixel(x, y))) return x;
-        return -1;
-    }();
-    EXPECT_GT(ctrl.caretPos().x(), lastInk);
-    EXPECT_LE(ctrl.caretPos().x(), lastInk + w);
-    run({K(Qt::Key_Home, Shift)});
-    const QImage selected = onScreen();
-    EXPECT_TRUE(ink(selected.pixel(3 * w + 1, h - 1)));  // the inverted background of the text
-    EXPECT_TRUE(ink(selected.pixel(line.XFromOffset(text.size()) - 1, h - 1)));
-    EXPECT_FALSE(ink(selected.pixel(line.XFromOffset(text.size()) + 1, h - 1)));
 }
 
 // However the caret moves (keys, a click, a scrolled line), the screen shows it once, where the

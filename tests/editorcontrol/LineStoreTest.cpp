@@ -139,9 +139,11 @@ TEST_F(LineStore, EditsAcrossTheNarrowAndWideFormsKeepEveryCharacter) {
             }
             ASSERT_EQ(full(), model) << run << "/" << step;
             ASSERT_EQ(line.length(), model.size() - line.tabCount()) << run << "/" << step;
-            bool ascii = true;
-            for (const QChar c : line.text()) ascii = ascii && c.unicode() < 128;
-            ASSERT_EQ(line.isPlain(), ascii) << run << "/" << step;
+            // One cell a character, unless a pair beyond the basic plane or a combining mark
+            // asks for the text to be shaped.
+            bool cells = true;
+            for (const QChar c : line.text()) cells = cells && !c.isSurrogate() && !c.isMark();
+            ASSERT_EQ(line.isPlain(), cells) << run << "/" << step;
         }
     }
 }

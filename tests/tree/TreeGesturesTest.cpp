@@ -1,7 +1,7 @@
 // The project tree driven with the mouse and keys in the program's window, its subsystems
 // installed, while a second process reads the project file: the pop-up of a right-clicked node
-// and Rename typed in place; a click that leaves the focus in the tree, then Edit > Delete...
-// asking "Delete Object"; a template dragged onto a folder just made.
+// and Rename or F2 typed in place; a click that leaves the focus in the tree, then Delete or
+// Edit > Delete... asking "Delete Object"; a template dragged onto a folder just made.
 #include "dialogs/frmTemplateProperties.h"
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/IObjectPanes.h"
@@ -41,74 +41,118 @@ protected:
     }
 };
 
-TEST_F(TreeGestures, RightClickShowsTheNodesPopUpAndRenameTypesTheNewName) {
+// The pop-up's Rename and F2 on a clicked node edit the node's label in place: the name typed
+// and Return rename the object in the row, the node and the pane's title.
+TEST_F(TreeGestures, RenameFromThePopUpOrWithF2TypesTheNewNameInPlace) {
     lvtest::ScopedInteraction seam;
     frmMain* w = start(project);
     ASSERT_NE(w, nullptr);
     commoncontrols::TreeView& tvw = *w->tvwProject;
-    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
-    ASSERT_FALSE(about.isEmpty());
     lvtest::PeerProcess peer(project);
 
-    // The right button opens the node under the pointer and shows the tree's pop-up there.
-    seam->expectPopup("mnuTreePopup", "mnuEditRename");
-    ASSERT_TRUE(lvtest::ClickNode(tvw, about, Qt::RightButton));
-    EXPECT_EQ(w->projectTreeSeam()->SelectedKey(), about);
-    QLineEdit* editor = labelEditor(tvw);
-    ASSERT_NE(editor, nullptr) << "Rename opened no editor on the node";
-    editor->selectAll();
-    QTest::keyClicks(editor, "Company");
-    // A renamed object offers to rewrite what refers to it; No keeps the code as it is.
-    seam->expectMessage("Do you want to update all references in the code to this new name?", platform::ui::No);
-    QTest::keyClick(editor, Qt::Key_Return);
-    settle();
-    EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
-    EXPECT_EQ(w->projectTreeSeam()->NodeText(about), "Company");
-    EXPECT_EQ(w->findChild<QLabel*>("labTemplateTitle")->text(), "    Company");
+    struct Case {
+        const char* gesture;
+        const char* name;
+        const char* newName;
+    };
+    for (const Case& c : {Case{"the pop-up's Rename", "About", "Company"}, Case{"F2", "NewsItem", "Story"}}) {
+        SCOPED_TRACE(c.gesture);
+        const QString key = lvtest::treeKeyOf(*w, "tId=", c.name);
+        ASSERT_FALSE(key.isEmpty());
+        if (c.gesture == std::string("F2")) {
+            ASSERT_TRUE(lvtest::ClickNode(tvw, key));
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), &tvw);
+            QTest::keyClick(&tvw, Qt::Key_F2);
+        } else {
+            // The right button opens the node under the pointer and shows the tree's pop-up there.
+            seam->expectPopup("mnuTreePopup", "mnuEditRename");
+            ASSERT_TRUE(lvtest::ClickNode(tvw, key, Qt::RightButton));
+        }
+        EXPECT_EQ(w->projectTreeSeam()->SelectedKey(), key);
+        QLineEdit* editor = labelEditor(tvw);
+        ASSERT_NE(editor, nullptr) << "no editor opened on the node";
+        editor->selectAll();
+        QTest::keyClicks(editor, c.newName);
+        // A renamed object offers to rewrite what refers to it; No keeps the code as it is.
+        seam->expectMessage("Do you want to update all references in the code to this new name?", platform::ui::No);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(rows(peer, "Templates", QStringLiteral("Name='%1'").arg(c.newName)).toStdString(), "ok 1");
+        EXPECT_EQ(w->projectTreeSeam()->NodeText(key), c.newName);
+        EXPECT_EQ(w->findChild<QLabel*>("labTemplateTitle")->text(), QStringLiteral("    ") + c.newName);
+        EXPECT_EQ(seam->pending(), "");
+    }
 
     // A recycle bin has its own pop-up; a click elsewhere dismisses it.
     seam->expectPopup("mnuPopupRecycleBin", "");
     ASSERT_TRUE(lvtest::ClickNode(tvw, "deletedtemplates", Qt::RightButton));
     EXPECT_EQ(seam->pending(), "");
-    ASSERT_EQ(seam->messages().size(), 1);
+    ASSERT_EQ(seam->messages().size(), 2);
 }
 
-// The click leaves the keys to the tree: Delete goes to the object, never into its code.
-TEST_F(TreeGestures, AClickedTemplateGoesToItsBinThroughDeleteObject) {
+// The click leaves the keys to the tree: Delete, the key or Edit > Delete..., goes to the object
+// through "Delete Object", never into its code.
+TEST_F(TreeGestures, AClickedObjectGoesToItsBinThroughDeleteObject) {
     lvtest::ScopedInteraction seam;
     frmMain* w = start(project);
     ASSERT_NE(w, nullptr);
     commoncontrols::TreeView& tvw = *w->tvwProject;
-    const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
-    ASSERT_FALSE(about.isEmpty());
-    lvtest::PeerProcess peer(project);
-
-    ASSERT_TRUE(lvtest::ClickNode(tvw, about));
-    settle();
-    EXPECT_EQ(QApplication::focusWidget(), &tvw);
     auto* code = qobject_cast<quilltext::CQuilltextCtrl*>(w->hostedControl("txtCode"));
     ASSERT_NE(code, nullptr);
-    const QString shown = code->Text();
-    ASSERT_FALSE(shown.isEmpty());
+    lvtest::PeerProcess peer(project);
 
-    // Cancel first: nothing changes and the code is as it was.
-    seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
-        static_cast<frmConfirmDeleteObject&>(f).butCancel->click();
-    });
-    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditDelete").toStdString(), "");
-    EXPECT_EQ(code->Text(), shown);
-    EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
-    EXPECT_EQ(rows(peer, "Templates", "Name='About'").toStdString(), "ok 1");
+    struct Case {
+        const char* gesture;
+        const char* prefix;
+        const char* name;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"the Delete key", "tId=", "About", "Templates"},
+        {"Edit > Delete...", "tId=", "NewsItem", "Templates"},
+        {"the Delete key", "cId=", "PageFooter", "Components"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gesture) + " on " + c.name);
+        const QString key = lvtest::treeKeyOf(*w, c.prefix, c.name);
+        ASSERT_FALSE(key.isEmpty());
+        const auto deleteIt = [&] {
+            if (c.gesture == std::string("the Delete key")) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            else ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditDelete").toStdString(), "");
+        };
+        const QString named = QStringLiteral("Name='%1'").arg(c.name);
+        // The keys were in the code of the object shown before: the click brings them to the tree.
+        if (code->isVisible()) {
+            QTest::mouseClick(code->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            ASSERT_EQ(QApplication::focusWidget(), code);
+        }
+        ASSERT_TRUE(lvtest::ClickNode(tvw, key));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), &tvw);
+        const QString shown = code->Text();
+        ASSERT_FALSE(shown.isEmpty());
 
-    seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
-        static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
-    });
-    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditDelete").toStdString(), "");
-    settle();
-    EXPECT_EQ(rows(peer, "Templates", "Name='About'").toStdString(), "ok 0");
-    EXPECT_EQ(rows(peer, "DeletedTemplates", "Name='About'").toStdString(), "ok 1");
-    EXPECT_TRUE(lvtest::treeKeyOf(*w, "tId=", "About").isEmpty());
-    EXPECT_EQ(seam->pending(), "");
+        // Cancel first: nothing changes and the code is as it was.
+        seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
+            static_cast<frmConfirmDeleteObject&>(f).butCancel->click();
+        });
+        deleteIt();
+        EXPECT_EQ(seam->pending(), "");
+        EXPECT_EQ(code->Text(), shown);
+        EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
+        EXPECT_EQ(rows(peer, c.table, named).toStdString(), "ok 1");
+
+        seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
+            static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
+        });
+        deleteIt();
+        settle();
+        EXPECT_EQ(rows(peer, c.table, named).toStdString(), "ok 0");
+        EXPECT_EQ(rows(peer, QStringLiteral("Deleted") + c.table, named).toStdString(), "ok 1");
+        EXPECT_TRUE(lvtest::treeKeyOf(*w, c.prefix, c.name).isEmpty());
+        EXPECT_EQ(seam->pending(), "");
+    }
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
 }
 
