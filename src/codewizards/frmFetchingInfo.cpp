@@ -1,10 +1,13 @@
 #include "codewizards/frmFetchingInfo.h"
 
+#include "codewizards/classLibraries.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumUtility.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 using platform::ui::Twips;
@@ -57,3 +60,30 @@ void frmFetchingInfo::CloseWaiting() {
 }
 
 frmFetchingInfo* frmFetchingInfo::shown() { return theWindow(); }
+
+void frmFetchingInfo::ReadLibs(QWidget* owner) {
+    frmFetchingInfo window(owner);
+    window.setWindowTitle(QStringLiteral("Object Browser"));
+    window.SetMessage(QStringLiteral("Retrieving type library information. This may take a while, please wait..."));
+    window.bReadOnActivate = true;
+    window.showModal();
+}
+
+void frmFetchingInfo::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (bReadOnActivate) QTimer::singleShot(0, this, &frmFetchingInfo::Form_Activate);
+}
+
+void frmFetchingInfo::Form_Activate() {
+    if (!bReadOnActivate) return;
+    bReadOnActivate = false;
+    // Painted before the walk blocks the window.
+    QApplication::processEvents();
+    try {
+        codewizards::classLibraries::Global().Init();
+    } catch (...) {
+        unload();
+        throw;
+    }
+    unload();
+}

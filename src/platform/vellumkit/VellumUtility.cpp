@@ -1,5 +1,7 @@
 #include "platform/vellumkit/VellumUtility.h"
 
+#include "platform/typelib/TypeLibRegistry.h"
+
 #include "platform/settings/MachineConfig.h"
 #include "platform/system/Help.h"
 #include "platform/system/Shell.h"
@@ -265,6 +267,15 @@ bool VellumUtility::ShowHelpFile(int context, const QString& helpFile, QWidget* 
 
 bool VellumUtility::QueryRegistryValue(RegistryBranch branch, const QString& key, const QString& name,
                                        QString& value) {
+    if (branch == HKEY_CLASSES_ROOT) {
+        // The registered type libraries (the per-user registry file); their keys carry only
+        // default values.
+        if (!name.isEmpty()) return false;
+        const std::optional<QString> found = typelib::TypeLibRegistry::Current()->QueryDefaultValue(key);
+        if (!found) return false;
+        value = *found;
+        return true;
+    }
     if (branch != HKEY_LOCAL_MACHINE) return false;
     return platform::settings::MachineConfig::QueryValue(key, name, value);
 }
