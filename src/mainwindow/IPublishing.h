@@ -110,6 +110,9 @@ public:
     // another view shows or the pane closes), its button pressed and the others released, the
     // log-node buttons and their View tools disabled; the window is laid out again.
     virtual void ShowInfoPaneView(const QString& /*sKey*/, QWidget* /*view*/) {}
+    // What ClearDebugInfo(true) empties besides the pane's own views: the view of a view
+    // button's owner, registered under the button's key (an empty handler takes it back).
+    virtual void SetInfoPaneViewClear(const QString& /*sKey*/, std::function<void()> /*clear*/) {}
 };
 
 }  // namespace mainwindow

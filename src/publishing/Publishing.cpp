@@ -297,8 +297,8 @@ void Publishing::PublishingTimerTick() { PublishMode::TimerTick(m_statusBar); }
 void Publishing::ClearDebugInfo(bool bNetworkSearch) {
     if (m_info) m_info->Clear();
     if (m_logs) m_logs->ClearLogTree();
-    // The relationships and search-result views are not part of the program yet.
-    Q_UNUSED(bNetworkSearch);
+    if (!bNetworkSearch) return;
+    for (const auto& [key, clear] : m_viewClears) platform::tryStep(clear);
 }
 
 // ---- a publication ---------------------------------------------------------------------
@@ -815,6 +815,11 @@ void Publishing::EnableInfoPaneButton(const QString& sKey, bool bEnabled) {
 
 void Publishing::ShowInfoPaneView(const QString& sKey, QWidget* view) {
     if (m_info) m_info->ShowView(sKey, view);
+}
+
+void Publishing::SetInfoPaneViewClear(const QString& sKey, std::function<void()> clear) {
+    if (clear) m_viewClears[sKey] = std::move(clear);
+    else m_viewClears.erase(sKey);
 }
 
 void Publishing::InfoPaneButtonClick(const QString& sKey) {

@@ -103,6 +103,7 @@ public:
     void SetInfoPaneButtonHandler(const QString& sKey, std::function<void()> handler) override;
     void EnableInfoPaneButton(const QString& sKey, bool bEnabled) override;
     void ShowInfoPaneView(const QString& sKey, QWidget* view) override;
+    void SetInfoPaneViewClear(const QString& sKey, std::function<void()> clear) override;
     // The receiver of InfoPane::ButtonClicked: the handler registered for the key.
     void InfoPaneButtonClick(const QString& sKey);
     void ClearDebugInfo(bool bNetworkSearch) override;
@@ -178,6 +179,8 @@ private:
     QPointer<QTabWidget> m_tabCode;
     std::vector<QMetaObject::Connection> m_engineConnections;
     std::map<QString, std::function<void()>> m_buttonHandlers;
+    // Other subsystems' views, emptied with the pane (ClearDebugInfo(true)).
+    std::map<QString, std::function<void()>> m_viewClears;
     std::function<std::shared_ptr<lvengine::EngineTemplates>()> m_engineSource;
     // Takes the window's current engine object.
     void syncEngine() const;

@@ -16,6 +16,8 @@
 #include "store/ProjectObject.h"
 #include "store/modShared.h"
 
+#include <QPointer>
+
 namespace relations {
 
 namespace {
@@ -53,7 +55,13 @@ public:
     void ShowDebugPane() override {
         if (mainwindow::IPublishing* publishing = m_window.publishingSeam()) publishing->ShowDebugPane();
     }
-    void ShowNetworkView(QWidget*) override {}
+    void ShowNetworkView(QWidget* netWork) override {
+        mainwindow::IPublishing* publishing = m_window.publishingSeam();
+        if (!publishing) return;
+        publishing->ShowInfoPaneView(QStringLiteral("network"), netWork);
+        publishing->EnableInfoPaneButton(QStringLiteral("refreshsearch"), false);
+        publishing->EnableInfoPaneButton(QStringLiteral("zoomrelationships"), true);
+    }
     void ShowHelp(int lContextId) override { modShared::ShowHelp(lContextId, &m_window); }
 
 private:
@@ -71,6 +79,22 @@ void InstallRelations(frmMain& window) {
     auto* view = new RelationshipView(*host, *netWork, host);
     auto* seam = new ReferenceUpdates(&window);
     seam->setView(view);
+    // The diagram is the info pane's relationships view: its two buttons, View >
+    // Relationships, and emptied with the pane when a project opens.
+    if (mainwindow::IPublishing* publishing = window.publishingSeam()) {
+        const QPointer<RelationshipView> shown(view);
+        publishing->SetInfoPaneButtonHandler(QStringLiteral("network"), [shown] {
+            if (shown) shown->ShowNetwork();
+        });
+        publishing->SetInfoPaneButtonHandler(QStringLiteral("zoomrelationships"), [shown] {
+            if (shown) shown->ZoomRelationships();
+        });
+        const QPointer<NetWork> diagram(netWork);
+        publishing->SetInfoPaneViewClear(QStringLiteral("network"), [diagram] {
+            if (diagram) diagram->Clear();
+        });
+        seam->setViewInPane(true);
+    }
     window.setReferenceUpdates(seam);
 }
 

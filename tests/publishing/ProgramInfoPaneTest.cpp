@@ -189,12 +189,16 @@ TEST_F(ProgramInfoPane, AnotherSubsystemsViewButtonIsServedThroughThePanesOneRec
     mainwindow::IPublishing* publishing = w->publishingSeam();
     ASSERT_NE(publishing, nullptr);
     QToolBar* bar = paneBar(*w);
+    // The relationships serve "network" in the program: their registration is taken back so
+    // that a view of the test's own stands in for another subsystem's.
+    publishing->SetInfoPaneButtonHandler("network", {});
+    publishing->SetInfoPaneButtonHandler("zoomrelationships", {});
     ASSERT_TRUE(lvtest::chooseMenu(*w, "View", "Info Pane"));
     ASSERT_TRUE(w->tabDebugInfo->isVisible());
     EXPECT_FALSE(lvtest::clickButton(bar, "network"));
 
     auto* view = new QTreeView(w->centralWidget());
-    view->setObjectName("NetWork1");
+    view->setObjectName("OtherSubsystemsView");
     view->setVisible(false);
     int shown = 0;
     publishing->SetInfoPaneButtonHandler("network", [&] {

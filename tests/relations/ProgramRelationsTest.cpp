@@ -16,13 +16,18 @@
 #include "platform/engine/EngineProject.h"
 #include "relations/NetNode.h"
 #include "relations/NetWork.h"
+#include "relations/frmRelationships.h"
 #include "relations/frmUpdateInfo.h"
 #include "store/MemoFields.h"
+#include "mainwindow/Gestures.h"
+#include "support/UserGestures.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -78,6 +83,23 @@ protected:
             if (!n->isHidden()) list << n->Text();
         return list;
     }
+    // A double click on the node's caption, as the user makes it.
+    static void doubleClickNode(relations::NetNode& node) {
+        lvtest::DoubleClick(node, node.labNetNode->geometry().center());
+    }
+    static void clickDiagramNode(relations::NetNode& node) {
+        QTest::mouseClick(&node, Qt::LeftButton, {}, node.labNetNode->geometry().center());
+        QApplication::processEvents();
+    }
+    static relations::NetNode* nodeCaptioned(const std::vector<relations::NetNode*>& nodes, const QString& text) {
+        for (relations::NetNode* n : nodes)
+            if (!n->isHidden() && n->Text() == text) return n;
+        return nullptr;
+    }
+    static QToolBar* paneBar(frmMain& w) { return w.findChild<QToolBar*>("tlbDebugPane"); }
+    static relations::NetWork* paneDiagram(frmMain& w) {
+        return w.centralWidget()->findChild<relations::NetWork*>("NetWork1", Qt::FindDirectChildrenOnly);
+    }
     static QString storedCode(const char* table, const char* name) {
         const auto rs = GlobalRoutines::objProject()->Database()->OpenRecordset(
             QStringLiteral("SELECT Code FROM %1 WHERE Name='%2';").arg(QString::fromLatin1(table), QString::fromLatin1(name)),
@@ -113,6 +135,96 @@ TEST_F(ProgramRelations, DeleteConfirmationShowsWhoUsesTheObject) {
     ASSERT_TRUE(clickMenu(*w, "Edit", "Delete..."));
     EXPECT_TRUE(shown);
     EXPECT_FALSE(lvtest::treeKeyOf(*w, "pId=", "Logo").isEmpty());
+    EXPECT_EQ(seam->pending(), "");
+}
+
+TEST_F(ProgramRelations, ViewRelationshipsDrawsUsersAndUsedObjectsAndFollowsClicks) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    relations::NetWork* net = paneDiagram(*w);
+    ASSERT_NE(net, nullptr);
+    QToolBar* bar = paneBar(*w);
+    ASSERT_TRUE(lvtest::ClickNode(*w->tvwProject, lvtest::treeKeyOf(*w, "tId=", "Home")));
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuView", "mnuViewRelationships").toStdString(), "");
+
+    // The info pane opens on the diagram: who links to or publishes Home on the left, what
+    // its code uses on the right, templates before components.
+    ASSERT_TRUE(net->isVisible());
+    EXPECT_FALSE(w->tabDebugInfo->isVisible());
+    EXPECT_EQ(net->nnCenter->Text(), "Home");
+    EXPECT_EQ(texts(net->nnIncoming), QStringList({"About", "NewsItem", "PublishSite"}));
+    EXPECT_EQ(texts(net->nnOutGoing), QStringList({"About", "NewsItem", "PageHeader", "PageFooter"}));
+
+    // A click opens the object as a click in the tree does; the diagram stays.
+    relations::NetNode* about = nodeCaptioned(net->nnIncoming, "About");
+    ASSERT_NE(about, nullptr);
+    clickDiagramNode(*about);
+    EXPECT_EQ(w->projectTreeSeam()->SelectedKey(), lvtest::treeKeyOf(*w, "tId=", "About"));
+    EXPECT_EQ(net->nnCenter->Text(), "Home");
+    EXPECT_TRUE(about->Selected());
+
+    // A double click makes the object the centre.
+    relations::NetNode* header = nodeCaptioned(net->nnOutGoing, "PageHeader");
+    ASSERT_NE(header, nullptr);
+    doubleClickNode(*header);
+    EXPECT_EQ(w->projectTreeSeam()->SelectedKey(), lvtest::treeKeyOf(*w, "cId=", "PageHeader"));
+    EXPECT_EQ(net->nnCenter->Text(), "PageHeader");
+    EXPECT_EQ(texts(net->nnIncoming), QStringList({"Home", "About", "NewsItem"}));
+    EXPECT_EQ(texts(net->nnOutGoing), QStringList({"Logo"}));
+
+    // The debug view hides the diagram; the relationships button shows it again as it was.
+    ASSERT_TRUE(lvtest::clickButton(bar, "debug"));
+    EXPECT_FALSE(net->isVisible());
+    EXPECT_TRUE(w->tabDebugInfo->isVisible());
+    EXPECT_FALSE(lvtest::clickButton(bar, "zoomrelationships"));
+    ASSERT_TRUE(lvtest::clickButton(bar, "network"));
+    EXPECT_TRUE(net->isVisible());
+    EXPECT_EQ(net->nnCenter->Text(), "PageHeader");
+    EXPECT_EQ(seam->pending(), "");
+}
+
+TEST_F(ProgramRelations, ZoomOpensAWindowOfItsOwnThatFollowsItsOwnDoubleClicks) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    relations::NetWork* net = paneDiagram(*w);
+    ASSERT_NE(net, nullptr);
+    QToolBar* bar = paneBar(*w);
+    // Before any view the pane's relationships view is empty and nothing opens.
+    ASSERT_TRUE(lvtest::chooseMenu(*w, "View", "Info Pane"));
+    ASSERT_TRUE(lvtest::clickButton(bar, "network"));
+    ASSERT_TRUE(lvtest::clickButton(bar, "zoomrelationships"));
+    EXPECT_TRUE(frmRelationships::OpenWindows().isEmpty());
+
+    ASSERT_TRUE(lvtest::ClickNode(*w->tvwProject, lvtest::treeKeyOf(*w, "pId=", "Logo")));
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuView", "mnuViewRelationships").toStdString(), "");
+    EXPECT_EQ(net->nnCenter->Text(), "Logo");
+    EXPECT_EQ(texts(net->nnIncoming), QStringList({"PageHeader"}));
+    EXPECT_EQ(texts(net->nnOutGoing), QStringList());
+
+    ASSERT_TRUE(lvtest::clickButton(bar, "zoomrelationships"));
+    const QList<frmRelationships*> windows = frmRelationships::OpenWindows();
+    ASSERT_EQ(windows.size(), 1);
+    frmRelationships* zoom = windows.front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(zoom));
+    EXPECT_EQ(zoom->windowTitle(), "Relationships");
+    EXPECT_EQ(zoom->NetWork1->nnCenter->Text(), "Logo");
+    EXPECT_EQ(texts(zoom->NetWork1->nnIncoming), QStringList({"PageHeader"}));
+
+    // A double click in the window re-centres the window, not the pane.
+    relations::NetNode* header = nodeCaptioned(zoom->NetWork1->nnIncoming, "PageHeader");
+    ASSERT_NE(header, nullptr);
+    doubleClickNode(*header);
+    EXPECT_EQ(w->projectTreeSeam()->SelectedKey(), lvtest::treeKeyOf(*w, "cId=", "PageHeader"));
+    EXPECT_EQ(zoom->NetWork1->nnCenter->Text(), "PageHeader");
+    EXPECT_EQ(texts(zoom->NetWork1->nnOutGoing), QStringList({"Logo"}));
+    EXPECT_EQ(net->nnCenter->Text(), "Logo");
+
+    // A second zoom is a second window.
+    ASSERT_TRUE(lvtest::clickButton(bar, "zoomrelationships"));
+    EXPECT_EQ(frmRelationships::OpenWindows().size(), 2);
+    for (frmRelationships* f : frmRelationships::OpenWindows()) f->close();
     EXPECT_EQ(seam->pending(), "");
 }
 
