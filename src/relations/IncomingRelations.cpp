@@ -70,13 +70,16 @@ struct Scanner {
         return false;
     }
 
-    bool uses(const QString& code, bool& indirect) const {
+    // depth: the tags around the code.
+    bool uses(const QString& code, bool& indirect, int depth = 0) const {
         if (name.isEmpty() || !code.contains(project.TagStart())) return false;
         // Every comparison is of a whole value with the name: code without it uses nothing.
         if (!code.contains(name, Qt::CaseInsensitive)) return false;
         lvengine::EngineParser parser;
         parser.SetCode(code, project.TagStart(), project.TagEnd());
         parser.ParseElements(lvengine::EngineParameterList(), false, false);
+        // Too deep inside the enclosing tag: that tag is passed.
+        relations::CheckNesting(parser, depth);
         for (qsizetype i = 1; i <= parser.ElementCount(); ++i) {
             const auto element = parser.Element(i);
             if (element->Kind() != lvengine::EngineParseElement::TagElement) continue;
@@ -89,7 +92,7 @@ struct Scanner {
                 }
                 if (target == Target::Resource && tag.IsResourceTag()) continue;
                 bool inner = false;
-                if (searchesNested(tag) && uses(tag.NestedCode(), inner)) {
+                if (searchesNested(tag) && uses(tag.NestedCode(), inner, depth + 1)) {
                     indirect = true;
                     return true;
                 }
@@ -105,30 +108,38 @@ struct Scanner {
     }
 };
 
-// The users among one table's rows; false when the user cancelled.
-bool walkUsers(dao::Recordset& rs, bool components, const Scanner& scanner,
+// The users among one table's rows, in the order of their ids; false when the user
+// cancelled. Only a row that may hold the name as the scanners compare (tested on the stored
+// code by the database) and an external object (its file is read) are read and parsed.
+bool walkUsers(lvengine::EngineProject& project, dao::Recordset& rs, bool components, const Scanner& scanner,
                bool distinguishServerScript, std::int32_t& counter, QString& list) {
     relations::IScanProgress& progress = relations::scanProgress();
-    if (modShared::IsRecordsetEmpty(rs)) return true;
-    while (!rs.Eof()) {
-        ObjectFileRecord record;
-        int state = 0;
-        const QString code = GetObjectCode(rs, record, false, true, nullptr, state);
-        bool indirect = false;
-        if (scanner.uses(code, indirect)) {
-            int kind = 2;
-            if (!components) {
-                const std::int32_t type = rs.Fields("Type").AsLong();
-                kind = type == 1 ? 3 : (distinguishServerScript && type != 0 ? 1 : 0);
+    const std::shared_ptr<dao::Recordset> rows = relations::RowsThatMayHold(project, components, scanner.name);
+    if (rows->Eof()) return true;
+    rs.setIndex(QStringLiteral("IndexId"));
+    for (; !rows->Eof(); rows->MoveNext()) {
+        if (rows->Fields("MayHold").AsLong() != 0) {
+            const std::int32_t id = rows->Fields("Id").AsLong();
+            rs.Seek(QStringLiteral("="), {id});
+            if (!rs.NoMatch()) {
+                ObjectFileRecord record;
+                int state = 0;
+                const QString code = GetObjectCode(rs, record, false, true, nullptr, state);
+                bool indirect = false;
+                if (scanner.uses(code, indirect)) {
+                    int kind = 2;
+                    if (!components) {
+                        const std::int32_t type = rows->Fields("Type").AsLong();
+                        kind = type == 1 ? 3 : (distinguishServerScript && type != 0 ? 1 : 0);
+                    }
+                    relations::AddEntry(list,
+                                        (components ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
+                                            (indirect ? QStringLiteral("-") : QString()) + QString::number(id) + u'|' +
+                                            rows->Fields("Name").AsText() + u'|' + QString::number(kind),
+                                        QString(QChar(0)));
+                }
             }
-            relations::AddEntry(list,
-                                (components ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
-                                    (indirect ? QStringLiteral("-") : QString()) +
-                                    QString::number(rs.Fields("Id").AsLong()) + u'|' + rs.Fields("Name").AsText() +
-                                    u'|' + QString::number(kind),
-                                QString(QChar(0)));
         }
-        rs.MoveNext();
         ++counter;
         progress.SetGauge(counter, QString());
         if (progress.Cancelled()) return false;
@@ -168,9 +179,9 @@ QString GetIncomingRelations(lvengine::EngineProject& objProject, const QString&
         if (known) {
             const Scanner scanner{objProject, target, sName};
             std::int32_t counter = 0;
-            if (!walkUsers(*objProject.TemplatesScan(), false, scanner, bDistinguishServerScript, counter,
+            if (!walkUsers(objProject, *objProject.TemplatesScan(), false, scanner, bDistinguishServerScript, counter,
                            list) ||
-                !walkUsers(*objProject.ComponentsScan(), true, scanner, bDistinguishServerScript, counter,
+                !walkUsers(objProject, *objProject.ComponentsScan(), true, scanner, bDistinguishServerScript, counter,
                            list))
                 list.clear();
         }

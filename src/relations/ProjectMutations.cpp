@@ -47,10 +47,11 @@ bool isCall(int command) {
 }
 
 // The common frame of the passes: code without the search text comes back unparsed; code
-// that does not parse comes back unchanged with the parse message; otherwise each tag is
-// handed to the edit and the code is written back element by element.
+// that does not parse comes back unchanged with the parse message, and so does nested code
+// (inside depth tags) that goes deeper than a run allows; otherwise each tag is handed to the
+// edit and the code is written back element by element.
 template <typename Edit>
-QString pass(const QString& code, const QString& search, QString& error, Edit&& edit) {
+QString pass(const QString& code, const QString& search, QString& error, int depth, Edit&& edit) {
     error.clear();
     if (search.isEmpty() || !code.contains(search, Qt::CaseInsensitive)) return code;
     lvengine::EngineProject& project = GlobalRoutines::projectObject();
@@ -62,6 +63,7 @@ QString pass(const QString& code, const QString& search, QString& error, Edit&& 
         return code;
     }
     try {
+        relations::CheckNesting(parser, depth);
         QString out;
         out.reserve(code.size() + 64);
         for (qsizetype i = 1; i <= parser.Count(); ++i) {
@@ -81,12 +83,12 @@ QString pass(const QString& code, const QString& search, QString& error, Edit&& 
     }
 }
 
-// Rewrites a tag's nested code with the same pass; nested code that does not parse stays,
-// a refusal or a failure goes on up.
+// Rewrites a tag's nested code with the same pass, one level deeper; nested code that does
+// not parse stays, a refusal or a failure goes on up.
 template <typename Pass>
-void recurse(EngineTag& tag, Pass&& nestedPass) {
+void recurse(EngineTag& tag, int depth, Pass&& nestedPass) {
     QString error;
-    const QString inner = nestedPass(tag.NestedCode(), error);
+    const QString inner = nestedPass(tag.NestedCode(), error, depth + 1);
     if (error == kCannotParse) return;
     if (!error.isEmpty()) throw platform::Error(platform::err::InvalidPropertyValue, kSource, error);
     if (inner != tag.NestedCode()) tag.setNestedCode(inner);
@@ -125,22 +127,22 @@ QString replaceReferences(const QString& code, const QHash<QString, QString>& re
     return out;
 }
 
-}  // namespace
-
-QString RenameComponentCalls(const QString& sCode, const QString& sOld, const QString& sNew, QString& sError) {
-    return pass(sCode, sOld, sError, [&](EngineTag& tag) {
+QString renameComponentCalls(const QString& code, const QString& sOld, const QString& sNew, QString& error, int depth) {
+    return pass(code, sOld, error, depth, [&](EngineTag& tag) {
         if (tag.Command() != commands::ComponentCall) return;
-        recurse(tag, [&](const QString& inner, QString& e) { return RenameComponentCalls(inner, sOld, sNew, e); });
+        recurse(tag, depth, [&](const QString& inner, QString& e, int d) {
+            return renameComponentCalls(inner, sOld, sNew, e, d);
+        });
         if (same(tag.Keyword(), sOld) && !tag.TrySetKeyword(sNew)) refuse();
     });
 }
 
-QString RenameSublistValues(const QString& sCode, int lSublistType, const QString& sOld, const QString& sNew,
-                            bool bTemplateLists, QString& sError) {
-    return pass(sCode, sOld, sError, [&](EngineTag& tag) {
+QString renameSublistValues(const QString& code, int lSublistType, const QString& sOld, const QString& sNew,
+                            bool bTemplateLists, QString& error, int depth) {
+    return pass(code, sOld, error, depth, [&](EngineTag& tag) {
         if (!isCall(tag.Command())) return;
-        recurse(tag, [&](const QString& inner, QString& e) {
-            return RenameSublistValues(inner, lSublistType, sOld, sNew, bTemplateLists, e);
+        recurse(tag, depth, [&](const QString& inner, QString& e, int d) {
+            return renameSublistValues(inner, lSublistType, sOld, sNew, bTemplateLists, e, d);
         });
         readRaw(tag);
         lvengine::EngineProject& project = GlobalRoutines::projectObject();
@@ -159,12 +161,12 @@ QString RenameSublistValues(const QString& sCode, int lSublistType, const QStrin
     });
 }
 
-QString RenameAttributeValues(const QString& sCode, int lCommand, const QString& sAttribute, const QString& sOld,
-                              const QString& sNew, QString& sError, bool bDatabaseTags, bool bResourceTags) {
-    return pass(sCode, sOld, sError, [&](EngineTag& tag) {
+QString renameAttributeValues(const QString& code, int lCommand, const QString& sAttribute, const QString& sOld,
+                              const QString& sNew, QString& error, bool bDatabaseTags, bool bResourceTags, int depth) {
+    return pass(code, sOld, error, depth, [&](EngineTag& tag) {
         // Nested tags are uses too: they are rewritten with the others.
-        recurse(tag, [&](const QString& inner, QString& e) {
-            return RenameAttributeValues(inner, lCommand, sAttribute, sOld, sNew, e, bDatabaseTags, bResourceTags);
+        recurse(tag, depth, [&](const QString& inner, QString& e, int d) {
+            return renameAttributeValues(inner, lCommand, sAttribute, sOld, sNew, e, bDatabaseTags, bResourceTags, d);
         });
         const bool qualifies = (bDatabaseTags && tag.IsDatabaseTag()) || (bResourceTags && tag.IsResourceTag()) ||
                                tag.Command() == lCommand;
@@ -180,16 +182,14 @@ QString RenameAttributeValues(const QString& sCode, int lCommand, const QString&
     });
 }
 
-namespace {
-
 // The calls of the owner whose attribute named sName a parameter pass changes.
 template <typename Change>
 QString parameterPass(const QString& code, const QString& name, bool component, const QString& owner, QString& error,
-                      Change&& change) {
-    return pass(code, name, error, [&](EngineTag& tag) {
+                      int depth, Change&& change) {
+    return pass(code, name, error, depth, [&](EngineTag& tag) {
         if (!isCall(tag.Command())) return;
-        recurse(tag, [&](const QString& inner, QString& e) {
-            return parameterPass(inner, name, component, owner, e, change);
+        recurse(tag, depth, [&](const QString& inner, QString& e, int d) {
+            return parameterPass(inner, name, component, owner, e, d, change);
         });
         readRaw(tag);
         const bool call = component ? tag.Command() == commands::ComponentCall
@@ -206,16 +206,30 @@ QString parameterPass(const QString& code, const QString& name, bool component, 
 
 }  // namespace
 
+QString RenameComponentCalls(const QString& sCode, const QString& sOld, const QString& sNew, QString& sError) {
+    return renameComponentCalls(sCode, sOld, sNew, sError, 0);
+}
+
+QString RenameSublistValues(const QString& sCode, int lSublistType, const QString& sOld, const QString& sNew,
+                            bool bTemplateLists, QString& sError) {
+    return renameSublistValues(sCode, lSublistType, sOld, sNew, bTemplateLists, sError, 0);
+}
+
+QString RenameAttributeValues(const QString& sCode, int lCommand, const QString& sAttribute, const QString& sOld,
+                              const QString& sNew, QString& sError, bool bDatabaseTags, bool bResourceTags) {
+    return renameAttributeValues(sCode, lCommand, sAttribute, sOld, sNew, sError, bDatabaseTags, bResourceTags, 0);
+}
+
 QString RenameParameterInCalls(const QString& sCode, const QString& sOldName, const QString& sNewName, bool bComponent,
                                const QString& sOwner, QString& sError) {
-    return parameterPass(sCode, sOldName, bComponent, sOwner, sError, [&](EngineTag& tag, int i) {
+    return parameterPass(sCode, sOldName, bComponent, sOwner, sError, 0, [&](EngineTag& tag, int i) {
         if (!tag.RenameAttributeAt(i, sNewName)) refuse();
     });
 }
 
 QString RemoveParameterFromCalls(const QString& sCode, const QString& sName, bool bComponent, const QString& sOwner,
                                  QString& sError) {
-    return parameterPass(sCode, sName, bComponent, sOwner, sError,
+    return parameterPass(sCode, sName, bComponent, sOwner, sError, 0,
                          [&](EngineTag& tag, int i) { tag.RemoveAttributeAt(i); });
 }
 

@@ -1,11 +1,31 @@
 #include "relations/RelationLists.h"
 
+#include "platform/dao/Constants.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/engine/EngineParser.h"
+#include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
+#include "platform/ui/Error.h"
 #include "store/MemoFields.h"
 
 namespace relations {
+
+void CheckNesting(const lvengine::EngineParser& parser, int depth) {
+    if (depth == 0 || depth + parser.NestingDepth() <= lvengine::EngineParser::kMaxNesting) return;
+    QString text = lvengine::EngineParser::TooDeeplyNestedText();
+    text[0] = text[0].toUpper();
+    throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("Relations"), text);
+}
+
+std::shared_ptr<dao::Recordset> RowsThatMayHold(lvengine::EngineProject& project, bool components, const QString& text) {
+    const QString sql = components ? QStringLiteral("SELECT Id, Name, (IsExternal <> 0 OR MayHoldFolded(Code, ?)) AS MayHold "
+                                                    "FROM Components ORDER BY Id")
+                                   : QStringLiteral("SELECT Id, Name, Type, (IsExternal <> 0 OR MayHoldFolded(Code, ?)) "
+                                                    "AS MayHold FROM Templates ORDER BY Id");
+    return project.Database()->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbSQLPassThrough, {text});
+}
 
 bool HoldsEntry(const QString& list, const QString& entry, const QString& separator) {
     if (list.isEmpty()) return false;

@@ -59,16 +59,17 @@ struct Outgoing {
         relations::AddEntry(list, entry, separator);
     }
 
-    void analyse(const QString& code, const QString& selfId, bool nested) const;
-    void target(EngineTag& tag, const QString& selfId, bool nested) const;
+    // depth: the tags around the code.
+    void analyse(const QString& code, const QString& selfId, bool nested, int depth) const;
+    void target(EngineTag& tag, const QString& selfId, bool nested, int depth) const;
     void resourceOrDatabase(EngineTag& tag, bool nested) const;
     void parameterValues(EngineTag& tag, const QString& selfId) const;
-    void searchNested(EngineTag& tag, const QString& selfId) const {
-        if (tag.NestedCode().contains(project.TagStart())) analyse(tag.NestedCode(), selfId, true);
+    void searchNested(EngineTag& tag, const QString& selfId, int depth) const {
+        if (tag.NestedCode().contains(project.TagStart())) analyse(tag.NestedCode(), selfId, true, depth + 1);
     }
 };
 
-void Outgoing::analyse(const QString& code, const QString& selfId, bool nested) const {
+void Outgoing::analyse(const QString& code, const QString& selfId, bool nested, int depth) const {
     if (!code.contains(project.TagStart())) {
         templates.clear();
         components.clear();
@@ -79,6 +80,7 @@ void Outgoing::analyse(const QString& code, const QString& selfId, bool nested) 
         lvengine::EngineParser parser;
         parser.SetCode(code, project.TagStart(), project.TagEnd());
         parser.ParseElements(lvengine::EngineParameterList(), false, false);
+        relations::CheckNesting(parser, depth);
         for (qsizetype i = 1; i <= parser.ElementCount(); ++i) {
             const auto element = parser.Element(i);
             if (element->Kind() != lvengine::EngineParseElement::TagElement) continue;
@@ -89,7 +91,7 @@ void Outgoing::analyse(const QString& code, const QString& selfId, bool nested) 
                 read = true;
             });
             if (!read) continue;
-            step([&] { target(tag, selfId, nested); });
+            step([&] { target(tag, selfId, nested, depth); });
             step([&] { resourceOrDatabase(tag, nested); });
             step([&] { parameterValues(tag, selfId); });
         }
@@ -99,14 +101,14 @@ void Outgoing::analyse(const QString& code, const QString& selfId, bool nested) 
     }
 }
 
-void Outgoing::target(EngineTag& tag, const QString& selfId, bool nested) const {
+void Outgoing::target(EngineTag& tag, const QString& selfId, bool nested, int depth) const {
     const int command = tag.Command();
     if (command == commands::ComponentCall) {
         const QString name = tag.Attribute(QStringLiteral("_@_component"), false);
         const std::int32_t id = GetIdByName(*project.ComponentsScan(), name, nullptr);
         if (id == 0) return;
         if (includeSelf || QString::number(id) != selfId) add(components, "cId=", id, name, nested);
-        searchNested(tag, selfId);
+        searchNested(tag, selfId, depth);
     } else if (command == commands::Publish || command == commands::Link) {
         const QString name = tag.Attribute(QStringLiteral("template"), false);
         std::int32_t type = 0;
@@ -118,7 +120,7 @@ void Outgoing::target(EngineTag& tag, const QString& selfId, bool nested) const 
             add(script ? scripts : templates, "tId=", id, name, nested);
         }
         // While a Link tag's nested code is searched, the linked template is the object itself.
-        searchNested(tag, command == commands::Link ? idText : selfId);
+        searchNested(tag, command == commands::Link ? idText : selfId, depth);
     }
 }
 
@@ -180,7 +182,7 @@ void GetOutgoingRelations(lvengine::EngineProject& objProject, const QString& sC
                           bool bScriptsAsTemplates, const QString& sSeparator, bool bIncludeSelf) {
     const Outgoing call{objProject,  sTemplates, sComponents,         sScripts,   sResources, sDatabases,
                         bResourcesAndDatabases,  bIdsOnly,   bScriptsAsTemplates, sSeparator, bIncludeSelf};
-    call.analyse(sCode, sSelfId, bNested);
+    call.analyse(sCode, sSelfId, bNested, 0);
 }
 
 std::int32_t GetIdByName(dao::Recordset& cursor, const QString& sName, std::int32_t* lType) {

@@ -111,6 +111,33 @@ TEST_F(IncomingRelations, UsersOfEachKind) {
     }
 }
 
+TEST_F(IncomingRelations, CodeNestedDeeperThanARunGoesPassesThatTag) {
+    // The tag around 100,000 levels is passed as a tag that cannot be read; a use beside it
+    // is found, and 200 levels are read to the last.
+    const auto nested = [](int levels, const char* inner) {
+        return QStringLiteral("{{Footer X=\"").repeated(levels) + QString::fromUtf8(inner) +
+               QStringLiteral("\"}}").repeated(levels);
+    };
+    struct Case {
+        QString code;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {nested(100000, "{{Link Template='Home'}}"), ""},
+        {nested(100000, "{{Link Template='Home'}}") + QStringLiteral("{{Link Template='Home'}}"), "tId=#|User|0"},
+        {nested(199, "{{Link Template='Home'}}"), "tId=-#|User|0"},
+    };
+    for (const auto& c : cases) {
+        const int id = addTemplate("User", 0, c.code);
+        EXPECT_EQ(users(QStringLiteral("Home"), 0), QString::fromUtf8(c.entry).replace(u'#', QString::number(id)))
+            << c.code.size();
+        auto rs = project().Templates();
+        rs->setIndex(QStringLiteral("IndexId"));
+        rs->Seek(QStringLiteral("="), {id});
+        rs->Delete();
+    }
+}
+
 TEST_F(IncomingRelations, OrderProgressAndOwnRow) {
     // Templates first, then components, in table order; the object's own row is scanned.
     const int a = addTemplate("A", 0, "{{Menu}}");

@@ -114,6 +114,26 @@ TEST_F(OutgoingRelations, AFailureKeepsWhatWasFound) {
     EXPECT_EQ(got.templates, QStringLiteral("tId=1|Home"));
 }
 
+TEST_F(OutgoingRelations, CodeNestedDeeperThanARunGoesIsRefusedAtThatTag) {
+    // 100,000 tags inside each other's values: the tag around them is refused as a run
+    // refuses it, with the warning; what stands beside it is found.
+    const QString deep = QStringLiteral("{{Footer X=\"").repeated(100000) + QStringLiteral("{{Link Template='Home'}}") +
+                         QStringLiteral("\"}}").repeated(100000);
+    lvtest::ScopedInteraction scoped;
+    scoped->expectMessage(QStringLiteral("The tags are nested too deeply in attribute values (more than 200 levels)"),
+                          platform::ui::OK);
+    const Lists got = outgoing(QStringLiteral("{{Menu}}") + deep + QStringLiteral("{{Resource Name='Logo'}}"),
+                               QStringLiteral("9"), false, true);
+    EXPECT_EQ(scoped->pending(), "");
+    EXPECT_EQ(got.templates, QString());
+    EXPECT_EQ(got.components, nul("cId=1|Menu\ncId=2|Footer"));
+    EXPECT_EQ(got.resources, QStringLiteral("pId=1|Logo"));
+    // 200 levels are read to the last.
+    const QString deepest = QStringLiteral("{{Footer X=\"").repeated(199) + QStringLiteral("{{Link Template='Home'}}") +
+                            QStringLiteral("\"}}").repeated(199);
+    EXPECT_EQ(outgoing(deepest, QStringLiteral("9"), false, true).templates, QStringLiteral("tId=-1|Home"));
+}
+
 TEST_F(OutgoingRelations, HelperLookups) {
     EXPECT_EQ(GlobalRoutines::GetTemplateTypeByName(project(), QStringLiteral("SCRIPT")), 1);
     EXPECT_EQ(GlobalRoutines::GetTemplateTypeByName(project(), QStringLiteral("Server")), 2);

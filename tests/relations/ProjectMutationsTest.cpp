@@ -105,6 +105,42 @@ TEST_F(Mutations, PassesKeepEveryOtherByte) {
     }
 }
 
+TEST_F(Mutations, CodeNestedDeeperThanARunGoesIsLeftAsItWas) {
+    // Deeper than a run goes, where the old name stands: the code stays and says why; 200
+    // levels are rewritten to the last, and deep code without the name is not parsed.
+    const auto nested = [](int levels, const QString& inner) {
+        return QStringLiteral("{{Footer X=\"").repeated(levels) + inner + QStringLiteral("\"}}").repeated(levels);
+    };
+    const QString tooDeep = QStringLiteral("The tags are nested too deeply in attribute values (more than 200 levels)");
+    struct Case {
+        int kind;
+        const char* oldName;
+        const char* newName;
+        const char* owner;
+        QString code;
+        QString expected;
+        QString error;
+    };
+    const QString deepHome = nested(100000, QStringLiteral("{{Link Template='Home'}}"));
+    const QString deepMenu = nested(100000, QStringLiteral("{{Menu Item='1'}}"));
+    const Case cases[] = {
+        {1, "Home", "Start", "", deepHome, deepHome, tooDeep},
+        {0, "Menu", "Nav", "", deepMenu, deepMenu, tooDeep},
+        {4, "Item", "Entry", "Menu", deepMenu, deepMenu, tooDeep},
+        {2, "Logo", "Brand", "", deepHome, deepHome, QString()},
+        {1, "Home", "Start", "", nested(199, QStringLiteral("{{Link Template='Home'}}")),
+         nested(199, QStringLiteral("{{Link Template='Start'}}")), QString()},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        // Compared whole, not printed: the texts run to megabytes.
+        EXPECT_TRUE(RunPasses(c.code, QString::fromUtf8(c.oldName), QString::fromUtf8(c.newName), c.kind,
+                              QString::fromUtf8(c.owner), error) == c.expected)
+            << c.kind;
+        EXPECT_EQ(error, c.error) << c.kind << " " << c.code.size();
+    }
+}
+
 TEST_F(Mutations, ReferencesToParametersAndIdentifiers) {
     EXPECT_EQ(RenameParameterReferences(QStringLiteral("&(item) %(ITEM) &(items) %(Item"), QStringLiteral("Item"),
                                         QStringLiteral("Entry")),

@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QDateTime>
 #include <QVariant>
+#include <cstring>
+#include <string>
 
 namespace dao {
 
@@ -136,6 +138,76 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, escape) ? 1 : 0);
 }
 
+// How often a letter stands in text, 0 for the rarest: a search looks for the needle's
+// rarest character first.
+int letterFrequency(unsigned char c) {
+    static const char order[] = "zqxjkvbpygfwmucldrhsnioate";
+    const char* at = std::strchr(order, c);
+    return at ? int(at - order) : 12;  // a digit or a sign: about as often as "m"
+}
+
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// Whether `text` holds `needle` (ASCII, lower case) with ASCII letters compared without case.
+bool holdsAsciiFolded(const char* text, size_t n, const char* needle, size_t m) {
+    if (m == 0) return true;
+    if (m > n) return false;
+    size_t pick = 0;
+    for (size_t i = 1; i < m; ++i)
+        if (letterFrequency(static_cast<unsigned char>(needle[i])) <
+            letterFrequency(static_cast<unsigned char>(needle[pick])))
+            pick = i;
+    const unsigned char lower = static_cast<unsigned char>(needle[pick]);
+    const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - ('a' - 'A') : lower;
+    const auto matchesAt = [&](size_t start) {
+        for (size_t k = 0; k < m; ++k)
+            if (asciiLower(static_cast<unsigned char>(text[start + k])) != static_cast<unsigned char>(needle[k]))
+                return false;
+        return true;
+    };
+    // The places of the picked character, in either case, from the first that can start a match.
+    const char* end = text + (n - m + pick + 1);
+    const char* from = text + pick;
+    const auto next = [&](unsigned char c, const char* at) {
+        return at < end ? static_cast<const char*>(std::memchr(at, c, size_t(end - at))) : nullptr;
+    };
+    const char* lo = next(lower, from);
+    const char* up = upper == lower ? nullptr : next(upper, from);
+    while (lo || up) {
+        const bool takeLo = lo && (!up || lo < up);
+        const char* at = takeLo ? lo : up;
+        if (matchesAt(size_t(at - text) - pick)) return true;
+        if (takeLo) lo = next(lower, lo + 1);
+        else up = next(upper, up + 1);
+    }
+    return false;
+}
+
+// MayHoldFolded(text, needle): 1 when the text may hold the needle as the collation compares
+// (simple case folding), 0 when it certainly does not; a search over stored texts tests this
+// first and looks closer only at the rows it lets through. The answer is exact for a needle
+// of ASCII characters, except that a text holding U+017F or U+212A (which fold to "s" and
+// "k") is let through for a needle with that letter; any other needle lets every text
+// through. A Null text holds nothing.
+void fnMayHoldFolded(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_int(ctx, 0);
+    const auto* needleBytes = reinterpret_cast<const char*>(sqlite3_value_text(a[1]));
+    const size_t m = size_t(sqlite3_value_bytes(a[1]));
+    std::string needle(needleBytes ? needleBytes : "", m);
+    for (char& c : needle) {
+        if (static_cast<unsigned char>(c) & 0x80) return sqlite3_result_int(ctx, 1);
+        c = char(asciiLower(static_cast<unsigned char>(c)));
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+    const size_t n = size_t(sqlite3_value_bytes(a[0]));
+    if (!text) return sqlite3_result_int(ctx, m == 0 ? 1 : 0);
+    const auto holdsBytes = [&](const char* bytes) { return memmem(text, n, bytes, std::strlen(bytes)) != nullptr; };
+    const bool held = holdsAsciiFolded(text, n, needle.data(), m) ||
+                      (needle.find('s') != std::string::npos && holdsBytes("\xC5\xBF")) ||
+                      (needle.find('k') != std::string::npos && holdsBytes("\xE2\x84\xAA"));
+    sqlite3_result_int(ctx, held ? 1 : 0);
+}
+
 struct FunctionSpec {
     const char* name;
     int args;
@@ -183,7 +255,7 @@ void NoCaseCollation::registerOn(sqlite3* db) {
         {"LCase", 1, &textFunction<fnLCase>, true}, {"InStr", 2, &fnInStr, true},
         {"InStr", 3, &fnInStr, true},    {"Now", 0, &fnNow, false},
         {"Date", 0, &fnDate, false},     {"like", 2, &fnLike, true},
-        {"like", 3, &fnLike, true},
+        {"like", 3, &fnLike, true},      {"MayHoldFolded", 2, &fnMayHoldFolded, true},
     };
     for (const FunctionSpec& f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -1,6 +1,8 @@
 #pragma once
 // The comparison every text column of the layer's tables uses ("LVNOCASE": code point order
-// after simple case folding, as Jet compared texts) and the Jet functions SQL may call.
+// after simple case folding, as Jet compared texts), the Jet functions SQL may call, and
+// MayHoldFolded(text, needle), a quick test whether a text may hold a needle as the
+// collation compares (see NoCaseCollation.cpp).
 #include <QString>
 
 struct sqlite3;

@@ -131,4 +131,8 @@ std::optional<EngineParser::Failure> EngineParser::split(bool strict, const Engi
     return std::nullopt;
 }
 
+QString EngineParser::TooDeeplyNestedText() {
+    return QStringLiteral("the tags are nested too deeply in attribute values (more than %1 levels)").arg(kMaxNesting);
+}
+
 }  // namespace lvengine

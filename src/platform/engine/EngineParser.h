@@ -28,6 +28,12 @@ public:
     // attributes, 0 without tags), and the TS of the first tag that reached it.
     int NestingDepth() const { return m_nesting; }
     qsizetype DeepestTagPosition() const { return m_deepestTag; }
+    // How deep tags may stand inside the attribute values of tags (and blocks inside blocks)
+    // in one code text: a run refuses deeper code, and so do the walks over tags' nested
+    // code, each level of which is taken by a call of its own.
+    static constexpr int kMaxNesting = 200;
+    // "the tags are nested too deeply in attribute values (more than 200 levels)"
+    static QString TooDeeplyNestedText();
 
     // The top-level elements in text order, from 1; 9 outside 1..ElementCount.
     qsizetype ElementCount() const { return m_elements.size(); }

@@ -39,7 +39,7 @@ constexpr std::size_t kMaxDepth = 64;
 // one code text; and how many such levels a run may stand in at once, whatever they are
 // (blocks, attribute values, Resolve tags, components): each level is run by a call of its
 // own, so the bound keeps the machine stack far from its end.
-constexpr int kMaxNesting = 200;
+constexpr int kMaxNesting = EngineParser::kMaxNesting;
 constexpr int kMaxRunLevels = 1000;
 constexpr int kEventInterval = 30;
 // Reading the clock costs more than running most elements: it is read every few elements.
@@ -553,8 +553,7 @@ namespace {
 std::optional<std::pair<qsizetype, QString>> tooDeep(const EngineParser& parser, const EngineBlockTable& blocks,
                                                      const QList<std::shared_ptr<EngineParseElement>>& els) {
     if (parser.NestingDepth() > kMaxNesting)
-        return std::pair{parser.DeepestTagPosition(),
-                         QStringLiteral("the tags are nested too deeply in attribute values (more than %1 levels)").arg(kMaxNesting)};
+        return std::pair{parser.DeepestTagPosition(), EngineParser::TooDeeplyNestedText()};
     if (blocks.depth > kMaxNesting)
         return std::pair{els[blocks.deepest]->Start() - 1,
                          QStringLiteral("the blocks are nested too deeply (more than %1 levels)").arg(kMaxNesting)};

@@ -485,4 +485,26 @@ TEST_F(SqlTest, JetFunctionsAndCaseBlindComparisons) {
     EXPECT_EQ(rs->RecordCount(), 1);
 }
 
+TEST_F(SqlTest, MayHoldFoldedNeverTurnsAwayATextThatHoldsTheNeedle) {
+    struct Case {
+        QVariant text;
+        const char* needle;
+        int mayHold;
+    };
+    const Case cases[] = {
+        {"a {{Comp3 x}}", "comp3", 1}, {"xx COMP3", "Comp3", 1}, {"comp", "comp3", 0}, {"Page1", "page12", 0},
+        {"Page12", "PAGE1", 1}, {"aaaab", "aab", 1}, {"ab", "abc", 0}, {"", "x", 0}, {QVariant(), "x", 0},
+        {"anything", "", 1},
+        // Letters that fold to "s" and "k" let the text through for a needle with them.
+        {"\u017Fhop", "Shop", 1}, {"\u017Fhop", "Home", 0}, {"\u212Aey", "key", 1},
+        // A needle beyond ASCII is looked at closer, whatever the text.
+        {"abc", "\u00DC", 1}, {"\u00E9cole", "\u00C9COLE", 1},
+    };
+    for (const Case& c : cases) {
+        auto rs = project.db().OpenRecordset(QStringLiteral("SELECT MayHoldFolded(?, ?)"), dbOpenSnapshot,
+                                             dbSQLPassThrough, {c.text, QString::fromUtf8(c.needle)});
+        EXPECT_EQ(rs->Fields(0).Value().toInt(), c.mayHold) << c.text.toString().toStdString() << " / " << c.needle;
+    }
+}
+
 }  // namespace
