@@ -35,6 +35,9 @@ public:
     // Takes the selected object into use for the change named by eUnlockObject (1 code, 4
     // parameters, ...); False after telling the user why not.
     virtual bool UseSelectedObject(int eUnlockObject) = 0;
+    // Takes the selected object into use with its edit lock (refused, with the reason shown,
+    // while another run holds it or after it was deleted).
+    virtual void BringInToUse() {}
 
     // The parameter list of the pane: its number of items, and its commands. objTable is
     // the project's Templates or Components table.

@@ -133,6 +133,10 @@ public:
     // The section of a node (NodeType): 0 templates, 1 publication scripts, 2 resources,
     // 3 components, 5 databases, 4 other, -1 the root.
     virtual int NodeType(const QString& /*key*/) const { return 4; }
+    // Lists the tables of every content database in the tree; bDatabasesExpanded holds from
+    // a listing that succeeded until the tree is built again.
+    virtual bool DatabasesExpanded() const { return false; }
+    virtual void ExpandDatabasesInTree() {}
 
     // Drags that end or pass outside the tree: when the selection has moved off the node
     // last opened (objCurrentNode), that node is selected again without being opened; a drop

@@ -21,6 +21,10 @@ public:
         return keys;
     }
 
+    // A project was opened: a new search over it (the last project's search and the undo of
+    // its Replace All forgotten).
+    virtual void ProjectOpened(lvengine::EngineProject& project) { InitDatabases(project); }
+    // The project's objects changed under the search (Edit > Refresh): its recordsets opened again.
     virtual void InitDatabases(lvengine::EngineProject& project) = 0;
     // The search has opened its recordsets in this session.
     virtual bool Initialized() const { return false; }
@@ -38,6 +42,10 @@ public:
     // (bStartInComment) or of its code; raises 64007 "No record with that Id" for none.
     virtual void SetStart(int /*eStartObject*/, std::int32_t /*lLocation*/, std::int32_t /*lId*/,
                           bool /*bStartInComment*/) {}
+
+    // The Find Object dialog over the project tree (tables offered with bTables): the key of
+    // the node the user went to, "" when cancelled.
+    virtual QString FindObject(bool /*bTables*/) { return {}; }
 
     // The commands, called only for keys the search serves.
     virtual void EditFind() {}

@@ -4,6 +4,7 @@
 #include "mainwindow/IPublishing.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IReferenceUpdates.h"
+#include "mainwindow/ISearchReplace.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/frmConfirmDeleteObject.h"
 #include "mainwindow/ITableView.h"
@@ -57,6 +58,11 @@ void MainTreeHost::ClearPanel(const QString& sKey) {
 }
 
 void MainTreeHost::ResetSearchScope(int eArea, std::int32_t lId) { m_window.ResetSearchScope(eArea, lId); }
+
+QString MainTreeHost::FindObject(bool bTables) {
+    mainwindow::ISearchReplace* search = m_window.searchReplaceSeam();
+    return search ? search->FindObject(bTables) : QString();
+}
 
 void MainTreeHost::SetCodeTabMouseActivated() { m_window.SetCodeTabMouseActivated(); }
 

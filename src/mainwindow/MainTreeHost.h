@@ -30,6 +30,7 @@ public:
     void ClearPanel(const QString& sKey) override;
     void FocusCodeEditor() override;
     void ResetSearchScope(int eArea, std::int32_t lId) override;
+    QString FindObject(bool bTables) override;
     void SetCodeTabMouseActivated() override;
     void FocusObjectList() override;
     QString ProjectDatabasePassword() const override;

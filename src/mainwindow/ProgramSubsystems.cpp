@@ -11,6 +11,7 @@
 #include "projectwizards/ProjectWizardsInstall.h"
 #include "publishing/PublishingInstall.h"
 #include "relations/RelationsInstall.h"
+#include "search/SearchInstall.h"
 
 namespace mainwindow {
 
@@ -28,6 +29,7 @@ void InstallProgramSubsystems() {
         databases::InstallDatabaseWizards(window);
         projectwizards::InstallProjectWizards(window);
         relations::InstallRelations(window);
+        search::InstallSearch(window);
     });
     static dialogs::PropertyDialogs propertyDialogs;
     tree::setPropertyDialogs(&propertyDialogs);

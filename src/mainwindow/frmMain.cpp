@@ -511,7 +511,7 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
             m_syntax->SyncProfileIdentifiers();
         }
         if (m_publishing) m_publishing->FillProfiles();
-        if (m_search) m_search->InitDatabases(project);
+        if (m_search) m_search->ProjectOpened(project);
 
         lGaugeValue += q;
         SetLoadingGauge(lGaugeValue);

@@ -31,6 +31,10 @@ void ObjectPanes::LockInput() {
 
 bool ObjectPanes::UseSelectedObject(int eUnlockObject) { return m_hosted && m_inUse.UseSelectedObject(eUnlockObject); }
 
+void ObjectPanes::BringInToUse() {
+    if (m_hosted) m_inUse.BringInToUse();
+}
+
 void ObjectPanes::EditCutParameter() {
     if (m_hosted) m_commands.EditCutParameter();
 }

@@ -31,6 +31,7 @@ public:
     bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override;
     void LockInput() override;
     bool UseSelectedObject(int eUnlockObject) override;
+    void BringInToUse() override;
     int ParameterCount() const override { return int(m_list.items.size()); }
     void EditCutParameter() override;
     void CopyParameter() override;

@@ -825,6 +825,13 @@ void ProjectTree::onExpand(Node& node) {
     }
 }
 
+void ProjectTree::ExpandDatabasesInTree() {
+    lvengine::EngineProject* p = project();
+    if (!p) return;
+    databases::DatabaseTreeContext context{&m_host, [this] { NodeClick(m_tree.SelectedItem(), true, false); }};
+    bDatabasesExpanded = databases::ExpandDatabasesInTree(m_tree, *p, context);
+}
+
 void ProjectTree::onGotFocus() {
     if (!bKeepTreeFocus && m_host.TemplatePaneVisible()) m_host.FocusCodeEditor();
     bKeepTreeFocus = false;

@@ -71,6 +71,8 @@ public:
     void SetNodeImage(const QString& key, const QString& image) override;
     QStringList NodeKeys() const override;
     int NodeType(const QString& key) const override;
+    bool DatabasesExpanded() const override { return bDatabasesExpanded; }
+    void ExpandDatabasesInTree() override;
     void SelectCurrentNode() override;
     void EndDrag() override { bDragging = false; }
     void SetDragging(bool on) override;
