@@ -37,8 +37,9 @@ vellumkit::VellumFileName MakeProjectRelativePath(const lvengine::EngineProject*
 
 namespace GlobalRoutines {
 
-QByteArray ReadExternalFile(QString& sFileName) {
-    const vellumkit::VellumFileName file = MiscInterfaceFunctions::ResolveProjectPath(objProject().get(), nullptr, sFileName);
+QByteArray ReadExternalFile(QString& sFileName, const lvengine::EngineProject* project) {
+    const vellumkit::VellumFileName file =
+        MiscInterfaceFunctions::ResolveProjectPath(project ? project : objProject().get(), nullptr, sFileName);
     return file.Exists() ? file.ReadAllBytes() : QByteArray();
 }
 

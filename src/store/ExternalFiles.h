@@ -31,8 +31,9 @@ vellumkit::VellumFileName MakeProjectRelativePath(const lvengine::EngineProject*
 namespace GlobalRoutines {
 
 // The whole file named (resolved against the project folder; the argument receives the
-// full path), byte for byte; empty when the file does not exist.
-QByteArray ReadExternalFile(QString& sFileName);
+// full path), byte for byte; empty when the file does not exist. A name without folder is
+// taken in the folder of the project given, else of the open project.
+QByteArray ReadExternalFile(QString& sFileName, const lvengine::EngineProject* project = nullptr);
 
 // The access state of the file named, or, without a name, of the current row's external
 // file (6 for a row that is not external). A given name is replaced by its full path. With a

@@ -36,9 +36,9 @@ void warn(const QString& text) { platform::ui::MsgBox(text, platform::ui::mb::Ex
 
 bool isExternal(dao::Recordset& rs) { return rs.Fields(QStringLiteral("IsExternal")).AsBool(); }
 
-vellumkit::VellumFileName externalFile(dao::Recordset& rs, QString& path) {
+vellumkit::VellumFileName externalFile(dao::Recordset& rs, QString& path, const lvengine::EngineProject* project) {
     path = rs.Fields(QStringLiteral("ExternalFilename")).AsText();
-    return ResolveProjectPath(objProject().get(), nullptr, path);
+    return ResolveProjectPath(project ? project : objProject().get(), nullptr, path);
 }
 
 bool usable(int state) { return state == eaRead || state == eaReadWrite || state == eaNotExternal; }
@@ -182,14 +182,14 @@ bool undoTables(std::initializer_list<dao::Recordset*> tables, QString& sReport)
 }  // namespace
 
 QString GetObjectCode(dao::Recordset& rs, ObjectFileRecord& record, bool bRefreshCache, bool bQuiet, QWidget* focusControl,
-                      int& state) {
+                      int& state, const lvengine::EngineProject* project) {
     const auto cached = [&] { return ReadMemoField(rs.Fields(QStringLiteral("Code"))); };
     RowChange change(rs);
     QString path;
     try {
         if (!isExternal(rs)) return cached();
         record.bValid = true;
-        const vellumkit::VellumFileName file = externalFile(rs, path);
+        const vellumkit::VellumFileName file = externalFile(rs, path, project);
         bool bIsResource = false;
         QString stored = path;
         state = GetExternalAccessState(nullptr, stored, bIsResource);
@@ -238,34 +238,34 @@ QString GetObjectCode(dao::Recordset& rs, ObjectFileRecord& record, bool bRefres
     return cached();
 }
 
-QString GetObjectCommentRTF(dao::Recordset& rs, bool& bResource) {
+QString GetObjectCommentRTF(dao::Recordset& rs, bool& bResource, const lvengine::EngineProject* project) {
     const auto cached = [&] { return ReadMemoField(rs.Fields(QStringLiteral("CommentRTF"))); };
     if (rs.Name() == QLatin1String("Databases") || !isExternal(rs)) return cached();
     QString path;
-    const vellumkit::VellumFileName file = externalFile(rs, path);
+    const vellumkit::VellumFileName file = externalFile(rs, path, project);
     if (!usable(GetExternalAccessState(&rs, path, bResource))) return cached();
     return bResource ? ReadResourceFile(file).CommentRTF
                      : ReadObjectFile(file, rs.Name() == QLatin1String("Components")).CommentRTF;
 }
 
-QByteArray GetResourceData(dao::Recordset& rs) {
+QByteArray GetResourceData(dao::Recordset& rs, const lvengine::EngineProject* project) {
     if (isExternal(rs)) {
         QString path;
-        const vellumkit::VellumFileName file = externalFile(rs, path);
+        const vellumkit::VellumFileName file = externalFile(rs, path, project);
         bool bIsResource = true;
         if (usable(GetExternalAccessState(nullptr, path, bIsResource))) {
             const ResourceFileRecord record = ReadResourceFile(file);
             if (record.bValid) {
                 if (!record.ImageIsExternal) return record.Blob;
                 QString location = record.Location;
-                const QByteArray linked = ReadExternalFile(location);
+                const QByteArray linked = ReadExternalFile(location, project);
                 if (!linked.isEmpty()) return linked;
             }
         }
     }
     if (rs.Fields(QStringLiteral("ImageIsExternal")).AsBool()) {
         QString location = rs.Fields(QStringLiteral("Location")).AsText();
-        return ReadExternalFile(location);
+        return ReadExternalFile(location, project);
     }
     return ReadMemoBytes(rs.Fields(QStringLiteral("Blob")));
 }

@@ -12,6 +12,9 @@ class QWidget;
 namespace dao {
 class Recordset;
 }
+namespace lvengine {
+class EngineProject;
+}
 namespace platform::pictures {
 class AnimatedPicture;
 class ScrollContainer;
@@ -23,17 +26,19 @@ namespace GlobalRoutines {
 // receives the file's fields and state its access state (left alone otherwise). With
 // bRefreshCache the file's code is also stored as the row's cached code. Unless bQuiet a file
 // that cannot be used is explained (the focus then goes back to focusControl); every failure
-// ends in the cached code.
+// ends in the cached code. An external file name without folder is taken in the folder of
+// the project the row belongs to (the open project unless another is given), as are the
+// names below.
 QString GetObjectCode(dao::Recordset& rs, ObjectFileRecord& record, bool bRefreshCache, bool bQuiet, QWidget* focusControl,
-                      int& state);
+                      int& state, const lvengine::EngineProject* project = nullptr);
 
 // The formatted comment of the current row of any object table; bResource receives whether
 // the table holds resources. Failures reach the caller.
-QString GetObjectCommentRTF(dao::Recordset& rs, bool& bResource);
+QString GetObjectCommentRTF(dao::Recordset& rs, bool& bResource, const lvengine::EngineProject* project = nullptr);
 
 // The data of the current row of Resources, byte for byte: from its external file, its
 // linked picture file or its stored data.
-QByteArray GetResourceData(dao::Recordset& rs);
+QByteArray GetResourceData(dao::Recordset& rs, const lvengine::EngineProject* project = nullptr);
 
 // Restores, from the backup the last replace-all took, the code of every template,
 // publication script and component that replace-all changed and that still holds what it

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,6 +47,22 @@ inline bool ClickNode(commoncontrols::TreeView& tvw, const QString& key, Qt::Mou
     if (at.x() < 0) return false;
     QTest::mouseMove(tvw.viewport(), at);
     QTest::mouseClick(tvw.viewport(), button, Qt::NoModifier, at);
+    QApplication::processEvents();
+    return true;
+}
+
+// A click on the node's check box, as the user ticks or clears it.
+inline bool ClickNodeCheckBox(commoncontrols::TreeView& tvw, const QString& key) {
+    if (NodePoint(tvw, key).x() < 0) return false;
+    commoncontrols::Node* node = tvw.find(key);
+    QStyleOptionViewItem option;
+    option.initFrom(&tvw);
+    option.rect = tvw.visualRect(tvw.indexOf(node));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.widget = &tvw;
+    const QRect box = tvw.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tvw);
+    QTest::mouseMove(tvw.viewport(), box.center());
+    QTest::mouseClick(tvw.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
     QApplication::processEvents();
     return true;
 }

@@ -208,7 +208,17 @@ void EngineProject::OpenProject(const vellumkit::VellumFileName& file, QString* 
     }
 }
 
-void EngineProject::openFile(const QString& given, bool allowUpgrade) {
+void EngineProject::OpenProjectReadOnly(const vellumkit::VellumFileName& file, QString* error) {
+    if (m_db) CloseProject();
+    try {
+        openFile(file.FullPath(), false, true);
+    } catch (const platform::Error& e) {
+        if (error) *error = e.description();
+        throw;
+    }
+}
+
+void EngineProject::openFile(const QString& given, bool allowUpgrade, bool readOnly) {
     const QString path = dao::DBEngine::cleanPath(given);
     const QFileInfo info(path);
     if (!info.exists()) cannotOpen(QStringLiteral("the file %1 does not exist.").arg(path));
@@ -239,7 +249,8 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade) {
 
     const QString canonical = info.canonicalFilePath();
     try {
-        m_db = dao::Engine().OpenDatabase(canonical);
+        m_db = dao::Engine().OpenDatabase(canonical, false, readOnly);
+        m_readOnly = readOnly;
         if (openHere) {
             dao::Statement id(m_db->connection(), QStringLiteral("PRAGMA application_id"), src("OpenProject"), 3197);
             if (!id.step() || id.int64(0) != ProjectSchema::kApplicationId) notAProject();
@@ -324,7 +335,7 @@ void EngineProject::Reopen() {
     closeCursors();
     if (m_db) m_db->Close();
     m_db.reset();
-    openFile(m_file.FullPath(), true);
+    openFile(m_file.FullPath(), !m_readOnly, m_readOnly);
 }
 
 void EngineProject::ReloadSettings() {

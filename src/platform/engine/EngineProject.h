@@ -34,6 +34,10 @@ public:
     // Opens the file; on failure *error receives the description and 63012-63015 is raised.
     // An older layout is upgraded in place when allowUpgrade is set.
     void OpenProject(const vellumkit::VellumFileName& file, QString* error = nullptr, bool allowUpgrade = true);
+    // Opens the file for reading only, as a wizard reads another project: never upgraded (an
+    // older layout is refused), nothing written, another run's locks left alone.
+    void OpenProjectReadOnly(const vellumkit::VellumFileName& file, QString* error = nullptr);
+    bool ReadOnly() const { return m_readOnly; }
     // Closes the connection; every cursor handed out is closed (3420), settings stay in memory.
     void CloseProject();
     // Opens the same file again; cursors are made anew on first use.
@@ -179,7 +183,7 @@ public:
 
 private:
     std::shared_ptr<dao::Recordset> cursor(const char* member, const char* table, const char* index = nullptr);
-    void openFile(const QString& path, bool allowUpgrade);
+    void openFile(const QString& path, bool allowUpgrade, bool readOnly = false);
     void checkLayout(int version) const;
     void upgrade(const QString& path, int from);
     void loadSettings();
@@ -193,6 +197,7 @@ private:
     std::map<QString, std::shared_ptr<dao::Recordset>> m_cursors;
     std::map<QString, QByteArray> m_replacedCode;
     QWidget* m_owner = nullptr;
+    bool m_readOnly = false;
 
     QString m_tagStart = QStringLiteral("{{");
     QString m_tagEnd = QStringLiteral("}}");
