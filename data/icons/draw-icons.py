@@ -300,16 +300,36 @@ ICONS = {
     "deletedcomponents": bin_(COMPONENT),
 }
 
+# Pictures that only a library's own resource file carries: the object browser's kinds of
+# types and members.
+LIBRARY_ICONS = {
+    "tlclass": '<rect x="2.5" y="3.5" width="11" height="9" rx="1" fill="#f3d46b" stroke="#8a6d10"/>'
+               '<path d="M2.5 6.5h11" stroke="#8a6d10"/>',
+    "tlenum": '<rect x="2.5" y="2.5" width="11" height="11" fill="#fff" stroke="%s"/>'
+              '<path d="M5 6h6M5 8.5h6M5 11h6" stroke="%s"/>' % (PURPLE, PURPLE),
+    "tltype": '<path d="M3 2.5h10v11H3z" fill="#cfe3f5" stroke="%s"/><path d="M3 6.5h10M3 10h10" stroke="%s"/>'
+              % (BLUE, BLUE),
+    "tlmethod": '<path d="M8 1.5l6 3.5v6l-6 3.5-6-3.5v-6z" fill="%s" stroke="#5a2f80"/>' % PURPLE,
+    "tlproperty": '<path d="M2.5 13.5l6-6" stroke="%s" stroke-width="2"/><circle cx="10.5" cy="5.5" r="3" fill="#fff"'
+                  ' stroke="%s" stroke-width="1.5"/>' % (DARK, DARK),
+    "tlconst": '<rect x="3.5" y="3.5" width="9" height="9" fill="%s" stroke="#1d4f86"/>'
+               '<path d="M6 8h4" stroke="#fff" stroke-width="1.5"/>' % BLUE,
+    "tlmodule": '<rect x="2.5" y="2.5" width="11" height="11" fill="#e2e2e2" stroke="%s"/>'
+                '<rect x="5" y="5" width="6" height="6" fill="%s"/>' % (GREY, GREEN),
+    "tllt": '<path d="M10.5 3.5l-5 4.5 5 4.5" fill="none" stroke="#4a5568" stroke-width="2"/>',
+}
+
 # Resource files of the libraries that carry their own pictures: file -> (prefix, keys).
 LIBRARY_SETS = {
     "browser.qrc": ("/browser", ["goup", "list", "details"]),
     "picturefield.qrc": ("/picturefield", ["open", "remove", "zoom", "stretch"]),
     "databasewizards.qrc": ("/databasewizards", ["table", "query", "field"]),
+    "objectbrowser.qrc": ("/objectbrowser", list(LIBRARY_ICONS)),
 }
 
 
 def main():
-    for key, body in ICONS.items():
+    for key, body in list(ICONS.items()) + list(LIBRARY_ICONS.items()):
         with open(os.path.join(HERE, key + ".svg"), "w") as f:
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16" '
                     'stroke-linecap="round" stroke-linejoin="round">%s</svg>\n' % body)

@@ -1,5 +1,6 @@
 #include "codewizards/CodeWizards.h"
 
+#include "codewizards/frmObjectBrowser.h"
 #include "codewizards/frmTableWizard.h"
 #include "codewizards/frmWizardColor.h"
 #include "codewizards/frmWizardFont.h"
@@ -8,15 +9,15 @@
 
 namespace codewizards {
 
-CodeWizards::CodeWizards(QObject* owner) : QObject(owner) {}
+CodeWizards::CodeWizards(QObject* owner, mainwindow::ICodeEditorHost* host, std::function<bool(const QString&)> menuEnabled)
+    : QObject(owner), m_host(host), m_menuEnabled(std::move(menuEnabled)) {}
 
 QStringList CodeWizards::ServedKeys() const {
-    return {QStringLiteral("mnuWizardColor"), QStringLiteral("mnuWizardFont"), QStringLiteral("mnuWizardFormElement"),
+    return {QStringLiteral("mnuWizardObjectBrowser"), QStringLiteral("mnuWizardColor"), QStringLiteral("mnuWizardFont"), QStringLiteral("mnuWizardFormElement"),
             QStringLiteral("mnuWizardTable"), QStringLiteral("mnuWizardStyleTrans")};
 }
 
-// The browser is not offered yet (its key is not served).
-void CodeWizards::ShowObjectBrowser() {}
+void CodeWizards::ShowObjectBrowser() { frmObjectBrowser::ShowBrowser(m_host, m_menuEnabled); }
 
 void CodeWizards::StartColorWizard(QString& sColor, std::int32_t& lClr, bool bShowFinal) {
     frmWizardColor::Start(sColor, lClr, bShowFinal);

@@ -4,13 +4,21 @@
 #include "mainwindow/ICodeWizards.h"
 
 #include <QObject>
+#include <functional>
+
+namespace mainwindow {
+class ICodeEditorHost;
+}
 
 namespace codewizards {
 
 class CodeWizards : public QObject, public mainwindow::ICodeWizards {
     Q_OBJECT
 public:
-    explicit CodeWizards(QObject* owner);
+    // The object browser inserts through the host's code editor, while the main window's
+    // command of the browser is enabled (menuEnabled).
+    CodeWizards(QObject* owner, mainwindow::ICodeEditorHost* host = nullptr,
+                std::function<bool(const QString&)> menuEnabled = {});
 
     QStringList ServedKeys() const override;
     void ShowObjectBrowser() override;
@@ -19,6 +27,10 @@ public:
     QString GetFormElement() override;
     QString StartTableWizard() override;
     QString GetStyleTranslationCode() override;
+
+private:
+    mainwindow::ICodeEditorHost* m_host;
+    std::function<bool(const QString&)> m_menuEnabled;
 };
 
 }  // namespace codewizards

@@ -18,7 +18,8 @@ namespace mainwindow {
 void InstallProgramSubsystems() {
     frmMain::setSubsystemInstaller([](frmMain& window) {
         InstallProjectTree(window);
-        window.setCodeWizards(new codewizards::CodeWizards(&window));
+        window.setCodeWizards(new codewizards::CodeWizards(
+            &window, &window.codeEditorHost(), [&window](const QString& sId) { return window.menuState().MenuEnabled(sId); }));
         window.setSyntaxModule(new codeeditor::SyntaxModule(
             &window, [&window](const QString& sId, int lState) { window.menuState().SetMenuState(sId, lState); },
             &window.codeEditorHost()));
