@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <utility>
 
 namespace typelib {
 
@@ -63,7 +64,8 @@ class MsftParser {
 public:
     MsftParser(const Bytes& b) : b(b) {}
 
-    TypeLibModel parse() {
+    // The library's name, help string, identity and tables.
+    TypeLibModel parseHeader() {
         if (b.u32(0) != 0x5446534D) throw Damaged{};  // "MSFT"
         TypeLibModel m;
         const std::int32_t posGuid = b.i32(0x08);
@@ -92,9 +94,14 @@ public:
         m.guid = guid(posGuid);
         m.name = name(nameOffset);
         m.helpString = string(helpString);
+        return m;
+    }
+    // Everything: the header, the imports and the types with their members.
+    TypeLibModel parse() {
+        TypeLibModel m = parseHeader();
         readImports(m);
-        m.types.reserve(static_cast<std::size_t>(typeCount));
-        for (int i = 0; i < typeCount; ++i) m.types.push_back(readType(i));
+        m.types.reserve(static_cast<std::size_t>(m_typeCount));
+        for (int i = 0; i < m_typeCount; ++i) m.types.push_back(readType(i));
         return m;
     }
 
@@ -445,10 +452,26 @@ void MsftTypeLibReader::LoadBytes(const QByteArray& bytes, int resourceId) {
         const Bytes inner(resource.constData(), resource.size());
         if (!resource.isEmpty()) library = &inner;
         MsftParser parser(*library);
-        m_model = parser.parse();
+        m_model = parser.parseHeader();
+        m_library = resource.isEmpty() ? bytes : resource;
     } catch (const Damaged&) {
         m_model = {};
+        m_library.clear();
         cannotRead(QStringLiteral("not a readable type library"));
+    }
+}
+
+void MsftTypeLibReader::ensureModel() const {
+    if (m_library.isEmpty()) return;
+    const QByteArray bytes = std::exchange(m_library, QByteArray());
+    const Bytes library(bytes.constData(), bytes.size());
+    try {
+        MsftParser parser(library);
+        m_model = parser.parse();
+    } catch (const Damaged&) {
+        // Its tables are damaged past the header: a library without types.
+        m_model.types.clear();
+        m_model.imports.clear();
     }
 }
 

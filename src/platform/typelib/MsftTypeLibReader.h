@@ -18,7 +18,13 @@ public:
     void LoadBytes(const QByteArray& bytes, int resourceId = 1);
 
 protected:
+    void ensureModel() const override;
     std::shared_ptr<const TypeLibModelReader> LoadImport(int importNumber) const override;
+
+private:
+    // The library's bytes until its types are read: a catalogue loads many libraries and
+    // opens few.
+    mutable QByteArray m_library;
 };
 
 }  // namespace typelib

@@ -22,6 +22,7 @@ const ModelType* TypeLibModelReader::type(int typeNumber) const {
 }
 
 int TypeLibModelReader::SearchType(int typeNumber) const {
+    ensureModel();
     int number = typeNumber;
     for (int depth = 0; depth < kMaxDepth; ++depth) {
         const ModelType* t = type(number);
@@ -59,6 +60,7 @@ int TypeLibModelReader::SearchType(int typeNumber) const {
 }
 
 std::vector<TypeEntry> TypeLibModelReader::Types(int searchTypes, bool) const {
+    ensureModel();
     std::vector<TypeEntry> out;
     for (int i = 0; i < static_cast<int>(m_model.types.size()) && i <= 0xFFF; ++i) {
         const int s = SearchType(i);
@@ -144,6 +146,7 @@ void TypeLibModelReader::collect(int typeNumber, bool bWithBases, bool bFiltered
 }
 
 std::vector<MemberEntry> TypeLibModelReader::Members(std::int32_t searchData, bool bWithBases) const {
+    ensureModel();
     std::vector<Found> found;
     collect(searchData & 0xFFF, bWithBases, true, 0, found);
     std::vector<MemberEntry> out;
@@ -156,6 +159,7 @@ std::vector<MemberEntry> TypeLibModelReader::Members(std::int32_t searchData, bo
 }
 
 std::optional<TypeDescription> TypeLibModelReader::TypeInfo(int typeNumber) const {
+    ensureModel();
     const ModelType* t = type(typeNumber);
     if (!t) return std::nullopt;
     TypeDescription d;
@@ -172,6 +176,7 @@ std::optional<TypeDescription> TypeLibModelReader::TypeInfo(int typeNumber) cons
 std::shared_ptr<const TypeLibModelReader> TypeLibModelReader::LoadImport(int) const { return nullptr; }
 
 std::optional<TypeDescription> TypeLibModelReader::Describe(const TypeRef& ref) const {
+    ensureModel();
     if (ref.importNumber < 0) return TypeInfo(ref.typeNumber);
     if (ref.importNumber >= static_cast<int>(m_model.imports.size())) return std::nullopt;
     auto it = m_imports.find(ref.importNumber);
@@ -197,6 +202,7 @@ std::optional<TypeDescription> TypeLibModelReader::Describe(const TypeRef& ref) 
 
 MemberDescription TypeLibModelReader::Member(std::int32_t searchData, int invokeKinds, std::int32_t memberId,
                                              const QString& name) const {
+    ensureModel();
     std::vector<Found> found;
     collect(searchData & 0xFFF, true, false, 0, found);
     const Found* hit = nullptr;

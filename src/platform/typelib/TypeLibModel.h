@@ -92,16 +92,22 @@ public:
     MemberDescription Member(std::int32_t searchData, int invokeKinds, std::int32_t memberId,
                              const QString& name) const override;
 
-    const TypeLibModel& model() const { return m_model; }
+    const TypeLibModel& model() const {
+        ensureModel();
+        return m_model;
+    }
     // The search type of a type of this library (0 when there is no such type).
     int SearchType(int typeNumber) const;
 
 protected:
+    // Reads what a load left for later (the types and their members); the library's name,
+    // help string and identity are there from the load on.
+    virtual void ensureModel() const {}
     // The reader of an imported library, loaded on the first question about it; null when it
     // cannot be loaded.
     virtual std::shared_ptr<const TypeLibModelReader> LoadImport(int importNumber) const;
 
-    TypeLibModel m_model;
+    mutable TypeLibModel m_model;
     QString m_file;
 
 private:
