@@ -125,8 +125,8 @@ frmObjectBrowser::frmObjectBrowser(QWidget* owner, mainwindow::ICodeEditorHost* 
     txtReturn->setReadOnly(true);
     txtReturn->setStyleSheet(QStringLiteral("background-color: palette(button);"));
     Label3 = placed(new QLabel(QStringLiteral("Object name"), this), "Label3", 8760, 1140, 1575, 195);
-    txtObjectName = placed(new QLineEdit(this), "txtObjectName", 8760, 1365, 1575, 285);
-    chkObjectGlobal = placed(new QCheckBox(QStringLiteral("Global"), this), "chkObjectGlobal", 10380, 1380, 735, 255);
+    txtObjectName = placed(new QLineEdit(this), "txtObjectName", 8760, 1365, 1335, 285);
+    chkObjectGlobal = placed(new QCheckBox(QStringLiteral("Global"), this), "chkObjectGlobal", 10170, 1380, 960, 255);
     optCreateObject = placed(new QRadioButton(QStringLiteral("Create object"), this), "optCreateObject", 8760, 1785, 2295, 255);
     optCallMember = placed(new QRadioButton(QStringLiteral("Call member"), this), "optCallMember", 8760, 2070, 2295, 255);
     optCallMember->setChecked(true);
@@ -137,9 +137,9 @@ frmObjectBrowser::frmObjectBrowser(QWidget* owner, mainwindow::ICodeEditorHost* 
     optGet->setChecked(true);
     optSet = placed(new QRadioButton(QStringLiteral("SetProperty. Value:"), Frame2), "optSet", 120, 585, 2000, 255);
     txtPropertyValue = placed(new QLineEdit(Frame2), "txtPropertyValue", 2160, 555, 2400, 285);
-    Label2 = placed(new QLabel(QStringLiteral("Return varname"), Frame2), "Label2", 120, 1020, 1400, 195);
-    txtReturnVarname = placed(new QLineEdit(Frame2), "txtReturnVarname", 1560, 975, 2040, 285);
-    chkReturnVariableGlobal = placed(new QCheckBox(QStringLiteral("Global"), Frame2), "chkReturnVariableGlobal", 3720, 990, 840, 255);
+    Label2 = placed(new QLabel(QStringLiteral("Return varname"), Frame2), "Label2", 120, 1020, 1500, 195);
+    txtReturnVarname = placed(new QLineEdit(Frame2), "txtReturnVarname", 1680, 975, 1860, 285);
+    chkReturnVariableGlobal = placed(new QCheckBox(QStringLiteral("Global"), Frame2), "chkReturnVariableGlobal", 3630, 990, 1005, 255);
 
     Label1 = placed(new QLabel(QStringLiteral("VB Style definition/description"), this), "Label1", 120, 4260, 5400, 195);
     rtVBCode = placed(new platform::richtext::RichTextBox(this), "rtVBCode", 120, 4485, 5400, 1560);
