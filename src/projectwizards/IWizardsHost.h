@@ -2,6 +2,7 @@
 // What the project wizards use of the main window: its picture list and the pictures of the
 // project tree's nodes. The main window implements it; tests give their own.
 #include <QString>
+#include <cstdint>
 
 class QWidget;
 
@@ -27,6 +28,17 @@ public:
     virtual void ViewRelationships() = 0;
     // The main window, owner of the windows shown beside it.
     virtual QWidget* MainWindow() = 0;
+
+    // What the wizards that make objects use: a node of the project tree under the parent's
+    // key, the code editor's keywords of a new template or publication script and of a new
+    // component, and the HTML keyword case the user chose.
+    virtual void AddTreeNode(const QString& /*sParentKey*/, const QString& /*sKey*/, const QString& /*sText*/,
+                             const QString& /*sImage*/) {}
+    virtual void AddTemplateScript(const QString& /*sName*/, const QString& /*sDescription*/, bool /*bTemplate*/,
+                                   bool /*bServerScript*/, std::int32_t /*lId*/) {}
+    virtual void AddComponent(const QString& /*sName*/, bool /*bExternal*/, const QString& /*sParameters*/,
+                              const QString& /*sDescription*/, std::int32_t /*lId*/) {}
+    virtual QString ApplyHTMLKeywordCase(const QString& sMarkup) { return sMarkup; }
 };
 
 }  // namespace projectwizards

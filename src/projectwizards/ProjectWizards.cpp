@@ -1,6 +1,7 @@
 #include "projectwizards/ProjectWizards.h"
 
 #include "projectwizards/frmRenamedObjects.h"
+#include "projectwizards/frmWizardFrameset.h"
 #include "projectwizards/frmSynchronizeObjects.h"
 
 namespace projectwizards {
@@ -10,5 +11,7 @@ void ProjectWizards::ShowSynchronizeObjects() { frmSynchronizeObjects::Show(m_ho
 void ProjectWizards::ShowRenamedObjects(const QString& sList) { frmRenamedObjects::Start(m_host, sList); }
 
 void ProjectWizards::UnloadRenamedObjects() { frmRenamedObjects::Unload(); }
+
+void ProjectWizards::ShowFramesetWizard() { frmWizardFrameset::Show(m_host); }
 
 }  // namespace projectwizards

@@ -11,12 +11,15 @@ class ProjectWizards : public mainwindow::IProjectWizards {
 public:
     explicit ProjectWizards(IWizardsHost& host) : m_host(host) {}
 
-    QStringList ServedKeys() const override { return {QStringLiteral("mnuProjectSynchronize")}; }
+    QStringList ServedKeys() const override {
+        return {QStringLiteral("mnuProjectSynchronize"), QStringLiteral("mnuWizardFrameset")};
+    }
     // Not served yet: the start-up dialog offers no New option meanwhile.
     QString MakeNewProject(bool) override { return {}; }
     void ShowSynchronizeObjects() override;
     void ShowRenamedObjects(const QString& sList) override;
     void UnloadRenamedObjects() override;
+    void ShowFramesetWizard() override;
 
 private:
     IWizardsHost& m_host;

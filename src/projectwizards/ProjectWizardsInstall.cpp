@@ -2,6 +2,7 @@
 
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IReferenceUpdates.h"
+#include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/frmMain.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "projectwizards/IWizardsHost.h"
@@ -37,6 +38,23 @@ public:
         if (RelationshipsServed()) w.referenceUpdates()->ViewRelationships();
     }
     QWidget* MainWindow() override { return &w; }
+    void AddTreeNode(const QString& sParentKey, const QString& sKey, const QString& sText, const QString& sImage) override {
+        if (w.tvwProject) w.tvwProject->Add(sParentKey, commoncontrols::tvwChild, sKey, sText, sImage);
+    }
+    void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,
+                           std::int32_t lId) override {
+        if (mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam())
+            syntax->AddTemplateScript(sName, sDescription, bTemplate, bServerScript, lId);
+    }
+    void AddComponent(const QString& sName, bool bExternal, const QString& sParameters, const QString& sDescription,
+                      std::int32_t lId) override {
+        if (mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam())
+            syntax->AddComponent(sName, bExternal, sParameters, sDescription, lId);
+    }
+    QString ApplyHTMLKeywordCase(const QString& sMarkup) override {
+        const mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam();
+        return syntax ? syntax->ApplyHTMLKeywordCase(sMarkup) : sMarkup;
+    }
 
 private:
     frmMain& w;

@@ -651,7 +651,11 @@ std::optional<EngineRun::Target> EngineRun::targetOf(const ObjectCode& t, const 
     while (ext.startsWith(u'.')) ext.remove(0, 1);
     target.fileName = ext.isEmpty() ? base : base + u'.' + ext;
     if (m_root.isEmpty()) return std::nullopt;
-    const auto folder = EnginePaths::below(m_root, t.path);
+    // The program writes a template's folder in its own form, "\" for the server location
+    // itself and "\pages\" below it: a leading backslash starts at the server location.
+    QString relative = t.path;
+    while (relative.startsWith(u'\\')) relative.remove(0, 1);
+    const auto folder = EnginePaths::below(m_root, relative);
     if (!folder) return std::nullopt;
     target.folder = folder->endsWith(u'/') ? *folder : *folder + u'/';
     const auto file = EnginePaths::below(target.folder, target.fileName);

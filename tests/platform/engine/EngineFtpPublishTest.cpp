@@ -194,7 +194,7 @@ TEST(EngineFtpPublish, NoFileLandsOutsideTheRoot) {
     } cases[] = {{"..", "", "lies outside the server location"},
                  {"../elsewhere", "", "lies outside the server location"},
                  {"/site", "", "lies outside the server location"},
-                 {"\\tmp", "", "lies outside the server location"},
+                 {"\\..\\tmp", "", "lies outside the server location"},
                  {"C:\\web", "", "lies outside the server location"},
                  {"pages/../..", "", "lies outside the server location"},
                  {"", "../../escape", "lies outside the server location"},

@@ -88,7 +88,7 @@ TEST(EnginePublish, NoFileIsWrittenOutsideTheServerLocation) {
     struct Case {
         const char* path;
         const char* filename;
-    } cases[] = {{"..", ""}, {"../elsewhere", ""}, {"/tmp", ""}, {"\\tmp", ""}, {"C:\\web", ""}, {"pages/../..", ""}, {"", "../../escape"}};
+    } cases[] = {{"..", ""}, {"../elsewhere", ""}, {"/tmp", ""}, {"\\..\\tmp", ""}, {"C:\\web", ""}, {"pages/../..", ""}, {"", "../../escape"}};
     for (const Case& c : cases) {
         EngineSample s("Samples/HelloWorld.lmd", "Local");
         EngineRecorder rec(s.engine);
@@ -100,6 +100,22 @@ TEST(EnginePublish, NoFileIsWrittenOutsideTheServerLocation) {
         EXPECT_TRUE(QDir(s.dir.path()).entryList({"Escape*", "escape*"}).isEmpty()) << c.path;
         EXPECT_FALSE(QFileInfo::exists("/tmp/Escape.html"));
         EXPECT_FALSE(QFileInfo::exists(s.site));
+    }
+}
+
+// The program's own folder form: a leading backslash starts at the server location.
+TEST(EnginePublish, ALeadingBackslashStartsAtTheServerLocation) {
+    const struct {
+        const char* path;
+        const char* file;
+    } cases[] = {{"\\", "Rooted.html"}, {"\\pages\\", "pages/Rooted.html"}, {"\\pages\\news", "pages/news/Rooted.html"}};
+    for (const auto& c : cases) {
+        EngineSample s("Samples/HelloWorld.lmd", "Local");
+        EngineRecorder rec(s.engine);
+        const int id = lvtest::addTemplate(s.engine, "Rooted", "text", 0, c.path, "Rooted");
+        s.engine.PublishTemplate(id, 0, nullptr);
+        EXPECT_TRUE(rec.only("MessageEx").isEmpty()) << c.path << rec.events.join("\n").toStdString();
+        EXPECT_EQ(s.read(c.file), "text") << c.path;
     }
 }
 
