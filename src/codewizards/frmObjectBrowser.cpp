@@ -76,10 +76,6 @@ QString& frmObjectBrowser::sRecentLibraries() {
 
 frmObjectBrowser* frmObjectBrowser::loaded() { return theBrowser(); }
 
-void frmObjectBrowser::UnloadBrowser() {
-    if (frmObjectBrowser* b = theBrowser()) b->close();
-}
-
 QString frmObjectBrowser::ShowBrowser(mainwindow::ICodeEditorHost* host, MenuEnabledHook menuEnabled) {
     frmObjectBrowser* b = theBrowser();
     if (!b) {

@@ -49,8 +49,6 @@ public:
     static QString ShowBrowser(mainwindow::ICodeEditorHost* host, MenuEnabledHook menuEnabled);
     // The browser while it is loaded (bObjectBrowserLoaded); null otherwise.
     static frmObjectBrowser* loaded();
-    // Unloads the browser when it is loaded (the main window's shut-down).
-    static void UnloadBrowser();
     // What a run keeps: the catalogue was built; the recently chosen libraries, "name\tID"
     // joined by NUL, at most 10, never written to disk.
     static bool& bLibrariesRead();
