@@ -1,6 +1,6 @@
 // Builds a sample project database from its text source:
 //   lv_make_sample_project <project.ini> <output.lmd>
-// The source names settings, profiles, identifiers, folders, content databases and the
+// The source names settings, profiles, identifiers, a palette, folders, content databases and the
 // objects with their fields; code, comments and pictures come from files beside it.
 #include "SampleManifest.h"
 
@@ -56,6 +56,9 @@ public:
         settings();
         folders();
         contentDatabases();
+        // The palette from a text palette file.
+        for (const Block* b : m.blocksOf(QStringLiteral("palette")))
+            p.ImportPalette(vellumkit::VellumFileName(m.folder() + b->value(QStringLiteral("File"))), 0);
         for (const Block* b : m.blocksOf(QStringLiteral("component"))) object(*b, p.Components(), QStringLiteral("components"), -1);
         for (const Block* b : m.blocksOf(QStringLiteral("resource"))) object(*b, p.Resources(), QStringLiteral("resources"), -1);
         for (const Block* b : m.blocksOf(QStringLiteral("template"))) object(*b, p.Templates(), QStringLiteral("templates"), 0);
@@ -151,6 +154,7 @@ private:
             rs->Fields(QStringLiteral("Name")).setValue(b->names.join(QLatin1Char(' ')));
             rs->Fields(QStringLiteral("Type")).setValue(0);
             rs->Fields(QStringLiteral("Filename")).setValue(file);
+            rs->Fields(QStringLiteral("FolderId")).setValue(folderId(QStringLiteral("databases"), b->value(QStringLiteral("Folder"))));
             GlobalRoutines::WriteMemoField(b->value(QStringLiteral("Comment")), rs->Fields(QStringLiteral("Comment")));
             rs->Update();
         }

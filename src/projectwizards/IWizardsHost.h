@@ -8,7 +8,8 @@ class QWidget;
 
 namespace commoncontrols {
 class ImageList;
-}
+class TreeView;
+}  // namespace commoncontrols
 
 namespace projectwizards {
 
@@ -39,6 +40,26 @@ public:
     virtual void AddComponent(const QString& /*sName*/, bool /*bExternal*/, const QString& /*sParameters*/,
                               const QString& /*sDescription*/, std::int32_t /*lId*/) {}
     virtual QString ApplyHTMLKeywordCase(const QString& sMarkup) { return sMarkup; }
+    // The folder picker, modal, starting at the folder: the folder chosen, "" when cancelled.
+    virtual QString GetPath(const QString& /*sCurrentPath*/) { return QString(); }
+    // The Open Project dialog (without its New choice unless bShowNew): 1 with the file chosen,
+    // -1 when cancelled.
+    virtual int HowToStart(QString& /*sFileName*/, bool /*bShowNew*/) { return -1; }
+    // Find Object over a wizard's tree: the key of the node chosen, "" when cancelled.
+    virtual QString FindObject(commoncontrols::TreeView& /*tree*/, bool /*bTables*/) { return QString(); }
+
+    // What the Publication Script wizard uses of the main window: whether the code pane shows,
+    // the object in use (taken into use for its code, released with saving), and a new
+    // template or publication script added to the project and its tree (its id, 0 when none).
+    virtual bool CodePaneVisible() { return false; }
+    virtual bool ObjectInUse() { return false; }
+    virtual bool UseSelectedObject(int /*eUnlockObject*/) { return false; }
+    virtual bool ReleaseCurrentObject(bool /*bKeepOpen*/, bool /*bSave*/) { return false; }
+    virtual std::int32_t AddTemplate(int /*eType*/, const QString& /*sCode*/, const QString& /*sName*/,
+                                     const QString& /*sParameters*/, std::int32_t /*lFolderId*/,
+                                     const QString& /*sFolderKey*/, bool /*bEdit*/, bool /*bSelect*/) {
+        return 0;
+    }
 };
 
 }  // namespace projectwizards

@@ -2,6 +2,8 @@
 
 #include "projectwizards/frmRenamedObjects.h"
 #include "projectwizards/frmWizardFrameset.h"
+#include "projectwizards/frmWizardNewProject.h"
+#include "projectwizards/frmWizardScript.h"
 #include "projectwizards/frmSynchronizeObjects.h"
 
 namespace projectwizards {
@@ -12,6 +14,14 @@ void ProjectWizards::ShowRenamedObjects(const QString& sList) { frmRenamedObject
 
 void ProjectWizards::UnloadRenamedObjects() { frmRenamedObjects::Unload(); }
 
+QString ProjectWizards::MakeNewProject(bool bModal) { return frmWizardNewProject::MakeNewProject(m_host, bModal); }
+
 void ProjectWizards::ShowFramesetWizard() { frmWizardFrameset::Show(m_host); }
+
+}  // namespace projectwizards
+
+namespace projectwizards {
+
+QString ProjectWizards::ConstructPublicationScript() { return frmWizardScript::ConstructCode(m_host); }
 
 }  // namespace projectwizards

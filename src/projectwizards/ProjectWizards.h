@@ -12,14 +12,15 @@ public:
     explicit ProjectWizards(IWizardsHost& host) : m_host(host) {}
 
     QStringList ServedKeys() const override {
-        return {QStringLiteral("mnuProjectSynchronize"), QStringLiteral("mnuWizardFrameset")};
+        return {QStringLiteral("mnuProjectSynchronize"), QStringLiteral("mnuWizardFrameset"),
+                QStringLiteral("mnuFileNewProject"), QStringLiteral("mnuWizardPublicationScript")};
     }
-    // Not served yet: the start-up dialog offers no New option meanwhile.
-    QString MakeNewProject(bool) override { return {}; }
+    QString MakeNewProject(bool bModal) override;
     void ShowSynchronizeObjects() override;
     void ShowRenamedObjects(const QString& sList) override;
     void UnloadRenamedObjects() override;
     void ShowFramesetWizard() override;
+    QString ConstructPublicationScript() override;
 
 private:
     IWizardsHost& m_host;

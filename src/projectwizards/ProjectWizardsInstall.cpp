@@ -3,7 +3,13 @@
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/IReferenceUpdates.h"
 #include "mainwindow/ISyntaxModule.h"
+#include "mainwindow/frmGetPath.h"
+#include "mainwindow/IObjectPanes.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmNewExistingRecent.h"
+#include "search/frmFindObject.h"
+#include "tree/ProjectTree.h"
+#include "platform/commoncontrols/TabControl.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "projectwizards/IWizardsHost.h"
 #include "projectwizards/ProjectWizards.h"
@@ -50,6 +56,31 @@ public:
                       std::int32_t lId) override {
         if (mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam())
             syntax->AddComponent(sName, bExternal, sParameters, sDescription, lId);
+    }
+    QString GetPath(const QString& sCurrentPath) override { return frmGetPath::GetPath(sCurrentPath); }
+    int HowToStart(QString& sFileName, bool bShowNew) override {
+        return frmNewExistingRecent::HowToStart(sFileName, bShowNew);
+    }
+    QString FindObject(commoncontrols::TreeView& tree, bool bTables) override {
+        return search::frmFindObject::GetObject(tree, bTables);
+    }
+    bool CodePaneVisible() override { return w.tabCode && w.tabCode->isVisible(); }
+    bool ObjectInUse() override {
+        const mainwindow::IObjectPanes* panes = w.objectPanesSeam();
+        return panes && panes->ObjectInUse();
+    }
+    bool UseSelectedObject(int eUnlockObject) override {
+        mainwindow::IObjectPanes* panes = w.objectPanesSeam();
+        return panes && panes->UseSelectedObject(eUnlockObject);
+    }
+    bool ReleaseCurrentObject(bool bKeepOpen, bool bSave) override {
+        mainwindow::IObjectPanes* panes = w.objectPanesSeam();
+        return !panes || panes->ReleaseCurrentObject(bKeepOpen, bSave);
+    }
+    std::int32_t AddTemplate(int eType, const QString& sCode, const QString& sName, const QString& sParameters,
+                             std::int32_t lFolderId, const QString& sFolderKey, bool bEdit, bool bSelect) override {
+        auto* tree = dynamic_cast<tree::ProjectTree*>(w.projectTreeSeam());
+        return tree ? tree->AddTemplate(eType, sCode, sName, sParameters, lFolderId, sFolderKey, bEdit, bSelect) : 0;
     }
     QString ApplyHTMLKeywordCase(const QString& sMarkup) override {
         const mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam();

@@ -464,6 +464,11 @@ void ProjectTree::InsertFolder() { ObjectAdding(*this, m_host).InsertFolder(); }
 void ProjectTree::InsertTemplate(bool bScript) { ObjectAdding(*this, m_host).InsertTemplate(bScript); }
 void ProjectTree::InsertComponent() { ObjectAdding(*this, m_host).InsertComponent(); }
 void ProjectTree::AddResource() { ObjectAdding(*this, m_host).AddResource(); }
+std::int32_t ProjectTree::AddTemplate(int eType, const QString& sCode, const QString& sName, const QString& sParameters,
+                                      std::int32_t lFolderId, const QString& sFolderKey, bool bEdit, bool bSelect) {
+    QString name = sName;
+    return ObjectAdding(*this, m_host).AddTemplate(eType, nullptr, sCode, name, sParameters, lFolderId, sFolderKey, bEdit, bSelect);
+}
 void ProjectTree::EditProperties() { PropertyCommands(*this, m_host).EditProperties(); }
 void ProjectTree::EditSaveAsComponent() { PropertyCommands(*this, m_host).EditSaveAsComponent(); }
 void ProjectTree::FileExportResource() { PropertyCommands(*this, m_host).FileExportResource(); }

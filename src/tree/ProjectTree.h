@@ -112,6 +112,10 @@ public:
     void InsertTemplate(bool bScript) override;
     void InsertComponent() override;
     void AddResource() override;
+    // A new template or publication script (eType 0, 2 or 1) with the code and name given, in
+    // the folder, with its node and keyword; its id, 0 when nothing was added.
+    std::int32_t AddTemplate(int eType, const QString& sCode, const QString& sName, const QString& sParameters,
+                             std::int32_t lFolderId, const QString& sFolderKey, bool bEdit, bool bSelect);
     void EmptyRecycleBin() override;
     void EmptyAllRecycleBins() override;
     bool MoveToRecycleBin(dao::Recordset& rsSource, dao::Recordset& rsBin, const QString& sPath) override;

@@ -1,0 +1,3 @@
+{{SiteHeader Title='Home'}}
+<p>Welcome to %(SiteName).</p>
+{{SiteFooter}}

@@ -1,0 +1,3 @@
+{{SiteHeader Title='%(Title)'}}
+<p>The text of the page.</p>
+{{SiteFooter}}
