@@ -1,7 +1,6 @@
 // Type-library bytes of any shape: a library loads or is refused, and every type and member it
-// lists can be asked for and declared. Inputs that are hexadecimal text (the seeds) are read as
+// lists can be asked for, with the types its members name. Inputs that are hexadecimal text (the seeds) are read as
 // the bytes they spell; any other input is taken as it is.
-#include "codewizards/MemberDefinition.h"
 #include "platform/typelib/MsftTypeLibReader.h"
 #include "platform/ui/Error.h"
 
@@ -32,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     reader.SetMemberFilter(129, 256);
     for (const typelib::TypeEntry& t : reader.Types(0xFF, true)) {
-        reader.TypeInfo(codewizards::GetTypeInfoNumber(t.searchData));
+        if (const auto d = reader.TypeInfo(t.searchData & 0xFFF)) reader.Describe(d->aliasOf);
         for (const typelib::MemberEntry& m : reader.Members(t.searchData, true)) {
-            codewizards::MemberDefinition definition;
             try {
-                codewizards::GetMemberDefinition(reader, t.searchData, definition, m.invokeKinds, -1, m.name);
+                const typelib::MemberDescription d = reader.Member(t.searchData, m.invokeKinds, -1, m.name);
+                reader.Describe(d.returnType);
+                for (const typelib::ParameterDescription& p : d.parameters) reader.Describe(p.type);
             } catch (const platform::Error&) {
             }
         }

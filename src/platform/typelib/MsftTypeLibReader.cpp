@@ -512,7 +512,8 @@ std::shared_ptr<const TypeLibModelReader> MsftTypeLibReader::LoadImport(int impo
         return other;
     } catch (const platform::Error&) {
     }
-    // Else the file of that name beside this library.
+    // Else the file of that name beside this library (a library read from bytes has no place).
+    if (m_file.isEmpty()) return nullptr;
     const QString beside = QFileInfo(m_file).dir().filePath(QFileInfo(imp.fileName).fileName());
     try {
         other->LoadFile(beside);
