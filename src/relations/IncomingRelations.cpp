@@ -7,6 +7,7 @@
 #include "relations/Relations.h"
 #include "relations/ScanProgress.h"
 #include "store/LookupLists.h"
+#include "store/MemoFields.h"
 #include "store/ObjectContent.h"
 
 namespace GlobalRoutines {
@@ -114,37 +115,41 @@ struct Scanner {
 bool walkUsers(lvengine::EngineProject& project, dao::Recordset& rs, bool components, const Scanner& scanner,
                bool distinguishServerScript, std::int32_t& counter, QString& list) {
     relations::IScanProgress& progress = relations::scanProgress();
-    const std::shared_ptr<dao::Recordset> rows = relations::RowsThatMayHold(project, components, scanner.name);
-    if (rows->Eof()) return true;
-    rs.setIndex(QStringLiteral("IndexId"));
-    for (; !rows->Eof(); rows->MoveNext()) {
-        if (rows->Fields("MayHold").AsLong() != 0) {
-            const std::int32_t id = rows->Fields("Id").AsLong();
-            rs.Seek(QStringLiteral("="), {id});
-            if (!rs.NoMatch()) {
+    bool cancelled = false;
+    relations::ForRowsThatMayHold(project, components, scanner.name, [&](dao::Recordset& row) {
+        if (!row.Fields("Code").Value().isNull()) {
+            const std::int32_t id = row.Fields("Id").AsLong();
+            QString code;
+            if (row.Fields("IsExternal").AsLong() == 0) {
+                code = ReadMemoField(row.Fields("Code"));
+            } else {
+                // The file's code, read through the table's scan cursor as the row stands.
+                if (rs.Index() != QLatin1String("IndexId")) rs.setIndex(QStringLiteral("IndexId"));
+                rs.Seek(QStringLiteral("="), {id});
                 ObjectFileRecord record;
                 int state = 0;
-                const QString code = GetObjectCode(rs, record, false, true, nullptr, state);
-                bool indirect = false;
-                if (scanner.uses(code, indirect)) {
-                    int kind = 2;
-                    if (!components) {
-                        const std::int32_t type = rows->Fields("Type").AsLong();
-                        kind = type == 1 ? 3 : (distinguishServerScript && type != 0 ? 1 : 0);
-                    }
-                    relations::AddEntry(list,
-                                        (components ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
-                                            (indirect ? QStringLiteral("-") : QString()) + QString::number(id) + u'|' +
-                                            rows->Fields("Name").AsText() + u'|' + QString::number(kind),
-                                        QString(QChar(0)));
+                if (!rs.NoMatch()) code = GetObjectCode(rs, record, false, true, nullptr, state);
+            }
+            bool indirect = false;
+            if (scanner.uses(code, indirect)) {
+                int kind = 2;
+                if (!components) {
+                    const std::int32_t type = row.Fields("Type").AsLong();
+                    kind = type == 1 ? 3 : (distinguishServerScript && type != 0 ? 1 : 0);
                 }
+                relations::AddEntry(list,
+                                    (components ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
+                                        (indirect ? QStringLiteral("-") : QString()) + QString::number(id) + u'|' +
+                                        row.Fields("Name").AsText() + u'|' + QString::number(kind),
+                                    QString(QChar(0)));
             }
         }
         ++counter;
         progress.SetGauge(counter, QString());
-        if (progress.Cancelled()) return false;
-    }
-    return true;
+        cancelled = progress.Cancelled();
+        return !cancelled;
+    });
+    return !cancelled;
 }
 
 Target targetOf(int kind, bool& known) {

@@ -375,16 +375,24 @@ QString UpdateReferencesInTable(dao::Recordset& objCursor, const QString& sOldNa
     relations::IScanProgress& progress = relations::scanProgress();
     QString list;
     try {
-        if (modShared::IsRecordsetEmpty(objCursor)) return list;
         const bool component = objCursor.Name().compare(QLatin1String("Components"), Qt::CaseInsensitive) == 0;
-        while (!objCursor.Eof()) {
+        // The passes parse only code that holds the name they rename: only those rows are read,
+        // with every external object, whose file is looked at in every update. Identifier
+        // changes look at every row.
+        const bool named = eKind >= mkComponentRenamed && eKind <= mkTemplateParameterRemoved;
+        relations::ForRowsThatMayHold(GlobalRoutines::projectObject(), component, named ? sOldName : QString(),
+                                      [&](dao::Recordset& row) {
             ++lCounter;
-            const QString name = objCursor.Fields("Name").AsText();
-            progress.SetGauge(lCounter, name);
+            progress.SetGauge(lCounter, row.Fields("Name").AsText());
             if (progress.Cancelled()) {
                 bCancelled = true;
-                return list;
+                return false;
             }
+            if (row.Fields("Code").Value().isNull()) return true;
+            if (objCursor.Index() != QLatin1String("IndexId")) objCursor.setIndex(QStringLiteral("IndexId"));
+            objCursor.Seek(QStringLiteral("="), {row.Fields("Id").Value()});
+            if (objCursor.NoMatch()) return true;
+            const QString name = objCursor.Fields("Name").AsText();
             const QString key = (component ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
                                 QString::number(objCursor.Fields("Id").AsLong());
             QString problem;
@@ -424,8 +432,8 @@ QString UpdateReferencesInTable(dao::Recordset& objCursor, const QString& sOldNa
                 }
             }
             if (!problem.isEmpty()) relations::AddEntry(list, key + u'\t' + name + u'\t' + problem, QString(QChar(0)));
-            objCursor.MoveNext();
-        }
+            return true;
+        });
     } catch (...) {
         // The entries gathered so far are kept; the next table is still walked.
     }

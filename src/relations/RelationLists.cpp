@@ -8,6 +8,8 @@
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/ParameterDefinition.h"
 #include "platform/ui/Error.h"
+
+#include <limits>
 #include "store/MemoFields.h"
 
 namespace relations {
@@ -19,12 +21,33 @@ void CheckNesting(const lvengine::EngineParser& parser, int depth) {
     throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("Relations"), text);
 }
 
-std::shared_ptr<dao::Recordset> RowsThatMayHold(lvengine::EngineProject& project, bool components, const QString& text) {
-    const QString sql = components ? QStringLiteral("SELECT Id, Name, (IsExternal <> 0 OR MayHoldFolded(Code, ?)) AS MayHold "
-                                                    "FROM Components ORDER BY Id")
-                                   : QStringLiteral("SELECT Id, Name, Type, (IsExternal <> 0 OR MayHoldFolded(Code, ?)) "
-                                                    "AS MayHold FROM Templates ORDER BY Id");
-    return project.Database()->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbSQLPassThrough, {text});
+void ForRowsThatMayHold(lvengine::EngineProject& project, bool components, const QString& name,
+                        const std::function<bool(dao::Recordset& row)>& each) {
+    // A name counts whole unless a tag delimiter could run on into it.
+    const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const QString& start = project.TagStart();
+    const QString& end = project.TagEnd();
+    const bool whole = !(start.isEmpty() || nameChar(start.back()) || end.isEmpty() || nameChar(end.front()));
+    const QString sql =
+        QStringLiteral("SELECT Id, Name, %1IsExternal, CASE WHEN IsExternal <> 0 OR MayHoldFolded(Code, ?, ?) THEN Code "
+                       "END AS Code FROM %2 WHERE Id > ? ORDER BY Id LIMIT ?")
+            .arg(components ? QString() : QStringLiteral("Type, "),
+                 components ? QStringLiteral("Components") : QStringLiteral("Templates"));
+    // A batch of rows in memory at a time, however large the table; the file's pages read
+    // through a mapping of it.
+    constexpr int kBatch = 1024;
+    const dao::MappedReads mapped(*project.Database());
+    qint64 after = std::numeric_limits<qint64>::min();
+    while (true) {
+        const auto rows = project.Database()->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbSQLPassThrough,
+                                                            {name, whole ? 1 : 0, after, kBatch});
+        int read = 0;
+        for (; !rows->Eof(); rows->MoveNext(), ++read) {
+            after = rows->Fields("Id").Value().toLongLong();
+            if (!each(*rows)) return;
+        }
+        if (read < kBatch) return;
+    }
 }
 
 bool HoldsEntry(const QString& list, const QString& entry, const QString& separator) {

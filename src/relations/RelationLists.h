@@ -3,7 +3,7 @@
 // of one object's parameters.
 #include <QHash>
 #include <QString>
-#include <memory>
+#include <functional>
 
 namespace dao {
 class Recordset;
@@ -26,12 +26,15 @@ void AddEntry(QString& list, const QString& entry, const QString& separator);
 // deeply ...", which strikes the tag around it; the code's own tags (depth 0) are read.
 void CheckNesting(const lvengine::EngineParser& parser, int depth);
 
-// Every row of Templates (or Components), in the order of their ids: "Id", "Name", "Type"
-// (templates only) and "MayHold", not 0 where the stored code may hold the text as the
-// relation routines compare names (letter case ignored: the database tests the stored bytes)
-// and for every external object, whose code is in its file. A row it holds 0 for does not
-// hold the text; the others are read and looked at closer. Moves no cursor.
-std::shared_ptr<dao::Recordset> RowsThatMayHold(lvengine::EngineProject& project, bool components, const QString& text);
+// Walks every row of Templates (or Components) in the order of their ids, a batch at a time,
+// handing each to `each` with its "Id", "Name", "Type" (templates only), "IsExternal" and
+// "Code": the stored code where it may hold the name as the relation routines compare names
+// (letter case ignored, not run on into a longer name; tested by the database on the stored
+// bytes), Null where it certainly does not; an external object, whose code is in its file,
+// always comes with it. An empty name lets every code through. `each` returns false to stop
+// the walk. Moves no cursor.
+void ForRowsThatMayHold(lvengine::EngineProject& project, bool components, const QString& name,
+                        const std::function<bool(dao::Recordset& row)>& each);
 
 // The sub-list types of the parameters of the object named in the cursor (moved to it by
 // its name index), read once; names ignore letter case. An object that is not there, or

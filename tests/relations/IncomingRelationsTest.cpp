@@ -89,6 +89,9 @@ TEST_F(IncomingRelations, UsersOfEachKind) {
         {"T0", "{{Resource Name='logo'}}", "Logo", 2, "tId=#|User|0"},
         {"T0", "{{Link Template='Page' Db='Shop'}}", "Shop", 5, "tId=-#|User|0"},
         {"T0", "{{ForEachRecord Database='Shop' Table='t'}}", "Shop", 5, "tId=#|User|0"},
+        // Letters beyond ASCII that fold to ASCII ones match them; a longer name does not.
+        {"T0", "{{ForEachRecord Database='\u017Fhop' Table='t'}}", "Shop", 5, "tId=#|User|0"},
+        {"T0", "{{ForEachRecord Database='Shop2' Table='Shop_'}} xShop", "Shop", 5, ""},
         {"T0", "{{Set X=\"{{GetField Database='shop'}}\"}}", "Shop", 5, "tId=-#|User|0"},
         // A tag that cannot be read is passed, not the row.
         {"T0", "{{Link Template='Home' X=}}{{Link Template='Home'}}", "Home", 0, "tId=#|User|0"},

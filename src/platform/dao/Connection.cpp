@@ -36,6 +36,8 @@ const QString kSource = QStringLiteral("DAO.Database");
 // The bytes of the file mapped into memory: the first page, which holds the change counter.
 // Only the header is read from the mapping, so the file's pages are still read as before.
 constexpr int kMappedHeader = 4096;
+// What a walk over every row maps of the file (MappedReads).
+constexpr qint64 kMappedFile = qint64(1) << 30;
 
 bool sameName(const QString& a, const QString& b) { return NoCaseCollation::compare(a, b) == 0; }
 
@@ -231,6 +233,15 @@ void Connection::exec(const QString& sql, const QString& source, int busyNumber)
     Statement stmt(*this, sql, source, busyNumber);
     while (stmt.step()) {
     }
+}
+
+void Connection::beginMappedReads() {
+    if (m_header && m_mappedReads++ == 0) exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedFile), kSource, 3197);
+}
+
+void Connection::endMappedReads() {
+    if (m_header && m_mappedReads > 0 && --m_mappedReads == 0)
+        exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedHeader), kSource, 3197);
 }
 
 qint64 Connection::dataVersion() {

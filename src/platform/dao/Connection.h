@@ -121,6 +121,11 @@ public:
     void keepRecent(const QString& sql, sqlite3_stmt* stmt, quint64 generation);
     // Runs statements that return nothing the caller needs (pragmas, savepoints).
     void exec(const QString& sql, const QString& source, int busyNumber);
+    // Reads through a memory mapping of the whole file while the count of such requests is
+    // above 0 (MappedReads), where the header is mapped too: a local file with a rollback
+    // journal. Otherwise reads go through a system call per page.
+    void beginMappedReads();
+    void endMappedReads();
 
     // Data version as commits move it (own commits too); the own change counter as own
     // writes and rollbacks move it. Together they stamp a cached row.
@@ -201,6 +206,7 @@ private:
     int m_joinLevel = 0;
     bool m_exclusive = false;
     qint64 m_lastDataVersion = -1;
+    int m_mappedReads = 0;
     sqlite3_file* m_file = nullptr;  // the main file, whose change counter moves at each commit; null in WAL mode
     // The first page of that file mapped read-only here, where it can be: the change counter
     // and the schema cookie read as plain memory. Null where they are read through m_file.

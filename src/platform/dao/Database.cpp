@@ -49,6 +49,18 @@ void Database::checkOpen() const {
     if (m_closed) DaoError::raise(3420, kSource);
 }
 
+MappedReads::MappedReads(const Database& db) : m_connection(db.sharedConnection()) {
+    if (m_connection) m_connection->beginMappedReads();
+}
+
+MappedReads::~MappedReads() {
+    try {
+        if (m_connection) m_connection->endMappedReads();
+    } catch (...) {
+        // The mapping stays until the connection closes; the reads stay correct.
+    }
+}
+
 Connection& Database::connection() const {
     checkOpen();
     return *m_connection;

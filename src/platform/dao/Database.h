@@ -70,6 +70,20 @@ private:
     AddedRow m_added;
 };
 
+// While it lives, the database's file is read through a memory mapping of it rather than by
+// a system call per page, where that is sound (a local file with a rollback journal): for
+// a walk that reads every row of large tables once. Guards may nest.
+class MappedReads {
+public:
+    explicit MappedReads(const Database& db);
+    ~MappedReads();
+    MappedReads(const MappedReads&) = delete;
+    MappedReads& operator=(const MappedReads&) = delete;
+
+private:
+    std::shared_ptr<Connection> m_connection;
+};
+
 // One read transaction around a run of reads of a file, so the file's lock is taken once for
 // all of them; nothing is begun where a transaction is open already. Nothing may be written
 // to the file while it lives (the snapshots' copies may be made).

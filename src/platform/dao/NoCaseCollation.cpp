@@ -148,8 +148,15 @@ int letterFrequency(unsigned char c) {
 
 unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
-// Whether `text` holds `needle` (ASCII, lower case) with ASCII letters compared without case.
-bool holdsAsciiFolded(const char* text, size_t n, const char* needle, size_t m) {
+// A byte that may stand inside a name: an ASCII letter, digit or underscore, or a byte of a
+// character beyond ASCII.
+bool nameByte(unsigned char c) {
+    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Whether `text` holds `needle` (ASCII, lower case) with ASCII letters compared without case;
+// with `whole` only where it does not run on into more of a name on either side.
+bool holdsAsciiFolded(const char* text, size_t n, const char* needle, size_t m, bool whole) {
     if (m == 0) return true;
     if (m > n) return false;
     size_t pick = 0;
@@ -159,10 +166,14 @@ bool holdsAsciiFolded(const char* text, size_t n, const char* needle, size_t m) 
             pick = i;
     const unsigned char lower = static_cast<unsigned char>(needle[pick]);
     const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - ('a' - 'A') : lower;
+    const bool wholeStart = whole && nameByte(static_cast<unsigned char>(needle[0]));
+    const bool wholeEnd = whole && nameByte(static_cast<unsigned char>(needle[m - 1]));
     const auto matchesAt = [&](size_t start) {
         for (size_t k = 0; k < m; ++k)
             if (asciiLower(static_cast<unsigned char>(text[start + k])) != static_cast<unsigned char>(needle[k]))
                 return false;
+        if (wholeStart && start > 0 && nameByte(static_cast<unsigned char>(text[start - 1]))) return false;
+        if (wholeEnd && start + m < n && nameByte(static_cast<unsigned char>(text[start + m]))) return false;
         return true;
     };
     // The places of the picked character, in either case, from the first that can start a match.
@@ -183,13 +194,15 @@ bool holdsAsciiFolded(const char* text, size_t n, const char* needle, size_t m) 
     return false;
 }
 
-// MayHoldFolded(text, needle): 1 when the text may hold the needle as the collation compares
-// (simple case folding), 0 when it certainly does not; a search over stored texts tests this
-// first and looks closer only at the rows it lets through. The answer is exact for a needle
-// of ASCII characters, except that a text holding U+017F or U+212A (which fold to "s" and
-// "k") is let through for a needle with that letter; any other needle lets every text
-// through. A Null text holds nothing.
-void fnMayHoldFolded(sqlite3_context* ctx, int, sqlite3_value** a) {
+// MayHoldFolded(text, needle [, whole]): 1 when the text may hold the needle as the collation
+// compares (simple case folding), 0 when it certainly does not; a search over stored texts
+// tests this first and looks closer only at the rows it lets through. With whole not 0 the
+// needle counts only where it does not run on into more of a name (letters, digits,
+// underscores, characters beyond ASCII) on either side. The answer is exact for a needle of
+// ASCII characters, except that a text holding U+017F or U+212A (which fold to "s" and "k")
+// is let through for a needle with that letter; any other needle lets every text through.
+// A Null text holds nothing.
+void fnMayHoldFolded(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL) return sqlite3_result_int(ctx, 0);
     const auto* needleBytes = reinterpret_cast<const char*>(sqlite3_value_text(a[1]));
     const size_t m = size_t(sqlite3_value_bytes(a[1]));
@@ -202,7 +215,8 @@ void fnMayHoldFolded(sqlite3_context* ctx, int, sqlite3_value** a) {
     const size_t n = size_t(sqlite3_value_bytes(a[0]));
     if (!text) return sqlite3_result_int(ctx, m == 0 ? 1 : 0);
     const auto holdsBytes = [&](const char* bytes) { return memmem(text, n, bytes, std::strlen(bytes)) != nullptr; };
-    const bool held = holdsAsciiFolded(text, n, needle.data(), m) ||
+    const bool whole = argc > 2 && sqlite3_value_int(a[2]) != 0;
+    const bool held = holdsAsciiFolded(text, n, needle.data(), m, whole) ||
                       (needle.find('s') != std::string::npos && holdsBytes("\xC5\xBF")) ||
                       (needle.find('k') != std::string::npos && holdsBytes("\xE2\x84\xAA"));
     sqlite3_result_int(ctx, held ? 1 : 0);
@@ -256,6 +270,7 @@ void NoCaseCollation::registerOn(sqlite3* db) {
         {"InStr", 3, &fnInStr, true},    {"Now", 0, &fnNow, false},
         {"Date", 0, &fnDate, false},     {"like", 2, &fnLike, true},
         {"like", 3, &fnLike, true},      {"MayHoldFolded", 2, &fnMayHoldFolded, true},
+        {"MayHoldFolded", 3, &fnMayHoldFolded, true},
     };
     for (const FunctionSpec& f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

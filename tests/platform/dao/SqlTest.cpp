@@ -490,6 +490,7 @@ TEST_F(SqlTest, MayHoldFoldedNeverTurnsAwayATextThatHoldsTheNeedle) {
         QVariant text;
         const char* needle;
         int mayHold;
+        int whole = 0;
     };
     const Case cases[] = {
         {"a {{Comp3 x}}", "comp3", 1}, {"xx COMP3", "Comp3", 1}, {"comp", "comp3", 0}, {"Page1", "page12", 0},
@@ -499,10 +500,14 @@ TEST_F(SqlTest, MayHoldFoldedNeverTurnsAwayATextThatHoldsTheNeedle) {
         {"\u017Fhop", "Shop", 1}, {"\u017Fhop", "Home", 0}, {"\u212Aey", "key", 1},
         // A needle beyond ASCII is looked at closer, whatever the text.
         {"abc", "\u00DC", 1}, {"\u00E9cole", "\u00C9COLE", 1},
+        // Whole: not run on into more of a name, on a side where the needle ends in one.
+        {"{{Comp30}} xComp3 Comp3_ \u00E9Comp3", "comp3", 0, 1}, {"{{COMP3 a}}", "comp3", 1, 1},
+        {"Template='comp3'", "Comp3", 1, 1}, {"a Comp3", "Comp3", 1, 1}, {"Comp3-x", "Comp3", 1, 1},
+        {"xx+b", "+b", 1, 1}, {"x+bb", "+b", 0, 1},
     };
     for (const Case& c : cases) {
-        auto rs = project.db().OpenRecordset(QStringLiteral("SELECT MayHoldFolded(?, ?)"), dbOpenSnapshot,
-                                             dbSQLPassThrough, {c.text, QString::fromUtf8(c.needle)});
+        auto rs = project.db().OpenRecordset(QStringLiteral("SELECT MayHoldFolded(?, ?, ?)"), dbOpenSnapshot,
+                                             dbSQLPassThrough, {c.text, QString::fromUtf8(c.needle), c.whole});
         EXPECT_EQ(rs->Fields(0).Value().toInt(), c.mayHold) << c.text.toString().toStdString() << " / " << c.needle;
     }
 }
