@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dao {
 
@@ -138,15 +141,17 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, escape) ? 1 : 0);
 }
 
-// How often a letter stands in text, 0 for the rarest: a search looks for the needle's
-// rarest character first.
-int letterFrequency(unsigned char c) {
-    static const char order[] = "zqxjkvbpygfwmucldrhsnioate";
-    const char* at = std::strchr(order, c);
-    return at ? int(at - order) : 12;  // a digit or a sign: about as often as "m"
+// How often a character stands in code and text, 0 for the rarest (both cases of a letter
+// counted together): a search looks for the needle's rarest characters first.
+int frequency(unsigned char c) {
+    static const char letters[] = "zqxjkvbywgfmuhdclprsnioate";
+    if (c >= '0' && c <= '9') return 10;  // about as often as "f"
+    const char* at = c >= 'a' && c <= 'z' ? std::strchr(letters, c) : nullptr;
+    return at ? int(at - letters) : 6;    // another sign: about as often as "b"
 }
 
 unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+unsigned char asciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 
 // A byte that may stand inside a name: an ASCII letter, digit or underscore, or a byte of a
 // character beyond ASCII.
@@ -155,42 +160,45 @@ bool nameByte(unsigned char c) {
 }
 
 // Whether `text` holds `needle` (ASCII, lower case) with ASCII letters compared without case;
-// with `whole` only where it does not run on into more of a name on either side.
+// with `whole` only where it does not run on into more of a name on either side. The places
+// where the needle's two rarest characters stand as they would in a match are found 16 at a
+// time; each is then compared whole.
 bool holdsAsciiFolded(const char* text, size_t n, const char* needle, size_t m, bool whole) {
     if (m == 0) return true;
     if (m > n) return false;
-    size_t pick = 0;
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    const auto* w = reinterpret_cast<const unsigned char*>(needle);
+    size_t first = 0;
     for (size_t i = 1; i < m; ++i)
-        if (letterFrequency(static_cast<unsigned char>(needle[i])) <
-            letterFrequency(static_cast<unsigned char>(needle[pick])))
-            pick = i;
-    const unsigned char lower = static_cast<unsigned char>(needle[pick]);
-    const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - ('a' - 'A') : lower;
-    const bool wholeStart = whole && nameByte(static_cast<unsigned char>(needle[0]));
-    const bool wholeEnd = whole && nameByte(static_cast<unsigned char>(needle[m - 1]));
+        if (frequency(w[i]) < frequency(w[first])) first = i;
+    size_t second = first;
+    for (size_t i = 0; i < m; ++i)
+        if (i != first && (second == first || frequency(w[i]) < frequency(w[second]))) second = i;
+    const bool wholeStart = whole && nameByte(w[0]);
+    const bool wholeEnd = whole && nameByte(w[m - 1]);
     const auto matchesAt = [&](size_t start) {
         for (size_t k = 0; k < m; ++k)
-            if (asciiLower(static_cast<unsigned char>(text[start + k])) != static_cast<unsigned char>(needle[k]))
-                return false;
-        if (wholeStart && start > 0 && nameByte(static_cast<unsigned char>(text[start - 1]))) return false;
-        if (wholeEnd && start + m < n && nameByte(static_cast<unsigned char>(text[start + m]))) return false;
+            if (asciiLower(t[start + k]) != w[k]) return false;
+        if (wholeStart && start > 0 && nameByte(t[start - 1])) return false;
+        if (wholeEnd && start + m < n && nameByte(t[start + m])) return false;
         return true;
     };
-    // The places of the picked character, in either case, from the first that can start a match.
-    const char* end = text + (n - m + pick + 1);
-    const char* from = text + pick;
-    const auto next = [&](unsigned char c, const char* at) {
-        return at < end ? static_cast<const char*>(std::memchr(at, c, size_t(end - at))) : nullptr;
-    };
-    const char* lo = next(lower, from);
-    const char* up = upper == lower ? nullptr : next(upper, from);
-    while (lo || up) {
-        const bool takeLo = lo && (!up || lo < up);
-        const char* at = takeLo ? lo : up;
-        if (matchesAt(size_t(at - text) - pick)) return true;
-        if (takeLo) lo = next(lower, lo + 1);
-        else up = next(upper, up + 1);
+    const size_t last = n - m;  // the last place a match can start
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lower1 = _mm_set1_epi8(char(w[first])), upper1 = _mm_set1_epi8(char(asciiUpper(w[first])));
+    const __m128i lower2 = _mm_set1_epi8(char(w[second])), upper2 = _mm_set1_epi8(char(asciiUpper(w[second])));
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + first));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + second));
+        const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, lower1), _mm_cmpeq_epi8(a, upper1)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(b, lower2), _mm_cmpeq_epi8(b, upper2)));
+        for (unsigned bits = unsigned(_mm_movemask_epi8(both)); bits != 0; bits &= bits - 1)
+            if (matchesAt(i + size_t(__builtin_ctz(bits)))) return true;
     }
+#endif
+    for (; i <= last; ++i)
+        if (asciiLower(t[i + first]) == w[first] && matchesAt(i)) return true;
     return false;
 }
 
