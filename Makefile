@@ -44,13 +44,20 @@ fuzz: bootstrap
 # suppressed by scripts/sanitize/lsan.supp), fails its test. Allocations are traced with the slow
 # unwinder: the ODBC driver is unloaded before the leak check, and only a whole stack still
 # shows that its leaks are inside the ODBC libraries.
-SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# Null arguments are the one check that can be suppressed (scripts/sanitize/ubsan.supp): a
+# suppressed report must let the test go on, which only a recoverable check does; any report
+# not suppressed still ends the test (halt_on_error).
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize-recover=nonnull-attribute \
+  -fno-omit-frame-pointer
+# Line tables are all a report's stack needs; -O1 keeps the stacks exact and builds faster.
+SANITIZE_OPT = -O1 -g1 -DNDEBUG
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=23:strict_string_checks=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=23
+  UBSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp:print_stacktrace=1:halt_on_error=1:exitcode=23
 sanitize: bootstrap
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_WERROR=OFF \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SANITIZE_OPT)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_OPT)" \
 	  -DCMAKE_C_FLAGS="$(SANITIZE)" -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)" > /dev/null
 	@cmake --build build-sanitize -j $(JOBS)
