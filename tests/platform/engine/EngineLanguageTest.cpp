@@ -123,7 +123,13 @@ TEST_F(Language, DeepNestingPublishesOrEndsTheObjectWithAMessage) {
         clock.start();
         EXPECT_EQ(run(c.code), QString::fromUtf8(c.output)) << c.code.left(60).toStdString();
         // Well inside what the slowest machine takes for so much code: the work grows with its length.
-        EXPECT_LT(clock.elapsed(), 20000) << c.code.left(60).toStdString();
+        // A sanitized build runs several times slower.
+#ifdef __SANITIZE_ADDRESS__
+        constexpr qint64 kBound = 120000;
+#else
+        constexpr qint64 kBound = 20000;
+#endif
+        EXPECT_LT(clock.elapsed(), kBound) << c.code.left(60).toStdString();
         if (!*c.error) {
             EXPECT_TRUE(rec.messages.empty()) << c.code.left(60).toStdString() << ": " << rec.events.join("\n").toStdString();
             continue;
