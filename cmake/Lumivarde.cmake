@@ -22,8 +22,13 @@ function(lv_test name)
   # Each test's name starts with its folder under tests/ ("panes:", "platform/dao:"), so
   # `ctest -R` and `ctest -L` can pick one subsystem's tests.
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  # A sanitized build traces every allocation's stack (make sanitize): its tests get four times as long.
+  set(timeout 300)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(timeout 1200)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${folder}:"
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS "${folder}")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${timeout} LABELS "${folder}")
 endfunction()
 
 # lv_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program under bench/.
