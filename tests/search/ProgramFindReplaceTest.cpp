@@ -1,13 +1,15 @@
 // Find and replace in the program's window with the program's own subsystems, by the user's
 // mouse and keys: Edit > Find's proposal and Find Next, Find All's results in the info pane
-// and a click on one, Search Again, Replace All beside another run of the program that holds
-// an object, and Edit > Undo Replace All.
+// and a click on one, Search Again, Replace hit by hit, Replace All beside another run of the
+// program that holds an object, Edit > Undo Replace All, and Cancel during a Find All.
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/Gestures.h"
+#include "mainwindow/IObjectPanes.h"
 #include "mainwindow/IProjectTree.h"
 #include "mainwindow/ProgramFixture.h"
 #include "PeerProcess.h"
 #include "panes/TreeKeys.h"
+#include "platform/commoncontrols/ToolBar.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/dao/Constants.h"
 #include "platform/dao/Database.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -228,6 +231,64 @@ TEST_F(ProgramFindReplace, ReplaceAllLeavesWhatAnotherRunHoldsAndUndoTakesItBack
     EXPECT_EQ(storedCode("About"), about);
     // Taken back once: the command is off.
     EXPECT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditUndoReplaceAll"), "mnuEditUndoReplaceAll is disabled");
+    EXPECT_EQ(seam->pending(), "");
+}
+
+TEST_F(ProgramFindReplace, ReplaceFindsFirstThenReplacesHitByHitInTheObjectOnScreen) {
+    frmMain* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString home = lvtest::treeKeyOf(*w, "tId=", "Home");
+    openAndClickIntoCode(*w, home);
+    quilltext::CQuilltextCtrl* editor = code(*w);
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    expectFind([&](frmFind& d) {
+        typeInto(d.cmbSearchText, "news item");
+        typeInto(d.cmbReplacement, "story");
+        ASSERT_TRUE(d.optCurrent->isChecked());
+        // The first press finds.
+        click(d.butReplace);
+        EXPECT_EQ(editor->SelText(), "news item");
+        EXPECT_FALSE(editor->Text().contains("story"));
+        // The next one replaces that hit and finds the next.
+        click(d.butReplace);
+        EXPECT_EQ(editor->Text().count("story"), 1);
+        EXPECT_EQ(editor->SelText(), "news item");
+        seam->expectMessage("No more occurrences.");
+        click(d.butReplace);
+        EXPECT_EQ(editor->Text().count("story"), 2);
+        click(d.butCancel);
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditReplace"), "");
+    // The replacements are in the text on screen, the object in use until it is saved.
+    EXPECT_TRUE(w->objectPanesSeam()->ObjectInUse());
+    EXPECT_FALSE(storedCode("Home").contains("story"));
+    EXPECT_EQ(seam->pending(), "");
+}
+
+TEST_F(ProgramFindReplace, CancelStopsAFindAllUnderWayAndNothingElseRunsMeanwhile) {
+    frmMain* w = open();
+    ASSERT_NE(w, nullptr);
+    openAndClickIntoCode(*w, lvtest::treeKeyOf(*w, "tId=", "Home"));
+    int hits = 0;
+    expectFind([&](frmFind& d) {
+        typeInto(d.cmbSearchText, "{{");
+        click(d.optSelected);
+        // Clicked while the search runs: the window's own command waits, Cancel stops it.
+        QTimer::singleShot(0, w, [&] {
+            QTest::mouseClick(w->tlbGoto->widgetForAction(w->tlbGoto->actions().value(0)), Qt::LeftButton);
+            QTest::mouseClick(d.butCancel, Qt::LeftButton);
+        });
+        click(d.butFindAll);
+        EXPECT_TRUE(d.isVisible());
+        commoncontrols::Node* root = results(*w)->find("project");
+        for (commoncontrols::Node* object : root ? root->childNodes() : std::vector<commoncontrols::Node*>())
+            hits += object->Children();
+        // A second Cancel closes the dialog.
+        click(d.butCancel);
+        EXPECT_FALSE(d.isVisible());
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditFind"), "");
+    EXPECT_EQ(hits, 1);
     EXPECT_EQ(seam->pending(), "");
 }
 
