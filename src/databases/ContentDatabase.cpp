@@ -122,10 +122,12 @@ QStringList ContentDatabase::Fields(const QString& table) const {
             st.Close();
             return names;
         }
-        if (const auto t = m_file->TableDefs(table); t && HasTable(table)) {
-            for (const auto& f : t->Fields()) names << f->Name();
-            return names;
-        }
+        // A view is no table of the collection: asking for it as one fails.
+        if (HasTable(table))
+            if (const auto t = m_file->TableDefs(table)) {
+                for (const auto& f : t->Fields()) names << f->Name();
+                return names;
+            }
         for (const auto& q : m_file->QueryDefs())
             if (q->Name().compare(table, Qt::CaseInsensitive) == 0) {
                 for (const auto& f : q->Fields()) names << f->Name();

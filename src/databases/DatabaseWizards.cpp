@@ -1,6 +1,7 @@
 #include "databases/ContentDatabases.h"
 
 #include "databases/frmWizardDatabaseLookup.h"
+#include "databases/frmWizardForEachRecord.h"
 #include "databases/frmWizardSQL.h"
 #include "mainwindow/IDatabaseWizards.h"
 #include "mainwindow/frmMain.h"
@@ -17,9 +18,13 @@ public:
     explicit WindowDatabaseWizards(frmMain& window) : QObject(&window) {}
 
     QStringList ServedKeys() const override {
-        return {QStringLiteral("mnuWizardDatabaseLookup"), QStringLiteral("mnuWizardSQLQuery")};
+        return {QStringLiteral("mnuWizardDatabaseLookup"), QStringLiteral("mnuWizardDatabaseTable"),
+                QStringLiteral("mnuWizardSQLQuery")};
     }
     QString ConstructDatabaseLookup() override { return frmWizardDatabaseLookup::ConstructCode(); }
+    QString StartForEachRecord(const QString& sDatabase, const QString& sTable) override {
+        return frmWizardForEachRecord::Start(sDatabase, sTable);
+    }
     QString StartSQLWizard() override { return frmWizardSQL::Start(); }
 };
 

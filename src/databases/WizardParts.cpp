@@ -1,10 +1,17 @@
 #include "databases/WizardParts.h"
 
+#include "databases/DatabaseTree.h"
 #include "platform/automation/PropertyBag.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/ui/ContainedControl.h"
+#include "platform/ui/Error.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/ProductTitle.h"
+#include "platform/vellumkit/VellumUtility.h"
+#include "store/ItemList.h"
+#include "store/ProjectObject.h"
 #include "wizardframe/Wizard.h"
 
 #include <QApplication>
@@ -153,6 +160,45 @@ void SortComboEntries(QComboBox* combo) {
 
 void PreviewKeys(QWidget& window, std::function<bool(int, int)> onPress, std::function<void(int)> onRelease) {
     new KeyPreview(window, std::move(onPress), std::move(onRelease));
+}
+
+std::unique_ptr<ContentDatabase> OpenChosenDatabase(const QComboBox& databases, QComboBox& tables, DatabaseRow& row,
+                                                    const QString& source) {
+    namespace mb = platform::ui::mb;
+    tables.clear();
+    if (databases.currentIndex() < 0) return nullptr;
+    try {
+        auto& project = *GlobalRoutines::objProject();
+        const auto found = FindDatabaseRow(project, databases.currentData().toInt());
+        if (!found)
+            throw platform::Error(platform::err::FileNotFound, source,
+                                  QStringLiteral("The database no longer exists in this project."));
+        row = *found;
+        if (row.type == 0 && !vellumkit::VellumUtility::FileExists(GetDatabaseFilename(row.filename, project))) {
+            platform::ui::MsgBox(QStringLiteral("This database cannot be found."), mb::Exclamation,
+                                 platform::ui::ProductTitle());
+            return nullptr;
+        }
+        auto database = ContentDatabase::Open(row, project);
+        const TableNames names = database->Tables();
+        GlobalRoutines::ItemList list(&tables);
+        for (const QString& t : names.tables) {
+            list.AddItem(t);
+            list.setItemData(list.NewIndex(), 0);
+        }
+        for (const QString& q : names.queries) {
+            list.AddItem(q);
+            list.setItemData(list.NewIndex(), 1);
+        }
+        SortComboEntries(&tables);
+        return database;
+    } catch (...) {
+        tables.clear();
+        const platform::Error e = platform::errorFromException(std::current_exception());
+        platform::ui::MsgBox(QStringLiteral("An error occurred while opening the database.\r\n") + e.description(),
+                             mb::Critical, platform::ui::ProductTitle());
+        return nullptr;
+    }
 }
 
 }  // namespace databases

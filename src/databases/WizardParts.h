@@ -1,10 +1,13 @@
 #pragma once
 // What the database wizards' windows share: the pages of their wizard frame as the window
-// designs them, the side picture "wiz", headings, sorted lists and the window's own keys.
+// designs them, the side picture "wiz", headings, sorted lists, the window's own keys, and
+// opening the database chosen in a list.
+#include "databases/ContentDatabase.h"
 #include "platform/ui/Twips.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -46,6 +49,14 @@ void SortComboEntries(QComboBox* combo);
 // which returns true to swallow the key. Key releases go to onRelease when given.
 void PreviewKeys(QWidget& window, std::function<bool(int keyCode, int shift)> onPress,
                  std::function<void(int keyCode)> onRelease = {});
+
+// Opens the database chosen in the list (its item data the Databases Id), read-only, and
+// lists its tables (item data 0) and queries (item data 1) sorted in the table list. A
+// missing file is the warning "This database cannot be found.", any other failure the
+// critical box with its description; null then, with the table list left empty. The row
+// opened is given back in row.
+std::unique_ptr<ContentDatabase> OpenChosenDatabase(const QComboBox& databases, QComboBox& tables, DatabaseRow& row,
+                                                    const QString& source);
 
 // Names a control of a wizard's page and places it, in twips.
 template <typename W>

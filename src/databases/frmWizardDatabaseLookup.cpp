@@ -180,34 +180,7 @@ void frmWizardDatabaseLookup::cmbDatabase_Click() {
         m_database.reset();
     }
     if (cmbDatabase->currentIndex() < 0) return;
-    try {
-        auto& project = *GlobalRoutines::objProject();
-        const auto row = FindDatabaseRow(project, cmbDatabase->currentData().toInt());
-        if (!row)
-            throw Error(platform::err::FileNotFound, QStringLiteral("frmWizardDatabaseLookup"),
-                        QStringLiteral("The database no longer exists in this project."));
-        m_row = *row;
-        if (row->type == 0 && !vellumkit::VellumUtility::FileExists(GetDatabaseFilename(row->filename, project))) {
-            warn(QStringLiteral("This database cannot be found."));
-            return;
-        }
-        m_database = ContentDatabase::Open(*row, project);
-        const TableNames names = m_database->Tables();
-        GlobalRoutines::ItemList tables(cmbTable);
-        for (const QString& t : names.tables) {
-            tables.AddItem(t);
-            tables.setItemData(tables.NewIndex(), 0);
-        }
-        for (const QString& q : names.queries) {
-            tables.AddItem(q);
-            tables.setItemData(tables.NewIndex(), 1);
-        }
-        SortComboEntries(cmbTable);
-    } catch (...) {
-        const Error e = platform::errorFromException(std::current_exception());
-        platform::ui::MsgBox(QStringLiteral("An error occurred while opening the database.\r\n") + e.description(),
-                             mb::Critical, platform::ui::ProductTitle());
-    }
+    m_database = OpenChosenDatabase(*cmbDatabase, *cmbTable, m_row, objectName());
 }
 
 void frmWizardDatabaseLookup::cmbTable_Click() { SetTable(cmbTable->currentText()); }

@@ -83,26 +83,6 @@ TEST(LookupTag, TagsByTheirChoices) {
         {"a key value with an apostrophe keeps the double quotes",
          [](LookupChoices& c) { c.keyValue = QVariant(QStringLiteral("O'Brien")); },
          R"({{GetField Database="Shop" Table="Products" Field="Price" KeyField="ProductId" KeyValue="O'Brien" }})", {}},
-        {"a key value with both quotes is left to the user",
-         [](LookupChoices& c) { c.keyValue = QVariant(QStringLiteral("it's 12\"")); },
-         R"({{GetField Database="Shop" Table="Products" Field="Price" KeyField="ProductId" KeyValue="" }})",
-         {"The value of KeyValue cannot stand in the tag as it is. Set KeyValue manually after you are finished with "
-          "this wizard."}},
-        {"a key value with the start delimiter would nest a tag",
-         [](LookupChoices& c) { c.keyValue = QVariant(QStringLiteral("{{FileDelete File='x'}}")); },
-         R"({{GetField Database="Shop" Table="Products" Field="Price" KeyField="ProductId" KeyValue="" }})",
-         {"The value of KeyValue cannot stand in the tag as it is. Set KeyValue manually after you are finished with "
-          "this wizard."}},
-        {"a key value with a reference would be resolved",
-         [](LookupChoices& c) { c.keyValue = QVariant(QStringLiteral("&(User)")); },
-         R"({{GetField Database="Shop" Table="Products" Field="Price" KeyField="ProductId" KeyValue="" }})",
-         {"The value of KeyValue cannot stand in the tag as it is. Set KeyValue manually after you are finished with "
-          "this wizard."}},
-        {"a parameter reference likewise",
-         [](LookupChoices& c) { c.keyValue = QVariant(QStringLiteral("%(Id)")); },
-         R"({{GetField Database="Shop" Table="Products" Field="Price" KeyField="ProductId" KeyValue="" }})",
-         {"The value of KeyValue cannot stand in the tag as it is. Set KeyValue manually after you are finished with "
-          "this wizard."}},
         {"the start delimiter of the project only: {{ is plain text under [[ ]]",
          [](LookupChoices& c) { c.tagStart = "[["; c.tagEnd = "]]"; c.keyValue = QVariant(QStringLiteral("{{x")); },
          R"([[GetField Database="Shop" Table="Products" Field="Price" KeyField="ProductId" KeyValue="{{x" ]])", {}},
@@ -130,6 +110,29 @@ TEST(LookupTag, TagsByTheirChoices) {
         const databases::LookupTag tag = databases::MakeLookupTag(c);
         EXPECT_EQ(tag.text.toStdString(), std::string(k.tag));
         EXPECT_EQ(tag.warnings, k.warnings);
+    }
+}
+
+// A key value that would break the tag or run at publishing is left empty for the user to set.
+TEST(LookupTag, KeyValuesThatCannotStandInTheTagAreLeftToTheUser) {
+    const struct Case {
+        const char* what;
+        const char* value;
+    } cases[] = {
+        {"both quotes", "it's 12\""},
+        {"the start delimiter would nest a tag", "{{FileDelete File='x'}}"},
+        {"a reference would be resolved", "&(User)"},
+        {"a parameter reference likewise", "%(Id)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        LookupChoices c = shop(LookupKind::GetField);
+        c.keyValue = QVariant(QString::fromUtf8(k.value));
+        const databases::LookupTag tag = databases::MakeLookupTag(c);
+        EXPECT_EQ(tag.text.toStdString(),
+                  R"({{GetField Database="Shop" Table="Products" Field="Price" KeyField="ProductId" KeyValue="" }})");
+        EXPECT_EQ(tag.warnings, QStringList({"The value of KeyValue cannot stand in the tag as it is. Set KeyValue "
+                                             "manually after you are finished with this wizard."}));
     }
 }
 

@@ -2,6 +2,7 @@
 // the Products sample: each wizard opened from the Wizard menu, its pages filled in with the
 // mouse and the keys, its text inserted into the template's code and published.
 #include "databases/frmWizardDatabaseLookup.h"
+#include "databases/frmWizardForEachRecord.h"
 #include "databases/frmWizardSQL.h"
 #include "databases/frmWizardSearchReplaceTable.h"
 #include "editorcontrol/CQuilltextCtrl.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/ProgramFixture.h"
 #include "panes/TreeKeys.h"
 #include "platform/commoncontrols/TreeView.h"
+#include "platform/commoncontrols/UpDown.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/engine/EngineTemplates.h"
 #include "platform/engine/ProjectProfile.h"
@@ -32,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -39,8 +42,32 @@
 namespace {
 
 using databases::frmWizardDatabaseLookup;
+using databases::frmWizardForEachRecord;
 using databases::frmWizardSQL;
 using databases::frmWizardSearchReplaceTable;
+
+// Runs the statements on an SQLite file, made when missing.
+void runSql(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The first column of the first row a query of an SQLite file gives; -1 without one.
+int firstValue(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const int value = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
+// A click on a radio button's or check box's text, where the user clicks.
+void clickOption(QWidget* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2)); }
 
 class ProgramWizards : public lvtest::ProgramFixture {
 protected:
@@ -52,6 +79,11 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(LV_PROGRAM_DIR "/Samples/") + file, copy));
             QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
         }
+        // Help pages open in the browser: noted here instead.
+        platform::Shell::SetOpenerForTests([this](const QUrl& u) {
+            helpOpened.push_back(u);
+            return true;
+        });
     }
     void TearDown() override {
         platform::Shell::SetOpenerForTests(nullptr);
@@ -103,21 +135,20 @@ protected:
     // A file of its own made by SQLite with the statements run on it.
     QString makeFile(const QString& name, const char* sql) const {
         const QString file = home.path() + "/Sites/" + name;
-        sqlite3* db = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        runSql(file, sql);
         return file;
     }
+    // F1 and the Help button each opened the wizard's page.
+    void expectHelpOpenedTwice(const char* page) const {
+        ASSERT_EQ(helpOpened.size(), 2u);
+        for (const QUrl& u : helpOpened) EXPECT_TRUE(u.toString().contains(page)) << u.toString().toStdString();
+    }
+
+    std::vector<QUrl> helpOpened;
 };
 
 TEST_F(ProgramWizards, DatabaseLookupInsertsAGetFieldTagThatPublishesTheChosenField) {
     lvtest::ScopedInteraction seam;
-    std::vector<QUrl> opened;
-    platform::Shell::SetOpenerForTests([&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    });
     frmMain* w = open("Catalogue");
     ASSERT_NE(w, nullptr);
     quilltext::CQuilltextCtrl* txtCode = code(*w);
@@ -150,8 +181,7 @@ TEST_F(ProgramWizards, DatabaseLookupInsertsAGetFieldTagThatPublishesTheChosenFi
     });
     ASSERT_TRUE(menu(*w, "&Wizard", "&Database Lookup..."));
     EXPECT_EQ(seam->pending(), "");
-    ASSERT_EQ(opened.size(), 2u);
-    for (const QUrl& u : opened) EXPECT_TRUE(u.toString().contains("database-lookup-wizard")) << u.toString().toStdString();
+    expectHelpOpenedTwice("database-lookup-wizard");
     const QString tag = R"({{GetField Database="Catalogue" Table="Products" Field="Description" KeyField="Id" KeyValue="3" }})";
     EXPECT_TRUE(txtCode->Text().contains(tag)) << txtCode->Text().toStdString();
     EXPECT_EQ(txtCode->Text().size(), before.size() + tag.size());
@@ -175,10 +205,10 @@ TEST_F(ProgramWizards, DatabaseLookupPagesBuildEachKindOfTag) {
     seam->expectModal("frmWizardDatabaseLookup", [&](platform::ui::Form& f) {
         auto& d = static_cast<frmWizardDatabaseLookup&>(f);
         d.show();
-        QTest::mouseClick(d.optSetLast, Qt::LeftButton, {}, QPoint(8, d.optSetLast->height() / 2));
+        clickOption(d.optSetLast);
         QTest::keyClicks(d.txtVarName, "Last {{Price}}\"'");
         EXPECT_EQ(d.txtVarName->text(), "LastPrice");
-        QTest::mouseClick(d.chkGlobal, Qt::LeftButton, {}, QPoint(8, d.chkGlobal->height() / 2));
+        clickOption(d.chkGlobal);
         press(d.Wizard1, "butNext");
         EXPECT_FALSE(d.dbTable->isVisible());
         EXPECT_FALSE(d.labSelect->isVisible());
@@ -196,7 +226,7 @@ TEST_F(ProgramWizards, DatabaseLookupPagesBuildEachKindOfTag) {
         EXPECT_EQ(compares, QStringList({"Equal", "Less", "Greater", "Different", "LessEqual", "GreaterEqual", "Empty",
                                           "NotEmpty"}));
         EXPECT_EQ(d.optIf->font().family(), "Courier New");
-        QTest::mouseClick(d.optIf, Qt::LeftButton, {}, QPoint(8, d.optIf->height() / 2));
+        clickOption(d.optIf);
         ASSERT_TRUE(lvtest::PickInCombo(d.cmbCompare, "Less"));
         press(d.Wizard1, "butNext");
         EXPECT_TRUE(d.dbTable->isVisible());
@@ -271,18 +301,168 @@ TEST_F(ProgramWizards, DatabaseLookupOnDatabasesThatCannotServeAsTheyAre) {
     for (const auto& message : seam->messages()) EXPECT_FALSE(message.text.contains("s3cret"));
 }
 
+// The Database Table wizard from the Wizard menu: the layout page with its column count held
+// between 2 and 100 and typed into by nobody, the source chosen, fields picked in the grid's
+// drop-downs, one kept in an identifier, Delete emptying the active row only. The loop goes in
+// at the caret and publishes every product.
+TEST_F(ProgramWizards, DatabaseTableInsertsALoopThatPublishesEveryRow) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = open("Catalogue");
+    ASSERT_NE(w, nullptr);
+    quilltext::CQuilltextCtrl* txtCode = code(*w);
+    ASSERT_NE(txtCode, nullptr);
+    const QString before = txtCode->Text();
+    seam->expectModal("frmWizardForEachRecord", [&](platform::ui::Form& f) {
+        auto& d = static_cast<frmWizardForEachRecord&>(f);
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "Database Table Wizard");
+        EXPECT_EQ(d.Wizard1->CurrentPage(), "page2");
+        EXPECT_TRUE(d.optColumn[0]->isChecked());
+        EXPECT_TRUE(d.chkSimpleList->isEnabled());
+        EXPECT_FALSE(d.UpDown2->isEnabled());
+        EXPECT_EQ(d.txtColumns->text(), "2");
+        EXPECT_FALSE(button(d.Wizard1, "butFinish")->isEnabled());
+        // Several columns: the count steps between 2 and 100 and takes no typing.
+        clickOption(d.optColumn[1]);
+        EXPECT_FALSE(d.chkSimpleList->isEnabled());
+        ASSERT_TRUE(d.UpDown2->isEnabled());
+        QTest::keyClick(d.UpDown2, Qt::Key_Down);
+        EXPECT_EQ(d.txtColumns->text(), "2");
+        QTest::keyClicks(d.txtColumns, "9");
+        EXPECT_EQ(d.txtColumns->text(), "2");
+        for (int i = 0; i < 120; ++i) QTest::keyClick(d.UpDown2, Qt::Key_Up);
+        EXPECT_EQ(d.txtColumns->text(), "100");
+        clickOption(d.optColumn[0]);
+        EXPECT_TRUE(d.chkSimpleList->isEnabled());
+        EXPECT_FALSE(d.UpDown2->isEnabled());
+
+        press(d.Wizard1, "butNext");
+        ASSERT_EQ(d.Wizard1->CurrentPage(), "page3");
+        EXPECT_FALSE(button(d.Wizard1, "butNext")->isEnabled());
+        QTest::keyClick(d.cmbDatabase, Qt::Key_F1);
+        press(d.Wizard1, "butHelp");
+        ASSERT_TRUE(lvtest::PickInCombo(d.cmbDatabase, "Catalogue"));
+        EXPECT_FALSE(button(d.Wizard1, "butNext")->isEnabled());
+        ASSERT_TRUE(lvtest::PickInCombo(d.cmbTable, "Products"));
+        press(d.Wizard1, "butNext");
+        ASSERT_EQ(d.Wizard1->CurrentPage(), "page4");
+        EXPECT_FALSE(button(d.Wizard1, "butFinish")->isEnabled());
+        EXPECT_FALSE(button(d.Wizard1, "butNext")->isEnabled());
+
+        platform::grid::SpreadGrid& grid = *d.ssFields;
+        EXPECT_EQ(grid.cellText(1, 0), "Fields");
+        EXPECT_EQ(grid.cellText(2, 0), "Identifier");
+        ASSERT_TRUE(lvtest::PickInCellList(grid, 0, 0, "Description"));
+        EXPECT_TRUE(button(d.Wizard1, "butFinish")->isEnabled());
+        ASSERT_TRUE(lvtest::PickInCellList(grid, 2, 0, "Price"));
+        ASSERT_TRUE(lvtest::PickInCellList(grid, 3, 0, "Name"));
+        // The price kept in an identifier: its mark ticked with the space bar.
+        lvtest::ClickCell(grid, 2, 1);
+        QTest::keyClick(grid.viewport(), Qt::Key_Space);
+        EXPECT_EQ(grid.cellText(2, 3), "1");
+        // Delete empties the field of the active row only.
+        lvtest::ClickCell(grid, 3, 0);
+        QTest::keyClick(grid.viewport(), Qt::Key_Delete);
+        EXPECT_EQ(grid.cellText(1, 4), "");
+        EXPECT_EQ(grid.cellText(1, 1), "Description");
+        EXPECT_TRUE(button(d.Wizard1, "butFinish")->isEnabled());
+        press(d.Wizard1, "butFinish");
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuWizard", "mnuWizardDatabaseTable").toStdString(), "");
+    EXPECT_EQ(seam->pending(), "");
+    expectHelpOpenedTwice("database-table-wizard");
+    const QString loop = QStringList({"<TABLE BORDER=0>", "\t{{ForEachRecord Database=\"Catalogue\" Table=\"Products\"}}",
+                                      "\t<TR>", "\t\t<TD>", "\t\t\t{{Field Name=\"Description\"}}", "\t\t</TD>",
+                                      "\t\t{{Set Varname=\"Price\" Field=\"Price\"}}", "\t</TR>", "\t{{EndForEach}}",
+                                      "</TABLE>"})
+                             .join("\r\n");
+    EXPECT_EQ(txtCode->Text(), loop + before);
+
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuPublish", "mnuPublishPublish").toStdString(), "");
+    for (int i = 0; i < 200 && w->objTemplates->IsRunning(); ++i) QTest::qWait(20);
+    const QString pages = published();
+    for (const char* description :
+         {"A white porcelain teapot for six cups.", "A large mug with a blue glaze.",
+          "A steel kettle that whistles when the water boils.", "A linen towel with a print of tea leaves."})
+        EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("<TD>\\s*") +
+                                                      QRegularExpression::escape(QString::fromLatin1(description)) +
+                                                      QStringLiteral("\\s*</TD>"))))
+            << description;
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
+// A table dragged from the tree onto the code: the pop-up's Table Wizard opens the wizard with
+// the database and table chosen. Another table or query chosen empties the fields picked; the
+// loop in several columns goes in where the table was dropped.
+TEST_F(ProgramWizards, ATableDroppedOnTheCodeOpensTheDatabaseTableWizardOnIt) {
+    lvtest::ScopedInteraction seam;
+    runSql(home.path() + "/Sites/Products.db",
+           "CREATE VIEW \"Cheap items\" AS SELECT Name AS \"Item name\" FROM Products WHERE Price < 10");
+    frmMain* w = open("Catalogue");
+    ASSERT_NE(w, nullptr);
+    quilltext::CQuilltextCtrl* txtCode = code(*w);
+    ASSERT_NE(txtCode, nullptr);
+    const QString before = txtCode->Text();
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString database = lvtest::treeKeyOf(*w, "dbId=", "Catalogue");
+    ASSERT_FALSE(database.isEmpty());
+    lvtest::ClickBranchArrow(tvw, database);
+    const QString products = lvtest::treeKeyOf(*w, "tbId=", "Products");
+    ASSERT_FALSE(products.isEmpty());
+
+    seam->expectPopup("mnuDropTablePopup", "mnuTable3");
+    seam->expectModal("frmWizardForEachRecord", [&](platform::ui::Form& f) {
+        auto& d = static_cast<frmWizardForEachRecord&>(f);
+        d.show();
+        EXPECT_EQ(d.cmbDatabase->currentText(), "Catalogue");
+        EXPECT_EQ(d.cmbTable->currentText(), "Products");
+        clickOption(d.optColumn[1]);
+        QTest::keyClick(d.UpDown2, Qt::Key_Up);
+        press(d.Wizard1, "butNext");
+        press(d.Wizard1, "butNext");
+        ASSERT_EQ(d.Wizard1->CurrentPage(), "page4");
+        platform::grid::SpreadGrid& grid = *d.ssFields;
+        ASSERT_TRUE(lvtest::PickInCellList(grid, 1, 0, "Price"));
+        EXPECT_TRUE(button(d.Wizard1, "butFinish")->isEnabled());
+        // The query instead: its own field, the table's choice gone.
+        press(d.Wizard1, "butPrevious");
+        ASSERT_TRUE(lvtest::PickInCombo(d.cmbTable, "Cheap items"));
+        press(d.Wizard1, "butNext");
+        EXPECT_EQ(grid.cellText(1, 2), "");
+        EXPECT_FALSE(button(d.Wizard1, "butFinish")->isEnabled());
+        EXPECT_FALSE(lvtest::PickInCellList(grid, 0, 0, "Price"));
+        ASSERT_TRUE(lvtest::PickInCellList(grid, 0, 0, "Item name"));
+        ASSERT_TRUE(lvtest::PickInCellList(grid, 1, 0, "Item name"));
+        lvtest::ClickCell(grid, 1, 1);
+        QTest::keyClick(grid.viewport(), Qt::Key_Space);
+        press(d.Wizard1, "butFinish");
+    });
+    const QPoint from = lvtest::NodePoint(tvw, products);
+    ASSERT_TRUE(lvtest::DragWithLeftButton(*tvw.viewport(), from, *txtCode->viewport(), QPoint(4, 4)));
+    QApplication::processEvents();
+    EXPECT_EQ(seam->pending(), "");
+    const QString ifFirst = "{{IfEqual Value=\"&(ColumnCount)\" Value2=\"1\"}}";
+    const QString loop = QStringList({"<TABLE BORDER=0>", "{{Set VarName=\"ColumnCount\" Value=\"1\"}}",
+                                      "{{ForEachRecord Database=\"Catalogue\" Table=\"Cheap items\"}}", "\t" + ifFirst,
+                                      "\t\t<TR>", "\t{{EndIf}}", "\t<TD>", "\t\t{{Field Name=\"[Item name]\"}}<BR>",
+                                      "\t\t{{Set Varname=\"Itemname\" Field=\"[Item name]\"}}", "\t</TD>",
+                                      "\t" + ifFirst, "\t\t{{Increase VarName=\"ColumnCount\"}}", "\t{{Else}}",
+                                      "\t\t{{IfEqual Value=\"&(ColumnCount)\" Value2=\"3\"}}", "\t\t\t</TR>",
+                                      "\t\t\t{{Set VarName=\"ColumnCount\" Value=\"1\"}}", "\t\t{{Else}}",
+                                      "\t\t\t{{Increase VarName=\"ColumnCount\"}}", "\t\t{{EndIf}}", "\t{{EndIf}}",
+                                      "{{EndForEach}}", "</TABLE>", ""})
+                             .join("\r\n");
+    EXPECT_TRUE(txtCode->Text().contains(loop)) << txtCode->Text().toStdString();
+    EXPECT_EQ(txtCode->Text().size(), before.size() + loop.size());
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
+}
+
 // Two data sources of the ODBC fixture: the row's own ("LumivardeTest", a table Stock) and
 // another one ("Other", a table Secret) that a password might try to name.
 void makeTwoSources(lvtest::OdbcFixture& odbc) {
-    auto make = [](const QString& file, const char* sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    };
-    make(odbc.databasePath(), "CREATE TABLE Stock (Id INTEGER PRIMARY KEY, Item TEXT); INSERT INTO Stock VALUES (1, 'Cup');");
+    runSql(odbc.databasePath(), "CREATE TABLE Stock (Id INTEGER PRIMARY KEY, Item TEXT); INSERT INTO Stock VALUES (1, 'Cup');");
     const QString other = odbc.folder() + "/other.db";
-    make(other, "CREATE TABLE Secret (Id INTEGER PRIMARY KEY, Word TEXT);");
+    runSql(other, "CREATE TABLE Secret (Id INTEGER PRIMARY KEY, Word TEXT);");
     odbc.addSource("Other", other);
 }
 
@@ -342,14 +522,7 @@ TEST_F(ProgramWizards, APasswordCannotNameAnotherDataSource) {
     ASSERT_TRUE(menu(*w, "&Wizard", "S&QL Query..."));
     EXPECT_EQ(seam->pending(), "");
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
-    sqlite3* db = nullptr;
-    sqlite3_open(odbc.databasePath().toUtf8().constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Stock", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(firstValue(odbc.databasePath(), "SELECT COUNT(*) FROM Stock"), 1);
 }
 
 // The SQL wizard on the sample: names put into the statement with double clicks (Ctrl adds a
@@ -357,11 +530,6 @@ TEST_F(ProgramWizards, APasswordCannotNameAnotherDataSource) {
 // writes refused by the read-only test, and Insert putting the statement into the code.
 TEST_F(ProgramWizards, TheSqlWizardTestsAStatementAndInsertsIt) {
     lvtest::ScopedInteraction seam;
-    std::vector<QUrl> opened;
-    platform::Shell::SetOpenerForTests([&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    });
     frmMain* w = open("Catalogue");
     ASSERT_NE(w, nullptr);
     quilltext::CQuilltextCtrl* txtCode = code(*w);
@@ -430,17 +598,9 @@ TEST_F(ProgramWizards, TheSqlWizardTestsAStatementAndInsertsIt) {
     ASSERT_TRUE(menu(*w, "&Wizard", "S&QL Query..."));
     EXPECT_EQ(seam->pending(), "");
     EXPECT_EQ(txtCode->Text(), "SELECT Name FROM Products WHERE Price > 20 ORDER BY Name" + before);
-    ASSERT_EQ(opened.size(), 2u);
-    for (const QUrl& u : opened) EXPECT_TRUE(u.toString().contains("sql-wizard")) << u.toString().toStdString();
+    expectHelpOpenedTwice("sql-wizard");
     // The delete never ran.
-    sqlite3* db = nullptr;
-    sqlite3_open((home.path() + "/Sites/Products.db").toUtf8().constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Products", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 4);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(firstValue(home.path() + "/Sites/Products.db", "SELECT COUNT(*) FROM Products"), 4);
 
     // Esc closes it as Cancel does.
     seam->expectModal("frmWizardSQL", [&](platform::ui::Form& f) {
@@ -492,9 +652,6 @@ QStringList childTexts(commoncontrols::Node* node) {
     return texts;
 }
 
-// A click on a radio button's or check box's text, where the user clicks.
-void clickOption(QWidget* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2)); }
-
 // The table made in a new SQLite database: the path typed or chosen with the dialog, the logical
 // name refusing taken names and typed characters, the project's own files refused, a file in
 // the way replaced only when the user says so, the characters ticked in the grid written in
@@ -502,11 +659,6 @@ void clickOption(QWidget* option) { QTest::mouseClick(option, Qt::LeftButton, {}
 // characters when the page is published.
 TEST_F(ProgramWizards, SearchReplaceTableInANewDatabaseReplacesItsCharactersWhenPublished) {
     lvtest::ScopedInteraction seam;
-    std::vector<QUrl> opened;
-    platform::Shell::SetOpenerForTests([&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    });
     frmMain* w = open("Catalogue");
     ASSERT_NE(w, nullptr);
     quilltext::CQuilltextCtrl* txtCode = code(*w);
@@ -593,8 +745,7 @@ TEST_F(ProgramWizards, SearchReplaceTableInANewDatabaseReplacesItsCharactersWhen
     EXPECT_EQ(seam->pending(), "");
     for (const auto& message : seam->messages())
         EXPECT_FALSE(message.text.contains("cannot") || message.text.contains("error")) << message.text.toStdString();
-    ASSERT_EQ(opened.size(), 2u);
-    for (const QUrl& u : opened) EXPECT_TRUE(u.toString().contains("search-replace-table")) << u.toString().toStdString();
+    expectHelpOpenedTwice("search-replace-table");
     // In grid order: the ½ before the é.
     EXPECT_EQ(pairsIn(chars, "SearchReplaceTable"),
               QStringList({QString::fromUtf8("1|\xc2\xbd|&frac12;"), QString::fromUtf8("2|\xc3\xa9|&eacute;")}));

@@ -67,6 +67,15 @@ inline bool ClickNodeCheckBox(commoncontrols::TreeView& tvw, const QString& key)
     return true;
 }
 
+// Opens or closes the node's branch with a click on its arrow, leaving the selection as it is.
+inline void ClickBranchArrow(commoncontrols::TreeView& tvw, const QString& key) {
+    if (NodePoint(tvw, key).x() < 0) return;
+    const QRect row = tvw.visualRect(tvw.indexOf(tvw.find(key)));
+    QTest::mouseClick(tvw.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(row.left() - tvw.indentation() / 2, row.center().y()));
+    QApplication::processEvents();
+}
+
 inline QPoint ItemPoint(commoncontrols::ListView& list, const QString& key) {
     commoncontrols::ListItem* item = list.find(key);
     if (!item) return {-1, -1};
@@ -201,6 +210,33 @@ inline void ClickCell(QTableView& grid, int row, int column) {
     const QModelIndex index = grid.model()->index(row, column);
     grid.scrollTo(index);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+}
+
+// Opens the drop-down of a grid's list cell with a double click and clicks the entry in its
+// open list (rows and columns from 0 as the view counts them); false when the cell opened no
+// list or its list has no such entry (the list is closed again then).
+inline bool PickInCellList(QTableView& grid, int row, int column, const QString& text) {
+    const QModelIndex index = grid.model()->index(row, column);
+    grid.scrollTo(index);
+    DoubleClick(*grid.viewport(), grid.visualRect(index).center());
+    QComboBox* combo = nullptr;
+    for (QComboBox* open : grid.viewport()->findChildren<QComboBox*>())
+        if (open->isVisible()) combo = open;
+    if (!combo) return false;
+    const int at = combo->findText(text);
+    if (at < 0) {
+        // Not there: the user leaves the cell's drop-down with Esc.
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QApplication::processEvents();
+        return false;
+    }
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = combo->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(at, 0)).center());
+    QApplication::processEvents();
+    return combo->currentText() == text;
 }
 
 }  // namespace lvtest

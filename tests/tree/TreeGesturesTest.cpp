@@ -216,8 +216,7 @@ TEST_F(TreeGestures, TheProductsSampleOpensItsTableAtTheFirstStart) {
     ASSERT_FALSE(catalogue.isEmpty());
     // The database's branch opened with its arrow lists its tables.
     ASSERT_TRUE(lvtest::ClickNode(tvw, catalogue));
-    const QRect row = tvw.visualRect(tvw.indexOf(tvw.find(catalogue)));
-    QTest::mouseClick(tvw.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() - tvw.indentation() / 2, row.center().y()));
+    lvtest::ClickBranchArrow(tvw, catalogue);
     settle();
     const QString table = "tbId=" + catalogue.mid(5) + "Products";
     ASSERT_TRUE(lvtest::ClickNode(tvw, table));

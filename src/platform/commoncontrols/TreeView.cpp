@@ -824,13 +824,26 @@ void TreeView::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) return;  // the right button leaves the selection alone
     const QModelIndex at = indexAt(p);
     const bool onNode = at.isValid() && visualRect(at).contains(p);
+    m_pressed = QPersistentModelIndex();
+    if (onNode && e->button() == Qt::LeftButton) {
+        Node* n = nodeOf(at);
+        if (n && n->m_tree == this && n != m_selected) {
+            // Another node is chosen when the button comes up over it; pressed to be dragged, it
+            // is not (the drag loop takes the release). The view still takes the press (a
+            // check box is ticked at the release), with the chosen node's highlight kept.
+            m_pressed = at;
+            Node* const chosen = m_selected;
+            m_syncing = true;
+            QTreeView::mousePressEvent(e);
+            m_syncing = false;
+            setSelectedItem(chosen);
+            return;
+        }
+    }
     QTreeView::mousePressEvent(e);
     if (onNode && e->button() == Qt::LeftButton) {
         Node* n = nodeOf(at);
-        if (n && n->m_tree == this) {
-            if (m_selected != n) setSelectedItem(n);
-            emit NodeClick(*n);
-        }
+        if (n && n->m_tree == this) emit NodeClick(*n);
     }
 }
 
@@ -842,6 +855,16 @@ void TreeView::mouseMoveEvent(QMouseEvent* e) {
 
 void TreeView::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && m_pressed.isValid()) {
+        const QModelIndex at = indexAt(p);
+        const QModelIndex pressed = std::exchange(m_pressed, QPersistentModelIndex());
+        Node* n = at.isValid() && at == pressed && visualRect(at).contains(p) ? nodeOf(at) : nullptr;
+        if (n && n->m_tree == this) {
+            setSelectedItem(n);
+            emit NodeClick(*n);
+        }
+    }
+    m_pressed = QPersistentModelIndex();
     if (e->button() != Qt::RightButton) QTreeView::mouseReleaseEvent(e);
     emit MouseUp(platform::ui::vbButtonOf(e->button()), platform::ui::vbShiftOf(e->modifiers()),
                  platform::ui::Twips::fromPxX(p.x(), this), platform::ui::Twips::fromPxY(p.y(), this));

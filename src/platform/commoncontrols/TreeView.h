@@ -7,6 +7,7 @@
 // the tree's storage; a NodePtr holds its node's block, so a removed node stays readable.
 #include "platform/ui/DragContext.h"
 #include <QAbstractItemModel>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QTreeView>
 #include <QVarLengthArray>
@@ -319,6 +320,9 @@ private:
     bool m_syncing = false;  // the view follows the nodes: its signals are not the user's
     // The focus a press gave, told after the press (the control's own order: MouseDown first).
     bool m_focusAfterPress = false;
+    // A node pressed with the left button that is chosen when the button comes up over it: a
+    // press that becomes a drag leaves the selection (and the object open) as it was.
+    QPersistentModelIndex m_pressed;
     // The focus went to a menu or another window, and comes back as it was.
     bool m_focusAway = false;
 };

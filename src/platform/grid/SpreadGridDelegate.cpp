@@ -20,6 +20,9 @@ QWidget* SpreadGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         auto* combo = new QComboBox(parent);
         combo->addItems(index.data(RoleComboList).toString().split(QLatin1Char('\t')));
         combo->setEditable(index.data(RoleComboEditable).toBool());
+        // A choice from the list is the cell's new text at once, as the user sees it.
+        connect(combo, qOverload<int>(&QComboBox::activated), this,
+                [self = const_cast<SpreadGridDelegate*>(this), combo] { emit self->commitData(combo); });
         if (combo->lineEdit())
             connect(combo->lineEdit(), &QLineEdit::textEdited, m_grid, [g = m_grid, col, row] { emit g->EditChange(col, row); });
         editor = combo;
