@@ -23,6 +23,9 @@ void CommandDispatcher::AddPrefix(const QString& prefix, Handler handler) {
 }
 
 bool CommandDispatcher::IsPending(const QString& key) const {
+    bool held = false;
+    if (m_held) platform::tryStep([&] { held = m_held(key); });
+    if (held) return true;
     const auto it = m_served.constFind(key);
     if (it == m_served.constEnd()) return false;
     bool served = false;
@@ -32,7 +35,7 @@ bool CommandDispatcher::IsPending(const QString& key) const {
 
 QStringList CommandDispatcher::PendingKeys() const {
     QStringList keys;
-    for (auto it = m_served.constBegin(); it != m_served.constEnd(); ++it)
+    for (auto it = m_handlers.constBegin(); it != m_handlers.constEnd(); ++it)
         if (IsPending(it.key())) keys << it.key();
     keys.sort();
     return keys;

@@ -29,6 +29,10 @@ public:
     // Runs for every key that starts with the prefix, after the key's own handler.
     void AddPrefix(const QString& prefix, Handler handler);
 
+    // Keys held back for now whoever serves them (the writing commands of a project open
+    // read-only): pending like a key nobody serves.
+    void setHeldRule(std::function<bool(const QString&)> held) { m_held = std::move(held); }
+
     bool HasHandler(const QString& key) const { return m_handlers.contains(key); }
     bool IsPending(const QString& key) const;
     // The keys that are pending now, derived from the subsystems set.
@@ -43,6 +47,7 @@ private:
     std::function<bool()> m_settingToolState;
     QHash<QString, Handler> m_handlers;
     QHash<QString, Served> m_served;
+    std::function<bool(const QString&)> m_held;
     std::vector<std::pair<QString, Handler>> m_prefixes;
 };
 

@@ -24,11 +24,23 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH#mm#ss");
 constexpr int kErrSkipRow = 60000;
+// How long the check of a new backup may take: a large one is checked in part.
+constexpr int kBackupCheckTime = 3000;
 
 const QString kCompactBackup = QStringLiteral(".CompactBackup");
 // Names older compactions worked under; a killed one may have left them.
 const QString kCompacting = QStringLiteral(".compacting");
 const QString kRestoring = QStringLiteral(".restoring");
+
+// Why a copy could not be made: another run's lock as the program always said, else the
+// layer's reason (a full disk, a folder that cannot be written) with the copy's name.
+QString copyFailure(const QString& target) {
+    const auto& errors = dao::Engine().Errors();
+    const int number = errors.empty() ? 0 : errors.front().number();
+    if (number == 3026 || number == 3027 || number == 3043 || number == 3051)
+        return QStringLiteral("A backup could not be created: %1\r\n%2").arg(errors.front().description(), target);
+    return QStringLiteral("A backup could not be created probably due to file lockings.");
+}
 
 }  // namespace
 
@@ -143,15 +155,24 @@ bool BackupProject(bool bShowMessage) {
         auto& project = *GlobalRoutines::objProject();
         const QString folder = GetBackupFolder(true);
         const QString name = BackupFileName(project.ProjectFile().BaseName(), QDateTime::currentDateTime());
-        if (!dao::Engine().CopyDatabase(project.ProjectFile().FullPath(), folder + QLatin1Char('/') + name)) {
-            modShared::ShowErrorBox(QStringLiteral("A backup could not be created probably due to file lockings."));
+        const QString target = folder + QLatin1Char('/') + name;
+        if (!dao::Engine().CopyDatabase(project.ProjectFile().FullPath(), target)) {
+            modShared::ShowErrorBox(copyFailure(target));
             return false;
         }
         made = true;
-        if (bShowMessage)
+        // A copy of a damaged file never pushes a good backup out.
+        const QStringList damage = dao::Engine().QuickCheck(target, kBackupCheckTime);
+        if (bShowMessage || !damage.isEmpty())
             platform::ui::MsgBox(QStringLiteral("A backup of the project is created in ") + folder +
-                                     QStringLiteral("\r\nwith the name ") + name,
-                                 platform::ui::mb::Information, platform::ui::ProductTitle());
+                                     QStringLiteral("\r\nwith the name ") + name +
+                                     (damage.isEmpty() ? QString()
+                                                       : QStringLiteral("\r\n\r\nThe project database is damaged (") +
+                                                             damage.constFirst() +
+                                                             QStringLiteral("): older backups are all kept.")),
+                                 damage.isEmpty() ? platform::ui::mb::Information : platform::ui::mb::Exclamation,
+                                 platform::ui::ProductTitle());
+        if (!damage.isEmpty()) return made;
         std::int32_t keep = project.BackupCount();
         PruneBackups(keep);
     } catch (const std::exception&) {

@@ -93,6 +93,16 @@ void CloseProject(mainwindow::IProjectTree* tree, std::shared_ptr<lvengine::Engi
     bool released = false;
     try {
         objApplicationSettings->WriteSettings();
+        auto& opened = *GlobalRoutines::objProject();
+        if (opened.IsOpen() && opened.IsReadOnly()) {
+            // Nothing was taken, changed or added: the file is left exactly as it was found.
+            bObjectInUse = false;
+            sObjectInUseKey.clear();
+            if (objTemplates && objTemplates->Project()) objTemplates->Project()->CloseProject();
+            objTemplates.reset();
+            opened.CloseProject();
+            return;
+        }
         ReleaseSessionObjects();
         released = true;
         if (tree) tree->SaveTreeState();

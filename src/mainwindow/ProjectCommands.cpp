@@ -286,9 +286,11 @@ void ProjectCommands::StoreUserInfo() {
 }
 
 void ProjectCommands::FileExit() {
-    releaseObjectInUse();
-    StoreUserInfo();
-    objApplicationSettings->WriteSettings();
+    // Exit ends the program whatever a step meets (a full disk): the release has said where
+    // a copy of unsaved code went, and a user state that cannot be stored is not worth more.
+    platform::tryStep([&] { releaseObjectInUse(); });
+    platform::tryStep([&] { StoreUserInfo(); });
+    platform::tryStep([&] { objApplicationSettings->WriteSettings(); });
     MiscInterfaceFunctions::CloseProject(m_host.projectTree(), m_host.engineObject(), m_host.projectWizards());
     m_host.TerminateApplication();
 }

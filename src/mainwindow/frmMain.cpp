@@ -220,6 +220,10 @@ frmMain::frmMain(QWidget* parent)
                 platform::tryStep([&] { MainToolbars_ToolDropDown(tool, x, y); });
             });
     buildDispatchTable();
+    m_dispatcher.setHeldRule([](const QString& key) {
+        const auto& project = GlobalRoutines::objProject();
+        return project && project->IsReadOnly() && GlobalRoutines::CommandWritesProject(key);
+    });
     m_menuState->setPendingRule([this](const QString& key) { return m_dispatcher.IsPending(key); });
     // The window previews every key before the focused control.
     qApp->installEventFilter(this);
@@ -466,7 +470,9 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
         while (platform::ui::hourglassLevel() < busyLevel) VellumUtility::HourglassOn();
         objTemplates = engine;
         auto& project = *GlobalRoutines::objProject();
-        if (settings.bBackupAtStartup) {
+        // A read-only project stays as it is: a copy of it at the start keeps nothing new, and
+        // a damaged one would push a good backup out.
+        if (settings.bBackupAtStartup && !project.IsReadOnly()) {
             m_projects.CloseBothProjects();
             MiscInterfaceFunctions::BackupProject(false);
             m_projects.ReopenBothProjects();
@@ -523,7 +529,10 @@ bool frmMain::StartOpenProject(std::shared_ptr<VellumFileName> objFilename, bool
         if (m_tree) m_tree->ClearTreeInfo();
         settings.WriteSettings();
         QString profile, lastKey;
-        if (!project.ReadUserState(settings.sUsername, &profile, &lastKey)) project.AddUser(settings.sUsername, QString());
+        // A user who cannot be added (a full disk) still works on the project: the state is
+        // stored when it can be.
+        if (!project.ReadUserState(settings.sUsername, &profile, &lastKey))
+            platform::tryStep([&] { project.AddUser(settings.sUsername, QString()); });
         if (!profile.isEmpty()) {
             project.setCurrentProfile(profile);
             if (m_publishing) m_publishing->FillProfiles();
@@ -574,7 +583,10 @@ void frmMain::ResetInterfaceForProject(bool bWithVisuals) {
     HideDebugPane();
     if (m_publishing) m_publishing->ClearDebugInfo(true);
     tabDebugInfo->setTabVisible(1, false);
-    setWindowTitle(GlobalRoutines::objProject()->ProjectFile().ShortenedPath(40) + QStringLiteral(" - ") + platform::ui::ProductTitle());
+    const auto& project = *GlobalRoutines::objProject();
+    setWindowTitle(project.ProjectFile().ShortenedPath(40) +
+                   (project.IsReadOnly() ? QStringLiteral(" (read-only)") : QString()) + QStringLiteral(" - ") +
+                   platform::ui::ProductTitle());
     DisablePendingCommands();
     // A pending key stays disabled (MenuState never enables one).
     m_menuState->EnableMenu(QStringLiteral("mnuInsertTemplate"), true);

@@ -136,6 +136,8 @@ bool ObjectInUse::UseSelectedComponent(int eUnlockObject) { return useSelected(e
 bool ObjectInUse::UseSelectedResource(int eUnlockObject) { return useSelected(eUnlockObject, true); }
 
 bool ObjectInUse::useSelected(int eUnlockObject, bool resource) {
+    // A project open read-only is shown, never taken into use (its title says so).
+    if (const auto& project = GlobalRoutines::objProject(); project && project->IsReadOnly()) return false;
     const QString key = m_host.SelectedKey();
     const auto rs = MainCursorOfKey(key);
     if (!rs || (!m_unusableKey.isEmpty() && m_unusableKey == key)) return false;

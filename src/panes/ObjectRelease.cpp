@@ -1,6 +1,7 @@
 #include "panes/ObjectRelease.h"
 
 #include "mainwindow/ProjectClosing.h"
+#include "platform/dao/DBEngine.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
@@ -18,8 +19,13 @@
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace panes {
 
@@ -85,29 +91,54 @@ struct ReleaseMark {
 
 }  // namespace
 
+QString ObjectRelease::FailedWriteMessage() {
+    // The store layer's reason for the write that failed (a full disk, a read-only file).
+    const auto& errors = dao::Engine().Errors();
+    return QStringLiteral("An error occured while releasing this object.") +
+           (errors.empty() ? QString() : QStringLiteral("\r\n") + errors.front().description());
+}
+
 QString ObjectRelease::BackupCode(const QString& sCode, int lId, const QString& sName) {
-    QString folder;
-    if (const auto& project = GlobalRoutines::objProject()) folder = project->ProjectFolder();
-    // A name that is no file name still gives a file in the project folder.
+    QString projectFolder;
+    if (const auto& project = GlobalRoutines::objProject()) projectFolder = project->ProjectFolder();
+    // A name that is no file name still gives a file.
     QString name = sName;
     for (QChar& c : name)
         if (c < QChar(32) || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
-    const QString base = folder + QString::number(lId) + QLatin1Char('-') + name;
-    QString path = base + QStringLiteral(".txt");
-    // An earlier copy is never replaced.
-    for (int n = 2; QFileInfo::exists(path); ++n) path = base + QStringLiteral(" (") + QString::number(n) + QStringLiteral(").txt");
-    QFile file(path);
     const QByteArray bytes = sCode.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.close();
-        warn(QStringLiteral("A copy of the code could not be written to: ") + path + QStringLiteral("\r\n") + reason);
-        return {};
+    // The project folder first; where it takes no file (full, read-only) the user's temporary
+    // folder, then the home folder. A copy that could not be written whole is removed.
+    QStringList folders{projectFolder};
+    for (const QString& other : {QDir::tempPath(), QDir::homePath()}) {
+        const QString withSeparator = other.endsWith(QLatin1Char('/')) ? other : other + QLatin1Char('/');
+        if (!other.isEmpty() && !folders.contains(withSeparator)) folders << withSeparator;
     }
-    file.close();
-    platform::ui::MsgBox(QStringLiteral("A copy of the code can be found in: ") + QFileInfo(path).absoluteFilePath(),
-                         platform::ui::mb::Information, kTitle);
-    return path;
+    QStringList failures;
+    for (const QString& folder : folders) {
+        const QString base = folder + QString::number(lId) + QLatin1Char('-') + name;
+        QString path = base + QStringLiteral(".txt");
+        // An earlier copy is never replaced.
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = base + QStringLiteral(" (") + QString::number(n) + QStringLiteral(").txt");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            failures << path + QStringLiteral(": ") + file.errorString();
+            continue;
+        }
+        const bool whole = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+        file.close();
+        if (!whole) {
+            QFile::remove(path);
+            failures << path + QStringLiteral(": ") + reason;
+            continue;
+        }
+        platform::ui::MsgBox(QStringLiteral("A copy of the code can be found in: ") + QFileInfo(path).absoluteFilePath(),
+                             platform::ui::mb::Information, kTitle);
+        return path;
+    }
+    warn(QStringLiteral("A copy of the code could not be written to: ") + failures.join(QStringLiteral("\r\n")));
+    return {};
 }
 
 bool ObjectRelease::ReleaseCurrentObject(bool bKeepOpen, bool bSaveIn, bool* bSaveOut) {
@@ -345,7 +376,7 @@ bool ObjectRelease::failed(int lockResult, dao::Recordset& rs, bool resource, bo
             backupNow();
             break;
         case LockRetryFailed:
-            warn(QStringLiteral("An error occured while releasing this object."));
+            warn(FailedWriteMessage());
             backupNow();
             break;
         default:

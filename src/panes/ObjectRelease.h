@@ -19,6 +19,8 @@ public:
     // Writes the code to a new file beside the project file and says where; the path, or ""
     // when it could not be written (that is said too).
     static QString BackupCode(const QString& sCode, int lId, const QString& sName);
+    // The message of a release whose write failed, with the store layer's reason.
+    static QString FailedWriteMessage();
 
     void FileReleaseCurrent();
     void FileReleaseWithoutSave();

@@ -102,7 +102,7 @@ bool sizeCheck(IPaneHost& host, ObjectInUse& inUse, ObjectRelease& release, dao:
     if (SeekExistingRecord(rs, id, false)) FreeOwnLock(rs);
     inUse.LockResourceInput();
     switch (result) {
-        case LockRetryFailed: warn(QStringLiteral("An error occured while releasing this object.")); break;
+        case LockRetryFailed: warn(ObjectRelease::FailedWriteMessage()); break;
         case LockRetryDeletedOrChanged:
             warn(QStringLiteral("This object was deleted by another process."));
             host.ClickSelectedNode();

@@ -12,9 +12,15 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineTemplates.h"
 
+#include "DaoProjectFile.h"
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 using lvtest::ProjectFixture;
 
@@ -214,6 +220,69 @@ TEST_F(Backups, AnUnusableBackupFolderWarnsAndFallsBackToTheDefault) {
     GlobalRoutines::objProject()->setBackupFolder(home.path() + "/plain/backups/");
     seam->expectMessage("The backup folder \r\n" + home.path() + "/plain/backups\r\n cannot be used.");
     EXPECT_EQ(MiscInterfaceFunctions::GetBackupFolder(true), home.path() + "/Sites/Backup");
+}
+
+// Opens the fixture's project as the global project object, as the program has it open.
+void openGlobalProject(const QString& path) {
+    GlobalRoutines::objProject() = std::make_shared<lvengine::EngineProject>();
+    GlobalRoutines::objProject()->OpenProject(vellumkit::VellumFileName(path));
+}
+
+QStringList backupsIn(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("Backup of HelloWorld, *.lmd")}, QDir::Files, QDir::Name);
+}
+
+TEST_F(Backups, ABackupIsNoMoreReadableThanTheProjectFile) {
+    lvtest::ScopedInteraction seam;
+    for (const QFile::Permissions mode :
+         {QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup}) {
+        ASSERT_TRUE(QFile::setPermissions(project, mode));
+        openGlobalProject(project);
+        const QString folder = home.path() + "/Sites/Backup";
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(MiscInterfaceFunctions::BackupProject(false));
+        const QStringList made = backupsIn(folder);
+        ASSERT_EQ(made.size(), 1);
+        // Owner, group and others: the bits of the user running the tests follow the owner.
+        EXPECT_EQ(QFile::permissions(folder + "/" + made[0]) & 0x7077, mode & 0x7077) << int(mode);
+        GlobalRoutines::objProject()->CloseProject();
+    }
+}
+
+TEST_F(Backups, ACopyOfADamagedProjectPushesNoGoodBackupOut) {
+    lvtest::ScopedInteraction seam;
+    const QString folder = home.path() + "/Sites/Backup";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int day = 1; day <= 10; ++day)
+        ASSERT_TRUE(QFile::copy(project, folder + "/" + MiscInterfaceFunctions::BackupFileName(
+                                                          "HelloWorld", QDateTime(QDate(2026, 1, day), QTime(9, 0)))));
+    ASSERT_TRUE(lvtest::DaoProjectFile::OverwritePageOf(project, QStringLiteral("PublishLog.IndexId")));
+    openGlobalProject(project);
+    seam->expectMessage("The project database is damaged (", platform::ui::OK);
+    EXPECT_TRUE(MiscInterfaceFunctions::BackupProject(false));
+    EXPECT_EQ(backupsIn(folder).size(), 11);
+    EXPECT_EQ(seam->messages()[0].style & 0xf0, platform::ui::mb::Exclamation);
+}
+
+TEST_F(Backups, ABackupOnAFullDiskSaysSoAndNamesTheCopy) {
+    lvtest::ScopedInteraction seam;
+    openGlobalProject(project);
+    const QString folder = home.path() + "/Sites/Backup";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Files of this process end at 10,000 bytes, as on a disk that fills up: the copy is larger.
+    ASSERT_GT(QFileInfo(project).size(), 20000);
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 10000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    seam->expectMessage("A backup could not be created: Not enough space on disk.\r\n" + folder + "/Backup of HelloWorld, ");
+    const bool made = MiscInterfaceFunctions::BackupProject(false);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());  // nothing half-written is left
 }
 
 using SaveAs = ProjectFixture;

@@ -4,6 +4,11 @@
 #include "platform/engine/EngineTemplates.h"
 #include "store/ObjectFileRows.h"
 
+#include <QFile>
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 class ObjectLocking : public lvtest::LockingFixture {
@@ -209,6 +214,36 @@ TEST_F(ObjectLocking, BackupsNeverReplaceAnEarlierOneAndStayInTheProjectFolder) 
         EXPECT_EQ(ui->take(), "A copy of the code can be found in: " + dir.filePath(c.file));
         EXPECT_EQ(backupText(c.file), QStringLiteral("code of ") + c.name);
     }
+}
+
+TEST_F(ObjectLocking, ACopyGoesWhereThereIsRoomAndNoPartOfOneIsLeft) {
+    // The project folder has gone (a drive that dropped out): the user's temporary folder.
+    const QString folder = dir.path(), moved = dir.path() + "-moved";
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    const QString path = panes::ObjectRelease::BackupCode(QStringLiteral("typed code"), 7, QStringLiteral("Home"));
+    ASSERT_TRUE(QDir().rename(moved, folder));
+    const QString expected = QDir::tempPath() + "/7-Home.txt";
+    EXPECT_EQ(path, expected);
+    EXPECT_EQ(ui->take(), "A copy of the code can be found in: " + expected);
+    EXPECT_EQ(bytesOf(expected), "typed code");
+    QFile::remove(expected);
+
+    // No folder takes the copy whole (the disk is full): each is named, none keeps a part.
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString none = panes::ObjectRelease::BackupCode(QString(5000, QLatin1Char('x')), 8, QStringLiteral("Big"));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(none, QString());
+    const QString said = ui->take();
+    EXPECT_TRUE(said.startsWith("A copy of the code could not be written to: " + dir.filePath("8-Big.txt"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::tempPath() + "/8-Big.txt"));
+    for (const QString& place : {dir.path(), QDir::tempPath(), QDir::homePath()})
+        EXPECT_EQ(QDir(place).entryList({"8-Big*"}, QDir::Files), QStringList()) << place.toStdString();
 }
 
 TEST_F(ObjectLocking, ReleaseCurrentClearsAnotherRunsLockAfterItsQuestion) {

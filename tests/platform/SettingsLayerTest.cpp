@@ -1,4 +1,5 @@
 #include "support/ErrorOf.h"
+#include "PeerProcess.h"
 #include "platform/settings/MachineConfig.h"
 #include "platform/settings/SettingsBatch.h"
 #include "platform/settings/SettingsStore.h"
@@ -121,6 +122,25 @@ TEST(SettingsStore, WriteFailuresRaise75) {
                   batch.Commit();
               }),
               75);
+}
+
+TEST(SettingsStore, ALockLeftByAKilledWriteGoesAtTheFirstUseAndALiveOneStays) {
+    lvtest::TempHome home;
+    writeFile(home.path() + "/peer.db", QByteArray());
+    // Another run holds the lock beside its settings file as a settings write does; it dies
+    // in the write, or it is still writing. Each file is looked at on its first use in a run.
+    for (const bool killed : {true, false}) {
+        const QString app = killed ? QStringLiteral("Killed run") : QStringLiteral("Live run");
+        const QString lock = SettingsStore::FileOf(app) + ".lock";
+        writeFile(SettingsStore::FileOf(app), "[Settings]\nA=1\n");
+        lvtest::PeerProcess other(home.path() + "/peer.db");
+        other.send("lockfile " + lock);
+        ASSERT_EQ(other.answer().toStdString(), "ok 0");
+        ASSERT_TRUE(QFileInfo::exists(lock));
+        if (killed) other.kill();
+        EXPECT_EQ(SettingsStore::GetSetting(app, "Settings", "A"), "1");
+        EXPECT_EQ(QFileInfo::exists(lock), !killed) << app.toStdString();
+    }
 }
 
 TEST(SettingsBatch, DefersTheWriteAndKeepsWhatWasSetOnFailure) {

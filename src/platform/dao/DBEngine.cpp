@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dao {
@@ -63,6 +65,19 @@ sqlite3* openPlain(const QString& path, int flags) {
     sqlite3_extended_result_codes(db, 1);
     NoCaseCollation::registerOn(db);
     return db;
+}
+
+// Makes an empty file with the permission bits of another (its owner's read and write at
+// least), before anything is written into it.
+bool createWithModeOf(const QString& model, const QString& path) {
+    struct stat st {};
+    const mode_t mode = ::stat(QFile::encodeName(model).constData(), &st) == 0 ? (st.st_mode & 07777) | S_IRUSR | S_IWUSR
+                                                                                : mode_t(0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return ok;
 }
 
 QString pragmaText(sqlite3* db, const char* sql) {
@@ -235,6 +250,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     const QString temporary = temporaryName(dst);
     QFile::remove(temporary);
     const auto cleanup = qScopeGuard([&] { QFile::remove(temporary); });
+    if (!createWithModeOf(src, temporary)) DaoError::raise(3051, kSource, temporary);
     {
         Statement vacuum(*connection, QStringLiteral("VACUUM INTO ?"), kSource, 3045, src);
         vacuum.bind(1, temporary);
@@ -254,6 +270,43 @@ void DBEngine::RepairDatabase(const QString& path) {
     auto connection = guard && guard->holdsDatabase() ? guard->m_database : Connection::open(clean, nullptr, false, false, !guard);
     Statement check(*connection, QStringLiteral("PRAGMA integrity_check"), kSource, 3197, clean);
     if (!check.step() || check.value(0).toString() != QLatin1String("ok")) DaoError::raise(3049, kSource, clean);
+}
+
+QStringList DBEngine::QuickCheck(const QString& path, int milliseconds) {
+    sqlite3* db = openPlain(cleanPath(path), SQLITE_OPEN_READONLY);
+    if (!db) return {};
+    const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
+    sqlite3_busy_timeout(db, m_lockDelay);
+    // The check is cut short on a large file: a partial answer finds nothing.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = milliseconds;
+    struct Budget {
+        QElapsedTimer* clock;
+        qint64 limit;
+    } budget{&clock, limit};
+    sqlite3_progress_handler(
+        db, 10000, [](void* p) { auto* b = static_cast<Budget*>(p); return b->clock->elapsed() > b->limit ? 1 : 0; },
+        &budget);
+    QStringList problems;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(5)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    switch (rc & 0xff) {
+    case SQLITE_DONE:
+        break;
+    case SQLITE_CORRUPT:
+        problems = QStringList{QString::fromUtf8(sqlite3_errstr(rc))};
+        break;
+    default:
+        // Interrupted, busy, or not a database at all: the opening itself tells what is wrong.
+        return {};
+    }
+    if (problems == QStringList{QStringLiteral("ok")}) return {};
+    return problems;
 }
 
 bool DBEngine::CopyDatabase(const QString& source, const QString& destination) {
@@ -282,6 +335,8 @@ bool DBEngine::CopyDatabase(const QString& source, const QString& destination) {
             connection->exec(QStringLiteral("BEGIN"), kSource, 3197);
             connection->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"), kSource, 3197);
         }
+        // The copy is never more readable than the file: it is made with the file's mode.
+        if (!createWithModeOf(src, temporary)) DaoError::raise(3051, kSource, temporary);
         sqlite3* target = openPlain(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!target) DaoError::raise(3051, kSource, temporary);
         auto closeTarget = qScopeGuard([target] { sqlite3_close_v2(target); });

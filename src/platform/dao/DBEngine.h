@@ -5,6 +5,7 @@
 #include "platform/ui/Error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     void CompactDatabase(const QString& source, const QString& destination, const QString& locale = QString(),
                          int options = 0, const QString& sourceLocale = QString());
     void RepairDatabase(const QString& path);
+    // What SQLite's quick check finds wrong in a file (at most a few lines; empty when it
+    // finds nothing, or when the check runs out of its time on a large file). Read-only,
+    // through SQLite; a file SQLite cannot read as a database gives its reason.
+    QStringList QuickCheck(const QString& path, int milliseconds);
     bool CopyDatabase(const QString& source, const QString& destination);
 
     // The exclusive side lock of a file, held while the guard lives; copy, compaction and

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <cerrno>
+
 namespace dao {
 
 namespace {
@@ -136,6 +138,24 @@ int DaoError::numberForSqlite(sqlite3* db, int rc, int busyNumber, const QString
         if (detail->isEmpty() && db) *detail = QString::fromUtf8(sqlite3_db_filename(db, "main"));
         return 3049;
     case SQLITE_CANTOPEN:
+        // Inside a statement the file is open already: what SQLite could not open is its
+        // journal or a temporary file, and the system's reason tells which answer is true.
+        if (db) {
+            switch (sqlite3_system_errno(db)) {
+            case ENOENT:
+                *detail = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+                return 3024;
+            case EACCES:
+            case EPERM:
+            case EROFS:
+                return 3027;
+            case ENOSPC:
+            case EDQUOT:
+                return 3026;
+            default:
+                return 3043;
+            }
+        }
         return 3024;
     case SQLITE_PERM:
         return 3051;

@@ -200,6 +200,7 @@ void EngineProject::CreateProject(const vellumkit::VellumFileName& file, const E
 
 void EngineProject::OpenProject(const vellumkit::VellumFileName& file, QString* error, bool allowUpgrade) {
     if (m_db) CloseProject();
+    m_readOnlyAsked = false;
     try {
         openFile(file.FullPath(), allowUpgrade);
     } catch (const platform::Error& e) {
@@ -210,6 +211,7 @@ void EngineProject::OpenProject(const vellumkit::VellumFileName& file, QString* 
 
 void EngineProject::OpenProjectReadOnly(const vellumkit::VellumFileName& file, QString* error) {
     if (m_db) CloseProject();
+    m_readOnlyAsked = true;
     try {
         openFile(file.FullPath(), false, true);
     } catch (const platform::Error& e) {
@@ -249,8 +251,11 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade, bool readO
 
     const QString canonical = info.canonicalFilePath();
     try {
-        m_db = dao::Engine().OpenDatabase(canonical, false, readOnly);
-        m_readOnly = readOnly;
+        // A file or folder that cannot be written opens read-only rather than failing at the
+        // first write; SQLite may find it read-only too (a read-only mount).
+        const bool writable = !readOnly && vellumkit::VellumFileName(canonical).CanWrite();
+        m_db = dao::Engine().OpenDatabase(canonical, false, !writable);
+        m_readOnly = !writable || !m_db->Updatable();
         if (openHere) {
             dao::Statement id(m_db->connection(), QStringLiteral("PRAGMA application_id"), src("OpenProject"), 3197);
             if (!id.step() || id.int64(0) != ProjectSchema::kApplicationId) notAProject();
@@ -263,6 +268,8 @@ void EngineProject::openFile(const QString& given, bool allowUpgrade, bool readO
             err::raise(err::NewerVersion, src("OpenProject"), QStringLiteral("This project was made by a newer version of Lumivarde."));
         if (version < ProjectSchema::kVersion) {
             if (!allowUpgrade) cannotOpen(QStringLiteral("it was made by an older version and may not be upgraded here."));
+            if (m_readOnly)
+                cannotOpen(QStringLiteral("it was made by an older version and cannot be upgraded while it is read-only."));
             reading.reset();
             upgrade(canonical, version);
             reading.emplace(*m_db);
@@ -335,7 +342,7 @@ void EngineProject::Reopen() {
     closeCursors();
     if (m_db) m_db->Close();
     m_db.reset();
-    openFile(m_file.FullPath(), !m_readOnly, m_readOnly);
+    openFile(m_file.FullPath(), !m_readOnlyAsked, m_readOnlyAsked);
 }
 
 void EngineProject::ReloadSettings() {
@@ -593,6 +600,7 @@ bool EngineProject::ReadUserState(const QString& user, QString* profile, QString
 
 void EngineProject::AddUser(const QString& user, const QString& text) {
     requireOpen("AddUser");
+    if (m_readOnly) return;
     if (ReadUserState(user, nullptr, nullptr)) return;
     execute(*m_db, QStringLiteral("INSERT INTO UserState (User, Profile, LastKey, Extra, LastSeen) VALUES (?, ?, '', ?, ?)"),
             {user, CurrentProfile(), text, QDateTime::currentDateTime().toString(kDateFormat)});
@@ -600,6 +608,8 @@ void EngineProject::AddUser(const QString& user, const QString& text) {
 
 bool EngineProject::StoreUserState(const QString& user, const QString& previousUser, const QString& key) {
     requireOpen("StoreUserState");
+    // A read-only project keeps the state it had.
+    if (m_readOnly) return false;
     const QString now = QDateTime::currentDateTime().toString(kDateFormat);
     inTransaction([&] {
         if (!previousUser.isEmpty() && previousUser.compare(user, Qt::CaseInsensitive) != 0 &&

@@ -36,13 +36,16 @@ public:
     void OpenProject(const vellumkit::VellumFileName& file, QString* error = nullptr, bool allowUpgrade = true);
     // Opens the file for reading only, as a wizard reads another project: never upgraded (an
     // older layout is refused), nothing written, another run's locks left alone.
+    // A file or folder that cannot be written opens read-only by either: every write is
+    // refused (3027), the user's state is not stored. Reopen opens it as it was opened.
     void OpenProjectReadOnly(const vellumkit::VellumFileName& file, QString* error = nullptr);
-    bool ReadOnly() const { return m_readOnly; }
     // Closes the connection; every cursor handed out is closed (3420), settings stay in memory.
     void CloseProject();
     // Opens the same file again; cursors are made anew on first use.
     void Reopen();
     bool IsOpen() const { return m_db != nullptr; }
+    // Open read-only, by request or because the file or its folder cannot be written.
+    bool IsReadOnly() const { return m_db && m_readOnly; }
     // Reads settings, hot keys, macros, profiles and identifiers again; the current
     // profile becomes the stored one.
     void ReloadSettings();
@@ -197,6 +200,7 @@ private:
     std::map<QString, std::shared_ptr<dao::Recordset>> m_cursors;
     std::map<QString, QByteArray> m_replacedCode;
     QWidget* m_owner = nullptr;
+    bool m_readOnlyAsked = false;
     bool m_readOnly = false;
 
     QString m_tagStart = QStringLiteral("{{");

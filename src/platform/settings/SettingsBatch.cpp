@@ -15,7 +15,7 @@ SettingsBatch*& innermost() {
 }  // namespace
 
 SettingsBatch::SettingsBatch(const QString& app)
-    : m_app(app), m_settings(std::make_unique<QSettings>(SettingsStore::FileOf(app), QSettings::IniFormat)),
+    : m_app(app), m_settings(SettingsStore::Open(app)),
       m_outer(innermost()) {
     innermost() = this;
 }

@@ -4,6 +4,8 @@
 #include "platform/system/Paths.h"
 #include "platform/ui/Error.h"
 
+#include <QLockFile>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <memory>
@@ -33,11 +35,26 @@ QString valueText(const QVariant& v) {
     return v.toString();
 }
 
-std::unique_ptr<QSettings> openStore(const QString& app) {
-    return std::make_unique<QSettings>(SettingsStore::FileOf(app), QSettings::IniFormat);
+// A run killed while it wrote the file leaves the lock beside it, naming a process that is
+// gone: the first use of the file in this run takes such a lock and lets it go, which
+// removes it. A lock of a run still writing is left alone.
+void removeStaleLock(const QString& file) {
+    static QSet<QString> checked;
+    if (checked.contains(file)) return;
+    checked.insert(file);
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (lock.tryLock(0)) lock.unlock();
 }
 
+std::unique_ptr<QSettings> openStore(const QString& app) { return SettingsStore::Open(app); }
+
 }  // namespace
+
+std::unique_ptr<QSettings> SettingsStore::Open(const QString& app) {
+    const QString file = FileOf(app);
+    removeStaleLock(file);
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
 
 QString SettingsStore::FileOf(const QString& app) {
     return Paths::UserConfigFolder() + QLatin1Char('/') + app + QStringLiteral(".ini");

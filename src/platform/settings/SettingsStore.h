@@ -4,6 +4,10 @@
 // a stored key keeps its spelling, a new one is written as given.
 #include <QString>
 
+#include <memory>
+
+class QSettings;
+
 namespace platform::settings {
 
 class SettingsStore {
@@ -15,6 +19,9 @@ public:
     static void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
     // The file that holds an application's settings.
     static QString FileOf(const QString& app);
+    // The settings object of the file; the first use in a run removes a lock that a run
+    // killed while writing the file left beside it.
+    static std::unique_ptr<QSettings> Open(const QString& app);
 };
 
 }  // namespace platform::settings

@@ -6,6 +6,8 @@
 //                       with a pause of 2 ms between commits as a user's writes have;
 //                       "ack <i>" after each commit, then "ok <n>" or the first error
 //   busy <ms>           a plain connection waits that long for a lock, as programs set it; "ok 0"
+//   lockfile <path>     takes the lock file beside a settings file as a settings write takes
+//                       it, and keeps it until the process ends; "ok 0" or "error 0 ..."
 //   quit                ends the process
 // With "--program" before the file, the file is opened as the program opens it (the data
 // layer with its side lock); else as a plain SQLite connection, which takes no side lock.
@@ -14,6 +16,8 @@
 #include "platform/dao/NoCaseCollation.h"
 
 #include <sqlite3.h>
+
+#include <QLockFile>
 
 #include <chrono>
 #include <cstdio>
@@ -96,7 +100,14 @@ int main(int argc, char** argv) {
         if (line == "quit") break;
         int changed = 0;
         std::string message;
-        if (line.rfind("busy ", 0) == 0 && plain) {
+        if (line.rfind("lockfile ", 0) == 0) {
+            static std::unique_ptr<QLockFile> held;
+            held = std::make_unique<QLockFile>(QString::fromStdString(line.substr(9)));
+            if (held->tryLock(0))
+                std::printf("ok 0\n");
+            else
+                std::printf("error 0 the lock is taken\n");
+        } else if (line.rfind("busy ", 0) == 0 && plain) {
             sqlite3_busy_timeout(plain, std::stoi(line.substr(5)));
             std::printf("ok 0\n");
         } else if (line.rfind("sql ", 0) == 0) {

@@ -4,7 +4,10 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Workspace.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 namespace lvtest {
 
@@ -95,6 +98,28 @@ QVariant DaoProjectFile::stored(const QString& table, int id, const QString& fie
     const QVariant v = rs->Eof() ? QVariant(QStringLiteral("<no row>")) : rs->Fields(0).Value();
     rs->Close();
     return v;
+}
+
+bool DaoProjectFile::OverwritePageOf(const QString& path, const QString& name) {
+    sqlite3* db = nullptr;
+    qint64 page = 0, pageSize = 0;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = ?",
+                               -1, &stmt, nullptr) == SQLITE_OK) {
+            const QByteArray utf8 = name.toUtf8();
+            sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                page = sqlite3_column_int64(stmt, 0);
+                pageSize = sqlite3_column_int64(stmt, 1);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+    QFile file(path);
+    if (page < 2 || pageSize <= 0 || !file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * pageSize)) return false;
+    return file.write(QByteArray(int(pageSize), char(0xab))) == pageSize;
 }
 
 }  // namespace lvtest

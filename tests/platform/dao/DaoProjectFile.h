@@ -29,6 +29,9 @@ public:
     QVariant stored(const QString& table, int id, const QString& field);
 
     static void createProjectTables(dao::Database& db);
+    // Damages a file as a failing disk does: the first page of the named table or index is
+    // overwritten with bytes of no meaning. False when the name or the file is not found.
+    static bool OverwritePageOf(const QString& path, const QString& name);
 
 private:
     QTemporaryDir m_dir;
