@@ -41,14 +41,21 @@ function(lv_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()
 
-# lv_fuzz(<name> SOURCES ... LIBS ...): a libFuzzer target under fuzz/ (clang only).
+# lv_fuzz(<name> SOURCES ... LIBS ... [SEEDS <folder>]): a libFuzzer target under fuzz/ (clang
+# only); its seeds are the folder "seeds" beside its source unless a folder made at build time
+# is given.
 function(lv_fuzz name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  # Known to fuzz/CMakeLists.txt: the target and the seeds beside its source, when there are any.
-  set_property(GLOBAL APPEND PROPERTY LV_FUZZ_TARGETS "${name}=${CMAKE_CURRENT_SOURCE_DIR}/seeds")
+  # Known to fuzz/CMakeLists.txt: the target and its seeds, when there are any.
+  if(ARG_SEEDS)
+    set(seeds ${ARG_SEEDS})
+  else()
+    set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LV_FUZZ_TARGETS "${name}=${seeds}")
 endfunction()

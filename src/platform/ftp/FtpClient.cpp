@@ -324,8 +324,12 @@ QStringList FtpClient::List(const QString& path) {
         throw;
     }
     m_blocking = blocking;
+    return ListingNames(m_fileData);
+}
+
+QStringList FtpClient::ListingNames(const QByteArray& listing) {
     QStringList names;
-    for (const QString& line : QString::fromUtf8(m_fileData).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts)) {
         const QString name = line.trimmed();
         if (!name.isEmpty()) names << name;
     }

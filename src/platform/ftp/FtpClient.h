@@ -85,6 +85,9 @@ public:
     void DeleteFile(const QString& remote);
     // The names in a folder (NLST); always completes inside the call.
     QStringList List(const QString& path);
+    // The names of a server's NLST answer: one per line, without surrounding blanks and
+    // line ends; empty lines give none.
+    static QStringList ListingNames(const QByteArray& listing);
     // Ends the operation in progress at once, without Completed; its connection is closed
     // (an upload ended so leaves what the server received so far).
     void Abort();
