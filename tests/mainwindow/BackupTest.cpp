@@ -13,14 +13,12 @@
 #include "platform/engine/EngineTemplates.h"
 
 #include "DaoProjectFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
 #include <functional>
-
-#include <sys/resource.h>
 
 using lvtest::ProjectFixture;
 
@@ -271,16 +269,13 @@ TEST_F(Backups, ABackupOnAFullDiskSaysSoAndNamesTheCopy) {
     ASSERT_TRUE(QDir().mkpath(folder));
     // Files of this process end at 10,000 bytes, as on a disk that fills up: the copy is larger.
     ASSERT_GT(QFileInfo(project).size(), 20000);
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 10000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     seam->expectMessage("A backup could not be created: Not enough space on disk.\r\n" + folder + "/Backup of HelloWorld, ");
-    const bool made = MiscInterfaceFunctions::BackupProject(false);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldSignal);
+    bool made = true;
+    {
+        const lvtest::FileSizeLimit full(10000);
+        ASSERT_TRUE(full.set());
+        made = MiscInterfaceFunctions::BackupProject(false);
+    }
     EXPECT_FALSE(made);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());  // nothing half-written is left
 }

@@ -4,10 +4,9 @@
 #include "platform/engine/EngineTemplates.h"
 #include "store/ObjectFileRows.h"
 
-#include <QFile>
-#include <csignal>
+#include "support/FileSizeLimit.h"
 
-#include <sys/resource.h>
+#include <QFile>
 
 namespace {
 
@@ -229,15 +228,12 @@ TEST_F(ObjectLocking, ACopyGoesWhereThereIsRoomAndNoPartOfOneIsLeft) {
     QFile::remove(expected);
 
     // No folder takes the copy whole (the disk is full): each is named, none keeps a part.
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString none = panes::ObjectRelease::BackupCode(QString(5000, QLatin1Char('x')), 8, QStringLiteral("Big"));
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldSignal);
+    QString none = QStringLiteral("not tried");
+    {
+        const lvtest::FileSizeLimit full(1000);
+        ASSERT_TRUE(full.set());
+        none = panes::ObjectRelease::BackupCode(QString(5000, QLatin1Char('x')), 8, QStringLiteral("Big"));
+    }
     EXPECT_EQ(none, QString());
     const QString said = ui->take();
     EXPECT_TRUE(said.startsWith("A copy of the code could not be written to: " + dir.filePath("8-Big.txt"))) << said.toStdString();
