@@ -60,6 +60,11 @@ public:
                                      const QString& /*sFolderKey*/, bool /*bEdit*/, bool /*bSelect*/) {
         return 0;
     }
+
+    // Reloads the open project into the window (tree, panes), and refills the publish-profile
+    // box with the open project's profiles, the current one chosen.
+    virtual void EditRefresh() {}
+    virtual void FillProfiles() {}
 };
 
 }  // namespace projectwizards

@@ -5,10 +5,13 @@
 #include "projectwizards/frmWizardNewProject.h"
 #include "projectwizards/frmWizardScript.h"
 #include "projectwizards/frmSynchronizeObjects.h"
+#include "projectwizards/frmWizardImport.h"
 
 namespace projectwizards {
 
 void ProjectWizards::ShowSynchronizeObjects() { frmSynchronizeObjects::Show(m_host); }
+
+QString ProjectWizards::StartImport() { return frmWizardImport::Start(m_host); }
 
 void ProjectWizards::ShowRenamedObjects(const QString& sList) { frmRenamedObjects::Start(m_host, sList); }
 

@@ -13,10 +13,12 @@ public:
 
     QStringList ServedKeys() const override {
         return {QStringLiteral("mnuProjectSynchronize"), QStringLiteral("mnuWizardFrameset"),
-                QStringLiteral("mnuFileNewProject"), QStringLiteral("mnuWizardPublicationScript")};
+                QStringLiteral("mnuFileNewProject"), QStringLiteral("mnuWizardPublicationScript"),
+                QStringLiteral("mnuFileImport")};
     }
     QString MakeNewProject(bool bModal) override;
     void ShowSynchronizeObjects() override;
+    QString StartImport() override;
     void ShowRenamedObjects(const QString& sList) override;
     void UnloadRenamedObjects() override;
     void ShowFramesetWizard() override;

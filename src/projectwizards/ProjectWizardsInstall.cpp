@@ -1,6 +1,8 @@
 #include "projectwizards/ProjectWizardsInstall.h"
 
 #include "mainwindow/IProjectTree.h"
+#include "mainwindow/IPublishing.h"
+#include "mainwindow/frmNewExistingRecent.h"
 #include "mainwindow/IReferenceUpdates.h"
 #include "mainwindow/ISyntaxModule.h"
 #include "mainwindow/frmGetPath.h"
@@ -85,6 +87,10 @@ public:
     QString ApplyHTMLKeywordCase(const QString& sMarkup) override {
         const mainwindow::ISyntaxModule* syntax = w.syntaxModuleSeam();
         return syntax ? syntax->ApplyHTMLKeywordCase(sMarkup) : sMarkup;
+    }
+    void EditRefresh() override { w.EditRefresh(); }
+    void FillProfiles() override {
+        if (mainwindow::IPublishing* publishing = w.publishingSeam()) publishing->FillProfiles();
     }
 
 private:

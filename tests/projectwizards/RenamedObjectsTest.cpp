@@ -35,6 +35,8 @@ public:
     bool RelationshipsServed() override { return served; }
     void ViewRelationships() override { clicks << "relationships"; }
     QWidget* MainWindow() override { return &main; }
+    void EditRefresh() override {}
+    void FillProfiles() override {}
 
     commoncontrols::ImageList images;
     QMap<QString, QString> nodes{{"cId=17", "component"}, {"tId=4", "template"}, {"tId=5", "script"},

@@ -48,6 +48,8 @@ public:
     bool RelationshipsServed() override { return false; }
     void ViewRelationships() override {}
     QWidget* MainWindow() override { return nullptr; }
+    void EditRefresh() override {}
+    void FillProfiles() override {}
     commoncontrols::ImageList images;
 };
 
