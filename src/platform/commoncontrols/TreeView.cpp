@@ -688,6 +688,10 @@ Node* TreeView::nodeOf(const QModelIndex& index) const { return index.isValid() 
 
 void TreeView::nodeChanged(Node* node) {
     if (m_suspended) return;
+    // A node inside a closed branch is not on screen, and the view reads it afresh when the
+    // branch opens: telling it now would only make it look the node up among the rows shown.
+    for (const Node* p = node->m_parent; p; p = p->m_parent)
+        if (!p->m_expanded) return;
     QModelIndex i = indexOf(node);
     emit m_model->dataChanged(i, i);
 }
