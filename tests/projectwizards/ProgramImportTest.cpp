@@ -57,15 +57,8 @@ protected:
         lvtest::AddRow(p.Templates(), {{"Name", "Keep"}, {"FolderId", 0}, {"Type", 0}, {"Code", "<p>kept</p>"}});
         p.CloseProject();
     }
-    static QPushButton* button(wizardframe::Wizard* wizard, const char* name) {
-        return wizard->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
-    static void press(wizardframe::Wizard* wizard, const char* name) {
-        QPushButton* b = button(wizard, name);
-        ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    static QPushButton* button(wizardframe::Wizard* wizard, const char* name) { return lvtest::ButtonNamed(*wizard, name); }
+    static void press(wizardframe::Wizard* wizard, const char* name) { lvtest::PressButton(*wizard, name); }
     // "name@folder" of every row, in id order.
     QStringList rows(frmMain& w, const char* table, const char* folders) {
         QStringList out;

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
@@ -133,6 +134,18 @@ inline bool DragWithLeftButton(QWidget& source, QPoint from, QWidget& target, QP
     release();
     delete drag.data();
     return dropped;
+}
+
+// The push button of that object name inside the widget (a wizard's "butNext"), null when
+// there is none; PressButton clicks it, failing the test when it is missing or disabled.
+inline QPushButton* ButtonNamed(QWidget& parent, const char* name) {
+    return parent.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+inline void PressButton(QWidget& parent, const char* name) {
+    QPushButton* b = ButtonNamed(parent, name);
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isEnabled()) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // Opens the menu bar's menu by its tool key and clicks the entry of that key, as the user does
