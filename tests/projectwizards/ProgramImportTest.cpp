@@ -3,6 +3,7 @@
 // template ticked in the picker with its related items, the clash answered, the renamed
 // objects listed beside the window, and the project file holding the imported objects under
 // "Import" with everything it had before.
+#include "PeerProcess.h"
 #include "mainwindow/ProgramFixture.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
@@ -307,4 +308,43 @@ TEST_F(ProgramImport, FoldersOfPagesAndPicturesBecomeTemplatesAndResourcesInThei
     // And the tree the user sees shows them after the refresh.
     EXPECT_NE(lvtest::treeKeyOf(*w, "tId=", "item"), QString());
     EXPECT_NE(lvtest::treeKeyOf(*w, "pId=", "dot"), QString());
+}
+
+TEST_F(ProgramImport, ADocumentRefusedUnderAnotherRunsLockEndsTheRunOnTheProgressPage) {
+    lvtest::ScopedInteraction seam;
+    const QString disk = home.path() + "/Disk";
+    QDir().mkpath(disk);
+    for (const char* name : {"a.html", "b.html"}) {
+        QFile f(disk + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<p>page</p>");
+    }
+    frmMain* w = start(target);
+    ASSERT_NE(w, nullptr);
+    objApplicationSettings->setLastFileDialogDir(disk);
+    lvtest::PeerProcess peer(target);
+
+    seam->expectModal("frmWizardImport", [&](platform::ui::Form& f) {
+        auto& d = static_cast<frmWizardImport&>(f);
+        d.show();
+        QTest::mouseClick(d.optDocuments, Qt::LeftButton, {}, QPoint(6, d.optDocuments->height() / 2));
+        press(d.Wizard1, "butNext");
+        pickInList(*d.ptDocs, {"a.html", "b.html"});
+        press(d.Wizard1, "butNext");
+        ASSERT_TRUE(lvtest::ClickNode(*d.tvwTemplateFolders, "templates"));
+        // Another run holds the project file's write lock while the road writes.
+        ASSERT_EQ(peer.sql("BEGIN IMMEDIATE").left(2), "ok");
+        press(d.Wizard1, "butFinish");
+        ASSERT_EQ(peer.sql("ROLLBACK").left(2), "ok");
+        // The run stopped where it was: the progress page, with no way back; the close box is
+        // the way out.
+        EXPECT_EQ(d.Wizard1->CurrentPage(), "page9");
+        EXPECT_FALSE(button(d.Wizard1, "butCancel")->isEnabled());
+        EXPECT_FALSE(button(d.Wizard1, "butPrevious")->isEnabled());
+        d.close();
+    });
+    seam->expectMessage("This object cannot be changed because it is locked by another process.");
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuFile", "mnuFileImport").toStdString(), "");
+    EXPECT_EQ(seam->pending(), "");
+    EXPECT_EQ(rows(*w, "Templates", "TemplateFolders"), (QStringList{"Home@", "Keep@"}));
 }
