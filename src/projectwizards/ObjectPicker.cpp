@@ -15,6 +15,7 @@
 #include "platform/vellumkit/VellumUtility.h"
 #include "relations/ObjectRelations.h"
 #include "relations/Relations.h"
+#include "search/frmFindObject.h"
 #include "store/LookupLists.h"
 #include "store/ObjectContent.h"
 #include "store/modShared.h"
@@ -100,8 +101,9 @@ ObjectPicker::ObjectPicker(PickerKind kind, const PickerControls& controls, comm
     if (kind == PickerKind::PublicationScript) return;
     connect(tree, &TreeView::NodeClick, this, &ObjectPicker::onNodeClick);
     if (m_controls.butSearch) {
-        m_controls.butSearch->setEnabled(false);
         connect(m_controls.butSearch, &QPushButton::clicked, this, &ObjectPicker::onSearch);
+        // The Find Object dialog over the picker's tree, without tables.
+        m_find = [](TreeView& tree, bool bTables) { return search::frmFindObject::GetObject(tree, bTables); };
     }
     if (m_controls.butLaunchRepository)
         connect(m_controls.butLaunchRepository, &QPushButton::clicked, this, &ObjectPicker::onLaunch);

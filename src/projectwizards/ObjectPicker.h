@@ -111,7 +111,8 @@ public:
     std::vector<commoncontrols::Node*> CheckedNodes() const;
 
     // The search dialog over the tree (tables only with bTables): the key of the node the user
-    // goes to, "" when cancelled. Without it the Search button stays disabled.
+    // goes to, "" when cancelled. The Find Object dialog unless another is set; without one
+    // the Search button is disabled.
     using FindObject = std::function<QString(commoncontrols::TreeView& tree, bool bTables)>;
     void setFindObject(FindObject find);
 

@@ -260,7 +260,7 @@ TEST_F(ObjectPickerTest, AClickPreviewsTheCommentOrThePictureOfTheNode) {
 
 TEST_F(ObjectPickerTest, ASearchSelectsAndPreviewsTheNodeFoundWithoutCheckingIt) {
     open();
-    EXPECT_FALSE(controls.butSearch->isEnabled());
+    EXPECT_TRUE(controls.butSearch->isEnabled());
     QString answer = key("tId=", home);
     picker->setFindObject([&](commoncontrols::TreeView& t, bool bTables) {
         EXPECT_EQ(&t, &tree());

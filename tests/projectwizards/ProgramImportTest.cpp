@@ -19,6 +19,7 @@
 #include "projectwizards/frmImportOverwrite.h"
 #include "projectwizards/frmRenamedObjects.h"
 #include "projectwizards/frmWizardImport.h"
+#include "search/frmFindObject.h"
 #include "store/classApplicationSettings.h"
 #include "panes/TreeKeys.h"
 #include "support/AddRow.h"
@@ -27,6 +28,7 @@
 #include "wizardframe/Wizard.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTreeWidget>
@@ -111,6 +113,10 @@ TEST_F(ProgramImport, FileImportBringsHelloWorldsObjectsIntoTheProjectAndListsTh
         }
         ASSERT_FALSE(homeKey.isEmpty());
         ASSERT_FALSE(headerKey.isEmpty());
+        // Search... finds the component and shows it without ticking it.
+        QTest::mouseClick(d.picker.butSearch, Qt::LeftButton);
+        EXPECT_EQ(tree.SelectedItem(), tree.find(headerKey));
+        EXPECT_FALSE(tree.find(headerKey)->Checked());
         ASSERT_TRUE(lvtest::ClickNodeCheckBox(tree, homeKey));
         EXPECT_TRUE(tree.find(homeKey)->Checked());
         EXPECT_TRUE(tree.find(headerKey)->Checked());
@@ -122,6 +128,13 @@ TEST_F(ProgramImport, FileImportBringsHelloWorldsObjectsIntoTheProjectAndListsTh
         QTest::mouseClick(open, Qt::LeftButton);
     });
     seam->expectFile(QStringList{project});
+    seam->expectModal("frmFindObject", [&](platform::ui::Form& f) {
+        auto& find = static_cast<search::frmFindObject&>(f);
+        find.show();
+        QApplication::processEvents();
+        QTest::keyClicks(find.cmbSearch->lineEdit(), "PageHea");
+        QTest::mouseClick(find.butGoto, Qt::LeftButton);
+    });
     // Home is taken: the user renames it.
     seam->expectModal("frmImportOverwrite", [&](platform::ui::Form& f) {
         auto& q = static_cast<frmImportOverwrite&>(f);
