@@ -11,6 +11,7 @@
 #include "mainwindow/frmNewExistingRecent.h"
 #include "search/frmFindObject.h"
 #include "tree/ProjectTree.h"
+#include "tree/TreeHelpers.h"
 #include "platform/commoncontrols/TabControl.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "projectwizards/IWizardsHost.h"
@@ -47,7 +48,10 @@ public:
     }
     QWidget* MainWindow() override { return &w; }
     void AddTreeNode(const QString& sParentKey, const QString& sKey, const QString& sText, const QString& sImage) override {
-        if (w.tvwProject) w.tvwProject->Add(sParentKey, commoncontrols::tvwChild, sKey, sText, sImage);
+        if (!w.tvwProject) return;
+        w.tvwProject->Add(sParentKey, commoncontrols::tvwChild, sKey, sText, sImage);
+        // In its place among the others, as a node the tree adds itself.
+        tree::SortChildNodes(*w.tvwProject, w.tvwProject->find(sParentKey));
     }
     void AddTemplateScript(const QString& sName, const QString& sDescription, bool bTemplate, bool bServerScript,
                            std::int32_t lId) override {

@@ -26,6 +26,9 @@
 #include <QButtonGroup>
 #include <QPainter>
 
+// The layout pictures are compiled into the library that holds the wizard.
+static void initFramesetPictures() { Q_INIT_RESOURCE(framesetwizard); }
+
 namespace projectwizards {
 
 namespace mif = MiscInterfaceFunctions;
@@ -91,6 +94,7 @@ void paintBase(QWidget* box, bool takesText) {
 
 frmWizardFrameset::frmWizardFrameset(IWizardsHost& host)
     : CodeWizardWindow("frmWizardFrameset", QStringLiteral("Frameset Wizard"), 194, 7800, 6600), m_host(host) {
+    initFramesetPictures();
     setWindowFlag(Qt::Tool, false);
     imlFrames = new commoncontrols::ImageList(this);
     imlFrames->setObjectName(QStringLiteral("imlFrames"));

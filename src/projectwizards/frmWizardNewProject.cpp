@@ -262,7 +262,10 @@ void frmWizardNewProject::Wizard1_NextClick(wizardframe::NextClickArgs& a) {
 }
 
 void frmWizardNewProject::Wizard1_PageShown(wizardframe::PageShownArgs& a) {
-    if (a.CurrentPage == QLatin1String("page1")) Wizard1->setNextEnabled(false);
+    if (a.CurrentPage == QLatin1String("page1")) {
+        Wizard1->setNextEnabled(false);
+        txtProjectName->setFocus();
+    }
     else if (a.CurrentPage == QLatin1String("page8")) Wizard1->setNextEnabled(!txtServerlocation->text().isEmpty());
 }
 

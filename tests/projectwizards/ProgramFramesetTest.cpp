@@ -70,6 +70,9 @@ TEST_F(ProgramFrameset, MakesTheFramesetItsFrameTemplatesAndTheComponentAndOpens
     frmMain* w = open();
     ASSERT_NE(w, nullptr);
     runWizard(*w, [](frmWizardFrameset& f) {
+        // Every layout shows its picture, the frames page the numbered one of the layout chosen.
+        for (int k = 1; k <= 4; ++k) EXPECT_FALSE(f.imgFrameset[k]->TransPicture().isNull()) << k;
+        EXPECT_FALSE(f.imgFramesetNum->TransPicture().isNull());
         clickLayout(f, 4);  // top-left-right
         EXPECT_EQ(f.FramesetType(), 4);
         EXPECT_EQ(f.txtComponentName->text(), "FramesetTopLeftRight");
@@ -243,4 +246,11 @@ TEST_F(ProgramFrameset, ADefaultTemplateNameThatExistsIsNotProposedAndAFrameShow
     EXPECT_EQ(rs->Fields("Path").AsText(), "\\");
     EXPECT_TRUE(rs->Fields("Code").AsText().contains("src=\"{{Link Template='DocumentTop'}}\" name=\"Top\">"));
     EXPECT_EQ(w->tvwProject->SelectedItem()->Parent()->Key(), "templates");
+    // The new nodes stand in order among the others: folders first, then by name.
+    QStringList templates;
+    for (commoncontrols::Node* n = w->tvwProject->find("templates")->Child(); n; n = n->Next())
+        if (n->Key().startsWith("tId=")) templates << n->Text();
+    QStringList sorted = templates;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(templates, sorted);
 }

@@ -44,6 +44,8 @@ protected:
     static void fillIn(frmWizardNewProject& f, lvtest::ScriptedInteraction& seam, const QString& name) {
         lvtest::showWizard(f);
         EXPECT_FALSE(lvtest::wizardButton(f, "butNext")->isEnabled());
+        // The keys go to the name first.
+        EXPECT_EQ(QApplication::focusWidget(), f.txtProjectName);
         QTest::keyClicks(f.txtProjectName, name);
         seam.expectModal("frmGetPath", [](platform::ui::Form& g) { QTest::mouseClick(static_cast<frmGetPath&>(g).butOK, Qt::LeftButton); });
         QTest::mouseClick(f.butBrowse, Qt::LeftButton);
