@@ -13,6 +13,7 @@
 #include "platform/vellumkit/VellumFileName.h"
 #include "platform/vellumkit/VellumUtility.h"
 #include "projectwizards/IWizardsHost.h"
+#include "store/GlobalRoutines.h"
 #include "store/LookupLists.h"
 #include "store/MemoFields.h"
 #include "store/MiscInterfaceFunctions.h"
@@ -82,13 +83,6 @@ void require(int result) {
 
 bool seekName(dao::Recordset& rs, const QString& name) { return tree::NameIsDuplicate(rs, name, QString()); }
 
-// A text box's background: the window colour, or the button face of a box that takes nothing.
-void paintBase(QWidget* box, bool takesText) {
-    QPalette p = box->palette();
-    const QPalette usual = QApplication::palette(box);
-    p.setColor(QPalette::Base, takesText ? usual.color(QPalette::Base) : usual.color(QPalette::Button));
-    box->setPalette(p);
-}
 
 }  // namespace
 
@@ -301,12 +295,12 @@ void frmWizardFrameset::FillFolders(bool templates) {
 
 void frmWizardFrameset::EnableComponentFields() {
     txtComponentName->setEnabled(true);
-    paintBase(txtComponentName, true);
+    GlobalRoutines::SetTextControlLocked(txtComponentName, false);
 }
 
 void frmWizardFrameset::DisableComponentFields() {
     txtComponentName->setEnabled(false);
-    paintBase(txtComponentName, false);
+    GlobalRoutines::SetTextControlLocked(txtComponentName, true);
 }
 
 bool frmWizardFrameset::FramesetDefsOk() const {

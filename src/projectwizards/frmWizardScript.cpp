@@ -10,6 +10,7 @@
 #include "platform/vellumkit/VellumUtility.h"
 #include "projectwizards/IWizardsHost.h"
 #include "projectwizards/PublicationScriptRules.h"
+#include "store/GlobalRoutines.h"
 #include "store/LookupLists.h"
 #include "store/ProjectObject.h"
 #include "tree/NameRule.h"
@@ -28,12 +29,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-void paintBase(QWidget* box, bool takesText) {
-    QPalette p = box->palette();
-    const QPalette usual = QApplication::palette(box);
-    p.setColor(QPalette::Base, takesText ? usual.color(QPalette::Base) : usual.color(QPalette::Button));
-    box->setPalette(p);
-}
 
 }  // namespace
 
@@ -67,8 +62,7 @@ frmWizardScript::frmWizardScript(IWizardsHost& host)
 
     // The name rule's characters are dropped as they are typed; a pasted name is checked at Next.
     ui::SwallowTypedCharacters(txtNewName, tree::NameCharacterList());
-    txtNewName->setReadOnly(true);
-    paintBase(txtNewName, false);
+    GlobalRoutines::SetTextControlLocked(txtNewName, true);
     connect(optCurrent, &QRadioButton::toggled, this, [this](bool on) {
         if (!on) return;
         DisableNew();
@@ -158,14 +152,10 @@ void frmWizardScript::FillFolders() {
     CheckNext();
 }
 
-void frmWizardScript::EnableNew() {
-    txtNewName->setReadOnly(false);
-    paintBase(txtNewName, true);
-}
+void frmWizardScript::EnableNew() { GlobalRoutines::SetTextControlLocked(txtNewName, false); }
 
 void frmWizardScript::DisableNew() {
-    txtNewName->setReadOnly(true);
-    paintBase(txtNewName, false);
+    GlobalRoutines::SetTextControlLocked(txtNewName, true);
 }
 
 void frmWizardScript::CheckNext() {

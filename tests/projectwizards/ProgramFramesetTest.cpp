@@ -36,12 +36,6 @@ protected:
     static int folderId(const QString& table, const QString& name) {
         return query("SELECT Id FROM " + table + " WHERE Name = ?", {name})->Fields(0).AsLong();
     }
-    // Replaces the text of a box as the user does: all of it selected, then typed over.
-    static void typeOver(QWidget* box, const QString& text) {
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-    }
     static QLineEdit* editOf(QComboBox* combo) { return combo->lineEdit(); }
     static void clickLayout(frmWizardFrameset& f, int k) {
         QTest::mouseClick(f.imgFrameset[k], Qt::LeftButton, {}, QPoint(10, 10));
@@ -78,10 +72,10 @@ TEST_F(ProgramFrameset, MakesTheFramesetItsFrameTemplatesAndTheComponentAndOpens
         EXPECT_EQ(f.txtComponentName->text(), "FramesetTopLeftRight");
         clickWizard(f, "butNext");
         // The top frame shows an existing template; the left one is resizable.
-        typeOver(editOf(f.cmbTemplateName[1]), "About");
+        lvtest::TypeOver(editOf(f.cmbTemplateName[1]), "About");
         clickButton(f.chkSizeable[2]);
         clickWizard(f, "butNext");
-        typeOver(f.txtFrameSet, "Site");
+        lvtest::TypeOver(f.txtFrameSet, "Site");
         ASSERT_TRUE(lvtest::ClickNode(*f.tvwTemplateFolders, "mapt" + QString::number(folderId("TemplateFolders", "Pages"))));
         clickWizard(f, "butNext");
         clickButton(f.optInComponent);
@@ -156,15 +150,15 @@ TEST_F(ProgramFrameset, PagesRefuseNamesThatWouldBreakTheMarkupAndStay) {
         EXPECT_EQ(help.value(0).value(0).toInt(), 194);
         clickWizard(f, "butNext");
         // Typed characters of the list are dropped; Backspace still works.
-        typeOver(f.txtFrameName[1], "Top frame<1>");
+        lvtest::TypeOver(f.txtFrameName[1], "Top frame<1>");
         EXPECT_EQ(f.txtFrameName[1]->text(), "Topframe1");
-        typeOver(f.txtFrameName[1], "Top");
+        lvtest::TypeOver(f.txtFrameName[1], "Top");
         // A template name left empty.
-        typeOver(editOf(f.cmbTemplateName[2]), "");
+        lvtest::TypeOver(editOf(f.cmbTemplateName[2]), "");
         seam().expectMessage("Select or enter the name of the frame templates.");
         clickWizard(f, "butNext");
         EXPECT_EQ(f.Wizard1->CurrentPage(), "page2");
-        typeOver(editOf(f.cmbTemplateName[2]), "DocumentBottom");
+        lvtest::TypeOver(editOf(f.cmbTemplateName[2]), "DocumentBottom");
         // Pasted names pass the filter, not the page.
         const struct {
             QLineEdit* box;
@@ -175,13 +169,13 @@ TEST_F(ProgramFrameset, PagesRefuseNamesThatWouldBreakTheMarkupAndStay) {
         for (const auto& p : pasted) {
             const QString before = p.box->text();
             QApplication::clipboard()->setText(QString::fromLatin1(p.pasted));
-            typeOver(p.box, "");
+            lvtest::TypeOver(p.box, "");
             QTest::keyClick(p.box, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(p.box->text(), QString::fromLatin1(p.pasted));
             seam().expectMessage(QString::fromLatin1(p.message));
             clickWizard(f, "butNext");
             EXPECT_EQ(f.Wizard1->CurrentPage(), "page2") << p.pasted;
-            typeOver(p.box, before);
+            lvtest::TypeOver(p.box, before);
         }
         clickWizard(f, "butNext");
         ASSERT_EQ(f.Wizard1->CurrentPage(), "page3");
@@ -194,17 +188,17 @@ TEST_F(ProgramFrameset, PagesRefuseNamesThatWouldBreakTheMarkupAndStay) {
             {"DocumentBottom", "the frameset template needs another name"},
         };
         for (const auto& r : refused) {
-            typeOver(f.txtFrameSet, QString::fromLatin1(r.name));
+            lvtest::TypeOver(f.txtFrameSet, QString::fromLatin1(r.name));
             seam().expectMessage(QString::fromLatin1(r.message));
             clickWizard(f, "butNext");
             EXPECT_EQ(f.Wizard1->CurrentPage(), "page3") << r.name;
         }
-        typeOver(f.txtFrameSet, "Frames");
+        lvtest::TypeOver(f.txtFrameSet, "Frames");
         clickWizard(f, "butNext");
         // With "No" the component name is neither looked up nor stored.
         EXPECT_FALSE(f.txtComponentName->isEnabled());
         clickButton(f.optInComponent);
-        typeOver(f.txtComponentName, "PageHeader");
+        lvtest::TypeOver(f.txtComponentName, "PageHeader");
         seam().expectMessage("A component with this name already exists in this project.");
         clickWizard(f, "butFinish");
         EXPECT_EQ(count("Templates", "Frames"), 0);

@@ -27,19 +27,8 @@ using projectwizards::frmWizardNewProject;
 
 namespace {
 
-QString keyIn(commoncontrols::TreeView& tree, const QString& prefix, const QString& text) {
-    for (commoncontrols::Node* n : tree.allNodes())
-        if (n->Key().startsWith(prefix) && n->Text() == text) return n->Key();
-    return {};
-}
-
 class ProgramNewProject : public lvtest::ProgramFixture {
 protected:
-    static void typeOver(QWidget* box, const QString& text) {
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-    }
     // Name and folder (the folder picker answered with OK), the empty project, the settings.
     static void fillIn(frmWizardNewProject& f, lvtest::ScriptedInteraction& seam, const QString& name) {
         lvtest::showWizard(f);
@@ -57,9 +46,9 @@ protected:
         EXPECT_EQ(f.txtNormalExtension->text(), "htm");
         EXPECT_EQ(f.txtServerscriptExtension->text(), "asp");
         EXPECT_EQ(f.txtURLPrefix->text(), "http://localhost/");
-        typeOver(f.txtNormalExtension, "html");
-        typeOver(f.txtServerscriptExtension, "php");
-        typeOver(f.txtURLPrefix, "http://localhost/shop");
+        lvtest::TypeOver(f.txtNormalExtension, "html");
+        lvtest::TypeOver(f.txtServerscriptExtension, "php");
+        lvtest::TypeOver(f.txtURLPrefix, "http://localhost/shop");
         clickWizard(f, "butNext");
         EXPECT_EQ(f.Wizard1->CurrentPage(), "page9");
         clickWizard(f, "butFinish");
@@ -140,11 +129,11 @@ TEST_F(ProgramNewProject, PageRulesTheExistingNameCancelAndHelp) {
         QApplication::clipboard()->setText("../Hello:World");
         QTest::keyClick(f.txtProjectName, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(f.txtProjectName->text(), "..HelloWorld");
-        typeOver(f.txtProjectName, "HelloWorld");
+        lvtest::TypeOver(f.txtProjectName, "HelloWorld");
         seam->expectMessage("This folder already contains a project with that name.");
         clickWizard(f, "butNext");
         EXPECT_EQ(f.Wizard1->CurrentPage(), "page1");
-        typeOver(f.txtProjectName, "Other");
+        lvtest::TypeOver(f.txtProjectName, "Other");
         clickWizard(f, "butNext");
         // Back shows page 1 with Next off until the name changes.
         clickWizard(f, "butPrevious");
@@ -266,10 +255,10 @@ TEST_F(ProgramNewProject, ReadyMadeObjectsComeWithWhatTheyNeedAndTheRepositorySt
             clickWizard(f, "butNext");
             ASSERT_EQ(f.Wizard1->CurrentPage(), "page6");
             commoncontrols::TreeView& tree = *f.picker.tvwPredefinedProject;
-            const QString home = keyIn(tree, "tId=", "Home");
+            const QString home = lvtest::NodeKeyOf(tree, "tId=", "Home");
             ASSERT_FALSE(home.isEmpty());
             ASSERT_TRUE(lvtest::ClickNodeCheckBox(tree, home));
-            EXPECT_TRUE(tree.find(keyIn(tree, "cId=", "MainMenu"))->Checked());
+            EXPECT_TRUE(tree.find(lvtest::NodeKeyOf(tree, "cId=", "MainMenu"))->Checked());
             clickWizard(f, "butNext");
             ASSERT_EQ(f.Wizard1->CurrentPage(), "page7");
             if (c.profiles) {

@@ -23,31 +23,20 @@ using projectwizards::frmWizardScript;
 
 namespace {
 
-QString keyIn(commoncontrols::TreeView& tree, const QString& prefix, const QString& text) {
-    for (commoncontrols::Node* n : tree.allNodes())
-        if (n->Key().startsWith(prefix) && n->Text() == text) return n->Key();
-    return {};
-}
-
 class ProgramScriptWizard : public lvtest::ProgramFixture {
 protected:
     frmMain* openOn(const QString& name) {
         frmMain* w = start(project);
         if (!w) return nullptr;
-        EXPECT_TRUE(lvtest::ClickNode(*w->tvwProject, keyIn(*w->tvwProject, "tId=", name))) << name.toStdString();
+        EXPECT_TRUE(lvtest::ClickNode(*w->tvwProject, lvtest::NodeKeyOf(*w->tvwProject, "tId=", name))) << name.toStdString();
         return w;
     }
     static quilltext::CQuilltextCtrl* code(frmMain& w) {
         return qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl("txtCode"));
     }
-    static void typeOver(QWidget* box, const QString& text) {
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-    }
     static void check(frmWizardScript& f, const char* name) {
         commoncontrols::TreeView& tree = *f.picker.tvwPredefinedProject;
-        ASSERT_TRUE(lvtest::ClickNodeCheckBox(tree, keyIn(tree, "tId=", QString::fromLatin1(name)))) << name;
+        ASSERT_TRUE(lvtest::ClickNodeCheckBox(tree, lvtest::NodeKeyOf(tree, "tId=", QString::fromLatin1(name)))) << name;
     }
 };
 
@@ -114,20 +103,20 @@ TEST_F(ProgramScriptWizard, MakesANewPublicationScriptInTheChosenFolder) {
         } refused[] = {{"Publish Pages", "The publication script name contains illegal characters."},
                        {"Home", "A publication script or template already exists in this project."}};
         for (const auto& r : refused) {
-            typeOver(f.txtNewName, "");
+            lvtest::TypeOver(f.txtNewName, "");
             QApplication::clipboard()->setText(QString::fromLatin1(r.name));
             QTest::keyClick(f.txtNewName, Qt::Key_V, Qt::ControlModifier);
             seam->expectMessage(QString::fromLatin1(r.message));
             clickWizard(f, "butNext");
             EXPECT_EQ(f.Wizard1->CurrentPage(), "page1") << r.name;
         }
-        typeOver(f.txtNewName, "PublishPages");
+        lvtest::TypeOver(f.txtNewName, "PublishPages");
         ASSERT_TRUE(lvtest::ClickNode(*f.tvwFolders, "mapm" + QString::number(build)));
         clickWizard(f, "butNext");
         // With related items the templates a checked one links to come along, expanded.
         clickButton(f.picker.chkDependent);
         check(f, "Home");
-        EXPECT_TRUE(f.picker.tvwPredefinedProject->find(keyIn(*f.picker.tvwPredefinedProject, "tId=", "About"))->Checked());
+        EXPECT_TRUE(f.picker.tvwPredefinedProject->find(lvtest::NodeKeyOf(*f.picker.tvwPredefinedProject, "tId=", "About"))->Checked());
         clickWizard(f, "butFinish");
     });
     ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuWizard", "mnuWizardPublicationScript").toStdString(), "");

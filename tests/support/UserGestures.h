@@ -252,4 +252,19 @@ inline bool PickInCellList(QTableView& grid, int row, int column, const QString&
     return combo->currentText() == text;
 }
 
+// Replaces the text of a box as the user does: all of it selected, then typed over.
+inline void TypeOver(QWidget* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+// The key of the first node of the tree whose key starts with the prefix and whose text is the
+// text given; "" when there is none.
+inline QString NodeKeyOf(commoncontrols::TreeView& tree, const QString& prefix, const QString& text) {
+    for (commoncontrols::Node* n : tree.allNodes())
+        if (n->Key().startsWith(prefix) && n->Text() == text) return n->Key();
+    return {};
+}
+
 }  // namespace lvtest
