@@ -30,6 +30,7 @@
 #include "mainwindow/frmNewExistingRecent.h"
 #include "mainwindow/frmStartUp.h"
 #include "editorcontrol/CQuilltextCtrl.h"
+#include "editorcontrol/QuilltextDispatch.h"
 #include "platform/commoncontrols/TabControl.h"
 #include "platform/automation/PropertyBag.h"
 #include "platform/commoncontrols/ImageList.h"
@@ -156,6 +157,8 @@ frmMain::frmMain(QWidget* parent)
     for (const char* caption : {"Code", "Comments", "Running Code"}) tabCode->AddTab(QString::fromLatin1(caption));
     txtCode = new quilltext::CQuilltextCtrl(tabCode->widget(0));
     txtCode->setObjectName(QStringLiteral("txtCode"));
+    // The Edit commands reach the editor through its automation interface.
+    m_codeEditor = std::make_shared<quilltext::QuilltextDispatch>(txtCode);
     connectCodeEditor();
     txtPreprocessedCode = new quilltext::CQuilltextCtrl(tabCode->widget(2));
     txtPreprocessedCode->setObjectName(QStringLiteral("txtPreprocessedCode"));
