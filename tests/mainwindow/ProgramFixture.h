@@ -6,6 +6,8 @@
 #include "platform/system/Paths.h"
 #include "platform/toolbars/Tool.h"
 
+#include <QApplication>
+
 namespace lvtest {
 
 class ProgramFixture : public ProjectFixture {
@@ -18,6 +20,11 @@ protected:
     void TearDown() override {
         ProjectFixture::TearDown();
         frmMain::setSubsystemInstaller({});
+    }
+    // Lets the window handle what the gesture posted, windows closed included.
+    static void settle() {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void click(frmMain& w, const char* tool) { w.dispatcher().ToolClick(w.MainToolbars->Tools(QString::fromLatin1(tool))); }
 };

@@ -32,16 +32,7 @@ namespace {
 
 class ObjectGestures : public lvtest::ProgramFixture {
 protected:
-    // How many rows the other process finds.
-    static QString rows(lvtest::PeerProcess& peer, const QString& table, const QString& where) {
-        peer.sql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS probe(x); DELETE FROM probe"));
-        return peer.sql(QStringLiteral("INSERT INTO probe SELECT 1 FROM %1 WHERE %2").arg(table, where));
-    }
     static QString quoted(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
-    static void settle() {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     static quilltext::CQuilltextCtrl* codeOf(frmMain& w) {
         return qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl("txtCode"));
     }
@@ -89,13 +80,13 @@ TEST_F(ObjectGestures, SaveAsComponentMovesTheSelectionOfATemplateNotYetInUse) {
     const lvengine::EngineProject& p = *w->objTemplates->Project();
     const QString tag = p.TagStart() + "Banner" + p.TagEnd();
     EXPECT_EQ(code->Text(), tag + "\r\n" + before.mid(line.size()));
-    EXPECT_EQ(rows(peer, "Components", "Name='Banner' AND Code=" + quoted(line)).toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Components", "Name='Banner' AND Code=" + quoted(line)).toStdString(), "ok 1");
     EXPECT_FALSE(lvtest::treeKeyOf(*w, "cId=", "Banner").isEmpty());
 
     // Saved, the template holds the tag.
     ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuFile", "mnuFileSaveCurrentObject").toStdString(), "");
     settle();
-    EXPECT_EQ(rows(peer, "Templates", "Name='Home' AND Code LIKE " + quoted(tag + "%")).toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='Home' AND Code LIKE " + quoted(tag + "%")).toStdString(), "ok 1");
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
 }
 
@@ -136,13 +127,13 @@ TEST_F(ObjectGestures, AnObjectFileImportedIntoATemplateKeepsItsCode) {
     const QString imported = "Code=" + quoted(record.Code);
     EXPECT_EQ(codeOf(*w)->Text(), record.Code);
     EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
-    EXPECT_EQ(rows(peer, "Templates", "Name='About' AND IsExternal<>0 AND IFNULL(UserProcessId, '')='' AND " + imported).toStdString(),
+    EXPECT_EQ(peer.rows("Templates", "Name='About' AND IsExternal<>0 AND IFNULL(UserProcessId, '')='' AND " + imported).toStdString(),
               "ok 1");
 
     // Another node: the release on the way writes nothing over the imported code.
     ASSERT_TRUE(lvtest::ClickNode(tvw, home));
     settle();
-    EXPECT_EQ(rows(peer, "Templates", "Name='About' AND " + imported).toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='About' AND " + imported).toStdString(), "ok 1");
     EXPECT_EQ(GlobalRoutines::ReadObjectFile(vellumkit::VellumFileName(file), false).Code, record.Code);
     EXPECT_EQ(seam->messages().size(), 1);
     closeWithExternalObjects(*w, seam.script());
@@ -181,7 +172,7 @@ TEST_F(ObjectGestures, TheResourceDialogsTooltipAndSizeStayAsTheDialogWroteThem)
     EXPECT_EQ(seam->pending().toStdString(), "");
     ASSERT_GT(width, 0);
     const QString written = QStringLiteral("Name='Logo' AND Tooltip='Our logo' AND Width=%1 AND Height=%2").arg(width).arg(height);
-    EXPECT_EQ(rows(peer, "Resources", written).toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Resources", written).toStdString(), "ok 1");
     tooltip = w->findChild<QLineEdit*>("txtTooltip");
     EXPECT_EQ(tooltip->text(), "Our logo");
     EXPECT_EQ(w->findChild<QLineEdit*>("txtWidth")->text(), QString::number(width));
@@ -189,7 +180,7 @@ TEST_F(ObjectGestures, TheResourceDialogsTooltipAndSizeStayAsTheDialogWroteThem)
 
     ASSERT_TRUE(lvtest::ClickNode(tvw, home));
     settle();
-    EXPECT_EQ(rows(peer, "Resources", written).toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Resources", written).toStdString(), "ok 1");
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
 }
 
@@ -247,7 +238,7 @@ TEST_F(ObjectGestures, AComponentDroppedOnTheCommentsOfAReadOnlyExternalResource
     settle();
     EXPECT_EQ(seam->pending().toStdString(), "");
     EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
-    EXPECT_EQ(rows(peer, "Resources", "Name='Logo' AND IFNULL(UserProcessId, '')='' AND Comment LIKE '%Copyright%'").toStdString(),
+    EXPECT_EQ(peer.rows("Resources", "Name='Logo' AND IFNULL(UserProcessId, '')='' AND Comment LIKE '%Copyright%'").toStdString(),
               "ok 1");
     const ResourceFileRecord stored = GlobalRoutines::ReadResourceFile(vellumkit::VellumFileName(file));
     EXPECT_EQ(stored.Comment.contains("Copyright"), writable);

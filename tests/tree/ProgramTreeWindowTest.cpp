@@ -31,12 +31,6 @@ namespace {
 class ProgramTreeWindow : public lvtest::ProgramFixture {
 protected:
     static bool enabled(frmMain& w, const char* tool) { return w.MainToolbars->Tools(QString::fromLatin1(tool)).Enabled(); }
-    // How many rows the other process finds, copied into a table of its own connection so the
-    // project's rows stay untouched.
-    static QString rows(lvtest::PeerProcess& peer, const QString& table, const QString& where) {
-        peer.sql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS probe(x); DELETE FROM probe"));
-        return peer.sql(QStringLiteral("INSERT INTO probe SELECT 1 FROM %1 WHERE %2").arg(table, where));
-    }
 };
 
 TEST_F(ProgramTreeWindow, PropertiesGoThroughTheDialogAndAnotherRunsLockOpensItReadOnly) {
@@ -60,7 +54,7 @@ TEST_F(ProgramTreeWindow, PropertiesGoThroughTheDialogAndAnotherRunsLockOpensItR
     });
     click(*w, "mnuEditProperties");
     EXPECT_EQ(tree->NodeText(home), "Start");
-    EXPECT_EQ(rows(peer, "Templates", "Name='Start'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='Start'").toStdString(), "ok 1");
     EXPECT_EQ(w->findChild<QLabel*>("labTemplateTitle")->text(), "     Start");
 
     // The other run holds About: the dialog shows it read-only and nothing changes.
@@ -75,7 +69,7 @@ TEST_F(ProgramTreeWindow, PropertiesGoThroughTheDialogAndAnotherRunsLockOpensItR
     });
     click(*w, "mnuEditProperties");
     EXPECT_EQ(tree->NodeText(about), "About");
-    EXPECT_EQ(rows(peer, "Templates", "Name='About' AND UserProcessId='other-run'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='About' AND UserProcessId='other-run'").toStdString(), "ok 1");
     EXPECT_EQ(seam->pending(), "");
 }
 
@@ -104,7 +98,7 @@ TEST_F(ProgramTreeWindow, ASavedComponentGoesToItsBinAndComesBackWithoutALock) {
     });
     click(*w, "mnuEditSaveAsComponent");
     EXPECT_TRUE(code->Text().startsWith(p.TagStart() + "Banner" + p.TagEnd() + "\r\n")) << code->Text().toStdString();
-    EXPECT_EQ(rows(peer, "Components", "Name='Banner'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Components", "Name='Banner'").toStdString(), "ok 1");
     const QString banner = lvtest::treeKeyOf(*w, "cId=", "Banner");
     ASSERT_FALSE(banner.isEmpty());
     // The code that moved is stored when the template is let go.
@@ -113,13 +107,13 @@ TEST_F(ProgramTreeWindow, ASavedComponentGoesToItsBinAndComesBackWithoutALock) {
     // Taken into use by this run, then deleted: the bin row is the only one.
     tree->ClickSelectedNode(banner, false, false);
     ASSERT_TRUE(w->objectPanesSeam()->UseSelectedObject(1));
-    ASSERT_EQ(rows(peer, "Components", "Name='Banner' AND UserProcessId IS NOT NULL").toStdString(), "ok 1");
+    ASSERT_EQ(peer.rows("Components", "Name='Banner' AND UserProcessId IS NOT NULL").toStdString(), "ok 1");
     seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
         static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
     });
     EXPECT_TRUE(tree->EditDeleteObject(nullptr));
-    EXPECT_EQ(rows(peer, "Components", "Name='Banner'").toStdString(), "ok 0");
-    EXPECT_EQ(rows(peer, "DeletedComponents", "Name='Banner'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Components", "Name='Banner'").toStdString(), "ok 0");
+    EXPECT_EQ(peer.rows("DeletedComponents", "Name='Banner'").toStdString(), "ok 1");
 
     tree->ClickSelectedNode("deletedcomponents", false, false);
     commoncontrols::ListView& list = *w->lvwRoot;
@@ -131,8 +125,8 @@ TEST_F(ProgramTreeWindow, ASavedComponentGoesToItsBinAndComesBackWithoutALock) {
         }
     ASSERT_TRUE(found);
     click(*w, "mnuRestore");
-    EXPECT_EQ(rows(peer, "DeletedComponents", "Name='Banner'").toStdString(), "ok 0");
-    EXPECT_EQ(rows(peer, "Components", "Name='Banner' AND UserProcessId IS NULL AND UserName IS NULL").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("DeletedComponents", "Name='Banner'").toStdString(), "ok 0");
+    EXPECT_EQ(peer.rows("Components", "Name='Banner' AND UserProcessId IS NULL AND UserName IS NULL").toStdString(), "ok 1");
     EXPECT_FALSE(lvtest::treeKeyOf(*w, "cId=", "Banner").isEmpty());
     EXPECT_EQ(seam->pending(), "");
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
@@ -174,7 +168,7 @@ TEST_F(ProgramTreeWindow, ATemplateAddedCopiedDeletedAndEmptiedWithAnotherRunWat
         d.butOK->click();
     });
     click(*w, "mnuInsertTemplate");
-    EXPECT_EQ(rows(peer, "Templates", "Name='Landing' AND UserProcessId IS NULL").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='Landing' AND UserProcessId IS NULL").toStdString(), "ok 1");
     const QString landing = lvtest::treeKeyOf(*w, "tId=", "Landing");
     ASSERT_FALSE(landing.isEmpty());
 
@@ -184,23 +178,23 @@ TEST_F(ProgramTreeWindow, ATemplateAddedCopiedDeletedAndEmptiedWithAnotherRunWat
     tree->ProcessPasteTemplate(clip, 0, true, false);
     const QString copy = lvtest::treeKeyOf(*w, "tId=", "CopyOfLanding");
     ASSERT_FALSE(copy.isEmpty());
-    EXPECT_EQ(rows(peer, "Templates", "Name='CopyOfLanding'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='CopyOfLanding'").toStdString(), "ok 1");
 
     tree->ClickSelectedNode(copy, false, false);
     seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
         static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
     });
     EXPECT_TRUE(tree->EditDeleteObject(nullptr));
-    EXPECT_EQ(rows(peer, "Templates", "Name='CopyOfLanding'").toStdString(), "ok 0");
-    EXPECT_EQ(rows(peer, "DeletedTemplates", "Name='CopyOfLanding'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='CopyOfLanding'").toStdString(), "ok 0");
+    EXPECT_EQ(peer.rows("DeletedTemplates", "Name='CopyOfLanding'").toStdString(), "ok 1");
 
     tree->ClickSelectedNode("deletedtemplates", false, false);
     seam->expectModal("frmConfirmEmptyRecycleBin", [](platform::ui::Form& f) {
         static_cast<tree::frmConfirmEmptyRecycleBin&>(f).butYes->click();
     });
     click(*w, "mnuFileEmptyRecycleBin");
-    EXPECT_EQ(rows(peer, "DeletedTemplates", "1=1").toStdString(), "ok 0");
-    EXPECT_EQ(rows(peer, "Templates", "Name='Landing'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("DeletedTemplates", "1=1").toStdString(), "ok 0");
+    EXPECT_EQ(peer.rows("Templates", "Name='Landing'").toStdString(), "ok 1");
     EXPECT_EQ(w->lvwRoot->Count(), 0);
     EXPECT_EQ(seam->pending(), "");
 }
@@ -227,7 +221,7 @@ TEST_F(ProgramTreeWindow, NamesTypedInPlaceAreStoredForTheOtherRunToSee) {
     tree->ClickSelectedNode("components", false, false);
     click(*w, "mnuInsertComponent");
     ASSERT_TRUE(type("Menu"));
-    EXPECT_EQ(rows(peer, "Components", "Name='Menu'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Components", "Name='Menu'").toStdString(), "ok 1");
     EXPECT_FALSE(lvtest::treeKeyOf(*w, "cId=", "Menu").isEmpty());
 
     const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
@@ -236,7 +230,7 @@ TEST_F(ProgramTreeWindow, NamesTypedInPlaceAreStoredForTheOtherRunToSee) {
     // The references to About are left as they are here (their rewriting has its own tests).
     seam->expectMessage("Do you want to update all references in the code to this new name?", platform::ui::No);
     ASSERT_TRUE(type("Company"));
-    EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='Company'").toStdString(), "ok 1");
     EXPECT_EQ(tree->NodeText(about), "Company");
 
     // Held by the other run: no editor opens and the name stays.
@@ -246,7 +240,7 @@ TEST_F(ProgramTreeWindow, NamesTypedInPlaceAreStoredForTheOtherRunToSee) {
     seam->expectMessage("This object is currently edited by Ann");
     click(*w, "mnuEditRename");
     EXPECT_FALSE(type("Elsewhere"));
-    EXPECT_EQ(rows(peer, "Templates", "Name='Company'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='Company'").toStdString(), "ok 1");
     EXPECT_EQ(seam->pending(), "");
 }
 

@@ -26,18 +26,9 @@ namespace {
 
 class TreeGestures : public lvtest::ProgramFixture {
 protected:
-    // How many rows the other process finds.
-    static QString rows(lvtest::PeerProcess& peer, const QString& table, const QString& where) {
-        peer.sql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS probe(x); DELETE FROM probe"));
-        return peer.sql(QStringLiteral("INSERT INTO probe SELECT 1 FROM %1 WHERE %2").arg(table, where));
-    }
     static QLineEdit* labelEditor(commoncontrols::TreeView& tvw) {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         return editor && tvw.isAncestorOf(editor) ? editor : nullptr;
-    }
-    static void settle() {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -78,7 +69,7 @@ TEST_F(TreeGestures, RenameFromThePopUpOrWithF2TypesTheNewNameInPlace) {
         seam->expectMessage("Do you want to update all references in the code to this new name?", platform::ui::No);
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
-        EXPECT_EQ(rows(peer, "Templates", QStringLiteral("Name='%1'").arg(c.newName)).toStdString(), "ok 1");
+        EXPECT_EQ(peer.rows("Templates", QStringLiteral("Name='%1'").arg(c.newName)).toStdString(), "ok 1");
         EXPECT_EQ(w->projectTreeSeam()->NodeText(key), c.newName);
         EXPECT_EQ(w->findChild<QLabel*>("labTemplateTitle")->text(), QStringLiteral("    ") + c.newName);
         EXPECT_EQ(seam->pending(), "");
@@ -141,15 +132,15 @@ TEST_F(TreeGestures, AClickedObjectGoesToItsBinThroughDeleteObject) {
         EXPECT_EQ(seam->pending(), "");
         EXPECT_EQ(code->Text(), shown);
         EXPECT_FALSE(w->objectPanesSeam()->ObjectInUse());
-        EXPECT_EQ(rows(peer, c.table, named).toStdString(), "ok 1");
+        EXPECT_EQ(peer.rows(c.table, named).toStdString(), "ok 1");
 
         seam->expectModal("frmConfirmDeleteObject", [](platform::ui::Form& f) {
             static_cast<frmConfirmDeleteObject&>(f).butDelete->click();
         });
         deleteIt();
         settle();
-        EXPECT_EQ(rows(peer, c.table, named).toStdString(), "ok 0");
-        EXPECT_EQ(rows(peer, QStringLiteral("Deleted") + c.table, named).toStdString(), "ok 1");
+        EXPECT_EQ(peer.rows(c.table, named).toStdString(), "ok 0");
+        EXPECT_EQ(peer.rows(QStringLiteral("Deleted") + c.table, named).toStdString(), "ok 1");
         EXPECT_TRUE(lvtest::treeKeyOf(*w, c.prefix, c.name).isEmpty());
         EXPECT_EQ(seam->pending(), "");
     }
@@ -185,7 +176,7 @@ TEST_F(TreeGestures, ATemplateDraggedOntoAFolderJustMadeMovesThere) {
     const QPoint to = lvtest::NodePoint(tvw, archive);
     EXPECT_TRUE(lvtest::DragWithLeftButton(*tvw.viewport(), from, *tvw.viewport(), to));
     settle();
-    EXPECT_EQ(rows(peer, "Templates",
+    EXPECT_EQ(peer.rows("Templates",
                    "Name='About' AND FolderId=(SELECT Id FROM TemplateFolders WHERE Name='Archive')").toStdString(),
               "ok 1");
     commoncontrols::Node* moved = tvw.find(about);
@@ -256,7 +247,7 @@ TEST_F(TreeGestures, BrowsingToANewObjectFileExportsTheTemplate) {
     ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditProperties").toStdString(), "");
     settle();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(rows(peer, "Templates", "Name='About' AND IsExternal<>0 AND ExternalFilename='About.lmvt'").toStdString(), "ok 1");
+    EXPECT_EQ(peer.rows("Templates", "Name='About' AND IsExternal<>0 AND ExternalFilename='About.lmvt'").toStdString(), "ok 1");
     ASSERT_FALSE(seam->fileRequests().isEmpty());
     EXPECT_EQ(seam->pending(), "");
     for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();

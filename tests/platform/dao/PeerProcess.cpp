@@ -38,6 +38,11 @@ QString PeerProcess::sql(const QString& statement) {
     return answer();
 }
 
+QString PeerProcess::rows(const QString& table, const QString& where) {
+    sql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS probe(x); DELETE FROM probe"));
+    return sql(QStringLiteral("INSERT INTO probe SELECT 1 FROM %1 WHERE %2").arg(table, where));
+}
+
 void PeerProcess::kill() {
     ::kill(pid_t(m_process.processId()), SIGKILL);
     m_process.waitForFinished(5000);

@@ -14,6 +14,9 @@ public:
 
     // Runs one statement in the other process; returns its answer line ("ok 1", "error 5 ...").
     QString sql(const QString& statement);
+    // How many rows of table meet where ("ok N"), counted in a table of the peer's own
+    // connection so the file's rows stay untouched.
+    QString rows(const QString& table, const QString& where);
     // Starts a command without waiting; answer() reads its line.
     void send(const QString& line);
     QString answer();
