@@ -229,6 +229,12 @@ TEST_F(TreeFixture, CodeSelectionRaisesNoClickButTheMouseAndKeysDo) {
     // A click on the node already selected raises it again.
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(clicks.size(), 2);
+    // A node without a key (a search hit) is clicked as well.
+    tree.Add("project", cc::tvwChild, QString(), "hit");
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(tree.indexOf(tree.Nodes("project")->Child()->Next()->Next())).center());
+    EXPECT_EQ(clicks.size(), 3);
+    EXPECT_EQ(tree.SelectedItem()->Text(), "hit");
+    tree.setSelectedItem(tree.find("a"));
     tree.setFocus();
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(clicks.last(), "b");
