@@ -366,8 +366,9 @@ void frmMain::DisablePendingCommands() {
         if (MainToolbars->hasTool(key)) m_menuState->DisablePending(key);
     // A key served since it was disabled for being pending gets its state back.
     m_menuState->RestoreServed();
-    // The controls the Edit commands work on come with the tree, the panes and the editor.
-    if (!m_tree && !m_panes && !m_codeEditor)
+    // The controls the Edit commands work on come with the tree and the panes: the editor the
+    // window always has holds no object without them.
+    if (!m_tree && !m_panes)
         for (const char* key : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", "mnuEditSelectAll"})
             m_menuState->DisableMenu(QString::fromLatin1(key));
 }
