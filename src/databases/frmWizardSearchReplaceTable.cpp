@@ -2,7 +2,7 @@
 
 #include "databases/DatabaseTree.h"
 #include "databases/SearchReplaceTable.h"
-#include "databases/SpecialCharacters.h"
+#include "databases/EntityCharacters.h"
 #include "databases/WizardParts.h"
 #include "platform/commoncontrols/ImageList.h"
 #include "platform/dao/DBEngine.h"
@@ -162,7 +162,7 @@ frmWizardSearchReplaceTable::frmWizardSearchReplaceTable(SearchReplaceWizardHost
                                w),
                     "labNote", 2400, 3880, 6700, 450);
     labNote->setWordWrap(true);
-    const auto& characters = SpecialCharacters();
+    const auto& characters = EntityCharacters();
     ssCharacters->setMaxCols(4);
     ssCharacters->setMaxRows(int(characters.size()));
     const QString headings[] = {QStringLiteral(" "), QStringLiteral("Target"), QStringLiteral("Replacement"),
@@ -173,7 +173,7 @@ frmWizardSearchReplaceTable::frmWizardSearchReplaceTable(SearchReplaceWizardHost
         ssCharacters->setColWidth(col, widths[col - 1]);
     }
     for (int row = 1; row <= int(characters.size()); ++row) {
-        const SpecialCharacter& c = characters[size_t(row - 1)];
+        const EntityCharacter& c = characters[size_t(row - 1)];
         ssCharacters->setCellType(1, row, platform::grid::SpreadGrid::TypeCheckBox);
         for (int col = 2; col <= 4; ++col)
             ssCharacters->setCellType(col, row, platform::grid::SpreadGrid::TypeStaticText);

@@ -3,7 +3,7 @@
 // the failures of a field and an index with their numbers.
 #include "databases/ContentDatabase.h"
 #include "databases/SearchReplaceTable.h"
-#include "databases/SpecialCharacters.h"
+#include "databases/EntityCharacters.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/TableDef.h"
@@ -22,8 +22,8 @@ namespace {
 using databases::ContentDatabase;
 using databases::DatabaseRow;
 
-TEST(SpecialCharacters, EachRowHoldsItsCharacterNameAndEntity) {
-    const auto& list = databases::SpecialCharacters();
+TEST(EntityCharacters, EachRowHoldsItsCharacterNameAndEntity) {
+    const auto& list = databases::EntityCharacters();
     ASSERT_EQ(list.size(), 114u);
     const struct Case {
         int row;  // 1-based, as the grid counts

@@ -1,4 +1,4 @@
-#include "databases/SpecialCharacters.h"
+#include "databases/EntityCharacters.h"
 
 #include "platform/system/AnsiText.h"
 
@@ -131,9 +131,9 @@ const Row kRows[] = {
 
 }  // namespace
 
-const std::vector<SpecialCharacter>& SpecialCharacters() {
-    static const std::vector<SpecialCharacter> list = [] {
-        std::vector<SpecialCharacter> out;
+const std::vector<EntityCharacter>& EntityCharacters() {
+    static const std::vector<EntityCharacter> list = [] {
+        std::vector<EntityCharacter> out;
         for (const Row& r : kRows)
             out.push_back({r.code, platform::AnsiText::FromWindows1252(QByteArray(1, static_cast<char>(r.code))),
                            QString::fromLatin1(r.name), QString::fromLatin1(r.entity)});

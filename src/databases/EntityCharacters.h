@@ -7,7 +7,7 @@
 
 namespace databases {
 
-struct SpecialCharacter {
+struct EntityCharacter {
     int code = 0;          // in the Windows code page 1252
     QString character;     // the character itself
     QString name;          // what the user reads, e.g. "Cent sign"
@@ -17,6 +17,6 @@ struct SpecialCharacter {
 };
 
 // The list, in the grid's order.
-const std::vector<SpecialCharacter>& SpecialCharacters();
+const std::vector<EntityCharacter>& EntityCharacters();
 
 }  // namespace databases
