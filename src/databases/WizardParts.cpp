@@ -130,6 +130,13 @@ void DesignWizardPages(wizardframe::Wizard& wizard, const QString& imageList, co
     wizard.ReadProperties(bag);
 }
 
+void MakeWizardWindow(QWidget& window, const char* name, const QString& title) {
+    window.setObjectName(QString::fromLatin1(name));
+    window.setWindowTitle(title);
+    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
+}
+
 commoncontrols::ImageList* MakeWizardImages(platform::ui::Form& window) {
     auto* images = new commoncontrols::ImageList(&window);
     images->setObjectName(QStringLiteral("ImageList1"));

@@ -39,6 +39,9 @@ struct WizardPage {
 // The frame's stored set for these pages (in page order), with the window's image list, as
 // the window's design holds it.
 void DesignWizardPages(wizardframe::Wizard& wizard, const QString& imageList, const std::vector<WizardPage>& pages);
+// Names the wizard's window, gives it its caption, and makes it a dialog of a fixed size with a
+// close box only.
+void MakeWizardWindow(QWidget& window, const char* name, const QString& title);
 // The image list "ImageList1" of the window with the side picture "wiz".
 commoncontrols::ImageList* MakeWizardImages(platform::ui::Form& window);
 // A bold, dark blue heading.

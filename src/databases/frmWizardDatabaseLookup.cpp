@@ -57,10 +57,7 @@ void warn(const QString& text) { platform::ui::MsgBox(text, mb::Exclamation, pla
 }  // namespace
 
 frmWizardDatabaseLookup::frmWizardDatabaseLookup(QWidget* parent) : Form(parent) {
-    setObjectName(QStringLiteral("frmWizardDatabaseLookup"));
-    setWindowTitle(QStringLiteral("Database Lookup Wizard"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    MakeWizardWindow(*this, "frmWizardDatabaseLookup", QStringLiteral("Database Lookup Wizard"));
     setFixedSize(Twips::toPxX(kWidth, this), Twips::toPxY(kHeight, this));
     ImageList1 = MakeWizardImages(*this);
 

@@ -42,10 +42,7 @@ QLabel* text(const QString& caption, QWidget* parent) {
 }  // namespace
 
 frmWizardForEachRecord::frmWizardForEachRecord(QWidget* parent) : Form(parent) {
-    setObjectName(QStringLiteral("frmWizardForEachRecord"));
-    setWindowTitle(QStringLiteral("Database Table Wizard"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    MakeWizardWindow(*this, "frmWizardForEachRecord", QStringLiteral("Database Table Wizard"));
     setFixedSize(Twips::toPxX(kWidth, this), Twips::toPxY(kHeight, this));
     ImageList1 = MakeWizardImages(*this);
 

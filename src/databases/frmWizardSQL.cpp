@@ -56,10 +56,7 @@ constexpr std::uint32_t kBlue = 0xff0000;
 
 frmWizardSQL::frmWizardSQL(QWidget* parent) : Form(parent) {
     initDatabaseWizardPictures();
-    setObjectName(QStringLiteral("frmWizardSQL"));
-    setWindowTitle(QStringLiteral("SQL Wizard"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    MakeWizardWindow(*this, "frmWizardSQL", QStringLiteral("SQL Wizard"));
     setFixedSize(Twips::toPxX(kWidth, this), Twips::toPxY(kHeight, this));
 
     imlMain = new commoncontrols::ImageList(this);

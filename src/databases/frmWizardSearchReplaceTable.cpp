@@ -95,10 +95,7 @@ void removeDatabaseFile(const QString& path) {
 
 frmWizardSearchReplaceTable::frmWizardSearchReplaceTable(SearchReplaceWizardHost host, QWidget* parent)
     : Form(parent), m_host(std::move(host)) {
-    setObjectName(QStringLiteral("frmWizardSearchReplaceTable"));
-    setWindowTitle(QStringLiteral("SearchReplace Wizard"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    MakeWizardWindow(*this, "frmWizardSearchReplaceTable", QStringLiteral("SearchReplace Wizard"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
