@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 
 namespace commoncontrols {
 
@@ -256,11 +257,16 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 
 void ListView::focusInEvent(QFocusEvent* e) {
     QTreeWidget::focusInEvent(e);
+    // The focus it had, back after a pop-up menu or another window: no new focus, so what the
+    // menu's entry runs finds the list as the menu found it.
+    const bool back = e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
+    if (std::exchange(m_focusAway, false) && back) return;
     emit GotFocus();
 }
 
 void ListView::focusOutEvent(QFocusEvent* e) {
     QTreeWidget::focusOutEvent(e);
+    m_focusAway = e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
     emit LostFocus();
 }
 

@@ -140,6 +140,8 @@ private:
     bool m_labelEdit = false;
     bool m_sorted = false;
     bool m_settingCheck = false;
+    // The focus went to a pop-up menu or another window.
+    bool m_focusAway = false;
 };
 
 }  // namespace commoncontrols
