@@ -73,18 +73,29 @@ struct Scanner {
 
     // depth: the tags around the code.
     bool uses(const QString& code, bool& indirect, int depth = 0) const {
-        if (name.isEmpty() || !code.contains(project.TagStart())) return false;
-        // Every comparison is of a whole value with the name: code without it uses nothing.
-        if (!code.contains(name, Qt::CaseInsensitive)) return false;
-        lvengine::EngineParser parser;
-        parser.SetCode(code, project.TagStart(), project.TagEnd());
-        parser.ParseElements(lvengine::EngineParameterList(), false, false);
+        const QString& tagStart = project.TagStart();
+        const QString& tagEnd = project.TagEnd();
+        if (name.isEmpty() || tagStart.isEmpty() || tagEnd.isEmpty() || !code.contains(tagStart)) return false;
+        // Every comparison is of a whole value with the name, and a value is part of its tag's
+        // text: only a tag holding the name can use it, and code without it uses nothing.
+        qsizetype candidate = relations::IndexOfName(code, name, 0);
+        if (candidate < 0) return false;
         // Too deep inside the enclosing tag: that tag is passed.
-        relations::CheckNesting(parser, depth);
-        for (qsizetype i = 1; i <= parser.ElementCount(); ++i) {
-            const auto element = parser.Element(i);
-            if (element->Kind() != lvengine::EngineParseElement::TagElement) continue;
-            EngineTag& tag = *element->Tag();
+        relations::CheckNesting(code, tagStart, tagEnd, depth);
+        // The tags in text order, read up to the first use; a tag that does not hold the name is
+        // only walked over, and once no tag ahead can hold it the walk ends.
+        lvengine::EngineTagWalk walk(code, tagStart, tagEnd);
+        while (true) {
+            const auto step = walk.Next();
+            if (step.kind == lvengine::EngineTagWalk::Kind::End || step.kind == lvengine::EngineTagWalk::Kind::Unclosed)
+                return false;
+            if (step.kind != lvengine::EngineTagWalk::Kind::Tag) continue;
+            const qsizetype inner = step.open + tagStart.size();
+            if (candidate < inner) candidate = relations::IndexOfName(code, name, inner);
+            if (candidate < 0) return false;
+            if (candidate + name.size() > step.scan.end) continue;
+            EngineTag tag(code.sliced(inner, step.scan.end - inner), tagStart, tagEnd, step.scan.keywordStart - inner,
+                          step.scan.keywordEnd - inner);
             try {
                 tag.ResolveAttributes(lvengine::EngineParameterList(), false, true, true);
                 if (direct(tag)) {
@@ -92,8 +103,8 @@ struct Scanner {
                     return true;
                 }
                 if (target == Target::Resource && tag.IsResourceTag()) continue;
-                bool inner = false;
-                if (searchesNested(tag) && uses(tag.NestedCode(), inner, depth + 1)) {
+                bool nested = false;
+                if (searchesNested(tag) && uses(tag.NestedCode(), nested, depth + 1)) {
                     indirect = true;
                     return true;
                 }
@@ -105,7 +116,6 @@ struct Scanner {
                 // A tag that cannot be read, or whose called object cannot be looked up, is passed.
             }
         }
-        return false;
     }
 };
 
@@ -137,11 +147,11 @@ bool walkUsers(lvengine::EngineProject& project, dao::Recordset& rs, bool compon
                     const std::int32_t type = row.Fields("Type").AsLong();
                     kind = type == 1 ? 3 : (distinguishServerScript && type != 0 ? 1 : 0);
                 }
-                relations::AddEntry(list,
-                                    (components ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
-                                        (indirect ? QStringLiteral("-") : QString()) + QString::number(id) + u'|' +
-                                        row.Fields("Name").AsText() + u'|' + QString::number(kind),
-                                    QString(QChar(0)));
+                // Each row is visited once and its entry holds its id: the list cannot hold it yet.
+                if (!list.isEmpty()) list += QChar(0);
+                list += (components ? QStringLiteral("cId=") : QStringLiteral("tId=")) +
+                        (indirect ? QStringLiteral("-") : QString()) + QString::number(id) + u'|' +
+                        row.Fields("Name").AsText() + u'|' + QString::number(kind);
             }
         }
         ++counter;

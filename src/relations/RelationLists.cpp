@@ -9,16 +9,62 @@
 #include "platform/engine/ParameterDefinition.h"
 #include "platform/ui/Error.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <limits>
 #include "store/MemoFields.h"
 
 namespace relations {
 
-void CheckNesting(const lvengine::EngineParser& parser, int depth) {
-    if (depth == 0 || depth + parser.NestingDepth() <= lvengine::EngineParser::kMaxNesting) return;
+namespace {
+
+void checkNesting(int nesting, int depth) {
+    if (depth == 0 || depth + nesting <= lvengine::EngineParser::kMaxNesting) return;
     QString text = lvengine::EngineParser::TooDeeplyNestedText();
     text[0] = text[0].toUpper();
     throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("Relations"), text);
+}
+
+}  // namespace
+
+void CheckNesting(const lvengine::EngineParser& parser, int depth) {
+    checkNesting(parser.NestingDepth(), depth);
+}
+
+void CheckNesting(const QString& code, const QString& tagStart, const QString& tagEnd, int depth) {
+    // Every tag open at once has a TS of its own.
+    if (depth == 0 || tagStart.isEmpty() || tagEnd.isEmpty() ||
+        depth + code.size() / tagStart.size() <= lvengine::EngineParser::kMaxNesting)
+        return;
+    lvengine::EngineTagWalk walk(code, tagStart, tagEnd);
+    for (auto kind = walk.Next().kind; kind != lvengine::EngineTagWalk::Kind::End &&
+                                      kind != lvengine::EngineTagWalk::Kind::Unclosed;
+         kind = walk.Next().kind) {
+    }
+    checkNesting(walk.NestingDepth(), depth);
+}
+
+qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from) {
+    const qsizetype m = name.size();
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (m == 0 || !ascii || from < 0) return text.indexOf(name, from, Qt::CaseInsensitive);
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    QVarLengthArray<char16_t, 64> folded(m);
+    for (qsizetype k = 0; k < m; ++k) folded[k] = lower(name[k].unicode());
+    // c stands for the folded letter l.
+    const auto same = [&](char16_t c, char16_t l) {
+        if (c < 0x80) return lower(c) == l;
+        return (c == 0x17F && l == u's') || (c == 0x212A && l == u'k');
+    };
+    const char16_t* t = text.utf16();
+    for (qsizetype i = from, last = text.size() - m; i <= last; ++i) {
+        if (!same(t[i], folded[0])) continue;
+        qsizetype k = 1;
+        while (k < m && same(t[i + k], folded[k])) ++k;
+        if (k == m) return i;
+    }
+    return -1;
 }
 
 void ForRowsThatMayHold(lvengine::EngineProject& project, bool components, const QString& name,

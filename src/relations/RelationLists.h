@@ -3,6 +3,7 @@
 // of one object's parameters.
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 namespace dao {
@@ -20,11 +21,20 @@ bool HoldsEntry(const QString& list, const QString& entry, const QString& separa
 // Appends the entry unless the list holds it already.
 void AddEntry(QString& list, const QString& entry, const QString& separator);
 
+// Where the name first stands in the text from `from` (0 or more) on, letter case ignored:
+// what QString::indexOf(name, from, Qt::CaseInsensitive) gives, found faster for a name of
+// ASCII characters (of the characters beyond ASCII only U+017F and U+212A fold to ASCII
+// letters, "s" and "k").
+qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from);
+
 // The walks over tags' nested code take each level by a call of their own. Nested code
 // parsed by the parser, standing inside `depth` tags (1 and more), that goes deeper than a
 // run allows is refused as a run refuses it: a raised failure, "The tags are nested too
 // deeply ...", which strikes the tag around it; the code's own tags (depth 0) are read.
 void CheckNesting(const lvengine::EngineParser& parser, int depth);
+// The same for code not parsed: what a parse of it would find is walked only where the code
+// is long enough to hold that many tags.
+void CheckNesting(const QString& code, const QString& tagStart, const QString& tagEnd, int depth);
 
 // Walks every row of Templates (or Components) in the order of their ids, a batch at a time,
 // handing each to `each` with its "Id", "Name", "Type" (templates only), "IsExternal" and

@@ -4,6 +4,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Twips.h"
 #include "platform/vellumkit/VellumFileName.h"
+#include "relations/RelationLists.h"
 #include "relations/Relations.h"
 #include "relations/ScanProgress.h"
 #include "relations/frmGaugeRelationships.h"
@@ -96,6 +97,23 @@ TEST_F(IncomingRelations, UsersOfEachKind) {
         // A tag that cannot be read is passed, not the row.
         {"T0", "{{Link Template='Home' X=}}{{Link Template='Home'}}", "Home", 0, "tId=#|User|0"},
         {"T0", "{{Link Template='Homepage'}} Home", "Home", 0, ""},
+        // Only a tag as the parse finds it uses the name: not text, a comment, another tag's
+        // value, or what follows a tag that does not close; a use after those counts.
+        {"T0", "Menu {{Footer}}", "Menu", 3, ""},
+        {"T0", "Menu {{Footer}} {{menu}}", "Menu", 3, "tId=#|User|0"},
+        {"T0", "{{! {{Menu}} !}}", "Menu", 3, ""},
+        {"T0", "{{! {{Menu}} !}}{{Menu}}", "Menu", 3, "tId=#|User|0"},
+        {"T0", "{{! no end }}{{Menu}}", "Menu", 3, "tId=#|User|0"},
+        {"T0", "{{Set X='Menu'}}", "Menu", 3, ""},
+        {"T0", "{{Set X='Menu'}}{{Footer Y='Menu'}}{{MENU}}", "Menu", 3, "tId=#|User|0"},
+        {"T0", "{{Set X='}}{{Menu}}'}}", "Menu", 3, ""},
+        {"T0", "{{Set X='}}{{Link Template=\"Home\"}}'}}", "Home", 0, "tId=-#|User|0"},
+        {"T0", "{{Set X='a}} {{Menu}}", "Menu", 3, ""},
+        {"T0", "{{Menu}} {{Set X='a}}", "Menu", 3, "tId=#|User|0"},
+        {"T0", "{{MenuBar}}{{Menu2 Item='Menux'}}{{Footer}}Menu", "Menu", 3, ""},
+        {"T0", "{{MenuBar}}{{Menu}}", "Menu", 3, "tId=#|User|0"},
+        {"T0", "{{Footer}}{{Menu", "Menu", 3, ""},
+        {"T0", "{{Footer}}{{Menu}}", "Menu", 3, "tId=#|User|0"},
         {"T0", "{{Link Template='Home'}}", "", 0, ""},
         {"T0", "{{Link Template='Home'}}", "Home", 4, ""},
     };
@@ -111,6 +129,34 @@ TEST_F(IncomingRelations, UsersOfEachKind) {
         rs->setIndex(QStringLiteral("IndexId"));
         rs->Seek(QStringLiteral("="), {id});
         rs->Delete();
+    }
+}
+
+TEST(NameSearch, FindsWhatACaseBlindSearchFinds) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* name;
+        qsizetype from;
+    };
+    const Case cases[] = {
+        {u"{{Menu}}", u"MENU", 0},
+        {u"{{menu}} {{Menu}}", u"Menu", 3},
+        {u"{{Men}}u", u"Menu", 0},
+        {u"x Menu", u"menu", 2},
+        {u"x Menu", u"menu", 3},
+        {u"Menu", u"Menu", 9},
+        {u"MMenu", u"Menu", 0},
+        {u"{{ſhop}} {{Key}}", u"Shop", 0},
+        {u"{{ſhop}} {{Key}}", u"key", 0},
+        {u"{{ShÖp}} {{shöp}}", u"Shöp", 0},
+        {u"{{SHOP_2}}", u"shop_2", 0},
+        {u"{{Shop}}", u"", 3},
+        {u"", u"a", 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text), name = QString::fromUtf16(c.name);
+        EXPECT_EQ(relations::IndexOfName(text, name, c.from), text.indexOf(name, c.from, Qt::CaseInsensitive))
+            << text.toStdString() << " / " << name.toStdString() << " from " << c.from;
     }
 }
 

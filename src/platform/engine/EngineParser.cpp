@@ -27,6 +27,38 @@ private:
 
 }  // namespace
 
+EngineTagWalk::Step EngineTagWalk::Next() {
+    if (m_done) return Step{};
+    const qsizetype size = m_code.size();
+    const qsizetype open = m_code.indexOf(m_tagStart, m_position);
+    if (open < 0) {
+        m_done = true;
+        return Step{};
+    }
+    const qsizetype inner = open + m_tagStart.size();
+    // A comment runs to the first "!" + TE after its own "!"; without one it is read as a tag.
+    qsizetype close = -1;
+    if (inner < size && m_code[inner] == u'!') {
+        if (m_commentEndAt != -1 && m_commentEndAt < inner + 1) m_commentEndAt = m_code.indexOf(m_commentEnd, inner + 1);
+        close = m_commentEndAt;
+    }
+    if (close >= 0) {
+        m_position = close + m_commentEnd.size();
+        return Step{Kind::Comment, open, m_position, {}};
+    }
+    const auto scan = tagsyntax::scanTag(m_code, inner, m_tagStart, m_tagEnd);
+    if (scan.failure != tagsyntax::Failure::None) {
+        m_done = true;
+        return Step{Kind::Unclosed, open, size, scan};
+    }
+    if (scan.depth > m_nesting) {
+        m_nesting = scan.depth;
+        m_deepestTag = open;
+    }
+    m_position = scan.end + m_tagEnd.size();
+    return Step{Kind::Tag, open, m_position, scan};
+}
+
 void EngineParser::SetCode(const QString& code, const QString& tagStart, const QString& tagEnd) {
     m_code = code;
     m_tagStart = tagStart;
@@ -82,51 +114,37 @@ std::optional<EngineParser::Failure> EngineParser::split(bool strict, const Engi
         return std::nullopt;
     }
 
-    // Searches go forward only, so one remembered hit (or miss) keeps the parse linear.
-    const QString commentEnd = u'!' + m_tagEnd;
-    qsizetype commentEndAt = -2;
-    const auto findCommentEnd = [&](qsizetype from) {
-        if (commentEndAt == -1 || commentEndAt >= from) return commentEndAt;
-        return commentEndAt = m_code.indexOf(commentEnd, from);
-    };
-    qsizetype i = 0;
+    EngineTagWalk walk(m_code, m_tagStart, m_tagEnd);
     while (true) {
-        const qsizetype open = m_code.indexOf(m_tagStart, i);
-        if (open < 0) break;
-        const qsizetype inner = open + m_tagStart.size();
-        // A comment runs to the first "!" + TE after its own "!"; without one it is read as a tag.
-        const qsizetype close = inner < size && m_code[inner] == u'!' ? findCommentEnd(inner + 1) : -1;
-        if (close >= 0) {
-            const qsizetype end = close + commentEnd.size();
-            addText(open);
+        const auto step = walk.Next();
+        if (step.kind == EngineTagWalk::Kind::End) break;
+        if (step.kind == EngineTagWalk::Kind::Unclosed) {
+            if (strict)
+                return Failure{step.scan.errorPosition, step.scan.failure == tagsyntax::Failure::UnbalancedQuote
+                                                            ? QStringLiteral("Attribute syntax error")
+                                                            : QStringLiteral("Tag is not closed")};
+            break;
+        }
+        const qsizetype open = step.open, end = step.end;
+        addText(open);
+        if (step.kind == EngineTagWalk::Kind::Comment) {
             if (!skipComments)
                 m_elements.append(std::make_shared<EngineParseElement>(EngineParseElement::CommentElement,
                                                                        m_code.sliced(open, end - open), open + 1,
                                                                        end - open, lines.lineAt(open), nullptr));
-            textStart = i = end;
-            continue;
+        } else {
+            const qsizetype inner = open + m_tagStart.size();
+            const auto& scan = step.scan;
+            auto tag = std::make_shared<EngineTag>(m_code.sliced(inner, scan.end - inner), m_tagStart, m_tagEnd,
+                                                   scan.keywordStart - inner, scan.keywordEnd - inner);
+            m_elements.append(std::make_shared<EngineParseElement>(EngineParseElement::TagElement,
+                                                                   m_code.sliced(open, end - open), open + 1,
+                                                                   end - open, lines.lineAt(open), std::move(tag)));
         }
-        const auto scan = tagsyntax::scanTag(m_code, inner, m_tagStart, m_tagEnd);
-        if (scan.failure != tagsyntax::Failure::None) {
-            if (strict)
-                return Failure{scan.errorPosition, scan.failure == tagsyntax::Failure::UnbalancedQuote
-                                                       ? QStringLiteral("Attribute syntax error")
-                                                       : QStringLiteral("Tag is not closed")};
-            break;
-        }
-        if (scan.depth > m_nesting) {
-            m_nesting = scan.depth;
-            m_deepestTag = open;
-        }
-        const qsizetype end = scan.end + m_tagEnd.size();
-        addText(open);
-        auto tag = std::make_shared<EngineTag>(m_code.sliced(inner, scan.end - inner), m_tagStart, m_tagEnd,
-                                               scan.keywordStart - inner, scan.keywordEnd - inner);
-        m_elements.append(std::make_shared<EngineParseElement>(EngineParseElement::TagElement,
-                                                               m_code.sliced(open, end - open), open + 1, end - open,
-                                                               lines.lineAt(open), std::move(tag)));
-        textStart = i = end;
+        textStart = end;
     }
+    m_nesting = walk.NestingDepth();
+    m_deepestTag = walk.DeepestTagPosition();
     addText(size);
     return std::nullopt;
 }

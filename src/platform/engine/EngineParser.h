@@ -2,6 +2,7 @@
 // Splits template code into its top-level elements. One parser per parse.
 #include "platform/engine/EngineParameterList.h"
 #include "platform/engine/EngineParseElement.h"
+#include "platform/engine/EngineTagSyntax.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,41 @@
 #include <optional>
 
 namespace lvengine {
+
+// The top-level tags and comments of code one at a time, where a parse finds them, without
+// making elements of them: a reader that wants only some of the tags stops where it likes.
+// Both delimiters must be given (without them the code is all text).
+class EngineTagWalk {
+public:
+    enum class Kind { End, Comment, Tag, Unclosed };
+    struct Step {
+        Kind kind = Kind::End;
+        qsizetype open = 0;  // the TS
+        qsizetype end = 0;   // after the TE
+        // A tag's scan: its inner text is [open + TS size, scan.end); for Unclosed the
+        // failure (a tolerant parse reads the rest of the code from `open` as text).
+        tagsyntax::ScanResult scan;
+    };
+
+    EngineTagWalk(QStringView code, QStringView tagStart, QStringView tagEnd)
+        : m_code(code), m_tagStart(tagStart), m_tagEnd(tagEnd), m_commentEnd(u'!' + tagEnd.toString()) {}
+    // The next tag or comment after the last one; End when the rest is text, and after
+    // Unclosed nothing more.
+    Step Next();
+    // The most tags open inside each other among the tags walked so far, and the TS of the
+    // first tag that reached it.
+    int NestingDepth() const { return m_nesting; }
+    qsizetype DeepestTagPosition() const { return m_deepestTag; }
+
+private:
+    QStringView m_code, m_tagStart, m_tagEnd;
+    QString m_commentEnd;
+    qsizetype m_position = 0;
+    qsizetype m_commentEndAt = -2;  // the last "!" + TE found (-1: none further), so searches stay linear
+    bool m_done = false;
+    int m_nesting = 0;
+    qsizetype m_deepestTag = 0;
+};
 
 class EngineParser {
 public:
