@@ -115,10 +115,11 @@ void frmGaugeRelationships::SetGauge(std::int32_t& lValue, const QString& sLabel
     const int maximum = gauge->gaLoading->maximum();
     if (maximum == 0) lValue = 1;
     else if (lValue > maximum) lValue = maximum;
-    gauge->gaLoading->setValue(lValue);
     if (!sLabel.isEmpty()) gauge->labTitle->setText(sLabel);
-    // A row takes micro-seconds: the user's input is let in on a clock, and at the end.
+    // A row takes micro-seconds: the bar moves (a bar repaints at once) and the user's input
+    // is let in on a clock, and at the end.
     if (gauge->m_sinceEvents.hasExpired(kEventsEveryMs) || lValue >= maximum) {
+        gauge->gaLoading->setValue(lValue);
         QApplication::processEvents();
         if (theGauge()) theGauge()->m_sinceEvents.start();
     }

@@ -222,7 +222,15 @@ void fnMayHoldFolded(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
     const size_t n = size_t(sqlite3_value_bytes(a[0]));
     if (!text) return sqlite3_result_int(ctx, m == 0 ? 1 : 0);
-    const auto holdsBytes = [&](const char* bytes) { return memmem(text, n, bytes, std::strlen(bytes)) != nullptr; };
+    // The lead byte is rare in most code, and memchr finds it far faster than memmem finds
+    // a short sequence.
+    const auto holdsBytes = [&](const char* bytes) {
+        const size_t k = std::strlen(bytes);
+        const char* const end = text + n;
+        for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, bytes[0], size_t(end - p)))); ++p)
+            if (size_t(end - p) >= k && std::memcmp(p, bytes, k) == 0) return true;
+        return false;
+    };
     const bool whole = argc > 2 && sqlite3_value_int(a[2]) != 0;
     const bool held = holdsAsciiFolded(text, n, needle.data(), m, whole) ||
                       (needle.find('s') != std::string::npos && holdsBytes("\xC5\xBF")) ||
