@@ -1,5 +1,6 @@
 // Rewriting references after a rename or a removal: each pass byte for byte, and the walk
 // over a real project with external files, a second run holding a lock and Cancel.
+#include "FakeTreeLink.h"
 #include "RelationsFixture.h"
 #include "panes/PanesPeerProcess.h"
 #include "platform/dao/Recordset.h"
@@ -10,9 +11,11 @@
 #include "relations/frmUpdateInfo.h"
 #include "store/ObjectFileRows.h"
 #include "store/ObjectFiles.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 #include <unistd.h>
@@ -227,6 +230,50 @@ TEST_F(Mutations, WalkWritesChangedRowsAndListsTheRest) {
     (void)unchangedReadOnly;
     (void)component;
     EXPECT_EQ(counter, 4 + 8);
+}
+
+TEST_F(Mutations, AFailedFileWriteIsListedAndChangesNothing) {
+    // An external object whose file the system refuses to write in full (as on a full disk):
+    // its row and its file keep the old code, the Update Code window lists it, and the rename
+    // is not reported as done; a row beside it is still rewritten.
+    const int plain = addTemplate("Plain", 0, "{{Menu}}");
+    const int big = add(project().Templates(), {{"Name", "Big"}, {"Type", 0}, {"Code", "{{Menu}} cached"},
+                                                {"IsExternal", true}, {"ExternalFilename", "big.lmvt"}});
+    vellumkit::VellumFileName path;
+    ASSERT_TRUE(GlobalRoutines::WriteObjectFile(*project().Templates(), path, false, true));
+    const vellumkit::VellumFileName file(dir.filePath("big.lmvt"));
+    ObjectFileRecord record = GlobalRoutines::ReadObjectFile(file, false);
+    ASSERT_TRUE(record.bValid);
+    const QString code = QStringLiteral("{{Menu}}") + QString(1 << 20, u'x');
+    record.Code = code;
+    ASSERT_TRUE(GlobalRoutines::WriteObjectFileRecord(file, record, false));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    // The Update Code window lists the objects the tree shows.
+    struct Linked {
+        lvtest::FakeTreeLink tree;
+        Linked() { relations::installMainTreeLink(&tree); }
+        ~Linked() { relations::installMainTreeLink(nullptr); }
+    } linked;
+    linked.tree.nodes = {QStringLiteral("tId=%1").arg(plain), QStringLiteral("tId=%1").arg(big)};
+
+    bool result = true;
+    {
+        // Larger than the project file and its journal, smaller than the rewritten object.
+        const lvtest::FileSizeLimit full(512 * 1024);
+        ASSERT_TRUE(full.set());
+        result = UpdateReferencesInProject(QStringLiteral("Menu"), QStringLiteral("Nav"), mkComponentRenamed, QString());
+    }
+    EXPECT_FALSE(result);
+    EXPECT_EQ(stored("Templates", plain), QStringLiteral("{{Nav}}"));
+    EXPECT_EQ(stored("Templates", big), QStringLiteral("{{Menu}} cached"));
+    EXPECT_EQ(GlobalRoutines::ReadObjectFile(file, false).Code, code);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+    frmUpdateInfo* window = frmUpdateInfo::Loaded();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->lvwObjects->topLevelItemCount(), 1);
+    EXPECT_EQ(window->lvwObjects->topLevelItem(0)->text(0), QStringLiteral("Big"));
+    EXPECT_EQ(window->lvwObjects->topLevelItem(0)->text(1), QStringLiteral("The external object file could not be written."));
 }
 
 TEST_F(Mutations, CancelKeepsWhatWasListedAndWritten) {

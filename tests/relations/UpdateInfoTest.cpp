@@ -1,6 +1,6 @@
 // "Update Code": entries of the problem list whose object is still in the tree, and jumping
 // to them.
-#include "relations/IMainTreeLink.h"
+#include "FakeTreeLink.h"
 #include "relations/frmUpdateInfo.h"
 
 #include <QCoreApplication>
@@ -11,24 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeTree : public relations::IMainTreeLink {
-public:
-    QSet<QString> nodes;
-    QStringList clicked;
-    bool NodeExists(const QString& sKey) override { return nodes.contains(sKey); }
-    QPixmap NodeImage(const QString&) override {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::blue);
-        return pixmap;
-    }
-    void ClickSelectedNode(const QString& sKey, bool bCodeFocus, bool bSelected) override {
-        EXPECT_TRUE(bCodeFocus);
-        EXPECT_FALSE(bSelected);
-        clicked << sKey;
-    }
-    QWidget* Window() override { return nullptr; }
-};
 
 class UpdateInfoTest : public ::testing::Test {
 protected:
@@ -41,7 +23,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         relations::installMainTreeLink(nullptr);
     }
-    FakeTree tree;
+    lvtest::FakeTreeLink tree;
 };
 
 QString list(std::initializer_list<const char*> entries) {
