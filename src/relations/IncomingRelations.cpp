@@ -75,7 +75,7 @@ struct Scanner {
     bool uses(const QString& code, bool& indirect, int depth = 0) const {
         const QString& tagStart = project.TagStart();
         const QString& tagEnd = project.TagEnd();
-        if (name.isEmpty() || tagStart.isEmpty() || tagEnd.isEmpty() || !code.contains(tagStart)) return false;
+        if (name.isEmpty() || tagStart.isEmpty() || tagEnd.isEmpty()) return false;
         // Every comparison is of a whole value with the name, and a value is part of its tag's
         // text: only a tag holding the name can use it, and code without it uses nothing.
         qsizetype candidate = relations::IndexOfName(code, name, 0);

@@ -10,6 +10,9 @@
 #include "platform/ui/Error.h"
 
 #include <QVarLengthArray>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <limits>
@@ -58,12 +61,36 @@ qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from) {
         return (c == 0x17F && l == u's') || (c == 0x212A && l == u'k');
     };
     const char16_t* t = text.utf16();
-    for (qsizetype i = from, last = text.size() - m; i <= last; ++i) {
-        if (!same(t[i], folded[0])) continue;
-        qsizetype k = 1;
+    const qsizetype size = text.size(), last = size - m;
+    const auto matchesAt = [&](qsizetype i) {
+        qsizetype k = 0;
         while (k < m && same(t[i + k], folded[k])) ++k;
-        if (k == m) return i;
+        return k == m;
+    };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight characters at a time, where the first letter may stand: an ASCII letter in
+    // either case (bit 0x20 set), or the one character beyond ASCII folding to it.
+    const char16_t head = folded[0];
+    const bool letter = head >= u'a' && head <= u'z';
+    const char16_t beyond = head == u's' ? char16_t(0x17F) : head == u'k' ? char16_t(0x212A) : head;
+    const __m128i caseBit = _mm_set1_epi16(short(letter ? 0x20 : 0));
+    const __m128i first = _mm_set1_epi16(short(head));
+    const __m128i other = _mm_set1_epi16(short(beyond));
+    for (; i + 8 <= size && i <= last; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, caseBit), first), _mm_cmpeq_epi16(v, other));
+        for (unsigned bits = unsigned(_mm_movemask_epi8(hits)); bits != 0; bits &= bits - 1) {
+            const qsizetype at = i + qsizetype(__builtin_ctz(bits) / 2);
+            bits &= bits - 1;  // each character gives two bits
+            if (at > last) return -1;
+            if (matchesAt(at)) return at;
+        }
     }
+#endif
+    for (; i <= last; ++i)
+        if (same(t[i], folded[0]) && matchesAt(i)) return i;
     return -1;
 }
 
@@ -85,7 +112,8 @@ void ForRowsThatMayHold(lvengine::EngineProject& project, bool components, const
     const dao::MappedReads mapped(*project.Database());
     qint64 after = std::numeric_limits<qint64>::min();
     while (true) {
-        const auto rows = project.Database()->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbSQLPassThrough,
+        // Read in full at the open: the walk may write the rows it is handed.
+        const auto rows = project.Database()->OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbSQLPassThrough,
                                                             {name, whole ? 1 : 0, after, kBatch});
         int read = 0;
         for (; !rows->Eof(); rows->MoveNext(), ++read) {

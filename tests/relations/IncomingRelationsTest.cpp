@@ -152,6 +152,18 @@ TEST(NameSearch, FindsWhatACaseBlindSearchFinds) {
         {u"{{SHOP_2}}", u"shop_2", 0},
         {u"{{Shop}}", u"", 3},
         {u"", u"a", 0},
+        // Longer texts, taken eight characters at a time: hits on either side of each eighth
+        // character, at the very end, cut off by the end, and names not starting with a letter.
+        {u"0123456789abcdef{{MENU}}", u"menu", 0},
+        {u"mmmmmmmmmmmmmmmmmmmmmmmM", u"Mm", 0},
+        {u"aaaaaaaaaaaaaaaaaaaaaaaM", u"m", 0},
+        {u"xxxxxxxxxxxxxxxxMenuxxxxxxxx", u"menu", 17},
+        {u"qqqqqqqqqqqqqqqqqqqqqqqqqqqqMen", u"Menu", 0},
+        {u"xxxxxxxxxxxxxxxx_PAGE", u"_page", 0},
+        {u"xxxxxxxxxxxxxxxx`page2 ?PAGE2 @PAGE2", u"@page2", 0},
+        {u"abcdefgh12xx2abcdefgh", u"2a", 0},
+        {u"xxxxxxx\u212Aey xxxxxxxxxx KEY", u"KEY", 0},
+        {u"xxxxxxx\u017F\u017F xxxxxxxxxx ss", u"SS", 1},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text), name = QString::fromUtf16(c.name);

@@ -30,7 +30,9 @@ private:
 EngineTagWalk::Step EngineTagWalk::Next() {
     if (m_done) return Step{};
     const qsizetype size = m_code.size();
-    const qsizetype open = m_code.indexOf(m_tagStart, m_position);
+    // The first character is looked for alone (a far faster search), then the rest compared.
+    qsizetype open = m_position;
+    while ((open = m_code.indexOf(m_tagStart.front(), open)) >= 0 && !m_code.sliced(open).startsWith(m_tagStart)) ++open;
     if (open < 0) {
         m_done = true;
         return Step{};
