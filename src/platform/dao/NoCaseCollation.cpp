@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace dao {
 
@@ -159,6 +162,27 @@ bool nameByte(unsigned char c) {
     return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The 32-at-a-time form of the search below, for processors that have it: true at a match;
+// otherwise `i` is where the rest of the text starts.
+template <typename Matches>
+__attribute__((target("avx2"))) bool holdsAvx2(const unsigned char* t, size_t& i, size_t last, unsigned char c1,
+                                               size_t at1, unsigned char c2, size_t at2, const Matches& matchesAt) {
+    const __m256i lower1 = _mm256_set1_epi8(char(c1)), upper1 = _mm256_set1_epi8(char(asciiUpper(c1)));
+    const __m256i lower2 = _mm256_set1_epi8(char(c2)), upper2 = _mm256_set1_epi8(char(asciiUpper(c2)));
+    for (; i + 32 <= last + 1; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + at1));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + at2));
+        const __m256i both =
+            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, lower1), _mm256_cmpeq_epi8(a, upper1)),
+                             _mm256_or_si256(_mm256_cmpeq_epi8(b, lower2), _mm256_cmpeq_epi8(b, upper2)));
+        for (unsigned bits = unsigned(_mm256_movemask_epi8(both)); bits != 0; bits &= bits - 1)
+            if (matchesAt(i + size_t(__builtin_ctz(bits)))) return true;
+    }
+    return false;
+}
+#endif
+
 // Whether `text` holds `needle` (ASCII, lower case) with ASCII letters compared without case;
 // with `whole` only where it does not run on into more of a name on either side. The places
 // where the needle's two rarest characters stand as they would in a match are found 16 at a
@@ -185,6 +209,10 @@ bool holdsAsciiFolded(const char* text, size_t n, const char* needle, size_t m, 
     };
     const size_t last = n - m;  // the last place a match can start
     size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && holdsAvx2(t, i, last, w[first], first, w[second], second, matchesAt)) return true;
+#endif
 #if defined(__SSE2__)
     const __m128i lower1 = _mm_set1_epi8(char(w[first])), upper1 = _mm_set1_epi8(char(asciiUpper(w[first])));
     const __m128i lower2 = _mm_set1_epi8(char(w[second])), upper2 = _mm_set1_epi8(char(asciiUpper(w[second])));

@@ -504,6 +504,15 @@ TEST_F(SqlTest, MayHoldFoldedNeverTurnsAwayATextThatHoldsTheNeedle) {
         {"{{Comp30}} xComp3 Comp3_ \u00E9Comp3", "comp3", 0, 1}, {"{{COMP3 a}}", "comp3", 1, 1},
         {"Template='comp3'", "Comp3", 1, 1}, {"a Comp3", "Comp3", 1, 1}, {"Comp3-x", "Comp3", 1, 1},
         {"xx+b", "+b", 1, 1}, {"x+bb", "+b", 0, 1},
+        // Long texts, taken 16 or 32 bytes at a time: a match in the first block, across the
+        // blocks' edges, at the very end, cut off by the end, and places turned away whole.
+        {QString(200, u'x') + " COMP3", "comp3", 1, 1}, {QString(200, u'x') + "COMP3", "comp3", 0, 1},
+        {QString(30, u'x') + "Comp3" + QString(90, u'x'), "comp3", 1},
+        {QString(29, u'x') + " Comp3 " + QString(90, u'x'), "comp3", 1, 1},
+        {QString(61, u'x') + "COMP", "comp3", 0}, {"Comp3" + QString(120, u'x'), "comp3", 1},
+        {QString("xComp3 Comp30 ").repeated(20), "comp3", 0, 1},
+        {QString("xComp3 Comp30 ").repeated(20) + "{{Comp3}}", "comp3", 1, 1},
+        {QString(100, u'y') + "\u017Fhop", "shop", 1},
     };
     for (const Case& c : cases) {
         auto rs = project.db().OpenRecordset(QStringLiteral("SELECT MayHoldFolded(?, ?, ?)"), dbOpenSnapshot,
