@@ -4,6 +4,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Statement.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Error.h"
@@ -13,6 +14,7 @@
 #include "store/MemoFields.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace search {
 
@@ -62,6 +64,7 @@ void classSearchReplace::CloseDatabases() {
         rs->reset();
     }
     m_rs.reset();
+    m_db.reset();
 }
 
 void classSearchReplace::InitDatabases(lvengine::EngineProject& project) {
@@ -71,6 +74,7 @@ void classSearchReplace::InitDatabases(lvengine::EngineProject& project) {
     m_templates = db->OpenRecordset(QStringLiteral("select * from Templates where Type<>1 order by Id;"), dao::dbOpenDynaset);
     m_scripts = db->OpenRecordset(QStringLiteral("select * from Templates where Type=1 order by Id;"), dao::dbOpenDynaset);
     m_rs = recordsetOf(m_kind);
+    m_db = db;
     m_fieldValid = false;
     m_initialized = true;
 }
@@ -197,6 +201,45 @@ void classSearchReplace::MoveToNextObject() {
     if (m_rs->Eof()) SetNextTable();
 }
 
+void classSearchReplace::nextRow(std::int32_t afterId) {
+    m_fieldValid = false;
+    if (m_filter.SearchText() != SearchText || m_filter.CaseSensitive() != CaseSensitive)
+        m_filter = StoredBytesFilter(SearchText, CaseSensitive);
+    // The fields a row is searched in from its start, as SetNextField goes through them.
+    const bool code = SearchCode && SearchComment ? true : !m_inComment;
+    const bool comment = SearchCode && SearchComment ? true : m_inComment;
+    QString sql = QStringLiteral("SELECT rowid, Id");
+    if (code) sql += QStringLiteral(", Code");
+    if (comment) sql += QStringLiteral(", Comment");
+    switch (m_kind) {
+        case soComponent: sql += QStringLiteral(" FROM Components WHERE Id>?1 ORDER BY Id"); break;
+        case soScript: sql += QStringLiteral(" FROM Templates WHERE Type=1 AND Id>?1 ORDER BY Id"); break;
+        default: sql += QStringLiteral(" FROM Templates WHERE Type<>1 AND Id>?1 ORDER BY Id"); break;
+    }
+    const int fields = int(code) + int(comment);
+    // The same rows in the same order as the kind's recordset: those it does not hold (added
+    // since it was opened) are passed over as it would never reach them.
+    dao::Statement rows(m_db->connection(), sql, kSource, 3197);
+    rows.bind(1, afterId);
+    while (rows.step()) {
+        const qint64 id = rows.int64(1);
+        bool wanted = m_wrapped && (m_startKind == m_kind || m_startKind == 0) && id >= m_startId;
+        for (int f = 0; f < fields && !wanted; ++f) {
+            QByteArrayView stored;
+            // The memo codec keeps a text as it is, so its stored bytes are its UTF-8.
+            wanted = !rows.bytes(2 + f, stored) || m_filter.MayHold(stored);
+        }
+        if (!wanted) continue;
+        try {
+            m_rs->setBookmark({rows.int64(0)});
+            return;
+        } catch (const platform::Error& e) {
+            if (e.number() != kRowDeleted) throw;
+        }
+    }
+    SetNextTable();
+}
+
 void classSearchReplace::ResetScope() {
     bEndReached = false;
     m_scopeFinished = false;
@@ -276,7 +319,8 @@ classSearchReplace::Step classSearchReplace::searchStep() {
                     endScope();
                     return Step::Ended;
                 }
-                MoveToNextObject();
+                m_fieldValid = false;
+                if (!SetNextField()) nextRow(id);
                 m_from = 1;
                 m_offset = 0;
                 continue;
@@ -345,6 +389,9 @@ void classSearchReplace::FindAll() {
     if (SearchText.isEmpty()) throw platform::Error(64008, kSource, QStringLiteral("No search text specified"));
     m_findAllMode = true;
     Running running(bFindAllRunning);
+    // A walk over the project reads most of the file once.
+    std::optional<dao::MappedReads> mapped;
+    if (!SearchCurrent && m_db) mapped.emplace(*m_db);
     if (!bEndReached) {
         // A step that failed ends the run as well: it would fail again.
         while (searchStep() == Step::Hit && !m_scopeFinished && !bEndReached) {

@@ -5,6 +5,7 @@
 // end of a search goes to the listeners. The main window keeps one per opened project; the
 // Find dialog drives the same one.
 #include "search/SearchText.h"
+#include "search/StoredBytes.h"
 #include "store/ObjectFileRecord.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include <vector>
 
 namespace dao {
+class Database;
 class Recordset;
 }
 namespace lvengine {
@@ -159,6 +161,11 @@ private:
     void endScope();
     bool takesPart(int kind) const;
     std::shared_ptr<dao::Recordset> recordsetOf(int kind) const;
+    // On from the row with the Id afterId to the next row of the kind that may hold the
+    // search text (or, once the scope has come round, that may end it), passing over the
+    // others on their stored bytes; past the kind's last row, on to the next kind.
+    void nextRow(std::int32_t afterId);
+    StoredBytesFilter m_filter;
     QString currentFieldText();
     // The current field as the search compares it, held while the search stays in it.
     const QString& fieldText();
@@ -188,6 +195,7 @@ private:
     std::vector<std::pair<QString, QByteArray>> m_pendingDigests;
 
     std::vector<ISearchEvents*> m_listeners;
+    std::shared_ptr<dao::Database> m_db;
     std::shared_ptr<dao::Recordset> m_templates, m_components, m_scripts, m_rs;
     bool m_initialized = false;
     qsizetype m_selectionStart = 0;

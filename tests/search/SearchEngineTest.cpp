@@ -2,6 +2,7 @@
 // reports, from each start and with each option.
 #include "platform/ui/Error.h"
 #include "search/SearchText.h"
+#include "search/StoredBytes.h"
 #include "search/classSearchReplace.h"
 #include "store/ProjectFixture.h"
 #include "PeerProcess.h"
@@ -232,6 +233,90 @@ TEST_F(SearchEngine, StoredLineEndsAndCaseFormsInProjectHits) {
     for (const Case& c : cases) {
         projectSearch(c.text, {.matchCase = c.matchCase});
         EXPECT_EQ(findNext(c.events.count(',') + 1), c.events) << c.text.toStdString();
+    }
+}
+
+// Find All passes over rows on their stored bytes: letters outside ASCII, characters whose
+// upper case is or is not ASCII, and bytes that are not UTF-8 are found where the text is
+// compared as the editor shows it.
+TEST_F(SearchEngine, FindAllFindsTextOutsideAsciiAndEveryCaseFormItShould) {
+    // The first row is read as text whatever it holds: the others are passed over on their bytes.
+    addTemplate("first row");                                  // T1
+    addTemplate(QStringLiteral("f\u0131x"));                    // T2: dotless i
+    addTemplate(QStringLiteral("\u017Fet"));                    // T3: long s
+    addTemplate(QStringLiteral("Stra\u00dfe STRASSE"));         // T4
+    addTemplate(QStringLiteral("\uFB01le"));                    // T5: the ligature fi
+    addTemplate(QStringLiteral("caf\u00e9 CAF\u00c9 cafe\u0301"));  // T6: composed and decomposed
+    addTemplate(QStringLiteral("\U00010428x \u20ac"));          // T7: a letter beyond 16 bits, the euro
+    const int bytes = addTemplate("later");                     // T8: a byte that is not UTF-8 before "word"
+    GlobalRoutines::objProject()->Database()->Execute(
+        QStringLiteral("UPDATE Templates SET Code = CAST(X'C3' AS TEXT) || 'word' WHERE Id = %1").arg(bytes),
+        dao::dbSQLPassThrough);
+    addTemplate("SET");                                        // T9
+    struct Case {
+        QString text;
+        bool matchCase;
+        QString hits;  // "" for none
+    };
+    const Case cases[] = {
+        {"fix", false, "T2 code 1"},
+        {"fix", true, ""},
+        {QStringLiteral("\u0131"), false, "T1 code 2, T2 code 2"},
+        {"set", false, "T3 code 1, T9 code 1"},
+        {"SS", false, "T4 code 12"},
+        {QStringLiteral("\u00df"), false, "T4 code 5"},
+        {QStringLiteral("stra\u00dfe"), false, "T4 code 1"},
+        {"file", false, ""},
+        {"LE", false, "T5 code 2"},
+        {QStringLiteral("CAF\u00c9"), false, "T6 code 1, T6 code 6"},
+        {QStringLiteral("\u00e9"), true, "T6 code 4"},
+        {QStringLiteral("\U00010400"), false, "T7 code 1"},
+        {QStringLiteral("\u20ac"), true, "T7 code 5"},
+        {"WORD", false, "T8 code 2"},
+        {QStringLiteral("\uFFFDw"), true, "T8 code 1"},
+    };
+    for (const Case& c : cases) {
+        projectSearch(c.text, {.matchCase = c.matchCase}, 1, 0);
+        log.lines.clear();
+        engine.FindAll();
+        QString expected = "none, finished T0";
+        if (!c.hits.isEmpty()) {
+            expected = "all " + c.hits;
+            expected.replace(", ", ", all ");
+            expected += ", end, finished T" + c.hits.section(' ', 0, 0).mid(1);
+        }
+        EXPECT_EQ(log.lines.join(", "), expected) << c.text.toStdString() << (c.matchCase ? " match case" : "");
+    }
+}
+
+TEST(StoredBytesFilter, PassesOverOnlyFieldsThatCannotHoldTheText) {
+    struct Case {
+        QByteArray stored;
+        QString text;
+        bool matchCase;
+        bool mayHold;
+    };
+    const Case cases[] = {
+        {"a table row", "table", true, true},
+        {"a Table row", "table", true, false},
+        {"a Table row", "TABLE", false, true},
+        {"tabl", "table", false, false},
+        {"", "x", false, false},
+        {"f\xc4\xb1x", "FIX", false, true},           // dotless i
+        {"f\xc4\xb1x", "fix", true, false},
+        {"\xc5\xbf", "s", false, true},               // long s
+        {"Stra\xc3\x9f" "e", "STRASSE", false, false},
+        {"Stra\xc3\x9f" "e", "stra\u00dfe", false, true},
+        {"Stra\xc3\x9f" "e", "STRA\u00dfE", true, false},
+        {"\xc3\x89\xc3\xa9", "\u00e9\u00c9", false, true},  // nothing in ASCII: compared decoded
+        {"\xc3\x89\xc3\xa9", "\u00e9\u00c9", true, false},
+        {"\xe2\x82\xac", "\u20ac", true, true},
+        {"\xc3word", "word", true, true},
+        {"\xc3word", "\uFFFDw", true, true},
+    };
+    for (const Case& c : cases) {
+        const search::StoredBytesFilter filter(c.text, c.matchCase);
+        EXPECT_EQ(filter.MayHold(c.stored), c.mayHold) << c.stored.toStdString() << " / " << c.text.toStdString();
     }
 }
 

@@ -102,4 +102,22 @@ qint64 Statement::int64(int column) const { return sqlite3_column_int64(m_stmt, 
 
 QVariant Statement::value(int column) const { return columnValue(m_stmt, column); }
 
+bool Statement::bytes(int column, QByteArrayView& out) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        out = QByteArrayView();
+        return true;
+    case SQLITE_TEXT:
+        out = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                             sqlite3_column_bytes(m_stmt, column));
+        return true;
+    case SQLITE_BLOB:
+        out = QByteArrayView(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
+                             sqlite3_column_bytes(m_stmt, column));
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace dao

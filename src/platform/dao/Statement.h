@@ -1,6 +1,7 @@
 #pragma once
 // A cached statement in use: binds values, steps, reads columns, and is reset when it goes,
 // so no statement is left active when a member returns.
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -26,6 +27,9 @@ public:
     bool step();
     qint64 int64(int column) const;
     QVariant value(int column) const;  // by storage class
+    // A text's or a blob's bytes as the file keeps them, without a conversion (a null as
+    // none), valid until the next step; false for a number.
+    bool bytes(int column, QByteArrayView& out) const;
     sqlite3_stmt* handle() const { return m_stmt; }
 
     static void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
