@@ -95,9 +95,13 @@ namespace {
 // The connections of this process, by file: a file one of them has open is never opened or
 // closed by a descriptor of the layer's own, since closing any descriptor of a file drops
 // every lock the process holds on it, SQLite's among them.
+//
+// Both lists outlive every connection: one held by an object of static storage (the project
+// a program keeps to its end) is closed while the process exits, after the statics made
+// later have gone.
 std::vector<const Connection*>& openConnections() {
-    static std::vector<const Connection*> open;
-    return open;
+    static auto* open = new std::vector<const Connection*>;
+    return *open;
 }
 
 // The first page of each file, mapped once for every connection of this process to it. The
@@ -113,8 +117,8 @@ struct MappedHeader {
 };
 
 std::vector<MappedHeader>& mappedHeaders() {
-    static std::vector<MappedHeader> mapped;
-    return mapped;
+    static auto* mapped = new std::vector<MappedHeader>;
+    return *mapped;
 }
 }  // namespace
 

@@ -8,6 +8,8 @@
 //   busy <ms>           a plain connection waits that long for a lock, as programs set it; "ok 0"
 //   lockfile <path>     takes the lock file beside a settings file as a settings write takes
 //                       it, and keeps it until the process ends; "ok 0" or "error 0 ..."
+//   keep                (with --program) the file stays open to the process's end, held as a
+//                       program holds its project in an object of static storage; "ok 0"
 //   quit                ends the process
 // With "--program" before the file, the file is opened as the program opens it (the data
 // layer with its side lock); else as a plain SQLite connection, which takes no side lock.
@@ -67,6 +69,8 @@ std::string numbered(std::string sql, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Made before the file is opened, so it goes after everything the opening made.
+    static std::shared_ptr<dao::Database> kept;
     const bool program = argc >= 3 && std::strcmp(argv[1], "--program") == 0;
     const char* file = program ? argv[2] : argc >= 2 ? argv[1] : nullptr;
     if (!file) {
@@ -107,6 +111,9 @@ int main(int argc, char** argv) {
                 std::printf("ok 0\n");
             else
                 std::printf("error 0 the lock is taken\n");
+        } else if (line == "keep" && database) {
+            kept = database;
+            std::printf("ok 0\n");
         } else if (line.rfind("busy ", 0) == 0 && plain) {
             sqlite3_busy_timeout(plain, std::stoi(line.substr(5)));
             std::printf("ok 0\n");

@@ -3,6 +3,7 @@
 // the cache refresh, and a WAL file taken back to a rollback journal.
 #include "support/ErrorOf.h"
 #include "DaoProjectFile.h"
+#include "PeerProcess.h"
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
@@ -69,6 +70,19 @@ TEST_F(HandlesTest, ClosingTheLastHandleOrTheWorkspaceRollsItsPartBack) {
     // The file's write lock went with it.
     project.db().Execute(QStringLiteral("UPDATE Templates SET Code = 'free' WHERE Id = ?"), 0, {id});
     db->Close();
+}
+
+TEST_F(HandlesTest, AFileHeldToTheEndOfTheProcessClosesAsItExits) {
+    // A program keeps its project in an object of static storage, closed as the process exits
+    // after the layer's own lists of open files, made later, have gone.
+    lvtest::PeerProcess peer(project.path(), true);
+    EXPECT_EQ(peer.sql(QStringLiteral("UPDATE Templates SET Code = 'kept' WHERE Id = %1").arg(id)), "ok 1");
+    peer.send(QStringLiteral("keep"));
+    EXPECT_EQ(peer.answer(), "ok 0");
+    QString errors;
+    EXPECT_EQ(peer.quit(&errors), 0) << errors.toStdString();
+    EXPECT_EQ(errors, QString());
+    EXPECT_EQ(code(), QVariant("kept"));
 }
 
 TEST_F(HandlesTest, ChunksForcedUpdatesAppendOnlySetsAndTheCacheRefresh) {

@@ -43,6 +43,14 @@ QString PeerProcess::rows(const QString& table, const QString& where) {
     return sql(QStringLiteral("INSERT INTO probe SELECT 1 FROM %1 WHERE %2").arg(table, where));
 }
 
+int PeerProcess::quit(QString* errors) {
+    send(QStringLiteral("quit"));
+    const bool ended = m_process.waitForFinished(10000);
+    if (errors) *errors = QString::fromUtf8(m_process.readAllStandardError());
+    if (!ended) kill();
+    return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
 void PeerProcess::kill() {
     ::kill(pid_t(m_process.processId()), SIGKILL);
     m_process.waitForFinished(5000);

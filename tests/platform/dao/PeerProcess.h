@@ -22,6 +22,9 @@ public:
     QString answer();
     // The process dies at once, in whatever it was doing.
     void kill();
+    // Ends the process as a user ends it; its exit code, -1 when it crashed or did not end,
+    // with what it wrote to its error output.
+    int quit(QString* errors = nullptr);
 
 private:
     QProcess m_process;
