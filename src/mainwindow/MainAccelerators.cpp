@@ -64,9 +64,11 @@ bool KeptByControl(ActiveControl active, const QString& focusName, const QKeyEve
             case ActiveControl::ProjectTree:
             case ActiveControl::PublicationLog: return true;
             default:
-                // The info pane's messages, document view and tab strip have help of their own.
+                // The info pane's messages, document view, tab strip and search results have help
+                // of their own.
                 return focusName == QLatin1String("picGIF") || focusName == QLatin1String("rtxtMessages") ||
-                       focusName == QLatin1String("txtDocumentContent") || focusName == QLatin1String("tabDebugInfoTabs");
+                       focusName == QLatin1String("txtDocumentContent") || focusName == QLatin1String("tabDebugInfoTabs") ||
+                       focusName == QLatin1String("tvwSearchResult");
         }
     }
     switch (active) {

@@ -1,7 +1,8 @@
 // Find and replace in the program's window with the program's own subsystems, by the user's
 // mouse and keys: Edit > Find's proposal and Find Next, Find All's results in the info pane
 // and a click on one, Search Again, Replace hit by hit, Replace All beside another run of the
-// program that holds an object, Edit > Undo Replace All, and Cancel during a Find All.
+// program that holds an object, Edit > Undo Replace All, Cancel during a Find All and the
+// window closed during one, and F1 in the dialog and in the results.
 #include "editorcontrol/CQuilltextCtrl.h"
 #include "mainwindow/Gestures.h"
 #include "mainwindow/IObjectPanes.h"
@@ -15,6 +16,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/system/Shell.h"
 #include "relations/frmUpdateInfo.h"
 #include "search/frmFind.h"
 #include "store/MemoFields.h"
@@ -28,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
 
@@ -289,6 +292,72 @@ TEST_F(ProgramFindReplace, CancelStopsAFindAllUnderWayAndNothingElseRunsMeanwhil
     });
     ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditFind"), "");
     EXPECT_EQ(hits, 1);
+    EXPECT_EQ(seam->pending(), "");
+}
+
+TEST_F(ProgramFindReplace, F1InTheDialogAndInTheResultsOpensTheHelpOnFinding) {
+    frmMain* w = open();
+    ASSERT_NE(w, nullptr);
+    openAndClickIntoCode(*w, lvtest::treeKeyOf(*w, "tId=", "Home"));
+    QStringList opened;
+    platform::Shell::SetOpenerForTests([&](const QUrl& url) {
+        opened << url.fileName();
+        return true;
+    });
+    expectFind([&](frmFind& d) {
+        typeInto(d.cmbSearchText, "start page");
+        QTest::keyClick(d.cmbSearchText->lineEdit(), Qt::Key_F1);
+        EXPECT_EQ(opened, QStringList{"find.html"});
+        // The key opened help and nothing else: the text typed stays.
+        EXPECT_EQ(d.cmbSearchText->currentText(), "start page");
+        click(d.optSelected);
+        seam->expectMessage("No more occurrences.");
+        click(d.butFindAll);
+        click(d.butCancel);
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditFind"), "");
+    commoncontrols::TreeView* tree = results(*w);
+    ASSERT_NE(tree, nullptr);
+    // A click on the root selects it and opens nothing; F1 there opens the same help. (The
+    // window is active again once the dialog has gone, as on a desktop.)
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(lvtest::clickNode(*tree, tree->find("project")));
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(tree, Qt::Key_F1);
+    platform::Shell::SetOpenerForTests(nullptr);
+    EXPECT_EQ(opened, QStringList({"find.html", "find.html"}));
+    EXPECT_EQ(seam->pending(), "");
+}
+
+TEST_F(ProgramFindReplace, ClosingTheWindowDuringFindAllStopsTheSearchThenTheWindowCloses) {
+    frmMain* w = open();
+    ASSERT_NE(w, nullptr);
+    openAndClickIntoCode(*w, lvtest::treeKeyOf(*w, "tId=", "Home"));
+    int hits = 0;
+    bool openWhileSearching = false;
+    expectFind([&](frmFind& d) {
+        typeInto(d.cmbSearchText, "{{");
+        click(d.optSelected);
+        // The close box pressed while the search runs: the window waits for the search.
+        QTimer::singleShot(0, w, [&] {
+            w->close();
+            openWhileSearching = w->isVisible();
+        });
+        QTest::mouseClick(d.butFindAll, Qt::LeftButton);
+        commoncontrols::Node* root = results(*w)->find("project");
+        for (commoncontrols::Node* object : root ? root->childNodes() : std::vector<commoncontrols::Node*>())
+            hits += object->Children();
+        // Once it has ended, the window closes, and the dialog with it.
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(d.isVisible());
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditFind"), "");
+    EXPECT_TRUE(openWhileSearching);
+    // Stopped at the first hit, as Cancel stops it.
+    EXPECT_EQ(hits, 1);
+    settle();
+    EXPECT_EQ(frmMain::instance(), nullptr);
     EXPECT_EQ(seam->pending(), "");
 }
 
