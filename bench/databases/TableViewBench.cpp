@@ -7,7 +7,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "support/RatioReporter.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ struct View {
         grid.resize(900, 600);
         grid.show();
     }
-    platform::grid::SpreadGrid grid;
+    platform::grid::DataBoundGrid grid;
     platform::grid::DataControl data;
     platform::grid::DataGridBinding binding;
 };

@@ -10,7 +10,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
 #include "platform/grid/DataControl.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "support/BenchProject.h"
 #include "support/RatioReporter.h"
 

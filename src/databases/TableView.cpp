@@ -19,7 +19,7 @@
 #include "platform/grid/DataNavigator.h"
 #include "platform/grid/FormView.h"
 #include "platform/grid/OdbcRecordSource.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
@@ -80,7 +80,7 @@ TableView::TableView(QWidget& parent, ITableViewHost& host, commoncontrols::Imag
     picTable = named(new QFrame(tablePage), "picTable");
     dcTable = named(new platform::grid::DataControl(this), "dcTable");
     dcTable->Connect = QStringLiteral("Access");
-    dbTable = named(new platform::grid::SpreadGrid(picTable), "dbTable");
+    dbTable = named(new platform::grid::DataBoundGrid(picTable), "dbTable");
     gridBinding = new platform::grid::DataGridBinding(*dbTable, *dcTable, dbTable);
     dvwTable = named(new platform::grid::FormView(*dcTable, formPage), "dvwTable");
     DataNav1 = named(new platform::grid::DataNavigator(*dcTable, this), "DataNav1");
@@ -127,7 +127,7 @@ TableView::TableView(QWidget& parent, ITableViewHost& host, commoncontrols::Imag
             [this](commoncontrols::Button& b) { Nav2ButtonClick(b.Key()); });
     connect(tabTable, &QTabWidget::currentChanged, this, &TableView::onTabChanged);
     connect(gridBinding, &platform::grid::DataGridBinding::dataError, this, &TableView::onDataError);
-    connect(dbTable, &platform::grid::SpreadGrid::KeyDown, this, [this](int* keyCode, int) {
+    connect(dbTable, &platform::grid::DataBoundGrid::KeyDown, this, [this](int* keyCode, int) {
         if (*keyCode == 112) m_host.ShowHelp(176);
         // Escape drops the pending record.
         if (*keyCode == 27 && dcTable->EditMode() != 0 && !dbTable->EditMode()) dcTable->CancelUpdate();

@@ -23,11 +23,11 @@ class ImageList;
 class ToolBar;
 }  // namespace commoncontrols
 namespace platform::grid {
+class DataBoundGrid;
 class DataControl;
 class DataGridBinding;
 class DataNavigator;
 class FormView;
-class SpreadGrid;
 }  // namespace platform::grid
 
 namespace databases {
@@ -82,7 +82,7 @@ public:
     QLabel* labTableTitle;
     QTabWidget* tabTable;
     QFrame* picTable;
-    platform::grid::SpreadGrid* dbTable;
+    platform::grid::DataBoundGrid* dbTable;
     platform::grid::FormView* dvwTable;
     platform::grid::DataNavigator* DataNav1;
     commoncontrols::ToolBar* tlbTableNav;

@@ -11,7 +11,7 @@
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
 #include "platform/grid/OdbcRecordSource.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Keys.h"
@@ -101,7 +101,7 @@ frmWizardDatabaseLookup::frmWizardDatabaseLookup(QWidget* parent) : Form(parent)
     labTable = place(new QLabel(QStringLiteral("Table"), w), "labTable", 2400, 920, 1000, 285);
     cmbTable = place(new QComboBox(w), "cmbTable", 3500, 880, 3400, 315);
     labSelect = place(new QLabel(QStringLiteral("Select record and field"), w), "labSelect", 2400, 1320, 6600, 285);
-    dbTable = place(new platform::grid::SpreadGrid(w), "dbTable", 2400, 1620, 6700, 2700);
+    dbTable = place(new platform::grid::DataBoundGrid(w), "dbTable", 2400, 1620, 6700, 2700);
     datTable = new platform::grid::DataControl(this);
     datTable->setObjectName(QStringLiteral("datTable"));
     dbTableBinding = new platform::grid::DataGridBinding(*dbTable, *datTable, this);
@@ -189,9 +189,10 @@ void frmWizardDatabaseLookup::SetTable(const QString& sTable) {
         const bool query = m_database->Tables().queries.contains(sTable, Qt::CaseInsensitive);
         m_database->masked([&] {
             if (m_database->isOdbc()) {
-                // A connection of the grid's own, read-only and without a prompt.
+                // A connection of the grid's own, read-only and without a prompt, which the
+                // grid keeps while it reads the rows it shows.
                 auto own = ContentDatabase::Open(m_row, *GlobalRoutines::objProject());
-                datTable->setSource(std::make_unique<platform::grid::OdbcRecordSource>(own->odbc(), sTable), true);
+                datTable->setSource(std::make_unique<platform::grid::OdbcRecordSource>(own->takeOdbc(), sTable), true);
             } else {
                 // Only a table or query the database lists is opened, so no name is taken as SQL.
                 if (!query && !m_database->HasTable(sTable))

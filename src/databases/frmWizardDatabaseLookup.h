@@ -21,9 +21,9 @@ namespace commoncontrols {
 class ImageList;
 }
 namespace platform::grid {
+class DataBoundGrid;
 class DataControl;
 class DataGridBinding;
-class SpreadGrid;
 }  // namespace platform::grid
 namespace wizardframe {
 class Wizard;
@@ -73,7 +73,7 @@ public:
     QLabel* labTable;
     QComboBox* cmbTable;
     QLabel* labSelect;
-    platform::grid::SpreadGrid* dbTable;
+    platform::grid::DataBoundGrid* dbTable;
     platform::grid::DataControl* datTable;
     platform::grid::DataGridBinding* dbTableBinding;
     QLabel* labTitle3;

@@ -15,7 +15,7 @@
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
 #include "platform/grid/OdbcRecordSource.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/Paths.h"
 #include "platform/ui/Error.h"
@@ -87,7 +87,7 @@ frmWizardSQL::frmWizardSQL(QWidget* parent) : Form(parent) {
     grpSQL = place(new QFrame(this), "grpSQL", 120, 4740, 9360, 1500);
     grpSQL->setFrameShape(QFrame::Panel);
     grpSQL->setFrameShadow(QFrame::Sunken);
-    dbSQL = new platform::grid::SpreadGrid(grpSQL);
+    dbSQL = new platform::grid::DataBoundGrid(grpSQL);
     dbSQL->setObjectName(QStringLiteral("dbSQL"));
     dcTable = new platform::grid::DataControl(this);
     dcTable->setObjectName(QStringLiteral("dcTable"));

@@ -20,9 +20,9 @@ class Node;
 class TreeView;
 }  // namespace commoncontrols
 namespace platform::grid {
+class DataBoundGrid;
 class DataControl;
 class DataGridBinding;
-class SpreadGrid;
 }  // namespace platform::grid
 namespace platform::richtext {
 class RichTextBox;
@@ -59,7 +59,7 @@ public:
     quilltext::CQuilltextCtrl* reSQL;
     QPushButton* butTest;
     QFrame* grpSQL;
-    platform::grid::SpreadGrid* dbSQL;
+    platform::grid::DataBoundGrid* dbSQL;
     platform::grid::DataControl* dcTable;
     platform::grid::DataGridBinding* dbSQLBinding;
     platform::richtext::RichTextBox* rtxtMessages;

@@ -10,10 +10,13 @@
 #include "panes/TreeKeys.h"
 #include "platform/commoncontrols/ListView.h"
 #include "platform/commoncontrols/TreeView.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "platform/grid/FormView.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/system/Shell.h"
 #include "support/TypeIntoCell.h"
+#include "support/UserGestures.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +52,7 @@ protected:
         return out;
     }
     // Presses a record's row header, as the user selects the record.
-    static void pressRowHeader(platform::grid::SpreadGrid& grid, int record, Qt::KeyboardModifiers modifiers = {}) {
+    static void pressRowHeader(platform::grid::DataBoundGrid& grid, int record, Qt::KeyboardModifiers modifiers = {}) {
         QHeaderView* header = grid.verticalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
                           QPoint(header->width() / 2, header->sectionViewportPosition(record) + header->sectionSize(record) / 2));
@@ -80,7 +83,7 @@ TEST_F(ProgramTableView, TheProductsSampleTriedAsANewUserWould) {
 
     // A table click: its rows in the grid, one record in the form view.
     tree->ClickSelectedNode(table, false, false);
-    auto* grid = w->findChild<platform::grid::SpreadGrid*>("dbTable");
+    auto* grid = w->findChild<platform::grid::DataBoundGrid*>("dbTable");
     auto* form = w->findChild<platform::grid::FormView*>("dvwTable");
     ASSERT_TRUE(grid && form);
     ASSERT_TRUE(grid->isVisible());
@@ -129,6 +132,97 @@ TEST_F(ProgramTableView, TheProductsSampleTriedAsANewUserWould) {
     EXPECT_NE(w->tvwProject->find("tbId=" + restored.mid(5) + "Products"), nullptr);
     for (const auto& message : seam->messages())
         if (!message.text.startsWith("Delete the selected records?")) ADD_FAILURE() << message.text.toStdString();
+}
+
+// The sample's own table in the grid, driven only by the mouse and the keys: a column widened
+// at its header's edge, a cell typed into and left with Enter and an arrow key, a new record
+// typed into the last row, a pending change dropped with Esc, F1 for the grid's help. The
+// widened column keeps its width while records are written and added.
+TEST_F(ProgramTableView, TheGridIsDrivenByTheMouseAndTheKeys) {
+    std::vector<QUrl> help;
+    platform::Shell::SetOpenerForTests([&](const QUrl& u) {
+        help.push_back(u);
+        return true;
+    });
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString catalogue = lvtest::treeKeyOf(*w, "dbId=", "Catalogue");
+    ASSERT_FALSE(catalogue.isEmpty());
+    ASSERT_TRUE(lvtest::ClickNode(tvw, catalogue));
+    lvtest::ClickBranchArrow(tvw, catalogue);
+    settle();
+    ASSERT_TRUE(lvtest::ClickNode(tvw, "tbId=" + catalogue.mid(5) + "Products"));
+    settle();
+    auto* grid = w->findChild<platform::grid::DataBoundGrid*>("dbTable");
+    ASSERT_TRUE(grid && grid->isVisible());
+    const QString sample = home.path() + "/Sites/Products.db";
+    const auto names = [&] {
+        QStringList out;
+        sqlite3* db = nullptr;
+        sqlite3_open(sample.toUtf8().constData(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Name FROM Products ORDER BY Id", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    };
+    const QStringList before = names();
+    ASSERT_EQ(before.size(), 4);
+
+    // The name column widened by its edge in the header.
+    QHeaderView* header = grid->horizontalHeader();
+    const int width = header->sectionSize(1);
+    const int edge = header->sectionViewportPosition(1) + width - 1;
+    const int middle = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 60, middle), header->viewport()->mapToGlobal(QPointF(edge + 60, middle)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, middle));
+    const int widened = header->sectionSize(1);
+    EXPECT_GT(widened, width + 30);
+
+    // Keys typed into a clicked cell open its editor; Enter ends it, the arrow leaves the row.
+    const auto typeInto = [&](int row, int column, const QString& text) {
+        lvtest::ClickCell(*grid, row, column);
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_NE(editor, nullptr) << "no editor at row " << row;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(grid->EditMode());
+    };
+    typeInto(0, 1, "Teapot for two");
+    EXPECT_EQ(names(), before);  // the record is written when its row is left
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(names().value(0), "Teapot for two");
+
+    // The last row takes a new record, written when the row is left.
+    typeInto(4, 1, "Saucer");
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(names().value(4), "Saucer");
+    EXPECT_EQ(grid->MaxRows(), 6);
+    EXPECT_EQ(grid->cellText(0, 6), "*");
+
+    // Esc drops a change not yet written: the cell shows the record again.
+    typeInto(2, 1, "Copper kettle");
+    EXPECT_EQ(grid->cellText(2, 3), "Copper kettle");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->cellText(2, 3), "Kettle");
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(names().value(2), "Kettle");
+    EXPECT_EQ(header->sectionSize(1), widened);
+
+    QTest::keyClick(grid, Qt::Key_F1);
+    ASSERT_EQ(help.size(), 1u);
+    platform::Shell::SetOpenerForTests(nullptr);
+    for (const auto& message : seam->messages()) ADD_FAILURE() << message.text.toStdString();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/engine/EngineTemplates.h"
 #include "platform/engine/ProjectProfile.h"
 #include "platform/engine/ProjectProfileList.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "platform/grid/DataControl.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/richtext/RichTextBox.h"

@@ -11,7 +11,7 @@
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
 #include "platform/grid/FormView.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -74,7 +74,7 @@ protected:
         tvw.setSelectedItem(tvw.find(key));
         view->ProcessTableClick(key);
     }
-    platform::grid::SpreadGrid& grid() { return *view->dbTable; }
+    platform::grid::DataBoundGrid& grid() { return *view->dbTable; }
     platform::grid::DataControl& data() { return *view->dcTable; }
     // Types into a grid cell as the user does (1-based column and row).
     void type(int col, int row, const QString& text) { EXPECT_TRUE(TypeIntoCell(grid(), col, row, text)); }

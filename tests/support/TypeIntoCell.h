@@ -1,6 +1,8 @@
 #pragma once
 // A grid cell typed into as the user does (1-based column and row): the cell made current and
-// its editor opened, the text typed over what the cell showed, and the editor closed.
+// its editor opened, the text typed over what the cell showed, and the editor closed. For the
+// spreadsheet grid and the data-bound grid alike.
+#include "platform/grid/DataBoundGrid.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QLineEdit>
@@ -11,7 +13,8 @@ namespace lvtest {
 
 // The cell's line editor, open; null when the cell takes no typing (locked, or the current
 // cell held on another row).
-inline QLineEdit* OpenCellEditor(platform::grid::SpreadGrid& grid, int col, int row) {
+template <typename Grid>
+QLineEdit* OpenCellEditor(Grid& grid, int col, int row) {
     grid.setCurrentCell(row - 1, col - 1);
     if (grid.currentRow() != row - 1 || grid.currentColumn() != col - 1) return nullptr;
     grid.setEditMode(true);
@@ -19,7 +22,8 @@ inline QLineEdit* OpenCellEditor(platform::grid::SpreadGrid& grid, int col, int 
 }
 
 // False when the cell took no typing.
-inline bool TypeIntoCell(platform::grid::SpreadGrid& grid, int col, int row, const QString& text) {
+template <typename Grid>
+bool TypeIntoCell(Grid& grid, int col, int row, const QString& text) {
     QLineEdit* line = OpenCellEditor(grid, col, row);
     if (!line) return false;
     line->selectAll();

@@ -10,7 +10,7 @@
 #include "mainwindow/frmConfirmDeleteObject.h"
 #include "panes/TreeKeys.h"
 #include "platform/commoncontrols/TreeView.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "store/classApplicationSettings.h"
 #include "support/UserGestures.h"
 #include "PeerProcess.h"
@@ -212,7 +212,7 @@ TEST_F(TreeGestures, TheProductsSampleOpensItsTableAtTheFirstStart) {
     const QString table = "tbId=" + catalogue.mid(5) + "Products";
     ASSERT_TRUE(lvtest::ClickNode(tvw, table));
     settle();
-    auto* grid = w->findChild<platform::grid::SpreadGrid*>("dbTable");
+    auto* grid = w->findChild<platform::grid::DataBoundGrid*>("dbTable");
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->isVisible());
     EXPECT_GT(grid->MaxRows(), 0);

@@ -1,7 +1,8 @@
 #include "platform/grid/DataGridBinding.h"
 
+#include "platform/grid/DataBoundGrid.h"
 #include "platform/grid/DataControl.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/RecordsetModel.h"
 #include "platform/ui/Error.h"
 
 #include <QEvent>
@@ -14,23 +15,28 @@
 
 namespace platform::grid {
 
-DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* parent)
-    : QObject(parent), m_grid(grid), m_data(data) {
+DataGridBinding::DataGridBinding(DataBoundGrid& grid, DataControl& data, QObject* parent)
+    : QObject(parent), m_grid(grid), m_data(data), m_model(new RecordsetModel(data, this)) {
+    m_grid.setModel(m_model);
     m_grid.setSelectionMode(QAbstractItemView::NoSelection);
+    connect(m_model, &RecordsetModel::edited, this, &DataGridBinding::edited);
     connect(&m_data, &DataControl::reset, this, &DataGridBinding::Rebind);
-    connect(&m_data, &DataControl::rowsAdded, this, &DataGridBinding::appendRows);
+    connect(&m_data, &DataControl::rowsAdded, this, [this] {
+        const bool was = m_filling;
+        m_filling = true;
+        m_model->sync();
+        m_filling = was;
+    });
     connect(&m_data, &DataControl::rowChanged, this, [this] { m_grid.viewport()->update(); });
-    connect(&m_grid, &QTableWidget::currentCellChanged, this,
+    connect(&m_grid, &DataBoundGrid::currentCellChanged, this,
             [this](int row, int, int previousRow, int) { onCurrentCellChanged(row, previousRow); });
-    connect(&m_grid, &SpreadGrid::EditChange, this, [this] { setSelectedRows({}); });
+    connect(&m_grid, &DataBoundGrid::EditChange, this, [this] { setSelectedRows({}); });
     connect(m_grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         // While the rows are rebuilt the scroll bar only follows them (a position past the
-        // new rows falls back to their end): that is no scroll by the user, and the rows
-        // are read once they stand.
+        // new rows falls back to their end): that is no scroll by the user.
         if (m_filling) return;
         // Scrolled to the end of the records known so far: the rest follows them.
         if (!m_data.AllRowsKnown() && value == m_grid.verticalScrollBar()->maximum()) m_data.ReadAllRows();
-        readVisible();
     });
     m_viewport = m_grid.viewport();
     m_headerViewport = m_grid.verticalHeader()->viewport();
@@ -38,7 +44,6 @@ DataGridBinding::DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* p
     m_headerViewport->installEventFilter(this);
     // The grid may go first: its viewports then stop being watched at once.
     connect(&m_grid, &QObject::destroyed, this, [this] { removeFilters(); });
-    m_grid.setCellSource(this, this);
     Rebind();
 }
 
@@ -59,32 +64,9 @@ void DataGridBinding::Rebind() {
         m_anchor = -1;
     }
     m_filling = true;
-    m_grid.clearContents();
-    const int cols = m_data.FieldCount();
-    const int rows = m_data.RecordCount() + (newRecordRow() ? 1 : 0);
-    m_grid.setMaxCols(cols);
-    m_grid.setMaxRows(cols == 0 ? 0 : rows);
-    for (int c = 0; c < cols; ++c) m_grid.setCellText(c + 1, 0, m_data.FieldName(c));
-    if (newRecordRow() && cols > 0) m_grid.setCellText(0, rows, QStringLiteral("*"));
+    m_model->sync();
     m_filling = false;
-    readVisible();
-    m_grid.viewport()->update();
     showSelection();
-}
-
-// The row for a new record, last, once every record is known.
-bool DataGridBinding::newRecordRow() const { return m_data.Updatable() && m_data.AllRowsKnown(); }
-
-void DataGridBinding::appendRows(int) {
-    const int cols = m_data.FieldCount();
-    if (cols == 0) return;
-    const bool was = m_filling;
-    m_filling = true;
-    const int rows = m_data.RecordCount() + (newRecordRow() ? 1 : 0);
-    m_grid.setMaxRows(rows);
-    if (newRecordRow()) m_grid.setCellText(0, rows, QStringLiteral("*"));
-    m_filling = was;
-    readVisible();
 }
 
 void DataGridBinding::setSelectedRows(QList<int> rows) {
@@ -102,9 +84,9 @@ void DataGridBinding::showSelection() {
     QItemSelectionModel* model = m_grid.selectionModel();
     if (!model) return;
     QItemSelection selection;
-    const int lastColumn = m_grid.columnCount() - 1;
+    const int lastColumn = m_model->columnCount() - 1;
     for (int r : m_selected)
-        if (lastColumn >= 0) selection.select(m_grid.model()->index(r, 0), m_grid.model()->index(r, lastColumn));
+        if (lastColumn >= 0) selection.select(m_model->index(r, 0), m_model->index(r, lastColumn));
     model->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -127,7 +109,7 @@ void DataGridBinding::DeleteFirstSelectedRow() {
 }
 
 void DataGridBinding::pressRowHeader(int row, Qt::KeyboardModifiers modifiers) {
-    if (row < 0 || row >= m_grid.rowCount()) return;
+    if (row < 0 || row >= m_model->rowCount()) return;
     QList<int> selected = m_selected;
     const int anchor = m_anchor;
     m_grid.setFocus(Qt::MouseFocusReason);
@@ -153,26 +135,8 @@ void DataGridBinding::pressRowHeader(int row, Qt::KeyboardModifiers modifiers) {
     setSelectedRows(selected);
 }
 
-// The records in view are read and held by the data control for painting.
-void DataGridBinding::readVisible() {
-    if (m_grid.rowCount() == 0) return;
-    const int first = std::max(0, m_grid.rowAt(0));
-    int last = m_grid.rowAt(m_grid.viewport()->height() - 1);
-    if (last < 0) last = std::min(m_grid.rowCount() - 1, first + 100);
-    m_data.ReadRows(first, last);
-}
-
-QString DataGridBinding::text(int col, int row) {
-    // The new-record row is empty until a new record is being added.
-    if (row - 1 == m_data.RecordCount() && m_data.EditMode() != DataControl::EditAdd) return QString();
-    return DisplayText(m_data.value(row - 1, col - 1));
-}
-
-bool DataGridBinding::locked(int col, int) { return !m_data.Updatable() || m_data.IsAutoIncrement(col - 1); }
-
-void DataGridBinding::edited(int col, int row, const QString& text) {
+void DataGridBinding::edited(int record, int col, const QString& text) {
     if (m_filling) return;
-    const int record = row - 1;
     try {
         if (record == m_data.RecordCount()) {
             if (m_data.EditMode() != DataControl::EditAdd) {
@@ -183,7 +147,7 @@ void DataGridBinding::edited(int col, int row, const QString& text) {
             if (m_data.EditMode() != DataControl::EditNone && !commit()) return;
             m_data.Edit(record);
         }
-        m_data.setPendingValue(col - 1, text.isEmpty() ? QVariant() : QVariant(text));
+        m_data.setPendingValue(col, text.isEmpty() ? QVariant() : QVariant(text));
     } catch (const Error& e) {
         emit dataError(e.description());
     }
@@ -201,7 +165,7 @@ bool DataGridBinding::commit() {
         emit dataError(e.description());
         // The typed values stay in their cells; the current cell goes back to their row.
         m_restoring = true;
-        if (pending >= 0 && pending < m_grid.rowCount())
+        if (pending >= 0 && pending < m_model->rowCount())
             m_grid.setCurrentCell(pending, std::max(0, m_grid.currentColumn()));
         m_restoring = false;
         return false;
@@ -220,19 +184,16 @@ void DataGridBinding::onCurrentCellChanged(int row, int previousRow) {
 }
 
 bool DataGridBinding::eventFilter(QObject* watched, QEvent* event) {
-    // Only the events the binding acts on, and only from the two viewports it watches, as
-    // they were at the start: the filter also sees the events of a grid being destroyed, whose
+    // Only the presses the binding acts on, and only from the two viewports it watches, as they
+    // were at the start: the filter also sees the events of a grid being destroyed, whose
     // members are no longer there to be asked.
     const QEvent::Type type = event->type();
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    if (!press && type != QEvent::Resize && type != QEvent::Show) return QObject::eventFilter(watched, event);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return QObject::eventFilter(watched, event);
     if (watched != m_viewport && watched != m_headerViewport) return QObject::eventFilter(watched, event);
     if (watched == m_viewport) {
         if (type == QEvent::MouseButtonPress) setSelectedRows({});
-        else if (!press) readVisible();
         return QObject::eventFilter(watched, event);
     }
-    if (!press) return QObject::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton)
         pressRowHeader(m_grid.verticalHeader()->logicalIndexAt(mouse->position().toPoint()), mouse->modifiers());

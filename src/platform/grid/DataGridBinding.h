@@ -1,12 +1,11 @@
 #pragma once
-// The spreadsheet grid bound to a data control: one column per field, one row per record and,
+// The data-bound grid bound to a data control: one column per field, one row per record and,
 // once every record is known, a last row for a new record while the recordset takes changes.
-// The binding is the grid's CellSource: no cell object is made per cell; as the grid scrolls,
-// the records coming into view are read and held by the data control, and the cells are
-// painted from their values. A typed cell becomes a pending value of its record, which the
-// cell then shows; the record is written when the current cell leaves its row (or when the
-// caller updates), and a write the database refuses leaves the typed values in the cells. Whole records are
-// selected by their row headers (a click, Ctrl to add or take one away, Shift for a range);
+// The grid shows the records through a RecordsetModel: no cell is held; as the grid paints,
+// the records in view are read and held by the data control. A typed cell becomes a pending
+// value of its record, which the cell then shows; the record is written when the current cell
+// leaves its row (or when the caller updates), and a write the database refuses leaves the
+// typed values in the cells. Whole records are selected by their row headers (a click, Ctrl to add or take one away, Shift for a range);
 // cells and columns are never selected, and a click into a cell or typing ends the selection.
 #include <QList>
 #include <QObject>
@@ -14,17 +13,16 @@
 #include <QWidget>
 #include <QString>
 
-#include "platform/grid/CellSource.h"
-
 namespace platform::grid {
 
+class DataBoundGrid;
 class DataControl;
-class SpreadGrid;
+class RecordsetModel;
 
-class DataGridBinding : public QObject, private CellSource {
+class DataGridBinding : public QObject {
     Q_OBJECT
 public:
-    DataGridBinding(SpreadGrid& grid, DataControl& data, QObject* parent = nullptr);
+    DataGridBinding(DataBoundGrid& grid, DataControl& data, QObject* parent = nullptr);
     ~DataGridBinding() override;
 
     // 2 while the new-record row holds pending values (the grid's add-new state), else 0.
@@ -45,20 +43,16 @@ signals:
     void dataError(const QString& description);
 
 private:
-    void readVisible();
-    bool newRecordRow() const;
-    void appendRows(int first);
-    QString text(int col, int row) override;
-    bool locked(int col, int row) override;
-    void edited(int col, int row, const QString& text) override;
+    void edited(int row, int col, const QString& text);
     void onCurrentCellChanged(int row, int previousRow);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void pressRowHeader(int row, Qt::KeyboardModifiers modifiers);
     void showSelection();
     void removeFilters();
 
-    SpreadGrid& m_grid;
+    DataBoundGrid& m_grid;
     DataControl& m_data;
+    RecordsetModel* m_model;
     bool m_filling = false;
     bool m_restoring = false;
     QList<int> m_selected;

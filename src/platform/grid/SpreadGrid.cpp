@@ -1,9 +1,9 @@
 #include "platform/grid/SpreadGrid.h"
 
+#include "platform/grid/GridKeys.h"
 #include "platform/grid/SpreadGridDelegate.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Error.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -504,20 +504,7 @@ automation::Variant SpreadGrid::ColumnHeaderValue(int col) const {
 
 void SpreadGrid::setColumnHeaderValue(int col, const automation::Variant& value) { m_columnHeaderValues[col] = value; }
 
-bool SpreadGrid::filterKey(QKeyEvent* e) {
-    int code = ui::vbKeyCode(e);
-    if (code != 0) {
-        emit KeyDown(&code, ui::vbShiftOf(e->modifiers()));
-        if (code == 0) return false;
-    }
-    const QString text = e->text();
-    if (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\b') || text.at(0) == QLatin1Char('\r'))) {
-        int ascii = text.at(0).unicode();
-        emit KeyPress(&ascii);
-        if (ascii == 0) return false;
-    }
-    return true;
-}
+bool SpreadGrid::filterKey(QKeyEvent* e) { return RaiseKeyEvents(*this, e); }
 
 void SpreadGrid::keyPressEvent(QKeyEvent* e) {
     if (!filterKey(e)) {

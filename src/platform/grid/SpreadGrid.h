@@ -3,8 +3,8 @@
 // setting Row and Col, then read or set a cell property; -1 addresses every data row or
 // column (from 1, so headings survive a clear). Row 0 is the header row, column 0 the
 // row headers; data rows and columns count from 1. Typed accessors serve new code.
-// A grid may take the data cells it holds no cell of its own for from a CellSource (the
-// data-bound grid shows its records so, without one cell object per cell).
+// A grid may take the data cells it holds no cell of its own for from a CellSource, which
+// paints and edits them without a cell object per cell.
 #include "platform/automation/IDispatchById.h"
 #include "platform/grid/CellSource.h"
 

@@ -8,7 +8,7 @@
 #include "platform/dao/Workspace.h"
 #include "platform/grid/DataControl.h"
 #include "platform/grid/DataGridBinding.h"
-#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/DataBoundGrid.h"
 #include "support/TypeIntoCell.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ constexpr int kRows = 1000;
 
 struct LargeTable : ::testing::Test {
     QTemporaryDir dir;
-    platform::grid::SpreadGrid grid;
+    platform::grid::DataBoundGrid grid;
     DataControl data;
     platform::grid::DataGridBinding binding{grid, data};
 
