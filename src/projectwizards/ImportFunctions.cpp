@@ -165,14 +165,12 @@ QString ImportFunctions::ImportObjects(lvengine::EngineProject& source, lvengine
             removeEmptyImportFolder(*target.ResourceFolders(), QStringLiteral("ResourceFolders"),
                                     QStringLiteral("Resources"), QString(), m_resourceFolders.importFolder);
         }
-    } catch (const std::exception& e) {
-        // What was written stays, and the names renamed so far are still handed back.
-        const auto* error = dynamic_cast<const platform::Error*>(&e);
+    } catch (...) {
+        // What was written stays and RenamedObjects() still names what was renamed; the caller
+        // decides what the failure means (a new project made around the import is removed).
+        m_source = m_target = nullptr;
         VellumUtility::HourglassOff();
-        platform::ui::MsgBox(QStringLiteral("The import was ended by an error: ") +
-                                 (error ? error->description() : QString::fromLocal8Bit(e.what())),
-                             platform::ui::mb::Exclamation, platform::ui::ProductTitle());
-        VellumUtility::HourglassOn();
+        throw;
     }
     m_source = m_target = nullptr;
     VellumUtility::HourglassOff();

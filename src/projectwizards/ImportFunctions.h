@@ -62,8 +62,9 @@ public:
 
     // Returns the renamed-objects list: entries joined by the character with code 0, each the
     // kind, the source name, the new name and the new row's id joined by tabs; "" when nothing
-    // was renamed. An error that ends the import is shown, and the list of the names renamed
-    // until then is returned.
+    // was renamed. An error that ends the import (a table of either project that cannot be
+    // read) is raised once the wait cursor is off; the rows written until then stay, and
+    // RenamedObjects() lists the names renamed until then.
     QString ImportObjects(lvengine::EngineProject& source, lvengine::EngineProject& target,
                           const classImportSelection& selection, bool bCopyDatabases, bool bCopyPalette,
                           bool bImportProfiles, bool bMakeImportFolder);

@@ -531,8 +531,14 @@ void frmWizardImport::importObjects() {
             // From here on the objects are in the project: whatever follows, this window
             // closes with their list, and a second Finish never imports them again.
             m_imported = true;
-            sResult = import.ImportObjects(*source, *GlobalRoutines::objProject(), selection, optCopyIt->isChecked(),
-                                           optCopyPalette->isChecked(), optAddProfiles->isChecked(), true);
+            try {
+                sResult = import.ImportObjects(*source, *GlobalRoutines::objProject(), selection, optCopyIt->isChecked(),
+                                               optCopyPalette->isChecked(), optAddProfiles->isChecked(), true);
+            } catch (...) {
+                // What came in before the error stays, with the list of the names it was given.
+                sResult = import.RenamedObjects();
+                warn(QStringLiteral("The import was ended by an error: ") + describe(std::current_exception()));
+            }
         }
         const QString profile = GlobalRoutines::objProject()->CurrentProfile();
         m_host.EditRefresh();

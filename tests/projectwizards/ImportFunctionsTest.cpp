@@ -1,5 +1,6 @@
 // Copying objects between two real project files: the selection, folders and their ids, name
 // clashes and their answers, the fields that travel, file references, locks of another run.
+#include "DaoProjectFile.h"
 #include "PeerProcess.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/dao/DBEngine.h"
@@ -7,6 +8,7 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/engine/EngineProject.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Error.h"
 #include "projectwizards/ImportFunctions.h"
 #include "projectwizards/frmImportOverwrite.h"
@@ -14,6 +16,7 @@
 #include "store/MiscInterfaceFunctions.h"
 #include "store/classApplicationSettings.h"
 #include "support/AddRow.h"
+#include "support/ErrorOf.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QCheckBox>
@@ -449,6 +452,28 @@ TEST_F(ImportTest, AFolderRefusedUnderAnotherProcessesLockIsReportedAndItsChildr
     ASSERT_EQ(peer.sql("ROLLBACK").left(2), "ok");
     EXPECT_EQ(value("SELECT COUNT(*) FROM ResourceFolders WHERE Name <> 'Import'").toInt(), 0);
     EXPECT_EQ(MiscInterfaceFunctions::TransactionDepth, 0);
+}
+
+// A table of the source that cannot be read (a damaged page the opening never reads) ends the
+// import: the error reaches the caller, what came in before stays, and so does its renaming.
+TEST_F(ImportTest, ADamagedSourceTableEndsTheImportWithItsErrorAndKeepsWhatCameIn) {
+    const int home = add(source.Templates(), {{"Name", "Home"}, {"FolderId", 0}});
+    add(target.Templates(), {{"Name", "Home"}, {"FolderId", 0}});
+    const QString path = source.ProjectFile().FullPath();
+    source.CloseProject();
+    ASSERT_TRUE(DaoProjectFile::OverwritePageOf(path, QStringLiteral("Palette")));
+    source.OpenProject(vellumkit::VellumFileName(path));
+    question.answers = {owRename};
+    ImportFunctions import(question);
+    const auto error = errorObjectOf([&] {
+        import.ImportObjects(source, target, select({QStringLiteral("tId=%1").arg(home)}), false, true, false, true);
+    });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->description().isEmpty());
+    const QStringList templates = rows(QStringLiteral("Templates"), QStringLiteral("TemplateFolders"));
+    EXPECT_EQ(templates, (QStringList{"Home@", "Home_1@Import"}));
+    EXPECT_TRUE(import.RenamedObjects().startsWith(QStringLiteral("0\tHome\tHome_1\t")));
+    EXPECT_EQ(platform::ui::hourglassLevel(), 0);
 }
 
 TEST(ImportOverwriteTest, TheButtonsGiveTheirAnswers) {

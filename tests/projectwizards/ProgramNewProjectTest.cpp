@@ -1,6 +1,7 @@
 // File > New Project and the start-up's New in the program's own main window: the wizard's
 // pages worked with clicks and keys, the new project database read back, and the main window
 // on the new project.
+#include "DaoProjectFile.h"
 #include "codewizards/WizardTestSupport.h"
 #include "mainwindow/ProgramFixture.h"
 #include "mainwindow/frmGetPath.h"
@@ -297,4 +298,56 @@ TEST_F(ProgramNewProject, ReadyMadeObjectsComeWithWhatTheyNeedAndTheRepositorySt
     QFile after(repository);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_TRUE(after.readAll() == bytes);
+}
+
+// The ready-made objects project is damaged where opening it does not look (its palette): the
+// import at Finish fails, the user is told, nothing of the new project is left, the wizard
+// stays open for another try or Cancel, and the main window keeps its project.
+TEST_F(ProgramNewProject, AnImportThatFailsAtFinishLeavesNoNewProjectBehind) {
+    const QString repository = sites() + "/Damaged.lmd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LV_PROGRAM_DIR "/Repository.lmd"), repository));
+    QFile(repository).setPermissions(QFile(repository).permissions() | QFileDevice::WriteOwner);
+    ASSERT_TRUE(lvtest::DaoProjectFile::OverwritePageOf(repository, "Palette"));
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    objApplicationSettings->setLastFileDialogDir(sites());
+    const QString made = sites() + "/Shop.lmd";
+    seam->expectModal("frmWizardNewProject", [&](platform::ui::Form& form) {
+        auto& f = static_cast<frmWizardNewProject&>(form);
+        lvtest::showWizard(f);
+        QTest::keyClicks(f.txtProjectName, "Shop");
+        clickWizard(f, "butNext");
+        seam->expectModal("frmNewExistingRecent", [](platform::ui::Form& d) {
+            QTest::mouseClick(static_cast<frmNewExistingRecent&>(d).butOpen, Qt::LeftButton);
+        });
+        seam->expectFile(QStringList{repository});
+        QTest::mouseClick(f.butBrowseRepository, Qt::LeftButton);
+        EXPECT_EQ(f.txtRepository->text(), repository);
+        clickWizard(f, "butNext");
+        ASSERT_EQ(f.Wizard1->CurrentPage(), "page6");
+        commoncontrols::TreeView& tree = *f.picker.tvwPredefinedProject;
+        ASSERT_TRUE(lvtest::ClickNodeCheckBox(tree, lvtest::NodeKeyOf(tree, "tId=", "Home")));
+        clickWizard(f, "butNext");
+        ASSERT_EQ(f.Wizard1->CurrentPage(), "page7");
+        clickButton(f.optCopyPalette);
+        clickWizard(f, "butNext");
+        seam->expectModal("frmGetPath", [](platform::ui::Form& g) {
+            QTest::mouseClick(static_cast<frmGetPath&>(g).butOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.butBrowseServerlocation, Qt::LeftButton);
+        clickWizard(f, "butNext");
+        ASSERT_EQ(f.Wizard1->CurrentPage(), "page9");
+        seam->expectMessage("An error occurred while creating the project.\r\n");
+        clickWizard(f, "butFinish");
+        EXPECT_EQ(seam->pending(), "");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Wizard1->CurrentPage(), "page9");
+        for (const char* side : {"", "-journal", "-lock"}) EXPECT_FALSE(QFileInfo::exists(made + side)) << side;
+        clickWizard(f, "butCancel");
+    });
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuFile", "mnuFileNewProject").toStdString(), "");
+    EXPECT_EQ(seam->pending(), "");
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_EQ(GlobalRoutines::objProject()->ProjectFile().FullPath(), QFileInfo(project).canonicalFilePath());
 }
