@@ -248,3 +248,84 @@ TEST_F(ProgramFrameset, ADefaultTemplateNameThatExistsIsNotProposedAndAFrameShow
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(templates, sorted);
 }
+
+namespace {
+
+// A step of Finish that fails on its row, and the user's way on: the name the project file
+// cannot hold (longer than a name field takes) is put right and Finish is pressed again.
+struct FailedStep {
+    const char* name;
+    bool inComponent;     // the component's name is the long one, else the second frame's template
+    const char* message;  // what the failed step says
+};
+
+class FinishAgain : public ProgramFrameset, public ::testing::WithParamInterface<FailedStep> {};
+
+}  // namespace
+
+TEST_P(FinishAgain, AfterAFailedStepMakesNothingTwice) {
+    const FailedStep& c = GetParam();
+    const QString tooLong(300, QLatin1Char('x'));
+    frmMain* w = open();
+    ASSERT_NE(w, nullptr);
+    int framesetId = 0;
+    runWizard(*w, [&](frmWizardFrameset& f) {
+        clickWizard(f, "butNext");
+        const QString top = f.cmbTemplateName[1]->currentText();
+        const QString bottom = f.cmbTemplateName[2]->currentText();
+        ASSERT_FALSE(top.isEmpty());
+        if (!c.inComponent) lvtest::TypeOver(editOf(f.cmbTemplateName[2]), tooLong);
+        clickWizard(f, "butNext");
+        lvtest::TypeOver(f.txtFrameSet, "Frames");
+        clickWizard(f, "butNext");
+        clickButton(f.optInComponent);
+        lvtest::TypeOver(f.txtComponentName, c.inComponent ? tooLong : QStringLiteral("FramesBody"));
+        seam().expectMessage(QString::fromLatin1(c.message));
+        clickWizard(f, "butFinish");
+        // The wizard stays on its page with what the user gave; the rows before the failed
+        // one are stored, the failed one is not.
+        ASSERT_EQ(seam().pending(), "");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Wizard1->CurrentPage(), "page4");
+        EXPECT_EQ(count("Templates", "Frames"), 1);
+        framesetId = query("SELECT Id FROM Templates WHERE Name = 'Frames'")->Fields(0).AsLong();
+        EXPECT_EQ(count("Templates", top), 1);
+        EXPECT_EQ(count("Templates", tooLong) + count("Components", tooLong), 0);
+        if (c.inComponent) {
+            lvtest::TypeOver(f.txtComponentName, "FramesBody");
+        } else {
+            // Back through the frameset's page, which takes the name this window stored.
+            clickWizard(f, "butPrevious");
+            clickWizard(f, "butPrevious");
+            ASSERT_EQ(f.Wizard1->CurrentPage(), "page2");
+            lvtest::TypeOver(editOf(f.cmbTemplateName[2]), bottom);
+            clickWizard(f, "butNext");
+            clickWizard(f, "butNext");
+            ASSERT_EQ(f.Wizard1->CurrentPage(), "page4");
+        }
+        clickWizard(f, "butFinish");
+        EXPECT_FALSE(f.isVisible());
+        // One row of each name; the frameset is the row written the first time, its code
+        // rewritten with the names of this Finish.
+        EXPECT_EQ(count("Templates", "Frames"), 1);
+        EXPECT_EQ(query("SELECT Id FROM Templates WHERE Name = 'Frames'")->Fields(0).AsLong(), framesetId);
+        EXPECT_EQ(count("Templates", top), 1);
+        EXPECT_EQ(count("Templates", bottom), 1);
+        EXPECT_EQ(count("Components", "FramesBody"), 1);
+        const QString code = query("SELECT Code FROM Templates WHERE Name = 'Frames'")->Fields(0).AsText();
+        EXPECT_TRUE(code.contains("{{FramesBody")) << code.toStdString();
+        EXPECT_FALSE(code.contains(tooLong));
+    });
+    // The tree shows each new object once, the frameset selected.
+    int nodes = 0;
+    for (commoncontrols::Node* n : w->tvwProject->allNodes()) nodes += n->Text() == "Frames" ? 1 : 0;
+    EXPECT_EQ(nodes, 1);
+    ASSERT_NE(w->tvwProject->SelectedItem(), nullptr);
+    EXPECT_EQ(w->tvwProject->SelectedItem()->Key(), "tId=" + QString::number(framesetId));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, FinishAgain,
+    ::testing::Values(FailedStep{"FrameTemplate", false, "An error occurred while creating frameset documents.\r\n"},
+                      FailedStep{"Component", true, "An error occurred while creating the frameset component.\r\n"}),
+    [](const ::testing::TestParamInfo<FailedStep>& info) { return std::string(info.param.name); });

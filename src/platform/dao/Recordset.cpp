@@ -670,8 +670,18 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
     bool found = false;
     if (!anyNull) {
         QVariantList params;
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            params << Field::toStorage(m_table->columns[size_t(m_indexColumns[size_t(i)])], keys[i], kSource);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const ColumnInfo& column = m_table->columns[size_t(m_indexColumns[size_t(i)])];
+            // A key is compared, never stored: a text longer than its field is sought as it is
+            // (no row holds it) instead of being refused as too long to store.
+            if (column.size > 0 && keys[i].typeId() == QMetaType::QString && keys[i].toString().size() > column.size) {
+                ColumnInfo unbounded = column;
+                unbounded.size = 0;
+                params << Field::toStorage(unbounded, keys[i], kSource);
+            } else {
+                params << Field::toStorage(column, keys[i], kSource);
+            }
+        }
         // The statement text of each operator and key count is built once per index.
         const QString cacheKey = op + QString::number(keys.size());
         QString& sql = m_seekSql[cacheKey];

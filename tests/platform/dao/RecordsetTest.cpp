@@ -64,10 +64,12 @@ TEST_F(RecordsetTest, FieldsByNameIgnoreCaseAndDescribeTheirColumns) {
 TEST_F(RecordsetTest, SeekFollowsTheIndexOrderAndIgnoresCase) {
     auto rs = project.table(QStringLiteral("Templates"), QStringLiteral("IndexName"));
     struct Case { const char* op; const char* key; const char* found; };
+    // A key longer than the field can hold is in no row, and is still ordered among them.
+    const std::string tooLong(300, 'b');
     const Case cases[] = {
         {"=", "ÉCOLE", "école"}, {"=", "BETA", "beta"}, {">=", "b", "beta"}, {">", "beta", "delta"},
         {"<", "beta", "Alpha"},  {"<=", "beta", "beta"}, {">", "gamma", "école"}, {"=", "zeta", nullptr},
-        {"<", "alpha", nullptr},
+        {"<", "alpha", nullptr}, {"=", tooLong.c_str(), nullptr}, {">=", tooLong.c_str(), "beta"},
     };
     for (const Case& c : cases) {
         rs->Seek(QString::fromUtf8(c.op), {QString::fromUtf8(c.key)});
