@@ -86,20 +86,33 @@ TEST_F(Compaction, AFailureHalfWayLeavesTheOriginalAsItWas) {
 TEST_F(Compaction, APlainSqliteWriterLosesNoCommitWhileTheProjectIsCompacted) {
     // A program that takes no side lock and waits for SQLite's lock, as such programs do.
     lvtest::PeerProcess plain(project);
-    plain.send("busy 10000");
+    plain.send("busy 60000");
     EXPECT_EQ(plain.answer(), "ok 0");
-    plain.send("loop 300 insert into UserLog ([User]) values ('plain %n')");
-    int acknowledged = 0;
-    QString line;
-    while ((line = plain.answer()).startsWith("ack ") && acknowledged < 20) acknowledged = line.mid(4).toInt();
+    const auto committed = [&](int n) {
+        QString line;
+        int acknowledged = 0;
+        while ((line = plain.answer()).startsWith("ack ")) acknowledged = line.mid(4).toInt();
+        EXPECT_EQ(acknowledged, n);
+        return line;
+    };
+    // Its commits before the compaction, through the connection it keeps open.
+    plain.send("loop 100 insert into UserLog ([User]) values ('plain %n')");
+    EXPECT_EQ(committed(100), "ok 100");
+    // And while the compaction has the file: a compaction removes what a killed one left once it
+    // holds SQLite's exclusive lock, and the writer's next commits start when it sees that. They
+    // are few, so that the compaction's own waits for the lock end whatever the machine's load.
+    touch(project + ".compacting");
+    plain.send("gone " + project + ".compacting");
+    plain.send("loop 5 insert into UserLog ([User]) values ('plain while compacted %n')");
     EXPECT_TRUE(GlobalRoutines::CompactDatabase(vellumkit::VellumFileName(project), QString(), false));
-    for (; line.startsWith("ack "); line = plain.answer()) acknowledged = line.mid(4).toInt();
-    EXPECT_EQ(line, "ok 300");
+    EXPECT_EQ(plain.answer(), "ok 0");
+    EXPECT_EQ(committed(5), "ok 5");
+    // And after it, into the compacted file.
     EXPECT_EQ(plain.sql("insert into UserLog ([User]) values ('plain after')"), "ok 1");
     plain.send("quit");
     auto db = dao::Engine().OpenDatabase(project);
     const auto rows = db->OpenRecordset("select count(*) from UserLog where [User] like 'plain *'", dao::dbOpenSnapshot);
-    EXPECT_EQ(rows->Fields(0).AsLong(), 301);
+    EXPECT_EQ(rows->Fields(0).AsLong(), 106);
     rows->Close();
     db->Close();
     EXPECT_NO_THROW(dao::Engine().RepairDatabase(project));

@@ -196,8 +196,10 @@ void DBEngine::CompactInPlace(const QString& path) {
     if (!guard || !guard->holdsDatabase()) DaoError::raise(3045, kSource, clean);
     Connection& connection = *guard->m_database;
     // VACUUM runs outside a transaction and takes SQLite's exclusive lock itself; a writer
-    // that takes no side lock may slip in between and is waited for, as for any commit.
-    connection.exec(QStringLiteral("COMMIT"), kSource, 3045);
+    // that takes no side lock may slip in between and is waited for, as for any commit. Such a
+    // writer may also have kept the guard from taking its lock again after an earlier step
+    // (the copy): then there is no transaction to end.
+    if (!sqlite3_get_autocommit(connection.handle())) connection.exec(QStringLiteral("COMMIT"), kSource, 3045);
     const auto relock = qScopeGuard([&] {
         try {
             connection.exec(QStringLiteral("BEGIN EXCLUSIVE"), kSource, 3045);

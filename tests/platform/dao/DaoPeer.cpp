@@ -6,6 +6,9 @@
 //                       with a pause of 2 ms between commits as a user's writes have;
 //                       "ack <i>" after each commit, then "ok <n>" or the first error
 //   busy <ms>           a plain connection waits that long for a lock, as programs set it; "ok 0"
+//   gone <path>         waits until no file is at the path (looked at every millisecond, for a
+//                       minute at most), so that the next command starts only once this process
+//                       has seen another one remove it; "ok 0" or "error 0 the file stayed"
 //   lockfile <path>     takes the lock file beside a settings file as a settings write takes
 //                       it, and keeps it until the process ends; "ok 0" or "error 0 ..."
 //   keep                (with --program) the file stays open to the process's end, held as a
@@ -19,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QLockFile>
 
 #include <chrono>
@@ -117,6 +121,12 @@ int main(int argc, char** argv) {
         } else if (line.rfind("busy ", 0) == 0 && plain) {
             sqlite3_busy_timeout(plain, std::stoi(line.substr(5)));
             std::printf("ok 0\n");
+        } else if (line.rfind("gone ", 0) == 0) {
+            const QString path = QString::fromStdString(line.substr(5));
+            bool gone = false;
+            for (int waited = 0; !(gone = !QFileInfo::exists(path)) && waited < 60000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::printf(gone ? "ok 0\n" : "error 0 the file stayed\n");
         } else if (line.rfind("sql ", 0) == 0) {
             const int rc = run(line.substr(4), &changed, &message);
             if (rc == 0)
