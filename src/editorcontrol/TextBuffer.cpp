@@ -158,6 +158,11 @@ CTextLine* TextBuffer::lineAt(int index) const {
 
 int TextBuffer::DocumentOffset(const TextPosition& position) const {
     if (position.line < 0 || position.line >= m_count) return -1;
+    // The first line starts the document: no index is needed (a text just loaded has none).
+    if (position.line == 0) {
+        pack();
+        return m_lines.front()->tabCount() + position.offset;
+    }
     ensureIndex();
     const CTextLine* line = m_lines[static_cast<std::size_t>(position.line)];
     return static_cast<int>(startOf(position.line) + line->tabCount() + position.offset);
@@ -166,6 +171,15 @@ int TextBuffer::DocumentOffset(const TextPosition& position) const {
 TextPosition TextBuffer::PositionFromOffset(int offset) const {
     // The first line whose end (where its CR stands) is not before the offset; the line feed
     // belongs to the line after it, a place inside leading tabs to the first character.
+    // A place on the first line needs no index.
+    if (m_count > 0) {
+        pack();
+        const CTextLine* first = m_lines.front();
+        if (offset <= std::int64_t(first->tabCount()) + first->length()) {
+            const std::int64_t r = std::int64_t(offset) - first->tabCount();
+            return TextPosition{0, r < 0 ? 0 : static_cast<int>(r), m_lines.front()};
+        }
+    }
     ensureIndex();
     int lo = 0;
     int hi = m_count;

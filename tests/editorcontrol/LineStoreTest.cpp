@@ -275,6 +275,18 @@ TEST_F(LineStore, DocumentOffsetsAndPositions) {
     EXPECT_EQ(buffer.GetLinePosition(1), 0);
     EXPECT_EQ(buffer.GetLinePosition(3), 11);
     EXPECT_EQ(buffer.GetLinePosition(4), -1);
+
+    // Leading tabs on the first line, read before anything else asked for a position.
+    TextBuffer tabbed(styles);
+    tabbed.SetText(QStringLiteral("\t\tab\r\ncd"));
+    EXPECT_EQ(tabbed.DocumentOffset({0, 1, nullptr}), 3);
+    const Case tabbedCases[] = {{0, 0, 0}, {2, 0, 0}, {3, 0, 1}, {4, 0, 2}, {5, 1, 0}, {6, 1, 0}, {7, 1, 1}};
+    for (const auto& c : tabbedCases) {
+        const TextPosition p = tabbed.PositionFromOffset(c.offset);
+        EXPECT_EQ(p.line, c.line) << c.offset;
+        EXPECT_EQ(p.offset, c.lineOffset) << c.offset;
+        EXPECT_EQ(p.textLine, tabbed.lineAt(c.line));
+    }
 }
 
 }  // namespace

@@ -716,6 +716,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Workspace* wor
             connection->m_header = mapHeader(path);
         }
     }
+    {
+        Statement encoding(*connection, QStringLiteral("PRAGMA encoding"), kOpenSource, 3197);
+        connection->m_utf8Texts = encoding.step() && encoding.value(0).toString() == QLatin1String("UTF-8");
+    }
     connection->exec(QStringLiteral("PRAGMA synchronous = FULL"), kOpenSource, 3197);
     connection->exec(QStringLiteral("PRAGMA foreign_keys = OFF"), kOpenSource, 3197);
     connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY"), kOpenSource, 3197);

@@ -102,6 +102,9 @@ public:
     Workspace* workspace() const { return m_workspace; }
     void setWorkspace(Workspace* workspace) { m_workspace = workspace; }
     bool writable() const { return m_writable; }
+    // The file keeps its texts as UTF-8 (as every file this engine makes does): a text's
+    // stored bytes are then read as they lie, without SQLite making a terminated copy.
+    bool utf8Texts() const { return m_utf8Texts; }
     FileLock& sideLock() { return m_lock; }
 
     // A prepared statement from the cache (reset, no bindings) for one user at a time: while
@@ -181,6 +184,7 @@ private:
     QString m_path;
     Workspace* m_workspace;
     bool m_writable;
+    bool m_utf8Texts = false;
     FileLock m_lock;
     qint64 schemaCookie();
 

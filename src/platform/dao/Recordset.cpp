@@ -224,10 +224,11 @@ bool Recordset::Eof() const {
 
 // The statement's current row, rowid first: one cell for each further column. Each value is
 // asked of SQLite once; a text's or blob's pointer stays valid until the next step.
-qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, int first) {
+qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, bool utf8Texts, int first) {
     static_assert(kInteger == SQLITE_INTEGER && kText == SQLITE_TEXT && kNull == SQLITE_NULL);
     const int n = sqlite3_column_count(h) - first;
     QVarLengthArray<const void*, 32> data(n);
+    const qsizetype at0 = bytes.size();
     qsizetype total = 0;
     for (int i = 0; i < n; ++i) {
         Cell& cell = cells[i];
@@ -241,10 +242,12 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, int
         } else if (cell.type == SQLITE_FLOAT) {
             cell.d = sqlite3_value_double(value);
         } else if (cell.type != SQLITE_NULL) {
-            // The pointer first, then the length, as SQLite asks.
-            data[i] = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value))
-                                               : sqlite3_value_blob(value);
+            // The pointer first, then the length, as SQLite asks. A UTF-8 text is taken as its
+            // bytes: asked for as text, SQLite would first copy a long one to terminate it.
+            data[i] = cell.type == SQLITE_TEXT && !utf8Texts ? static_cast<const void*>(sqlite3_value_text(value))
+                                                             : sqlite3_value_blob(value);
             cell.length = sqlite3_value_bytes(value);
+            cell.i = at0;  // an empty text or blob has no bytes (and no pointer)
             total += cell.length;
         }
     }
@@ -263,10 +266,10 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, int
     return first ? sqlite3_column_int64(h, 0) : 0;
 }
 
-void Recordset::readCurrent(sqlite3_stmt* h, Row& row) {
+void Recordset::readCurrent(sqlite3_stmt* h, Row& row, bool utf8Texts) {
     row.cells.resize(size_t(sqlite3_column_count(h) - 1));
     row.bytes.resize(0);
-    row.rowid = readCells(h, row.cells.data(), row.bytes);
+    row.rowid = readCells(h, row.cells.data(), row.bytes, utf8Texts);
 }
 
 bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNumber) {
@@ -275,7 +278,7 @@ bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNu
     Statement stmt(*m_connection, sql, kSource, busyNumber, m_name);
     stmt.bindAll(params);
     if (!stmt.step()) return false;
-    readCurrent(stmt.handle(), m_row);
+    readCurrent(stmt.handle(), m_row, m_connection->utf8Texts());
     m_rowEpoch = -1;
     m_stampVersion = version;
     m_stampChanges = m_connection->changeCounter();
@@ -625,7 +628,8 @@ void Recordset::fetchAhead(bool forward, bool after) {
                 break;
             }
             a.cells.resize(a.cells.size() + width);
-            a.rowids.push_back(readCells(stmt.handle(), a.cells.data() + a.cells.size() - width, a.bytes));
+            a.rowids.push_back(readCells(stmt.handle(), a.cells.data() + a.cells.size() - width, a.bytes,
+                                         m_connection->utf8Texts()));
         }
     }
     a.next = 0;
@@ -1055,7 +1059,7 @@ void Recordset::keysetNext() {
     readKeysetRows(wanted, [&](sqlite3_stmt* h, int place) {
         if (a.present[size_t(place)]) return;
         a.present[size_t(place)] = 1;
-        readCells(h, a.cells.data() + size_t(place) * a.stride, a.bytes);
+        readCells(h, a.cells.data() + size_t(place) * a.stride, a.bytes, m_connection->utf8Texts());
     });
     a.firstPosition = position;
     a.next = 0;
@@ -1406,7 +1410,7 @@ void Recordset::copyRows() {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         copy->cells.resize(copy->cells.size() + copy->stride);
-        readCells(stmt, copy->cells.data() + copy->cells.size() - copy->stride, copy->bytes, 0);
+        readCells(stmt, copy->cells.data() + copy->cells.size() - copy->stride, copy->bytes, m_connection->utf8Texts(), 0);
         copy->rowids.push_back(qint64(copy->rowids.size()) + 1);
     }
     if (rc != SQLITE_DONE) DaoError::raiseSqlite(m_connection->handle(), rc, kSource, 3197, m_name);

@@ -161,8 +161,8 @@ private:
     bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
     // The statement's current row (rowid first, unless first is 0) into cells, its texts and
     // blobs appended to bytes; returns the rowid (0 without one).
-    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes, int first = 1);
-    static void readCurrent(sqlite3_stmt* stmt, Row& row);
+    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes, bool utf8Texts, int first = 1);
+    static void readCurrent(sqlite3_stmt* stmt, Row& row, bool utf8Texts);
     void takeRow(Ahead& a);
     // Whether the batch's stamp still holds; a batch it no longer holds for is dropped.
     bool aheadHolds(Ahead& a) const;

@@ -139,6 +139,46 @@ TEST(Schema, FilesOfOneSchemaShareLayoutsAndAnyOtherSchemaIsReadForItself) {
     EXPECT_NE(madeDefault(), before);
 }
 
+TEST(Schema, TextsOfAFileThatKeepsThemInUtf16ReadAsTheyWereWritten) {
+    // Another program made the file with UTF-16 texts: every way of reading a row gives the
+    // texts it wrote (empty, with a NUL, beyond the basic plane, longer than a page).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.db"));
+    {
+        QFile empty(path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    {
+        lvtest::PeerProcess peer(path);
+        ASSERT_TRUE(peer.sql(QStringLiteral("PRAGMA encoding = 'UTF-16le'")).startsWith("ok"));
+        ASSERT_TRUE(peer.sql(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Note TEXT)")).startsWith("ok"));
+        ASSERT_TRUE(peer.sql(QStringLiteral("INSERT INTO Notes (Id, Note) VALUES (1, ''), (2, 'a' || char(0) || 'b'), "
+                                            "(3, char(233, 128512)), (4, replace(hex(zeroblob(3000)), '0', 'é'))"))
+                        .startsWith("ok"));
+    }
+    const QStringList written = {QString(""), QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"),
+                                 QString(QChar(0xE9)) + QString::fromUcs4(U"\U0001F600"), QString(6000, QChar(0xE9))};
+    auto db = Engine().OpenDatabase(path);
+    const auto read = [](Recordset& rs) {
+        QStringList texts;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            EXPECT_EQ(rs.Fields("Note").Value(), QVariant(rs.Fields("Note").AsText()));
+            texts << rs.Fields("Note").AsText();
+        }
+        return texts;
+    };
+    auto table = db->OpenRecordset(QStringLiteral("Notes"), dbOpenTable);
+    EXPECT_EQ(read(*table), written);
+    auto dynaset = db->OpenRecordset(QStringLiteral("SELECT Id, Note FROM Notes ORDER BY Id"), dbOpenDynaset);
+    EXPECT_EQ(read(*dynaset), written);
+    auto once = db->OpenRecordset(QStringLiteral("SELECT Note FROM Notes ORDER BY Id"), dbOpenForwardOnly);
+    EXPECT_EQ(read(*once), written);
+    table->Close();
+    dynaset->Close();
+    once->Close();
+    db->Close();
+}
+
 TEST(Schema, TablesAndIndexesMadeThroughDefinitions) {
     lvtest::DaoProjectFile project;
     Database& db = project.db();
