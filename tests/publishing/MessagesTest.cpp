@@ -6,6 +6,8 @@
 #include "publishing/InfoPane.h"
 #include "publishing/MessageLayout.h"
 #include "publishing/MessagePane.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfTextDocument.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -67,21 +69,9 @@ struct ReferencePane : platform::richtext::RichTextBox {
     }
 };
 
-// What a document shows: each paragraph's formats and each fragment's text and format.
-struct Shown {
-    QTextBlockFormat block;
-    QTextCharFormat mark;  // the paragraph's own character format (an empty line's height)
-    QList<std::pair<QString, QTextCharFormat>> fragments;
-    bool operator==(const Shown&) const = default;
-};
-QList<Shown> shown(const QTextDocument& doc) {
-    QList<Shown> out;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        Shown s{b.blockFormat(), b.charFormat(), {}};
-        for (auto it = b.begin(); !it.atEnd(); ++it) s.fragments.append({it.fragment().text(), it.fragment().charFormat()});
-        out.append(s);
-    }
-    return out;
+// What the reference's document holds: each paragraph's runs with their formats.
+RtfDocument shown(const platform::richtext::RichTextBox& box) {
+    return platform::richtext::textdocument::read(*box.document(), 0, box.document()->characterCount() - 1);
 }
 
 }  // namespace
@@ -267,24 +257,24 @@ TEST(MessagePane, TheTrimInPlaceShowsWhatSettingTheTrimmedRtfShowed) {
                 if (look == Look::AtTheTurnOnly) {
                     if (i % 7 != 6 && !last) continue;
                     QCoreApplication::processEvents();
-                    ASSERT_TRUE(shown(*pane.document()) == shown(*before.document())) << where(i);
+                    ASSERT_EQ(pane.Contents(), shown(before)) << where(i);
                     continue;
                 }
                 if (look == Look::EveryFifth && i % 5 != 4 && !last) continue;
                 ASSERT_EQ(pane.PlainLength(), before.Text().size()) << where(i);
                 ASSERT_EQ(pane.Text(), before.Text()) << where(i);
                 ASSERT_EQ(pane.TextRTF(), before.TextRTF()) << where(i);
-                ASSERT_TRUE(shown(*pane.document()) == shown(*before.document())) << where(i);
+                ASSERT_EQ(pane.Contents(), shown(before)) << where(i);
                 EXPECT_EQ(pane.SelStart(), pane.Text().size()) << where(i);
             }
         }
 }
 
-// On screen the pane's document catches up only when the pane is painted: every paint
-// shows the scroll bar the text needs, the paint that brings the text in shows the end, a
-// read before the paint reads what waits, and a pane hidden while it waits catches up at the
-// next turn.
-TEST(MessagePane, OnScreenThePaintBringsTheTextInWithItsScrollBarAndTheEnd) {
+// On screen the pane fits its scroll bar and shows the end once the event loop turns, however
+// many messages came before: every paint shows the scroll bar the text needs, the paint after
+// the messages shows the end, a read before the paint reads them all, and a pane hidden with
+// messages still to show has them when it is shown again.
+TEST(MessagePane, OnScreenThePaintShowsTheTextWithItsScrollBarAndTheEnd) {
     lvtest::TempHome home;
     QWidget window;
     auto* pane = new publishing::MessagePane(&window);
@@ -298,8 +288,8 @@ TEST(MessagePane, OnScreenThePaintBringsTheTextInWithItsScrollBarAndTheEnd) {
 
     // What each paint of the pane showed.
     struct Paint {
-        bool whole;    // the document as the reference holds it
-        bool atEnd;    // the caret at the end, and in view
+        bool whole;    // the text as the reference holds it
+        bool atEnd;    // the caret at the end, and the end in view
         bool barFits;  // the scroll bar shown exactly when the text needs it
     };
     struct Probe : QObject {
@@ -312,8 +302,8 @@ TEST(MessagePane, OnScreenThePaintBringsTheTextInWithItsScrollBarAndTheEnd) {
     std::vector<Paint> paints;
     QScrollBar* bar = pane->verticalScrollBar();
     probe.paint = [&] {
-        const bool caretAtEnd = pane->textCursor().atEnd() && pane->viewport()->rect().contains(pane->cursorRect());
-        paints.push_back({shown(*pane->document()) == shown(*before.document()), caretAtEnd,
+        const bool caretAtEnd = pane->SelStart() == pane->PlainLength() && pane->ShowsTheEnd();
+        paints.push_back({pane->Contents() == shown(before), caretAtEnd,
                           bar->isVisible() == (bar->maximum() > bar->minimum())});
     };
     pane->viewport()->installEventFilter(&probe);
@@ -339,9 +329,9 @@ TEST(MessagePane, OnScreenThePaintBringsTheTextInWithItsScrollBarAndTheEnd) {
             ASSERT_EQ(pane->TextRTF(), before.TextRTF()) << where;
         }
         const size_t from = paints.size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.size() > from && paints.back().whole; }, 2000))
-            << "the paint never brought the text in, " << where;
-        EXPECT_TRUE(paints.back().atEnd) << where;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.size() > from && paints.back().atEnd; }, 2000))
+            << "the paint never showed the end, " << where;
+        EXPECT_TRUE(paints.back().whole) << where;
     }
     EXPECT_GT(bar->maximum(), 0);
     for (size_t i = 0; i < paints.size(); ++i) EXPECT_TRUE(paints[i].barFits) << "paint " << i;
@@ -351,10 +341,12 @@ TEST(MessagePane, OnScreenThePaintBringsTheTextInWithItsScrollBarAndTheEnd) {
     append();
     window.hide();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shown(*pane->document()) == shown(*before.document()));
+    EXPECT_EQ(pane->Contents(), shown(before));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.empty() && paints.back().atEnd; }, 2000));
 }
 
-TEST(MessagePane, WaitingMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
+TEST(MessagePane, AppendedMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
     lvtest::TempHome home;
     publishing::MessagePane pane;
     pane.setText(QString());
@@ -368,49 +360,45 @@ TEST(MessagePane, WaitingMessagesAreThePanesTextForEveryReaderAndGoWithAClear) {
     pane.Append(block("three"), true, 3000);
     EXPECT_EQ(pane.SelStart(), pane.Text().size());
     EXPECT_EQ(RtfDocument::fromRtf(pane.TextRTF()).toPlainText(), pane.Text());
-    // A clear with messages waiting drops them; what comes next starts the pane again.
+    // A clear drops the messages; what comes next starts the pane again.
     pane.Append(block("four"), true, 3000);
     pane.setText(QString());
     EXPECT_EQ(pane.Text(), QString());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(pane.document()->isEmpty());
+    EXPECT_EQ(pane.Contents(), RtfDocument());
     pane.Append(block("five"), true, 3000);
     EXPECT_EQ(pane.Text(), "\r\n\r\nT\r\n\tfive");
-    // A block whose text the document would turn into a frame mark goes in at once, so the
-    // length of what waits after it stays known.
+    // A frame mark in a message's text ends a paragraph, as in a text box, and the length
+    // counts it so.
     pane.Append(block(QString("six") + QChar(0xFDD0) + "seven"), true, 3000);
     pane.Append(block("eight"), true, 3000);
     const qsizetype withMark = pane.PlainLength();
     EXPECT_EQ(withMark, pane.Text().size());
 }
 
-// The pane follows what it did not do itself: a change of the document behind its back, or
-// through the box's members, is read back before the next trim counts. The text and its RTF
-// are compared, not the formats: the old trim set the whole RTF anew, which gave the text
-// from outside formats of its own.
+// The trim counts what the pane holds after a change it did not make itself: a report shown
+// in it, a text set, the pane emptied. The text and its RTF are compared, not the formats: the
+// old trim set the whole RTF anew, which gave the text from outside formats of its own.
 TEST(MessagePane, TheTrimCountsChangesThePaneDidNotMake) {
     lvtest::TempHome home;
-    // Now and then a protocol line without a title that a paragraph mark opens: it goes into
-    // the document at once.
+    // Now and then a protocol line without a title that a paragraph mark opens.
     const auto block = [](int i) {
         return i % 5 == 3 ? MessageLayout::ProtocolLine("\r250 stored " + QString::number(i), QString())
                           : MessageLayout::MessageBlock(*message(i % 4, "Title", "Text " + QString::number(i)));
     };
+    enum class Kind { Report, Text, Emptied };
     struct Edit {
         const char* name;
-        bool afterTheTurn;  // made on QTextEdit's own document, so after the waiting blocks went in
-        std::function<void(platform::richtext::RichTextBox&)> make;
-    } edits[] = {
-        {"text inserted at the start", true,
-         [](platform::richtext::RichTextBox& box) {
-             QTextCursor(box.document()).insertText("inserted\nat the start, in two paragraphs");
-         }},
-        {"the document's own clear", true, [](platform::richtext::RichTextBox& box) { box.QTextEdit::clear(); }},
-        {"a report shown", false,
-         [](platform::richtext::RichTextBox& box) {
-             box.setTextRTF(MessageLayout::MessageBlock(*message(2, "Report", QString(150, 'r'))).toRtf());
-         }},
-        {"text set", false, [](platform::richtext::RichTextBox& box) { box.setText("set\r\ntext"); }},
+        Kind kind;
+    } edits[] = {{"a report shown", Kind::Report}, {"text set", Kind::Text}, {"the pane emptied", Kind::Emptied}};
+    const auto make = [](Kind kind, auto& box) {
+        switch (kind) {
+            case Kind::Report:
+                box.setTextRTF(MessageLayout::MessageBlock(*message(2, "Report", QString(150, 'r'))).toRtf());
+                break;
+            case Kind::Text: box.setText("set\r\ntext"); break;
+            case Kind::Emptied: box.setText(QString()); break;
+        }
     };
     for (const Edit& edit : edits) {
         ReferencePane before;
@@ -421,9 +409,9 @@ TEST(MessagePane, TheTrimCountsChangesThePaneDidNotMake) {
             before.append(block(i), 300);
             pane.Append(block(i), true, 300);
             if (i != 20) continue;
-            if (edit.afterTheTurn) QCoreApplication::processEvents();
-            edit.make(before);
-            edit.make(pane);
+            QCoreApplication::processEvents();
+            make(edit.kind, before);
+            make(edit.kind, pane);
         }
         EXPECT_EQ(pane.PlainLength(), before.Text().size()) << edit.name;
         QCoreApplication::processEvents();

@@ -19,7 +19,10 @@
 #include "platform/pictures/AnimatedPicture.h"
 #include "publishing/MessagePane.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
@@ -470,6 +473,73 @@ TEST_F(ProgramInfoPane, TheAnimationTurnsOverTheStatusBarDuringARun) {
     EXPECT_EQ(during, "1 1 1 1 Publication in progress...");
     EXPECT_FALSE(animation->IsPlaying());
     EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(seam->pending(), "");
+}
+
+// The run's messages in the pane, selected with the mouse and copied with Ctrl+C, all of them
+// through the pane's pop-up menu, scrolled back with the wheel; the next run shows its end.
+TEST_F(ProgramInfoPane, TheMessagesAreSelectedCopiedAndScrolledWithTheMouseAndTheKeys) {
+    lvtest::ScopedInteraction seam;
+    frmMain* w = open();
+    ASSERT_NE(w, nullptr);
+    // The link check tells its result in the pane.
+    objApplicationSettings->bCheckLinks = true;
+    w->projectTreeSeam()->ClickSelectedNode(lvtest::treeKeyOf(*w, "tId=", "Home"), false, false);
+    ASSERT_TRUE(lvtest::chooseMenu(*w, "Publish", "Publish"));
+    waitForTheRun(*w);
+    auto* pane = w->findChild<publishing::MessagePane*>("rtxtMessages");
+    ASSERT_NE(pane, nullptr);
+    // Home alone links to pages not published.
+    const QString last = "Not all links could be found";
+    ASSERT_TRUE(pane->Text().endsWith(last)) << pane->Text().toStdString();
+    if (!pane->isVisible()) {
+        ASSERT_TRUE(lvtest::chooseMenu(*w, "View", "Info Pane"));
+    }
+    QTabBar* tabs = w->tabDebugInfo->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(pane->isVisible());
+    // The splitter above the info pane dragged down, so that the messages need the scroll bar.
+    QFrame* splitter = w->imgSplitterHorizontal;
+    const QPoint down(100, pane->height() - 50);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(100, 1));
+    QTest::mouseMove(w->picSplitter(2), w->picSplitter(2)->mapFromGlobal(splitter->mapToGlobal(down)));
+    QTest::mouseRelease(w->picSplitter(2), Qt::LeftButton, {}, w->picSplitter(2)->mapFromGlobal(splitter->mapToGlobal(down)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->verticalScrollBar()->maximum() > 0; }, 2000)) << pane->height();
+    EXPECT_TRUE(pane->ShowsTheEnd());
+
+    // A drag over the whole view takes what it shows, the end among it; the press gives the
+    // pane the focus.
+    QApplication::setActiveWindow(w);
+    QWidget* view = pane->viewport();
+    const QPoint from(2, 2), to(view->width() - 2, view->height() - 2);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(pane->SelText().contains(last)) << pane->SelText().toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), pane);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), pane->SelText());
+
+    // Select All from the pop-up menu, then Copy from it.
+    seam->expectPopup("mnuLogPopup", "mnuLogSelectAll");
+    QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
+    EXPECT_EQ(pane->SelLength(), pane->PlainLength());
+    seam->expectPopup("mnuLogPopup", "mnuLogCopy");
+    QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
+    EXPECT_EQ(QApplication::clipboard()->text(), pane->Text());
+
+    // The wheel scrolls back; the next run empties the pane and shows the end of its messages.
+    QWheelEvent up(view->rect().center(), view->mapToGlobal(view->rect().center()), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &up);
+    EXPECT_FALSE(pane->ShowsTheEnd());
+    ASSERT_TRUE(lvtest::chooseMenu(*w, "Publish", "Publish"));
+    waitForTheRun(*w);
+    EXPECT_EQ(pane->Text().count(last), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->ShowsTheEnd(); }, 2000));
+    EXPECT_EQ(pane->SelStart(), pane->PlainLength());
     EXPECT_EQ(seam->pending(), "");
 }
 

@@ -25,7 +25,6 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 QString RichTextBox::Text() const {
-    settle();
     return textdocument::read(*document(), 0, document()->characterCount() - 1).toPlainText();
 }
 
@@ -39,7 +38,6 @@ void RichTextBox::asOneChange(const std::function<void()>& edit) {
 }
 
 void RichTextBox::setText(const QString& text) {
-    settle();
     asOneChange([&] {
         clear();
         QTextCursor cursor(document());
@@ -48,12 +46,10 @@ void RichTextBox::setText(const QString& text) {
 }
 
 QString RichTextBox::TextRTF() const {
-    settle();
     return textdocument::read(*document(), 0, document()->characterCount() - 1).toRtf();
 }
 
 void RichTextBox::setTextRTF(const QString& rtf) {
-    settle();
     if (!rtf.startsWith(QStringLiteral("{\\rtf"))) {
         setText(rtf);
         return;
@@ -88,18 +84,15 @@ int RichTextBox::toTextPosition(int cursorPosition) const {
 }
 
 int RichTextBox::SelStart() const {
-    settle();
     return toTextPosition(textCursor().selectionStart());
 }
 
 int RichTextBox::SelLength() const {
-    settle();
     const QTextCursor cursor = textCursor();
     return toTextPosition(cursor.selectionEnd()) - toTextPosition(cursor.selectionStart());
 }
 
 void RichTextBox::select(int textStart, int textLength) {
-    settle();
     QTextCursor cursor = textCursor();
     cursor.setPosition(toCursorPosition(textStart));
     cursor.setPosition(toCursorPosition(textStart + std::max(0, textLength)), QTextCursor::KeepAnchor);
@@ -115,13 +108,11 @@ void RichTextBox::setSelLength(int length) {
 }
 
 QString RichTextBox::SelText() const {
-    settle();
     const QTextCursor cursor = textCursor();
     return textdocument::read(*document(), cursor.selectionStart(), cursor.selectionEnd()).toPlainText();
 }
 
 void RichTextBox::setSelText(const QString& text) {
-    settle();
     asOneChange([&] {
         QTextCursor cursor = textCursor();
         const QTextCharFormat format = cursor.charFormat();
@@ -138,13 +129,11 @@ void RichTextBox::setSelText(const QString& text) {
 }
 
 QString RichTextBox::SelRTF() const {
-    settle();
     const QTextCursor cursor = textCursor();
     return textdocument::read(*document(), cursor.selectionStart(), cursor.selectionEnd()).toRtf();
 }
 
 void RichTextBox::setSelRTF(const QString& rtf) {
-    settle();
     const RtfDocument inserted =
         rtf.startsWith(QStringLiteral("{\\rtf")) ? RtfDocument::fromRtf(rtf) : RtfDocument::fromPlainText(rtf);
     asOneChange([&] {
@@ -156,7 +145,6 @@ void RichTextBox::setSelRTF(const QString& rtf) {
 }
 
 void RichTextBox::AppendDocument(const RtfDocument& document) {
-    settle();
     asOneChange([&] {
         // Moved inside the edit, the cursor finds its place without laying out the last line.
         QTextCursor end(this->document());
@@ -168,7 +156,6 @@ void RichTextBox::AppendDocument(const RtfDocument& document) {
 }
 
 void RichTextBox::RemoveParagraphs(int first, int count) {
-    settle();
     const QTextBlock from = document()->findBlockByNumber(first);
     if (first < 1 || count < 1 || !from.isValid()) return;
     const QTextBlock after = document()->findBlockByNumber(first + count);
@@ -195,7 +182,6 @@ void RichTextBox::RemoveParagraphs(int first, int count) {
 }
 
 std::optional<bool> RichTextBox::selectionFlag(bool (*flag)(const QTextCharFormat&)) const {
-    settle();
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) return flag(currentCharFormat());
     std::optional<bool> value;
@@ -211,7 +197,6 @@ std::optional<bool> RichTextBox::selectionFlag(bool (*flag)(const QTextCharForma
 }
 
 void RichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
-    settle();
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) cursor.mergeCharFormat(format);
     mergeCurrentCharFormat(format);
@@ -243,7 +228,6 @@ void RichTextBox::setSelUnderline(bool on) {
 }
 
 std::optional<QColor> RichTextBox::SelColor() const {
-    settle();
     const auto colorOf = [this](const QTextCharFormat& f) {
         return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : palette().color(QPalette::Text);
     };
@@ -283,14 +267,12 @@ void RichTextBox::setBackColor(const QColor& color) {
 }
 
 int RichTextBox::CharFromPoint(QPoint px) const {
-    settle();
     const QPoint inViewport = viewport()->mapFrom(this, px);
     if (!viewport()->rect().contains(inViewport)) return -1;
     return toTextPosition(cursorForPosition(inViewport).position());
 }
 
 QMimeData* RichTextBox::createMimeDataFromSelection() const {
-    settle();
     auto* data = new QMimeData;
     data->setText(SelText());
     data->setData(rtfMime, SelRTF().toLatin1());
@@ -302,13 +284,11 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData* source) {
-    settle();
     if (source->hasFormat(rtfMime)) setSelRTF(QString::fromLatin1(source->data(rtfMime)));
     else if (source->hasText()) setSelText(source->text());
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
-    settle();
     int keyCode = platform::ui::vbKeyCode(event);
     if (keyCode != 0) {
         emit KeyDown(&keyCode, platform::ui::vbShiftOf(event->modifiers()));
@@ -322,13 +302,11 @@ void RichTextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent* event) {
-    settle();
     QTextEdit::mouseReleaseEvent(event);
     emit Click();
 }
 
 void RichTextBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    settle();
     QTextEdit::mouseDoubleClickEvent(event);
     emit DblClick();
 }

@@ -82,11 +82,6 @@ signals:
     void DragDrop(QDropEvent* event);
 
 protected:
-    // Called before every member above reads or edits the text, and before the box handles
-    // keys, clicks and the clipboard: a box that holds text back from its document puts it
-    // in here.
-    virtual void settle() const {}
-
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
