@@ -223,10 +223,8 @@ frmMain::frmMain(QWidget* parent)
                 platform::tryStep([&] { MainToolbars_ToolDropDown(tool, x, y); });
             });
     buildDispatchTable();
-    m_dispatcher.setHeldRule([](const QString& key) {
-        const auto& project = GlobalRoutines::objProject();
-        return project && project->IsReadOnly() && GlobalRoutines::CommandWritesProject(key);
-    });
+    m_dispatcher.setHeldRule(
+        [](const QString& key) { return GlobalRoutines::ProjectIsReadOnly() && GlobalRoutines::CommandWritesProject(key); });
     m_menuState->setPendingRule([this](const QString& key) { return m_dispatcher.IsPending(key); });
     // The window previews every key before the focused control.
     qApp->installEventFilter(this);

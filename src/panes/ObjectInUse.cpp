@@ -137,7 +137,7 @@ bool ObjectInUse::UseSelectedResource(int eUnlockObject) { return useSelected(eU
 
 bool ObjectInUse::useSelected(int eUnlockObject, bool resource) {
     // A project open read-only is shown, never taken into use (its title says so).
-    if (const auto& project = GlobalRoutines::objProject(); project && project->IsReadOnly()) return false;
+    if (GlobalRoutines::ProjectIsReadOnly()) return false;
     const QString key = m_host.SelectedKey();
     const auto rs = MainCursorOfKey(key);
     if (!rs || (!m_unusableKey.isEmpty() && m_unusableKey == key)) return false;

@@ -16,4 +16,9 @@ lvengine::EngineProject& projectObject() {
     return *objProject();
 }
 
+bool ProjectIsReadOnly() {
+    const auto& project = objProject();
+    return project && project->IsReadOnly();
+}
+
 }  // namespace GlobalRoutines

@@ -7,6 +7,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Twips.h"
 #include "store/FolderPaths.h"
+#include "store/ProjectObject.h"
 #include "tree/ITreeHost.h"
 #include "tree/NodeKeys.h"
 #include "tree/ObjectPaste.h"
@@ -49,6 +50,8 @@ TreeDragDrop::TreeDragDrop(ProjectTree& tree, ITreeHost& host) : QObject(&tree),
 }
 
 bool TreeDragDrop::IsDropTarget(const Node& node) const {
+    // Every drop onto the tree moves or deletes: a project open read-only takes none.
+    if (GlobalRoutines::ProjectIsReadOnly()) return false;
     Node* dragged = m_tree.tree().find(objDragNode);
     if (!dragged) return false;
     const int section = NodeType(*dragged);

@@ -10,6 +10,7 @@
 #include "support/UserGestures.h"
 
 #include <QCryptographicHash>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFileInfo>
@@ -93,14 +94,18 @@ TEST_F(ProgramOpening, AnsweringNoOpensNothingAndTheUserChoosesAgain) {
     EXPECT_FALSE(dao::DBEngine::OpenInThisProcess(project));
 }
 
-TEST_F(ProgramOpening, AProjectThatCannotBeWrittenOpensReadOnlyAndExitLeavesItAsItWas) {
-    // The file and its folder cannot be written (a probe stands for the permissions, which
-    // bind no one when the tests run as root).
+// The project file and its folder cannot be written while the returned guard lives (a probe
+// stands for the permissions, which bind no one when the tests run as root).
+[[nodiscard]] auto sitesNotWritable() {
     vellumkit::VellumFileName::SetAccessProbeForTests([](const QString& path, int mode) {
         if ((mode & W_OK) && path.contains(QLatin1String("/Sites"))) return false;
         return ::access(QFile::encodeName(path).constData(), mode) == 0;
     });
-    const auto probeOff = qScopeGuard([] { vellumkit::VellumFileName::SetAccessProbeForTests({}); });
+    return qScopeGuard([] { vellumkit::VellumFileName::SetAccessProbeForTests({}); });
+}
+
+TEST_F(ProgramOpening, AProjectThatCannotBeWrittenOpensReadOnlyAndExitLeavesItAsItWas) {
+    const auto probeOff = sitesNotWritable();
     const QByteArray before = digest(project);
     lvtest::ScopedInteraction seam;
     seam->expectMessage("cannot be written: the file or its folder is read-only. It is opened read-only");
@@ -120,6 +125,46 @@ TEST_F(ProgramOpening, AProjectThatCannotBeWrittenOpensReadOnlyAndExitLeavesItAs
     EXPECT_EQ(digest(project), before);
     EXPECT_EQ(backupsOf("HelloWorld"), QStringList());
     EXPECT_FALSE(QFileInfo::exists(project + ".CompactBackup"));
+}
+
+// In a project open read-only, F2 on a folder opens no editor, and a drag, which no command
+// holds back, moves nothing: a template dragged onto another folder or onto the recycle bin stays.
+TEST_F(ProgramOpening, AReadOnlyProjectTakesNoRenameAndNoDropInTheTree) {
+    const auto probeOff = sitesNotWritable();
+    const QByteArray before = digest(project);
+    lvtest::ScopedInteraction seam;
+    seam->expectMessage("cannot be written: the file or its folder is read-only. It is opened read-only");
+    frmMain* w = start(project);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(GlobalRoutines::objProject()->IsReadOnly());
+    commoncontrols::TreeView& tvw = *w->tvwProject;
+    const QString pages = lvtest::NodeKeyOf(tvw, "mapt", "Pages");
+    const QString news = lvtest::NodeKeyOf(tvw, "mapt", "News");
+    const QString about = lvtest::NodeKeyOf(tvw, "tId=", "About");
+    ASSERT_FALSE(pages.isEmpty() || news.isEmpty() || about.isEmpty());
+
+    ASSERT_TRUE(lvtest::ClickNode(tvw, pages));
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &tvw);
+    QTest::keyClick(&tvw, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_FALSE(editor && tvw.isAncestorOf(editor)) << "a label editor opened";
+
+    const QString aboutParent = tvw.find(about)->Parent()->Key();
+    for (const QString& target : {news, QStringLiteral("deletedtemplates")}) {
+        SCOPED_TRACE(target.toStdString());
+        QTest::mouseMove(tvw.viewport(), QPoint(5, 5));
+        lvtest::DragWithLeftButton(*tvw.viewport(), lvtest::NodePoint(tvw, about), *tvw.viewport(),
+                                   lvtest::NodePoint(tvw, target));
+        settle();
+        ASSERT_NE(tvw.find(about), nullptr);
+        EXPECT_EQ(tvw.find(about)->Parent()->Key(), aboutParent);
+    }
+    EXPECT_EQ(seam->pending().toStdString(), "");
+    for (qsizetype i = 1; i < seam->messages().size(); ++i) ADD_FAILURE() << seam->messages()[i].text.toStdString();
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuFile", "mnuFileExit").toStdString(), "");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(digest(project), before);
 }
 
 }  // namespace
