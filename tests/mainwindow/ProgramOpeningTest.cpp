@@ -7,6 +7,7 @@
 #include "mainwindow/frmNewExistingRecent.h"
 #include "platform/dao/DBEngine.h"
 #include "platform/vellumkit/VellumFileName.h"
+#include "support/ScratchMount.h"
 #include "support/UserGestures.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
+#include <iostream>
+#include <optional>
 
 #include <unistd.h>
 
@@ -104,27 +107,83 @@ TEST_F(ProgramOpening, AnsweringNoOpensNothingAndTheUserChoosesAgain) {
     return qScopeGuard([] { vellumkit::VellumFileName::SetAccessProbeForTests({}); });
 }
 
+// A file that cannot be written: told by the access probe, and on a real read-only mount
+// (where the test may mount one). Either opens read-only, and Exit leaves it as it was.
 TEST_F(ProgramOpening, AProjectThatCannotBeWrittenOpensReadOnlyAndExitLeavesItAsItWas) {
-    const auto probeOff = sitesNotWritable();
-    const QByteArray before = digest(project);
+    for (const bool realMount : {false, true}) {
+        SCOPED_TRACE(realMount ? "a read-only mount" : "the access probe");
+        std::optional<lvtest::ScratchMount> mount;
+        std::optional<decltype(sitesNotWritable())> probeOff;
+        QString file = project;
+        if (realMount) {
+            mount.emplace(home.path() + "/Mounted", 4 << 20);
+            if (!mount->mounted()) {
+                std::cout << "[ SKIPPED  ] no mount allowed here: the read-only mount is not tried\n";
+                continue;
+            }
+            file = home.path() + "/Mounted/HelloWorld.lmd";
+            ASSERT_TRUE(QFile::copy(project, file));
+            ASSERT_TRUE(mount->remountReadOnly());
+        } else {
+            probeOff.emplace(sitesNotWritable());
+        }
+        const QByteArray before = digest(file);
+        lvtest::ScopedInteraction seam;
+        seam->expectMessage("cannot be written: the file or its folder is read-only. It is opened read-only");
+        frmMain* w = start(file);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(seam->pending().toStdString(), "");
+        EXPECT_TRUE(seam->messages()[0].text.contains("HelloWorld.lmd"));
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_TRUE(GlobalRoutines::objProject()->IsReadOnly());
+        EXPECT_TRUE(w->windowTitle().contains("HelloWorld.lmd (read-only) - ")) << w->windowTitle().toStdString();
+        EXPECT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuProject", "mnuFileGeneralProjectSettings").toStdString(),
+                  "mnuFileGeneralProjectSettings is disabled");
+        // A way out stays: the project can be saved elsewhere.
+        EXPECT_TRUE(w->MainToolbars->Tools("mnuFileSaveProjectAs").Enabled());
+        ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuFile", "mnuFileExit").toStdString(), "");
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (qsizetype i = 1; i < seam->messages().size(); ++i) ADD_FAILURE() << seam->messages()[i].text.toStdString();
+        EXPECT_EQ(digest(file), before);
+        EXPECT_EQ(backupsOf("HelloWorld"), QStringList());
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath() + "/Backup").entryList(QDir::Files), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(file + ".CompactBackup"));
+        GlobalRoutines::objProject().reset();
+    }
+}
+
+// A disk with room for the project but not for its start-up backup (a real full file system,
+// where the test may mount one): the user is told why the backup failed and which copy it was,
+// no part of the copy is left, and the project opens and can be worked on.
+TEST_F(ProgramOpening, AStartUpBackupOnAFullDiskSaysSoAndTheProjectOpens) {
+    const qint64 size = QFileInfo(project).size();
+    lvtest::ScratchMount disk(home.path() + "/Full", size + size / 2);
+    if (!disk.mounted()) GTEST_SKIP() << "no mount allowed here";
+    const QString file = home.path() + "/Full/HelloWorld.lmd";
+    ASSERT_TRUE(QFile::copy(project, file));
     lvtest::ScopedInteraction seam;
-    seam->expectMessage("cannot be written: the file or its folder is read-only. It is opened read-only");
-    frmMain* w = start(project);
+    seam->expectMessage("A backup could not be created: ");
+    frmMain* w = start(file);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(seam->pending().toStdString(), "");
-    EXPECT_TRUE(seam->messages()[0].text.contains("HelloWorld.lmd"));
+    const QString told = seam->messages()[0].text;
+    EXPECT_TRUE(told.contains("Backup of HelloWorld")) << told.toStdString();
+    EXPECT_FALSE(told.contains("file lockings")) << told.toStdString();
     EXPECT_TRUE(w->isVisible());
-    ASSERT_TRUE(GlobalRoutines::objProject()->IsReadOnly());
-    EXPECT_TRUE(w->windowTitle().contains("HelloWorld.lmd (read-only) - ")) << w->windowTitle().toStdString();
-    EXPECT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuProject", "mnuFileGeneralProjectSettings").toStdString(),
-              "mnuFileGeneralProjectSettings is disabled");
-    // A way out stays: the project can be saved elsewhere.
-    EXPECT_TRUE(w->MainToolbars->Tools("mnuFileSaveProjectAs").Enabled());
+    ASSERT_TRUE(GlobalRoutines::objProject() && GlobalRoutines::objProject()->IsOpen());
+    EXPECT_FALSE(GlobalRoutines::objProject()->IsReadOnly());
+    EXPECT_EQ(QDir(home.path() + "/Full/Backup").entryList(QDir::Files), QStringList());
+    EXPECT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuProject", "mnuFileGeneralProjectSettings").toStdString().find("disabled"),
+              std::string::npos);
+    // The backup at exit meets the same full disk: told again, and the program ends.
+    seam->expectMessage("A backup could not be created: ");
+    QPointer<frmMain> open = w;
     ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuFile", "mnuFileExit").toStdString(), "");
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(digest(project), before);
-    EXPECT_EQ(backupsOf("HelloWorld"), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(project + ".CompactBackup"));
+    settle();
+    EXPECT_EQ(seam->pending().toStdString(), "");
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
+    for (qsizetype i = 2; i < seam->messages().size(); ++i) ADD_FAILURE() << seam->messages()[i].text.toStdString();
+    EXPECT_EQ(QDir(home.path() + "/Full").entryList(QDir::Files), QStringList{"HelloWorld.lmd"});
 }
 
 // In a project open read-only, F2 on a folder opens no editor, and a drag, which no command
