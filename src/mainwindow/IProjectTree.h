@@ -155,6 +155,8 @@ public:
     virtual QString LastPublishKey() const { return {}; }
     virtual bool LastPublishShowInBrowser() const { return false; }
     virtual int PublishHistoryCount() const { return 0; }
+    // Its entries from the last run back, as GetBackDump gives them.
+    virtual QString PublishHistoryBackDump() const { return {}; }
     // The parameter values the tree information cache remembers for a key (null when none),
     // and remembering them (the caret position stays).
     virtual std::shared_ptr<lvengine::ParameterDictionary> RememberedParameters(const QString& /*key*/) const {

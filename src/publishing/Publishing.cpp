@@ -185,6 +185,7 @@ QStringList Publishing::ServedKeys() const {
 }
 
 int Publishing::PublishHistoryCount() const { return m_tree ? m_tree->PublishHistoryCount() : 0; }
+QString Publishing::PublishHistoryBackDump() const { return m_tree ? m_tree->PublishHistoryBackDump() : QString(); }
 
 // ---- profiles and the publication target ---------------------------------------------
 

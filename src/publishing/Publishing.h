@@ -75,6 +75,7 @@ public:
     // IPublishing.
     QStringList ServedKeys() const override;
     int PublishHistoryCount() const override;
+    QString PublishHistoryBackDump() const override;
     void ProcessStartEngine(int eRunMode, bool bForceKey, const QString& sKey, bool bShowInBrowser) override;
     void FillProfiles() override;
     void FTPDisconnect() override;

@@ -83,6 +83,7 @@ public:
     QString LastPublishKey() const override { return m_publishHistory->GetLastKey(); }
     bool LastPublishShowInBrowser() const override { return m_publishHistory->GetLastShowInBrowser(); }
     int PublishHistoryCount() const override { return m_publishHistory->NumKeys(); }
+    QString PublishHistoryBackDump() const override { return m_publishHistory->GetBackDump(true); }
     std::shared_ptr<lvengine::ParameterDictionary> RememberedParameters(const QString& key) const override;
     void RememberParameters(const QString& key, std::shared_ptr<lvengine::ParameterDictionary> values) override {
         m_treeInfo.AddInfoItem(key, std::move(values), -1);

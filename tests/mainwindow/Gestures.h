@@ -1,7 +1,8 @@
 #pragma once
 // A user's gestures on the real main window: a menu entry chosen with the mouse from the menu
-// bar, a tool-bar button clicked, a tree node clicked, a list row clicked. Each fails the test
-// when the user could not make it (nothing there, hidden or disabled).
+// bar, a tool-bar button or its drop-down arrow clicked, a tree node clicked, a list row
+// clicked. Each fails the test when the user could not make it (nothing there, hidden or
+// disabled).
 #include "mainwindow/frmMain.h"
 #include "platform/commoncontrols/TreeView.h"
 #include "platform/toolbars/ToolBarManager.h"
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,23 @@ inline bool clickButton(QToolBar* bar, const QString& key) {
         if (!bar->rect().contains(button->geometry())) return false;
         QTest::mouseClick(button, Qt::LeftButton);
         return true;
+    }
+    return false;
+}
+
+// Clicks the drop-down arrow beside the tool-bar button of that key; False when the button is
+// not shown or not enabled.
+inline bool clickDropDownArrow(frmMain& w, const QString& key) {
+    QApplication::processEvents();
+    for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+        if (!bar->isVisible()) continue;
+        for (QAction* a : bar->actions()) {
+            auto* button = a->objectName() == key ? qobject_cast<QToolButton*>(bar->widgetForAction(a)) : nullptr;
+            if (!button || !button->isVisible() || !a->isEnabled()) continue;
+            // The arrow is the button's right edge.
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+            return true;
+        }
     }
     return false;
 }

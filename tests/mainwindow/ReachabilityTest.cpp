@@ -56,6 +56,8 @@ class WalkingInteraction : public ui::IInteraction {
 public:
     QStringList seen;
     QString choose;
+    // Or the entry at that place of the menu, for a menu made afresh each time it shows.
+    int chooseAt = -1;
     bool chosen = false;
     // The entries the last pop-up menu showed, in its order, and those of them enabled.
     QStringList offered, enabled;
@@ -92,7 +94,8 @@ public:
             offered << a->objectName();
             if (a->isEnabled()) enabled << a->objectName();
         }
-        const QString wanted = std::exchange(choose, QString());
+        QString wanted = std::exchange(choose, QString());
+        if (const int at = std::exchange(chooseAt, -1); at >= 0) wanted = offered.value(at);
         if (wanted.isEmpty()) return nullptr;
         for (QAction* a : menu.actions()) {
             if (a->objectName() != wanted || !a->isEnabled() || !a->isVisible()) continue;
@@ -213,6 +216,8 @@ protected:
             for (int i = 1; i <= parameters->Count(); ++i) s << "parameter " + parameters->Items(i)->Text();
         if (auto* comments = qobject_cast<platform::richtext::RichTextBox*>(w.hostedControl("rtxtComments")))
             s << comments->Text();
+        if (auto* logs = w.findChild<QComboBox*>("cmbPublishLogs"))
+            for (int i = 0; i < logs->count(); ++i) s << "log " + logs->itemText(i);
         if (auto* code = qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl("txtCode"))) {
             s << code->Text() << QString::number(code->SelStart()) + "," + QString::number(code->SelLength());
             // What the editor draws: marks of breakpoints and the running line.
@@ -584,11 +589,13 @@ struct PopupPlace {
     // The text an entry goes into, when it is one: the entry is done when that text changed or
     // when the entry opened a window; otherwise when anything the user sees changed.
     std::function<QString()> into;
+    // The menu is made afresh each time it shows (a history): its entries are chosen by place.
+    bool madeAfresh = false;
 };
 
 // Every entry of the pop-up menus that a gesture opens (an object dragged onto the code or the
 // comments, a right-click in the parameter list or on a publication log, the log pane's remove
-// button, Complete Code after an attribute-taking tag) is enabled where its menu shows and does
+// button, the arrows of Previous, Next and Publish, Complete Code after an attribute-taking tag) is enabled where its menu shows and does
 // something the user sees; what a drop or a completion inserts goes into the code or comments.
 TEST_F(Reachability, EveryEntryOfThePopUpsOfADropARightClickOrACompletionDoesSomething) {
     // A content database of the project, for a table to drag.
@@ -677,6 +684,17 @@ TEST_F(Reachability, EveryEntryOfThePopUpsOfADropARightClickOrACompletionDoesSom
     const auto rightClickAboutsLog = [&] {
         if (commoncontrols::Node* n = aboutsLog()) lvtest::clickNode(*logs, n, Qt::RightButton);
     };
+    // Home, About and PageFooter opened in turn, for the history to go back in; gone back to
+    // About and Home, for the history to go forward in.
+    const auto visited = [&] {
+        return lvtest::ClickNode(tvw, homeKey) && lvtest::ClickNode(tvw, about) && lvtest::ClickNode(tvw, footer);
+    };
+    const auto wentBack = [&] {
+        return visited() && chooseFromMenus(*w, "mnuViewPrevious").isEmpty() && chooseFromMenus(*w, "mnuViewPrevious").isEmpty();
+    };
+    const auto arrowOf = [&](const char* key) {
+        return [w, key] { EXPECT_TRUE(lvtest::clickDropDownArrow(*w, QString::fromLatin1(key))) << key; };
+    };
     // A run that stops at a break would wait for the user: it is stopped, and the test fails.
     QTimer breaks;
     breaks.setInterval(100);
@@ -708,6 +726,9 @@ TEST_F(Reachability, EveryEntryOfThePopUpsOfADropARightClickOrACompletionDoesSom
          firstParameter, nullptr},
         {"About's publication log right-clicked", "mnuPublicationPopup", aboutPublished, rightClickAboutsLog, nullptr},
         {"the log pane's remove button", "mnuPublicationTree", aboutPublished, removeButton, nullptr},
+        {"Previous's arrow after Home, About and PageFooter", "mnuPreviousPopup", visited, arrowOf("mnuViewPrevious"), nullptr, true},
+        {"Next's arrow after going back twice", "mnuNextPopup", wentBack, arrowOf("mnuViewNext"), nullptr, true},
+        {"Publish's arrow after About was published", "mnuPublisHistory", aboutPublished, arrowOf("mnuPublishPublish"), nullptr, true},
         {"Complete Code after {{IfEqual", "mnuIfCompletionPopup", typedAtTheEnd("IfEqual"), completeCode, codeText},
         {"Complete Code after {{IfEmpty", "mnuIfEmptyCompletionPopup", typedAtTheEnd("IfEmpty"), completeCode, codeText},
         {"Complete Code after {{Set", "mnuSetCompletionPopup", typedAtTheEnd("Set"), completeCode, codeText},
@@ -727,7 +748,8 @@ TEST_F(Reachability, EveryEntryOfThePopUpsOfADropARightClickOrACompletionDoesSom
         QStringList entries = walker->offered;
         ASSERT_FALSE(entries.isEmpty());
         std::stable_partition(entries.begin(), entries.end(), [&](const QString& e) { return !takingAway.contains(e); });
-        for (const QString& entry : entries) {
+        for (int at = 0; at < entries.size(); ++at) {
+            const QString& entry = entries[at];
             SCOPED_TRACE(entry.toStdString());
             if (!w->isActiveWindow()) {
                 w->activateWindow();
@@ -738,7 +760,8 @@ TEST_F(Reachability, EveryEntryOfThePopUpsOfADropARightClickOrACompletionDoesSom
             QString before, textBefore;
             walker->seen.clear();
             walker->chosen = false;
-            walker->choose = entry;
+            if (place.madeAfresh) walker->chooseAt = at;
+            else walker->choose = entry;
             walker->beforeChoosing = [&] {
                 before = snapshot(*w);
                 if (place.into) textBefore = place.into();
