@@ -106,9 +106,9 @@ void ForRowsThatMayHold(lvengine::EngineProject& project, bool components, const
                        "END AS Code FROM %2 WHERE Id > ? ORDER BY Id LIMIT ?")
             .arg(components ? QString() : QStringLiteral("Type, "),
                  components ? QStringLiteral("Components") : QStringLiteral("Templates"));
-    // A batch of rows in memory at a time, however large the table; the file's pages read
-    // through a mapping of it.
-    constexpr int kBatch = 1024;
+    // A batch of rows in memory at a time, however large the table (a few MB of code in
+    // common projects); the file's pages read through a mapping of it.
+    constexpr int kBatch = 256;
     const dao::MappedReads mapped(*project.Database());
     qint64 after = std::numeric_limits<qint64>::min();
     while (true) {
