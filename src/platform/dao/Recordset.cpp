@@ -855,6 +855,19 @@ int Recordset::RecordCount() {
     return stmt.step() ? int(stmt.int64(0)) : 0;
 }
 
+int Recordset::RecordCountUpTo(int limit) {
+    checkOpen();
+    if (limit <= 0) return 0;
+    if (m_kind == Kind::Keyset) {
+        if (m_keyset.size() < std::size_t(limit)) completeKeyset();
+        return int(std::min(m_keyset.size(), std::size_t(limit)));
+    }
+    Statement stmt(*m_connection, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + m_quotedTable + QStringLiteral(" LIMIT ?)"),
+                   kSource, 3197, m_name);
+    stmt.bind(1, limit);
+    return stmt.step() ? int(stmt.int64(0)) : 0;
+}
+
 int Recordset::AbsolutePosition() const {
     checkOpen();
     if (!m_hasRow) return -1;

@@ -67,6 +67,9 @@ public:
     // snapshot recordset knows all its rows; RowsRead is its keyset (0 for a table).
     int RowsRead() const;
     bool AllRowsRead() const;
+    // The rows counted no further than limit: a table-type or snapshot recordset stops its
+    // count there, so a large table is not walked whole.
+    int RecordCountUpTo(int limit);
     int AbsolutePosition() const;
     void setAbsolutePosition(int position);
 

@@ -27,12 +27,31 @@ QList<bool> DaoRecordSource::AutoIncrement() {
 
 bool DaoRecordSource::Updatable() { return m_rs->Updatable(); }
 
-int DaoRecordSource::RecordCount() { return m_rs->RecordCount(); }
+namespace {
+// The rows of a table known without counting it whole, as many as a dynaset reads at open.
+constexpr int kRowsAtOnce = 256;
+}  // namespace
 
-// A dynaset knows the rows of its keyset read so far.
-int DaoRecordSource::RowsKnown() { return m_rs->AllRowsRead() ? m_rs->RecordCount() : m_rs->RowsRead(); }
+bool DaoRecordSource::countsLater() {
+    if (m_counted || m_rs->Type() != dao::dbOpenTable) return false;
+    if (m_firstRows < 0) m_firstRows = m_rs->RecordCountUpTo(kRowsAtOnce + 1);
+    return m_firstRows > kRowsAtOnce;
+}
 
-bool DaoRecordSource::AllRowsKnown() { return m_rs->AllRowsRead(); }
+int DaoRecordSource::RecordCount() {
+    // A table of no more rows than are known at once was counted by that look.
+    const bool first = !m_counted && m_firstRows >= 0 && m_firstRows <= kRowsAtOnce;
+    m_counted = true;
+    return first ? m_firstRows : m_rs->RecordCount();
+}
+
+// A dynaset knows the rows of its keyset read so far, a table its first rows.
+int DaoRecordSource::RowsKnown() {
+    if (countsLater()) return kRowsAtOnce;
+    return m_rs->AllRowsRead() ? RecordCount() : m_rs->RowsRead();
+}
+
+bool DaoRecordSource::AllRowsKnown() { return !countsLater() && m_rs->AllRowsRead(); }
 
 QList<QVariantList> DaoRecordSource::Rows(int first, int count) {
     // A table-type recordset walks to the rows one by one: under one read transaction the
@@ -80,7 +99,11 @@ void DaoRecordSource::DeleteRow(int row) {
     m_rs->Requery();
 }
 
-void DaoRecordSource::Requery() { m_rs->Requery(); }
+void DaoRecordSource::Requery() {
+    m_rs->Requery();
+    m_firstRows = -1;
+    m_counted = false;
+}
 
 void DaoRecordSource::Close() {
     auto rs = std::move(m_rs);

@@ -1,6 +1,8 @@
 #pragma once
-// The records of a DAO-layer recordset (a dynaset or snapshot of an SQLite content database),
-// by their place in the recordset.
+// The records of a DAO-layer recordset (a table, dynaset or snapshot of an SQLite content
+// database), by their place in the recordset. A dynaset knows the first rows of its keyset at
+// open and a table its first rows; the rest of either is read or counted when asked for, so a
+// table of any size is shown as soon as a small one.
 #include "platform/grid/RecordSource.h"
 
 #include <memory>
@@ -31,11 +33,15 @@ public:
     void Close() override;
 
 private:
+    // A table-type recordset of more rows than it shows at once, not counted yet.
+    bool countsLater();
     // Assigns the values and writes them; a refused write leaves nothing pending.
     void write(const std::map<int, QVariant>& values);
 
     std::shared_ptr<dao::Recordset> m_rs;
     std::shared_ptr<dao::Database> m_db;
+    int m_firstRows = -1;  // a table's rows counted up to one more than it shows at once
+    bool m_counted = false;
 };
 
 }  // namespace platform::grid

@@ -48,8 +48,8 @@ public:
     void close();
 
     bool Updatable() const;
-    // The records known so far: a dynaset's first rows at once, the rest when the event loop
-    // next runs (or when a move to the last record or a new record needs them), and
+    // The records known so far: a dynaset's or a table's first rows at once, the rest when the
+    // event loop next runs (or when a move to the last record or a new record needs them), and
     // rowsAdded tells the views.
     int RecordCount() const { return m_count; }
     bool AllRowsKnown() const { return m_allKnown; }

@@ -100,6 +100,32 @@ TEST_F(LargeTable, TheLastRecordANewRecordOrTheEndOfTheScrollReadTheRestFirst) {
     }
 }
 
+// A table read in its own order (a table-type recordset, as the Lookup wizard binds a table)
+// shows its first rows without being counted whole; the count comes when the event loop next
+// runs. A table of no more rows than a screenful or two is counted at once.
+TEST_F(LargeTable, ATableShowsItsFirstRowsAtOnceAndIsCountedWhenTheEventLoopRuns) {
+    const struct {
+        const char* what;
+        int rows;
+        bool countedLater;
+    } cases[] = {{"a large table", kRows, true}, {"a small table", 100, false}};
+    for (const auto& c : cases) {
+        execute(QStringLiteral("DELETE FROM Products WHERE Id > %1").arg(c.rows));
+        auto content = dao::Engine().OpenDatabase(dir.filePath(QStringLiteral("rows.db")));
+        data.setRecordset(content->OpenRecordset(QStringLiteral("Products"), dao::dbOpenTable, dao::dbReadOnly), content, true);
+        EXPECT_EQ(data.AllRowsKnown(), !c.countedLater) << c.what;
+        if (c.countedLater) EXPECT_LT(grid.MaxRows(), c.rows) << c.what;
+        else EXPECT_EQ(grid.MaxRows(), c.rows) << c.what;
+        EXPECT_EQ(grid.cellText(2, 1), "Product 1") << c.what;
+        QApplication::processEvents();
+        EXPECT_TRUE(data.AllRowsKnown()) << c.what;
+        EXPECT_EQ(data.RecordCount(), c.rows) << c.what;
+        EXPECT_EQ(grid.MaxRows(), c.rows) << c.what;  // read-only: no new-record row
+        grid.scrollToBottom();
+        EXPECT_EQ(grid.cellText(2, c.rows), QStringLiteral("Product %1").arg(c.rows)) << c.what;
+    }
+}
+
 // Another table opened (or the same one again) while the grid shows the last rows of the one
 // before: the old scroll position is gone with the old rows, the new table shows its first
 // rows, and the rest of it follows when the event loop runs.
