@@ -130,11 +130,25 @@ void DesignWizardPages(wizardframe::Wizard& wizard, const QString& imageList, co
     wizard.ReadProperties(bag);
 }
 
-void MakeWizardWindow(QWidget& window, const char* name, const QString& title) {
+void MakeWizardWindow(QWidget& window, const char* name, const QString& title, int widthTwips, int heightTwips) {
     window.setObjectName(QString::fromLatin1(name));
     window.setWindowTitle(title);
     window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint);
+    window.setFixedSize(platform::ui::Twips::toPxX(widthTwips, &window), platform::ui::Twips::toPxY(heightTwips, &window));
+}
+
+wizardframe::Wizard* MakeWizardFrame(QWidget& window, std::function<void()> help) {
+    auto* wizard = new wizardframe::Wizard(&window);
+    wizard->setObjectName(QStringLiteral("Wizard1"));
+    wizard->setGeometry(0, 0, window.width(), window.height());
+    QObject::connect(wizard, &wizardframe::Wizard::HelpClick, &window, help);
+    PreviewKeys(window, [help](int keyCode, int) {
+        if (keyCode != platform::ui::vbKey::F1) return false;
+        help();
+        return true;
+    });
+    return wizard;
 }
 
 commoncontrols::ImageList* MakeWizardImages(platform::ui::Form& window) {

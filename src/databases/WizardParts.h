@@ -39,9 +39,12 @@ struct WizardPage {
 // The frame's stored set for these pages (in page order), with the window's image list, as
 // the window's design holds it.
 void DesignWizardPages(wizardframe::Wizard& wizard, const QString& imageList, const std::vector<WizardPage>& pages);
-// Names the wizard's window, gives it its caption, and makes it a dialog of a fixed size with a
-// close box only.
-void MakeWizardWindow(QWidget& window, const char* name, const QString& title);
+// Names the wizard's window, gives it its caption, and makes it a dialog of this fixed size (in
+// twips) with a close box only.
+void MakeWizardWindow(QWidget& window, const char* name, const QString& title, int widthTwips, int heightTwips);
+// The wizard frame "Wizard1" over the whole window; its Help button and the F1 key (which the
+// window sees before its controls) call help.
+wizardframe::Wizard* MakeWizardFrame(QWidget& window, std::function<void()> help);
 // The image list "ImageList1" of the window with the side picture "wiz".
 commoncontrols::ImageList* MakeWizardImages(platform::ui::Form& window);
 // A bold, dark blue heading.

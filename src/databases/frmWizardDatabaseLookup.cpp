@@ -14,7 +14,6 @@
 #include "platform/grid/DataBoundGrid.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ProductTitle.h"
 #include "platform/ui/RefusedCharacters.h"
 #include "platform/ui/Twips.h"
@@ -57,11 +56,9 @@ void warn(const QString& text) { platform::ui::MsgBox(text, mb::Exclamation, pla
 }  // namespace
 
 frmWizardDatabaseLookup::frmWizardDatabaseLookup(QWidget* parent) : Form(parent) {
-    MakeWizardWindow(*this, "frmWizardDatabaseLookup", QStringLiteral("Database Lookup Wizard"));
-    setFixedSize(Twips::toPxX(kWidth, this), Twips::toPxY(kHeight, this));
+    MakeWizardWindow(*this, "frmWizardDatabaseLookup", QStringLiteral("Database Lookup Wizard"), kWidth, kHeight);
     ImageList1 = MakeWizardImages(*this);
-
-    Wizard1 = place(new wizardframe::Wizard(this), "Wizard1", 0, 0, kWidth, kHeight);
+    Wizard1 = MakeWizardFrame(*this, [this] { Wizard1_HelpClick(); });
     QWidget* w = Wizard1;
 
     // Page 1: the kind of tag.
@@ -134,12 +131,6 @@ frmWizardDatabaseLookup::frmWizardDatabaseLookup(QWidget* parent) : Form(parent)
     connect(Wizard1, &wizardframe::Wizard::PageShown, this, &frmWizardDatabaseLookup::Wizard1_PageShown);
     connect(Wizard1, &wizardframe::Wizard::FinishClick, this, &frmWizardDatabaseLookup::Wizard1_FinishClick);
     connect(Wizard1, &wizardframe::Wizard::CancelClick, this, &frmWizardDatabaseLookup::Wizard1_CancelClick);
-    connect(Wizard1, &wizardframe::Wizard::HelpClick, this, &frmWizardDatabaseLookup::Wizard1_HelpClick);
-    PreviewKeys(*this, [this](int keyCode, int) {
-        if (keyCode != platform::ui::vbKey::F1) return false;
-        Wizard1_HelpClick();
-        return true;
-    });
 }
 
 frmWizardDatabaseLookup::~frmWizardDatabaseLookup() {

@@ -42,11 +42,9 @@ QLabel* text(const QString& caption, QWidget* parent) {
 }  // namespace
 
 frmWizardForEachRecord::frmWizardForEachRecord(QWidget* parent) : Form(parent) {
-    MakeWizardWindow(*this, "frmWizardForEachRecord", QStringLiteral("Database Table Wizard"));
-    setFixedSize(Twips::toPxX(kWidth, this), Twips::toPxY(kHeight, this));
+    MakeWizardWindow(*this, "frmWizardForEachRecord", QStringLiteral("Database Table Wizard"), kWidth, kHeight);
     ImageList1 = MakeWizardImages(*this);
-
-    Wizard1 = place(new wizardframe::Wizard(this), "Wizard1", 0, 0, kWidth, kHeight);
+    Wizard1 = MakeWizardFrame(*this, [this] { Wizard1_HelpClick(); });
     QWidget* w = Wizard1;
 
     // Page "page2": how the records are laid out.
@@ -123,12 +121,6 @@ frmWizardForEachRecord::frmWizardForEachRecord(QWidget* parent) : Form(parent) {
     connect(Wizard1, &wizardframe::Wizard::PageShown, this, &frmWizardForEachRecord::Wizard1_PageShown);
     connect(Wizard1, &wizardframe::Wizard::FinishClick, this, &frmWizardForEachRecord::Wizard1_FinishClick);
     connect(Wizard1, &wizardframe::Wizard::CancelClick, this, &frmWizardForEachRecord::Wizard1_CancelClick);
-    connect(Wizard1, &wizardframe::Wizard::HelpClick, this, &frmWizardForEachRecord::Wizard1_HelpClick);
-    PreviewKeys(*this, [this](int keyCode, int) {
-        if (keyCode != platform::ui::vbKey::F1) return false;
-        Wizard1_HelpClick();
-        return true;
-    });
     optColumn_Click();
 }
 

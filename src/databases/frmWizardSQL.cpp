@@ -56,8 +56,7 @@ constexpr std::uint32_t kBlue = 0xff0000;
 
 frmWizardSQL::frmWizardSQL(QWidget* parent) : Form(parent) {
     initDatabaseWizardPictures();
-    MakeWizardWindow(*this, "frmWizardSQL", QStringLiteral("SQL Wizard"));
-    setFixedSize(Twips::toPxX(kWidth, this), Twips::toPxY(kHeight, this));
+    MakeWizardWindow(*this, "frmWizardSQL", QStringLiteral("SQL Wizard"), kWidth, kHeight);
 
     imlMain = new commoncontrols::ImageList(this);
     imlMain->setObjectName(QStringLiteral("imlMain"));

@@ -12,7 +12,6 @@
 #include "platform/grid/SpreadGrid.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/Interaction.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ProductTitle.h"
 #include "platform/ui/RefusedCharacters.h"
 #include "platform/ui/Twips.h"
@@ -95,15 +94,13 @@ void removeDatabaseFile(const QString& path) {
 
 frmWizardSearchReplaceTable::frmWizardSearchReplaceTable(SearchReplaceWizardHost host, QWidget* parent)
     : Form(parent), m_host(std::move(host)) {
-    MakeWizardWindow(*this, "frmWizardSearchReplaceTable", QStringLiteral("SearchReplace Wizard"));
+    MakeWizardWindow(*this, "frmWizardSearchReplaceTable", QStringLiteral("SearchReplace Wizard"), kWidth, kHeight);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
-    setFixedSize(Twips::toPxX(kWidth, this), Twips::toPxY(kHeight, this));
     ImageList2 = MakeWizardImages(*this);
     ImageList2->setObjectName(QStringLiteral("ImageList2"));
-
-    Wizard1 = place(new wizardframe::Wizard(this), "Wizard1", 0, 0, kWidth, kHeight);
+    Wizard1 = MakeWizardFrame(*this, [this] { Wizard1_HelpClick(); });
     QWidget* w = Wizard1;
 
     // Page 1: where the table goes.
@@ -198,12 +195,6 @@ frmWizardSearchReplaceTable::frmWizardSearchReplaceTable(SearchReplaceWizardHost
     connect(Wizard1, &wizardframe::Wizard::PageShown, this, &frmWizardSearchReplaceTable::Wizard1_PageShown);
     connect(Wizard1, &wizardframe::Wizard::FinishClick, this, &frmWizardSearchReplaceTable::Wizard1_FinishClick);
     connect(Wizard1, &wizardframe::Wizard::CancelClick, this, &frmWizardSearchReplaceTable::Wizard1_CancelClick);
-    connect(Wizard1, &wizardframe::Wizard::HelpClick, this, &frmWizardSearchReplaceTable::Wizard1_HelpClick);
-    PreviewKeys(*this, [this](int keyCode, int) {
-        if (keyCode != platform::ui::vbKey::F1) return false;
-        Wizard1_HelpClick();
-        return true;
-    });
     optStorage_Click();
 }
 

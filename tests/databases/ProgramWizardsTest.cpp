@@ -93,27 +93,36 @@ protected:
     // The main window on the sample with the template chosen in the tree by a click; its
     // publications go into a folder of the test's home without asking.
     frmMain* open(const char* templateName) {
-        frmMain* w = start(project);
-        if (!w) return nullptr;
-        auto profile = w->objTemplates->Project()->Profiles().CurrentProfile();
+        frmMain* window = start(project);
+        if (!window) return nullptr;
+        auto profile = window->objTemplates->Project()->Profiles().CurrentProfile();
         profile->setServerLocation(home.path() + "/site");
         profile->setConfirmPublication(false);
-        w->objTemplates->Project()->SaveSettings();
-        const QString key = lvtest::treeKeyOf(*w, "tId=", templateName);
-        EXPECT_TRUE(lvtest::ClickNode(*w->tvwProject, key));
+        window->objTemplates->Project()->SaveSettings();
+        const QString key = lvtest::treeKeyOf(*window, "tId=", templateName);
+        EXPECT_TRUE(lvtest::ClickNode(*window->tvwProject, key));
         // A click into the code at its start: the caret there, the code editor the active control.
-        if (quilltext::CQuilltextCtrl* txtCode = code(*w)) {
-            QTest::mouseClick(txtCode->viewport(), Qt::LeftButton, {}, QPoint(40, 4));
-            QTest::keyClick(txtCode, Qt::Key_Home, Qt::ControlModifier);
-            EXPECT_EQ(txtCode->SelStart(), 0);
+        if (quilltext::CQuilltextCtrl* editor = code(*window)) {
+            QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(40, 4));
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_EQ(editor->SelStart(), 0);
         }
-        return w;
+        return window;
     }
-    quilltext::CQuilltextCtrl* code(frmMain& w) {
-        return qobject_cast<quilltext::CQuilltextCtrl*>(w.hostedControl("txtCode"));
+    quilltext::CQuilltextCtrl* code(frmMain& window) {
+        return qobject_cast<quilltext::CQuilltextCtrl*>(window.hostedControl("txtCode"));
     }
-    bool menu(frmMain& w, const char* menuText, const char* item) {
-        return lvtest::ChooseMenuItem(w.MainToolbars->menuBar(), menuText, item);
+    // The main window on the sample with the template Catalogue chosen and the caret at the start
+    // of its code, which is kept as it was before the wizard.
+    void openCatalogue() {
+        w = open("Catalogue");
+        ASSERT_NE(w, nullptr);
+        txtCode = code(*w);
+        ASSERT_NE(txtCode, nullptr);
+        before = txtCode->Text();
+    }
+    bool menu(frmMain& window, const char* menuText, const char* item) {
+        return lvtest::ChooseMenuItem(window.MainToolbars->menuBar(), menuText, item);
     }
     // The text of every file published.
     QString published() const {
@@ -146,15 +155,14 @@ protected:
     }
 
     std::vector<QUrl> helpOpened;
+    frmMain* w = nullptr;
+    quilltext::CQuilltextCtrl* txtCode = nullptr;
+    QString before;
 };
 
 TEST_F(ProgramWizards, DatabaseLookupInsertsAGetFieldTagThatPublishesTheChosenField) {
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
-    quilltext::CQuilltextCtrl* txtCode = code(*w);
-    ASSERT_NE(txtCode, nullptr);
-    const QString before = txtCode->Text();
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
 
     seam->expectModal("frmWizardDatabaseLookup", [&](platform::ui::Form& f) {
         auto& d = static_cast<frmWizardDatabaseLookup&>(f);
@@ -199,10 +207,7 @@ TEST_F(ProgramWizards, DatabaseLookupInsertsAGetFieldTagThatPublishesTheChosenFi
 // chosen, Back and a second Next building the tag anew, Cancel inserting nothing.
 TEST_F(ProgramWizards, DatabaseLookupPagesBuildEachKindOfTag) {
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
-    quilltext::CQuilltextCtrl* txtCode = code(*w);
-    const QString before = txtCode->Text();
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     seam->expectModal("frmWizardDatabaseLookup", [&](platform::ui::Form& f) {
         auto& d = static_cast<frmWizardDatabaseLookup&>(f);
         d.show();
@@ -257,8 +262,7 @@ TEST_F(ProgramWizards, DatabaseLookupOnDatabasesThatCannotServeAsTheyAre) {
     ASSERT_TRUE(access.open(QIODevice::WriteOnly));
     access.write(QByteArray("\0\x01\0\0Standard Jet DB\0", 20) + QByteArray(2048, '\0'));
     access.close();
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     auto& engineProject = *w->objTemplates->Project();
     lvtest::AddContentDatabase(engineProject, "Odd", 0, "", "Odd.db", "");
     lvtest::AddContentDatabase(engineProject, "Old", 0, "", "Old.mdb", "s3cret");
@@ -308,11 +312,7 @@ TEST_F(ProgramWizards, DatabaseLookupOnDatabasesThatCannotServeAsTheyAre) {
 // at the caret and publishes every product.
 TEST_F(ProgramWizards, DatabaseTableInsertsALoopThatPublishesEveryRow) {
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
-    quilltext::CQuilltextCtrl* txtCode = code(*w);
-    ASSERT_NE(txtCode, nullptr);
-    const QString before = txtCode->Text();
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     seam->expectModal("frmWizardForEachRecord", [&](platform::ui::Form& f) {
         auto& d = static_cast<frmWizardForEachRecord&>(f);
         d.show();
@@ -399,11 +399,7 @@ TEST_F(ProgramWizards, ATableDroppedOnTheCodeOpensTheDatabaseTableWizardOnIt) {
     lvtest::ScopedInteraction seam;
     runSql(home.path() + "/Sites/Products.db",
            "CREATE VIEW \"Cheap items\" AS SELECT Name AS \"Item name\" FROM Products WHERE Price < 10");
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
-    quilltext::CQuilltextCtrl* txtCode = code(*w);
-    ASSERT_NE(txtCode, nullptr);
-    const QString before = txtCode->Text();
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     commoncontrols::TreeView& tvw = *w->tvwProject;
     const QString database = lvtest::treeKeyOf(*w, "dbId=", "Catalogue");
     ASSERT_FALSE(database.isEmpty());
@@ -473,8 +469,7 @@ TEST_F(ProgramWizards, APasswordCannotNameAnotherDataSource) {
     lvtest::OdbcFixture odbc;
     makeTwoSources(odbc);
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     lvtest::AddContentDatabase(*w->objTemplates->Project(), "Shop", 1, "LumivardeTest", "", "x;DSN=Other");
     seam->expectModal("frmWizardDatabaseLookup", [&](platform::ui::Form& f) {
         auto& d = static_cast<frmWizardDatabaseLookup&>(f);
@@ -531,10 +526,7 @@ TEST_F(ProgramWizards, APasswordCannotNameAnotherDataSource) {
 // writes refused by the read-only test, and Insert putting the statement into the code.
 TEST_F(ProgramWizards, TheSqlWizardTestsAStatementAndInsertsIt) {
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
-    quilltext::CQuilltextCtrl* txtCode = code(*w);
-    const QString before = txtCode->Text();
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     seam->expectModal("frmWizardSQL", [&](platform::ui::Form& f) {
         auto& d = static_cast<frmWizardSQL&>(f);
         d.show();
@@ -617,8 +609,7 @@ TEST_F(ProgramWizards, TheSqlWizardTestsAStatementAndInsertsIt) {
 // Without its keyword file the wizard does not open: the general error box names the file.
 TEST_F(ProgramWizards, TheSqlWizardWithoutItsKeywordFileTellsWhichFile) {
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     QTemporaryDir bare;
     platform::Paths::SetProgramFolderForTests(bare.path());
     seam->expectMessage("sql.txt");
@@ -660,9 +651,7 @@ QStringList childTexts(commoncontrols::Node* node) {
 // characters when the page is published.
 TEST_F(ProgramWizards, SearchReplaceTableInANewDatabaseReplacesItsCharactersWhenPublished) {
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
-    quilltext::CQuilltextCtrl* txtCode = code(*w);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     const QString chars = home.path() + "/Sites/Chars.db";
     const QString inTheWay = makeFile("InTheWay.db", "CREATE TABLE Keep (x INTEGER); INSERT INTO Keep VALUES (1);");
     seam->expectModal("frmWizardSearchReplaceTable", [&](platform::ui::Form& f) {
@@ -792,8 +781,7 @@ TEST_F(ProgramWizards, SearchReplaceTableInAnExistingDatabaseAndItsRefusals) {
     lvtest::OdbcFixture odbc;
     makeTwoSources(odbc);
     lvtest::ScopedInteraction seam;
-    frmMain* w = open("Catalogue");
-    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     auto& engineProject = *w->objTemplates->Project();
     const QString gone = makeFile("Gone.db", "CREATE TABLE t (x INTEGER);");
     lvtest::AddContentDatabase(engineProject, "Gone", 0, "", "Gone.db", "");
