@@ -147,14 +147,7 @@ TEST_F(ProgramTableView, TheGridIsDrivenByTheMouseAndTheKeys) {
     lvtest::ScopedInteraction seam;
     frmMain* w = start(project);
     ASSERT_NE(w, nullptr);
-    commoncontrols::TreeView& tvw = *w->tvwProject;
-    const QString catalogue = lvtest::treeKeyOf(*w, "dbId=", "Catalogue");
-    ASSERT_FALSE(catalogue.isEmpty());
-    ASSERT_TRUE(lvtest::ClickNode(tvw, catalogue));
-    lvtest::ClickBranchArrow(tvw, catalogue);
-    settle();
-    ASSERT_TRUE(lvtest::ClickNode(tvw, "tbId=" + catalogue.mid(5) + "Products"));
-    settle();
+    ASSERT_TRUE(lvtest::OpenTableNode(*w->tvwProject, lvtest::treeKeyOf(*w, "dbId=", "Catalogue"), "Products"));
     auto* grid = w->findChild<platform::grid::DataBoundGrid*>("dbTable");
     ASSERT_TRUE(grid && grid->isVisible());
     const QString sample = home.path() + "/Sites/Products.db";

@@ -77,6 +77,22 @@ inline void ClickBranchArrow(commoncontrols::TreeView& tvw, const QString& key) 
     QApplication::processEvents();
 }
 
+// A content database's table opened from the tree as the user opens it: the database's node
+// ("dbId=N") clicked, its branch opened with the arrow, the table's node clicked; what the
+// clicks posted is handled. False when either node is not there.
+inline bool OpenTableNode(commoncontrols::TreeView& tvw, const QString& databaseKey, const QString& table) {
+    const auto settle = [] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    if (!ClickNode(tvw, databaseKey)) return false;
+    ClickBranchArrow(tvw, databaseKey);
+    settle();
+    const bool opened = ClickNode(tvw, QStringLiteral("tbId=") + databaseKey.mid(5) + table);
+    settle();
+    return opened;
+}
+
 inline QPoint ItemPoint(commoncontrols::ListView& list, const QString& key) {
     commoncontrols::ListItem* item = list.find(key);
     if (!item) return {-1, -1};

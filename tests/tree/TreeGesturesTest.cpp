@@ -202,16 +202,10 @@ TEST_F(TreeGestures, TheProductsSampleOpensItsTableAtTheFirstStart) {
     ASSERT_FALSE(products.isEmpty()) << "the recent list offers no Products sample";
     frmMain* w = start(products);
     ASSERT_NE(w, nullptr);
-    commoncontrols::TreeView& tvw = *w->tvwProject;
     const QString catalogue = lvtest::treeKeyOf(*w, "dbId=", "Catalogue");
     ASSERT_FALSE(catalogue.isEmpty());
     // The database's branch opened with its arrow lists its tables.
-    ASSERT_TRUE(lvtest::ClickNode(tvw, catalogue));
-    lvtest::ClickBranchArrow(tvw, catalogue);
-    settle();
-    const QString table = "tbId=" + catalogue.mid(5) + "Products";
-    ASSERT_TRUE(lvtest::ClickNode(tvw, table));
-    settle();
+    ASSERT_TRUE(lvtest::OpenTableNode(*w->tvwProject, catalogue, "Products"));
     auto* grid = w->findChild<platform::grid::DataBoundGrid*>("dbTable");
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->isVisible());
