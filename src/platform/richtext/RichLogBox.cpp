@@ -179,6 +179,7 @@ void RichLogBox::push(const RtfDocument::Paragraph& stored) {
 }
 
 void RichLogBox::reset(const RtfDocument& stored) {
+    const QString before = QAccessible::isActive() ? Text() : QString();
     m_laidOut.clear();
     m_linesChangedFrom = -1;
     m_rest.clear();
@@ -194,6 +195,10 @@ void RichLogBox::reset(const RtfDocument& stored) {
     m_caretIntoView = false;
     m_keepTop = VisualLine{};
     fitLater();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, 0, before, Text());
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 RtfDocument RichLogBox::Contents() const {
@@ -226,6 +231,7 @@ void RichLogBox::setTextRTF(const QString& rtf) {
 }
 
 void RichLogBox::AppendDocument(const RtfDocument& document) {
+    const qsizetype from = m_length;
     const int last = count() - 1;
     Paragraph& end = paragraph(last);
     RtfDocument merged;
@@ -239,6 +245,10 @@ void RichLogBox::AppendDocument(const RtfDocument& document) {
     end.layout.reset();
     for (qsizetype i = 1; i < paragraphs.size(); ++i) push(paragraphs[i]);
     fitLater();
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, int(from), range(from, m_length).toPlainText());
+        QAccessible::updateAccessibility(&inserted);
+    }
 }
 
 void RichLogBox::RemoveParagraphs(int first, int count) {
@@ -248,6 +258,7 @@ void RichLogBox::RemoveParagraphs(int first, int count) {
     const qint64 from = positionOf(first) - 2;
     const qint64 to = after < this->count() ? positionOf(after) - 2 : m_length;
     const qint64 removed = to - from;
+    const QString removedText = QAccessible::isActive() ? range(from, to).toPlainText() : QString();
     // The line at the top of the view stays there; when it goes, the text after the cut.
     if (!m_toEnd && !m_keepTop && isVisible()) m_keepTop = topLine();
     if (m_keepTop) {
@@ -279,6 +290,10 @@ void RichLogBox::RemoveParagraphs(int first, int count) {
     // Empty lines after the cut take their height from the text now before them.
     for (int i = first; i < this->count() && paragraph(i).runs.isEmpty(); ++i) paragraph(i).layout.reset();
     fitLater();
+    if (QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent gone(this, int(from), removedText);
+        QAccessible::updateAccessibility(&gone);
+    }
 }
 
 // ---- layout --------------------------------------------------------------------------------
@@ -469,8 +484,9 @@ void RichLogBox::paintEvent(QPaintEvent*) {
 }
 
 void RichLogBox::resizeEvent(QResizeEvent* event) {
-    const bool atEnd = m_toEnd || ShowsTheEnd();
-    if (!atEnd && !m_keepTop) m_keepTop = topLine();
+    // The view keeps the end it showed, or the line at its top; a place asked for already stays.
+    const bool atEnd = m_toEnd || (!m_keepTop && !m_caretIntoView && ShowsTheEnd());
+    if (!atEnd && !m_keepTop && !m_caretIntoView) m_keepTop = topLine();
     QAbstractScrollArea::resizeEvent(event);
     if (atEnd) m_toEnd = true;
     fitLater();
@@ -496,6 +512,11 @@ void RichLogBox::scrollContentsBy(int, int) { viewport()->update(); }
 void RichLogBox::select(qint64 anchor, qint64 caret) {
     m_anchor = positionAt(placeOf(anchor));
     m_caret = positionAt(placeOf(caret));
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent selected(this, int(selectionStart()), int(selectionEnd()));
+        selected.setCursorPosition(int(m_caret));
+        QAccessible::updateAccessibility(&selected);
+    }
     restartBlink();
     viewport()->update();
 }
