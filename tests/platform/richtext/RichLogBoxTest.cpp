@@ -278,3 +278,34 @@ TEST(RichLogBox, AScreenReaderReadsTheTextAndTheSelection) {
     text->selection(0, &start, &end);
     EXPECT_EQ(s.log->Text().mid(start, end - start), "second");
 }
+
+// A text set shows its start; a selection given by code is scrolled into view, as a text box
+// scrolls to its caret; a narrower view keeps the line at its top.
+TEST(RichLogBox, ATextSetShowsItsStartAndASelectionByCodeIsScrolledTo) {
+    Shown s;
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) lines << "line " + QString::number(i);
+    const QString text = lines.join("\r\n");
+    const auto topText = [&] {
+        const int at = s.log->CharFromPoint(s.line(0));
+        const qsizetype end = s.log->Text().indexOf("\r\n", at);
+        return s.log->Text().mid(at, (end < 0 ? s.log->Text().size() : end) - at);
+    };
+    s.log->setText(text);
+    s.settle();
+    EXPECT_EQ(topText(), "line 0");
+    s.log->setSelStart(int(text.indexOf("line 150")));
+    s.settle();
+    EXPECT_LE(s.log->verticalScrollBar()->value(), 150);
+    EXPECT_GT(s.log->verticalScrollBar()->value() + s.log->verticalScrollBar()->pageStep(), 150);
+    const QString top = topText();
+    s.window.resize(260, 200);
+    s.settle();
+    EXPECT_EQ(topText(), top);
+    s.log->setSelStart(int(text.size()));
+    s.settle();
+    EXPECT_TRUE(s.log->ShowsTheEnd());
+    s.log->setTextRTF(RtfDocument::fromPlainText(text).toRtf());
+    s.settle();
+    EXPECT_EQ(topText(), "line 0");
+}
