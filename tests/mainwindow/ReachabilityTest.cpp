@@ -820,6 +820,8 @@ TEST_F(Reachability, PauseHoldsARunThatLastsAndPublishGoesOnToItsEnd) {
             paused = chooseFromMenus(*w, "mnuPublishPause").isEmpty();
             user.start();
         } else if (paused && !wentOn && w->objTemplates->IsPaused()) {
+            // The menus show the held run once its pause has been handled, as the user looks.
+            if (!enabled("mnuPublishPublish")) return;
             seen << QStringLiteral("paused: Pause %1, Publish %2, Stop %3, page %4")
                         .arg(enabled("mnuPublishPause"))
                         .arg(enabled("mnuPublishPublish"))
