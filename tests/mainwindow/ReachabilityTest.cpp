@@ -857,8 +857,8 @@ TEST_F(Reachability, PauseHoldsARunThatLastsAndPublishGoesOnToItsEnd) {
 
 
 // The user's keys into a pop-up menu as the program shows it: a letter chooses the entry it
-// underlines, arrows move over the enabled entries and Return chooses, Esc closes the menu with
-// nothing done. What the entry runs finds the control as the menu found it.
+// underlines, arrows move over the enabled entries (Right into a sub-menu) and Return chooses,
+// Esc closes the menu with nothing done. What the entry runs finds the control as the menu found it.
 TEST_F(Reachability, KeysIntoAShownPopUpChooseItsEntries) {
     // The pop-up shows as the program shows it; the keys go to it once it is up.
     class KeyedInteraction : public WalkingInteraction {
@@ -870,16 +870,14 @@ TEST_F(Reachability, KeysIntoAShownPopUpChooseItsEntries) {
             QTimer::singleShot(0, [this] {
                 // The window system has the menu shown and active first.
                 QApplication::processEvents();
-                QWidget* shown = QApplication::activePopupWidget();
+                // Each key goes to the menu shown at that moment: a sub-menu once it opened.
                 for (int key : std::exchange(keys, {}))
-                    if (shown && QApplication::activePopupWidget() == shown)
+                    if (QWidget* shown = QApplication::activePopupWidget())
                         QTest::keyClick(shown, Qt::Key(key & ~Qt::KeyboardModifierMask),
                                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
-                // Left open, the menu would wait for the user.
-                if (QWidget* open = QApplication::activePopupWidget()) {
-                    seen << "left open";
-                    open->close();
-                }
+                // Left open, the menus would wait for the user.
+                if (QApplication::activePopupWidget()) seen << "left open";
+                while (QWidget* open = QApplication::activePopupWidget()) open->close();
             });
             // The window the menu came from is active again once the menu hides, as on a
             // desktop, before the chosen entry runs.
@@ -927,10 +925,10 @@ TEST_F(Reachability, KeysIntoAShownPopUpChooseItsEntries) {
         settle();
         QTest::mouseClick(code->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(2 * code->charWidth(), code->lineHeight() / 2));
     };
-    // The in-place editor of a node's label, open on About.
-    const auto labelEditor = [&]() -> QLineEdit* {
+    // The in-place editor of a node's label, open on that label (any when none is named).
+    const auto labelEditor = [&](const QString& label = QString()) -> QLineEdit* {
         for (auto* editor : tvw.viewport()->findChildren<QLineEdit*>())
-            if (editor->isVisible() && editor->text() == "About") return editor;
+            if (editor->isVisible() && (label.isEmpty() || editor->text() == label)) return editor;
         return nullptr;
     };
     const QString toTheBin = "message Are you sure you want to send the selected object(s) to the Recycle Bin?";
@@ -943,7 +941,10 @@ TEST_F(Reachability, KeysIntoAShownPopUpChooseItsEntries) {
         // Three entries underline R: the first press goes to the first enabled one, Return
         // chooses it.
         {"About right-clicked in the tree, R, Return", aboutInTheTree, {Qt::Key_R, Qt::Key_Return},
-         "pop-up mnuTreePopup|chosen mnuEditRename", [&] { return labelEditor() != nullptr; }},
+         "pop-up mnuTreePopup|chosen mnuEditRename", [&] { return labelEditor("About") != nullptr; }},
+        {"the Templates section right-clicked, Down to Insert, Right into it, Return on Folder",
+         [&] { lvtest::ClickNode(tvw, "templates", Qt::RightButton); }, {Qt::Key_Down, Qt::Key_Right, Qt::Key_Return},
+         "pop-up mnuTreePopup|chosen mnuInsertFolder", [&] { return labelEditor("New Folder") != nullptr; }},
         {"Home's code right-clicked, S", homesCode, {Qt::Key_S}, "pop-up mnuCodePopup|chosen mnuEditSelectAll",
          [&] { return code->SelStart() == 0 && code->SelLength() == code->Text().size(); }},
         {"About right-clicked in the tree, Esc", aboutInTheTree, {Qt::Key_Escape}, "pop-up mnuTreePopup|chosen ",
