@@ -7,8 +7,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <array>
-#include <cstdint>
 
 namespace search {
 
@@ -31,14 +29,9 @@ private:
     QString m_text;
     bool m_caseSensitive = false;
     QString m_upper;      // Decoded: the text as compared
-    QByteArray m_piece;   // Exact and Folded: the bytes looked for (Folded: upper case)
-    // The byte of the piece the scan looks for first (the least common), its place in the
-    // piece, and the bits the scan ignores in it (a letter's case bit when folded).
-    int m_anchorAt = 0;
-    std::uint8_t m_anchor = 0;
-    std::uint8_t m_anchorMask = 0;
-    // Two letters outside ASCII turn into ASCII letters in upper case (dotless i into I, long
-    // s into S): with the piece holding one of those, a field holding them is let through.
+    QByteArray m_piece;   // Exact: the bytes looked for; Folded: the piece in lower case
+    // A few letters outside ASCII turn into ASCII letters in upper case (dotless i into I,
+    // long s into S): with the piece holding one of those, a field holding them is let through.
     bool m_foldsFromOutside = false;
 };
 
