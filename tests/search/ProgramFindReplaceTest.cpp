@@ -63,6 +63,20 @@ protected:
         QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
         QApplication::processEvents();
     }
+    // The window with Home opened from the tree and a click into its code.
+    frmMain* openWithHomeShown() {
+        frmMain* w = open();
+        if (w) openAndClickIntoCode(*w, lvtest::treeKeyOf(*w, "tId=", "Home"));
+        return w;
+    }
+    // The hits the info pane lists.
+    static int hitsListed(frmMain& w) {
+        int hits = 0;
+        commoncontrols::Node* root = results(w)->find("project");
+        for (commoncontrols::Node* object : root ? root->childNodes() : std::vector<commoncontrols::Node*>())
+            hits += object->Children();
+        return hits;
+    }
     // The dialog as the user sees it: shown, the gestures made in it.
     void expectFind(const std::function<void(frmFind&)>& gestures) {
         seam->expectModal("frmFind", [gestures](platform::ui::Form& f) {
@@ -71,6 +85,22 @@ protected:
             QApplication::processEvents();
             gestures(d);
         });
+    }
+    // Edit > Find, the text typed (then inDialog runs), Selected objects, Find All and Cancel:
+    // the result tree.
+    commoncontrols::TreeView* findAll(frmMain& w, const QString& text, const std::function<void(frmFind&)>& inDialog = {}) {
+        expectFind([&](frmFind& d) {
+            typeInto(d.cmbSearchText, text);
+            if (inDialog) inDialog(d);
+            click(d.optSelected);
+            EXPECT_TRUE(d.butFindAll->isEnabled());
+            // Find All ends where it began, as Find Next would.
+            seam->expectMessage("No more occurrences.");
+            click(d.butFindAll);
+            click(d.butCancel);
+        });
+        EXPECT_EQ(lvtest::ChooseFromMenuBar(w, "mnuEdit", "mnuEditFind"), "");
+        return results(w);
     }
     static void typeInto(QComboBox* combo, const QString& text) {
         combo->lineEdit()->selectAll();
@@ -151,17 +181,7 @@ TEST_F(ProgramFindReplace, FindAllListsTheHitsInTheInfoPaneAndAClickOpensOne) {
     const QString news = lvtest::treeKeyOf(*w, "tId=", "NewsItem");
     const QString about = lvtest::treeKeyOf(*w, "tId=", "About");
     openAndClickIntoCode(*w, home);
-    expectFind([&](frmFind& d) {
-        typeInto(d.cmbSearchText, "start page");
-        click(d.optSelected);
-        ASSERT_TRUE(d.butFindAll->isEnabled());
-        // Find All ends where it began, as Find Next would.
-        seam->expectMessage("No more occurrences.");
-        click(d.butFindAll);
-        click(d.butCancel);
-    });
-    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditFind"), "");
-    commoncontrols::TreeView* tree = results(*w);
+    commoncontrols::TreeView* tree = findAll(*w, "start page");
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(tree->isVisible());
     commoncontrols::Node* root = tree->find("project");
@@ -269,9 +289,8 @@ TEST_F(ProgramFindReplace, ReplaceFindsFirstThenReplacesHitByHitInTheObjectOnScr
 }
 
 TEST_F(ProgramFindReplace, CancelStopsAFindAllUnderWayAndNothingElseRunsMeanwhile) {
-    frmMain* w = open();
+    frmMain* w = openWithHomeShown();
     ASSERT_NE(w, nullptr);
-    openAndClickIntoCode(*w, lvtest::treeKeyOf(*w, "tId=", "Home"));
     int hits = 0;
     expectFind([&](frmFind& d) {
         typeInto(d.cmbSearchText, "{{");
@@ -283,9 +302,7 @@ TEST_F(ProgramFindReplace, CancelStopsAFindAllUnderWayAndNothingElseRunsMeanwhil
         });
         click(d.butFindAll);
         EXPECT_TRUE(d.isVisible());
-        commoncontrols::Node* root = results(*w)->find("project");
-        for (commoncontrols::Node* object : root ? root->childNodes() : std::vector<commoncontrols::Node*>())
-            hits += object->Children();
+        hits = hitsListed(*w);
         // A second Cancel closes the dialog.
         click(d.butCancel);
         EXPECT_FALSE(d.isVisible());
@@ -296,27 +313,19 @@ TEST_F(ProgramFindReplace, CancelStopsAFindAllUnderWayAndNothingElseRunsMeanwhil
 }
 
 TEST_F(ProgramFindReplace, F1InTheDialogAndInTheResultsOpensTheHelpOnFinding) {
-    frmMain* w = open();
+    frmMain* w = openWithHomeShown();
     ASSERT_NE(w, nullptr);
-    openAndClickIntoCode(*w, lvtest::treeKeyOf(*w, "tId=", "Home"));
     QStringList opened;
     platform::Shell::SetOpenerForTests([&](const QUrl& url) {
         opened << url.fileName();
         return true;
     });
-    expectFind([&](frmFind& d) {
-        typeInto(d.cmbSearchText, "start page");
+    commoncontrols::TreeView* tree = findAll(*w, "start page", [&](frmFind& d) {
         QTest::keyClick(d.cmbSearchText->lineEdit(), Qt::Key_F1);
         EXPECT_EQ(opened, QStringList{"find.html"});
         // The key opened help and nothing else: the text typed stays.
         EXPECT_EQ(d.cmbSearchText->currentText(), "start page");
-        click(d.optSelected);
-        seam->expectMessage("No more occurrences.");
-        click(d.butFindAll);
-        click(d.butCancel);
     });
-    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuEdit", "mnuEditFind"), "");
-    commoncontrols::TreeView* tree = results(*w);
     ASSERT_NE(tree, nullptr);
     // A click on the root selects it and opens nothing; F1 there opens the same help. (The
     // window is active again once the dialog has gone, as on a desktop.)
@@ -330,9 +339,8 @@ TEST_F(ProgramFindReplace, F1InTheDialogAndInTheResultsOpensTheHelpOnFinding) {
 }
 
 TEST_F(ProgramFindReplace, ClosingTheWindowDuringFindAllStopsTheSearchThenTheWindowCloses) {
-    frmMain* w = open();
+    frmMain* w = openWithHomeShown();
     ASSERT_NE(w, nullptr);
-    openAndClickIntoCode(*w, lvtest::treeKeyOf(*w, "tId=", "Home"));
     int hits = 0;
     bool openWhileSearching = false;
     expectFind([&](frmFind& d) {
@@ -344,9 +352,7 @@ TEST_F(ProgramFindReplace, ClosingTheWindowDuringFindAllStopsTheSearchThenTheWin
             openWhileSearching = w->isVisible();
         });
         QTest::mouseClick(d.butFindAll, Qt::LeftButton);
-        commoncontrols::Node* root = results(*w)->find("project");
-        for (commoncontrols::Node* object : root ? root->childNodes() : std::vector<commoncontrols::Node*>())
-            hits += object->Children();
+        hits = hitsListed(*w);
         // Once it has ended, the window closes, and the dialog with it.
         QApplication::processEvents();
         EXPECT_FALSE(w->isVisible());
