@@ -3,6 +3,7 @@
 // template ticked in the picker with its related items, the clash answered, the renamed
 // objects listed beside the window, and the project file holding the imported objects under
 // "Import" with everything it had before.
+#include "DaoProjectFile.h"
 #include "PeerProcess.h"
 #include "mainwindow/ProgramFixture.h"
 #include "platform/commoncontrols/ListView.h"
@@ -162,6 +163,48 @@ TEST_F(ProgramImport, FileImportBringsHelloWorldsObjectsIntoTheProjectAndListsTh
     EXPECT_NE(lvtest::treeKeyOf(*w, "tId=", "Home_1"), QString());
     // HelloWorld was only read.
     EXPECT_EQ(digest(project), source);
+    projectwizards::frmRenamedObjects::Unload();
+}
+
+// HelloWorld's palette is damaged where choosing and picking it never read: the import ends
+// there with its error, what came in before stays, and the renamed objects are still listed.
+TEST_F(ProgramImport, AnImportEndedByAnErrorSaysSoAndListsWhatWasRenamed) {
+    ASSERT_TRUE(lvtest::DaoProjectFile::OverwritePageOf(project, "Palette"));
+    lvtest::ScopedInteraction seam;
+    frmMain* w = start(target);
+    ASSERT_NE(w, nullptr);
+    seam->expectModal("frmWizardImport", [&](platform::ui::Form& f) {
+        auto& d = static_cast<frmWizardImport&>(f);
+        d.show();
+        press(d.Wizard1, "butNext");
+        ASSERT_EQ(d.Wizard1->CurrentPage(), "page3");
+        QTest::mouseClick(d.optCopyPalette, Qt::LeftButton, {}, QPoint(6, d.optCopyPalette->height() / 2));
+        ASSERT_TRUE(d.optCopyPalette->isChecked());
+        QTest::mouseClick(d.butBrowseProject, Qt::LeftButton);
+        press(d.Wizard1, "butNext");
+        ASSERT_EQ(d.Wizard1->CurrentPage(), "page4");
+        commoncontrols::TreeView& tree = *d.picker.tvwPredefinedProject;
+        ASSERT_TRUE(lvtest::ClickNodeCheckBox(tree, lvtest::NodeKeyOf(tree, "tId=", "Home")));
+        press(d.Wizard1, "butFinish");
+    });
+    seam->expectModal("frmNewExistingRecent", [&](platform::ui::Form& f) {
+        QTest::mouseClick(f.findChild<QPushButton*>("butOpen"), Qt::LeftButton);
+    });
+    seam->expectFile(QStringList{project});
+    seam->expectModal("frmImportOverwrite", [&](platform::ui::Form& f) {
+        auto& q = static_cast<frmImportOverwrite&>(f);
+        q.show();
+        QTest::mouseClick(q.butRename, Qt::LeftButton);
+    });
+    seam->expectMessage("The import was ended by an error: ");
+    ASSERT_EQ(lvtest::ChooseFromMenuBar(*w, "mnuFile", "mnuFileImport").toStdString(), "");
+    EXPECT_EQ(seam->pending(), "");
+    EXPECT_TRUE(rows(*w, "Templates", "TemplateFolders").contains("Home_1@Import"));
+    EXPECT_EQ(code(*w, "Home"), "<p>my own home</p>");
+    projectwizards::frmRenamedObjects* list = projectwizards::frmRenamedObjects::Shown();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lvwObjects->Count(), 1);
+    EXPECT_EQ(list->lvwObjects->Items(1)->Text(), "Home");
     projectwizards::frmRenamedObjects::Unload();
 }
 
