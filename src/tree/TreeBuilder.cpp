@@ -63,22 +63,39 @@ const lvengine::EngineBreakpoints* breakpointsOf(ITreeHost* host) {
 }
 
 // The parent of an object row: its folder's node, else the section's; null when neither is
-// in the tree. The folders' nodes are found once for a section's rows.
+// in the tree. The folders' nodes are found once for a section's rows: by their id in a
+// table while the ids are as small as a project's counters make them, else in a hash.
 class ParentNodes {
 public:
     ParentNodes(const TreeView& tree, QString prefix, const QString& section)
         : m_tree(tree), m_prefix(std::move(prefix)), m_section(tree.find(section)) {}
     Node* of(std::int32_t folderId) {
         if (folderId == 0) return m_section;
-        auto it = m_folders.constFind(folderId);
-        if (it == m_folders.cend()) it = m_folders.insert(folderId, m_tree.find(NodeKey(m_prefix, folderId)));
-        return *it ? *it : m_section;
+        Node* found;
+        if (folderId > 0 && folderId < kTabled) {
+            if (std::size_t(folderId) >= m_tabled.size()) m_tabled.resize(std::size_t(folderId) + 1);
+            Known& known = m_tabled[std::size_t(folderId)];
+            if (!known.looked) known = {lookUp(folderId), true};
+            found = known.node;
+        } else {
+            auto it = m_folders.constFind(folderId);
+            if (it == m_folders.cend()) it = m_folders.insert(folderId, lookUp(folderId));
+            found = *it;
+        }
+        return found ? found : m_section;
     }
 
 private:
+    static constexpr std::int32_t kTabled = 1 << 16;
+    struct Known {
+        Node* node = nullptr;
+        bool looked = false;
+    };
+    Node* lookUp(std::int32_t folderId) const { return m_tree.find(NodeKey(m_prefix, folderId)); }
     const TreeView& m_tree;
     QString m_prefix;
     Node* m_section;
+    std::vector<Known> m_tabled;
     QHash<std::int32_t, Node*> m_folders;
 };
 
@@ -124,21 +141,22 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
         ParentNodes templateParents(tree, QStringLiteral("mapt"), QStringLiteral("templates"));
         ParentNodes scriptParents(tree, QStringLiteral("mapm"), QStringLiteral("make"));
         for (; !rs.Eof(); rs.MoveNext()) {
-            const std::int32_t id = number(fId);
-            const std::int32_t type = number(fType);
-            const bool external = flag(fExternal);
-            const QString name = text(fName);
+            const dao::RowReads row(rs);
+            const std::int32_t id = row.Long(fId);
+            const std::int32_t type = row.Long(fType);
+            const bool external = row.Bool(fExternal);
+            const QString name = row.Text(fName);
             const bool script = type == 1;
             if (!script || bIncludeScripts) {
                 step([&] {
-                    Node* parent = (script ? scriptParents : templateParents).of(number(fFolder));
+                    Node* parent = (script ? scriptParents : templateParents).of(row.Long(fFolder));
                     auto node = addUnder(tree, parent, NodeKey(u"tId=", id), name,
                                          GetTemplateImageKey(type, external, id, o.bCalledElsewhere, breakpoints));
                     if (!script) node->setForeColor(external ? kExternalColor : kBlack);
                 });
                 gaugeStep(o, lGaugeValue, host);
             }
-            if (o.bSyntax && host) host->AddTemplateScript(name, text(fDescription), !script, type == 2, id);
+            if (o.bSyntax && host) host->AddTemplateScript(name, row.Text(fDescription), !script, type == 2, id);
         }
     } catch (const Error& e) {
         reportBuilderError(host, QStringLiteral("An error occurred while adding templates and publication scripts to the "
@@ -235,8 +253,10 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
             const dao::Field& fId = folders.Fields(QStringLiteral("Id"));
             const dao::Field& fExpanded = folders.Fields(QStringLiteral("Expanded"));
             const dao::Field& fName = folders.Fields(QStringLiteral("Name"));
-            for (; !folders.Eof(); folders.MoveNext())
-                rows.push_back({number(fId), number(fParent), flag(fExpanded), text(fName)});
+            for (; !folders.Eof(); folders.MoveNext()) {
+                const dao::RowReads row(folders);
+                rows.push_back({row.Long(fId), row.Long(fParent), row.Bool(fExpanded), row.Text(fName)});
+            }
         }
         QSet<std::int32_t> placed;
         int previousUnplaced = -1;

@@ -64,14 +64,74 @@ int rankOf(const Node& node) {
 
 // A child's place in the order, made once for each child: its rank (bins keep their order
 // among themselves), then its caption. An ASCII caption is folded once into the sort's own
-// buffer; any other is compared as it stands.
+// buffer, and the sixteen bytes after the prefix that every folded caption of the siblings
+// shares are held as two numbers, so most comparisons end there; any other caption is
+// compared as it stands.
 struct SortKey {
-    int rank;
-    bool ascii;
+    std::uint64_t head[2];
     std::uint32_t offset;
     std::uint32_t length;
-    const QString* text;
+    std::uint32_t index;  // among the siblings
+    std::int8_t rank;
+    bool ascii;
 };
+
+// Folds an ASCII caption to lower case into out (room for its length); false at the first
+// character past ASCII.
+bool foldAscii(const QString& text, char* out) {
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype length = text.size();
+    qsizetype i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four characters at a time: any one past ASCII ends it; in each 16-bit lane (below
+        // 0x80, so no sum carries out of it) bit 7 of v + 0x3F is set from 'A' on and that of
+        // v + 0x25 from '[' on, which picks the capitals to lower.
+        for (; i + 4 <= length; i += 4) {
+            std::uint64_t x;
+            std::memcpy(&x, in + i, sizeof x);
+            if (x & 0xFF80FF80FF80FF80ull) return false;
+            const std::uint64_t capitals =
+                (x + 0x003F003F003F003Full) & ~(x + 0x0025002500250025ull) & 0x0080008000800080ull;
+            x += capitals >> 2;
+            // The low byte of each lane, side by side.
+            x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+            const auto bytes = static_cast<std::uint32_t>(x | (x >> 16));
+            std::memcpy(out + i, &bytes, sizeof bytes);
+        }
+    }
+    for (; i < length; ++i) {
+        const char16_t u = in[i];
+        if (u >= 0x80) return false;
+        out[i] = static_cast<char>(u >= u'A' && u <= u'Z' ? u + 32 : u);
+    }
+    return true;
+}
+
+// The first n bytes at p (at most eight; eight may be read) as a number that orders as they
+// do, the missing ones counted as zero bytes.
+std::uint64_t headOf(const char* p, qsizetype n) {
+    if (n <= 0) return 0;
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return n >= 8 ? v : v & ~(~std::uint64_t(0) >> (8 * n));
+}
+
+// How many bytes a and b share from the start, up to limit.
+qsizetype sharedPrefix(const char* a, const char* b, qsizetype limit) {
+    qsizetype i = 0;
+    for (; i + 8 <= limit; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(x ^ y) / 8;
+            else return i + std::countl_zero(x ^ y) / 8;
+        }
+    }
+    while (i < limit && a[i] == b[i]) ++i;
+    return i;
+}
 
 }  // namespace
 
@@ -88,70 +148,87 @@ int CompareTreeNodes(const Node& node1, const Node& node2) {
 
 void SortChildNodes(TreeView& tree, Node* node) {
     SetRedraw(&tree, false);
+    const std::vector<Node*> roots = node ? std::vector<Node*>() : tree.rootNodes();
+    const std::vector<Node*>& children = node ? node->childNodes() : roots;
+    if (children.size() < 2) return;
     // Children made apart lie apart in memory: a few dozen of them and then their captions are
     // fetched all at once before their keys are made, rather than one miss after another.
-    if (node && node->Children() <= 64) {
-        for (const Node* c : node->childNodes()) {
+    if (children.size() <= 64) {
+        for (const Node* c : children) {
             __builtin_prefetch(c);
             __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
         }
-        for (const Node* c : node->childNodes()) __builtin_prefetch(c->Text().constData());
+        for (const Node* c : children) __builtin_prefetch(c->Text().constData());
     }
+    // Every caption folded first, for the prefix they share (bins aside); sixteen bytes past
+    // the last one may be read, as zeros.
+    constexpr qsizetype kSlack = 16;
     QVarLengthArray<char, 1024> folded;
-    folded.reserve(qsizetype(node ? node->Children() : 0) * 16);
+    QVarLengthArray<SortKey, 64> keys(qsizetype(children.size()));
+    folded.reserve(qsizetype(children.size()) * 16 + kSlack);
+    qsizetype shared = -1;      // bytes every folded caption so far starts with
+    qsizetype firstAscii = -1;  // where the first of them lies (the buffer may move)
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const Node& n = *children[k];
+        const QString& text = n.Text();
+        SortKey& key = keys[qsizetype(k)];
+        key.offset = static_cast<std::uint32_t>(folded.size());
+        key.length = static_cast<std::uint32_t>(text.size());
+        key.index = static_cast<std::uint32_t>(k);
+        key.rank = static_cast<std::int8_t>(rankOf(n));
+        key.head[0] = key.head[1] = 0;
+        const qsizetype needed = qsizetype(key.offset) + key.length + kSlack;
+        if (needed > folded.capacity()) folded.reserve(std::max(needed, 2 * folded.capacity()));
+        folded.resize(needed - kSlack);
+        key.ascii = foldAscii(text, folded.data() + key.offset);
+        if (!key.ascii) {
+            folded.resize(key.offset);
+            continue;
+        }
+        if (key.rank == 2) continue;  // a bin is never compared by its caption
+        if (firstAscii < 0) {
+            firstAscii = key.offset;
+            shared = key.length;
+        } else {
+            shared = sharedPrefix(folded.data() + firstAscii, folded.data() + key.offset,
+                                  std::min<qsizetype>(shared, key.length));
+        }
+    }
+    folded.resize(folded.size() + kSlack);
+    std::memset(folded.data() + folded.size() - kSlack, 0, kSlack);
+    const qsizetype skip = std::max<qsizetype>(shared, 0);
+    for (SortKey& key : keys) {
+        if (!key.ascii) continue;
+        const char* rest = folded.data() + key.offset + skip;
+        const qsizetype left = qsizetype(key.length) - skip;
+        key.head[0] = headOf(rest, left);
+        key.head[1] = headOf(rest + 8, left - 8);
+    }
+    std::size_t next = 0;
     tree.SortChildrenBy(
         node,
         [&](const Node& n) {
-            const QString& text = n.Text();
-            SortKey key{rankOf(n), true, static_cast<std::uint32_t>(folded.size()),
-                        static_cast<std::uint32_t>(text.size()), &text};
-            const qsizetype needed = qsizetype(key.offset) + key.length;
-            if (needed > folded.capacity()) folded.reserve(std::max(needed, 2 * folded.capacity()));
-            folded.resize(needed);
-            char* out = folded.data() + key.offset;
-            const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-            const qsizetype length = text.size();
-            qsizetype i = 0;
-            if constexpr (std::endian::native == std::endian::little) {
-                // Four characters at a time: any one past ASCII ends it; in each 16-bit lane
-                // (below 0x80, so no sum carries out of it) bit 7 of v + 0x3F is set from 'A'
-                // on and that of v + 0x25 from '[' on, which picks the capitals to lower.
-                for (; i + 4 <= length; i += 4) {
-                    std::uint64_t x;
-                    std::memcpy(&x, in + i, sizeof x);
-                    if (x & 0xFF80FF80FF80FF80ull) {
-                        key.ascii = false;
-                        break;
-                    }
-                    const std::uint64_t capitals =
-                        (x + 0x003F003F003F003Full) & ~(x + 0x0025002500250025ull) & 0x0080008000800080ull;
-                    x += capitals >> 2;
-                    // The low byte of each lane, side by side.
-                    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-                    const auto bytes = static_cast<std::uint32_t>(x | (x >> 16));
-                    std::memcpy(out + i, &bytes, sizeof bytes);
-                }
-            }
-            for (; key.ascii && i < length; ++i) {
-                const char16_t u = in[i];
-                if (u >= 0x80) {
-                    key.ascii = false;
-                    break;
-                }
-                out[i] = static_cast<char>(u >= u'A' && u <= u'Z' ? u + 32 : u);
-            }
-            if (!key.ascii) folded.resize(key.offset);
-            return key;
+            // The keys are asked for in the children's order.
+            Q_ASSERT(children[next] == &n);
+            Q_UNUSED(n);
+            return keys[qsizetype(next++)];
         },
         [&](const SortKey& a, const SortKey& b) {
             if (a.rank != b.rank) return a.rank < b.rank;
             if (a.rank == 2) return false;
             if (a.ascii && b.ascii) {
-                const int c = std::memcmp(folded.data() + a.offset, folded.data() + b.offset,
-                                          std::min(a.length, b.length));
-                return c != 0 ? c < 0 : a.length < b.length;
+                if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+                if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+                const qsizetype seen = skip + 16;
+                const qsizetype common = std::min(a.length, b.length);
+                if (common > seen) {
+                    const int c = std::memcmp(folded.data() + a.offset + seen, folded.data() + b.offset + seen,
+                                              std::size_t(common - seen));
+                    if (c != 0) return c < 0;
+                }
+                return a.length < b.length;
             }
-            return compareCaptions(*a.text, *b.text) < 0;
+            return compareCaptions(children[a.index]->Text(), children[b.index]->Text()) < 0;
         });
 }
 

@@ -11,7 +11,8 @@ TEST(ShortTexts, FromUtf8GivesWhatQtGives) {
     const QByteArray cases[] = {
         QByteArray(""), QByteArray("a"), QByteArray("Template 12"), QByteArray(kShortText, 'x'),
         QByteArray(kShortText + 1, 'y'), QByteArray("Gr\xc3\xb6\xc3\x9f" "e"), QByteArray("bad \xff byte"),
-        QByteArray("nul\0inside", 10),
+        QByteArray("nul\0inside", 10), QByteArray("Template 1\xc3\xa9"), QByteArray("Template \xc3\xa9 12345678"),
+        QByteArray("Sixteen letters!"),
     };
     for (const QByteArray& bytes : cases) {
         const QString made = FromUtf8(bytes.constData(), bytes.size());

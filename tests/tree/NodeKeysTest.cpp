@@ -171,31 +171,63 @@ TEST_F(TreeFixture, SortingMatchesTheNodeOrderForAnyCaptions) {
         const char* caption;
         const char* image;
     };
-    const Row rows[] = {
-        {"Template 10", "template"}, {"Recycle Bin", "deletedtemplates"}, {"é", "template"},
-        {"template 9", "template"},  {"Ärger", "folder"},                 {"E", "template"},
-        {"ärger", "template"},       {"Zebra", "folder"},                 {"a", "template"},
-        {"A", "template"},           {"straße", "template"},              {"STRASSE", "template"},
-        {"", "template"},            {"Old bin", "deletedtemplates"},    {"b", "folder"},
-        {"\xF0\x9F\x98\x80 x", "template"}, {"\xF0\x9F\x98\x80", "folder"}, {"ÄRGER", "template"},
-        {"[x]", "template"},         {"_", "template"},                   {"template 9", "template"},
-        // Four characters and more are folded four at a time: the neighbours of the capitals
-        // stay as they are, and a character past ASCII counts in any place.
-        {"ZA`{x", "template"},       {"za@[x", "template"},               {"Abcdefgé", "template"},
-        {"abcdefgh", "template"},    {"@AZ[`az{", "template"},
+    const std::vector<std::vector<Row>> groups = {
+        {
+            {"Template 10", "template"}, {"Recycle Bin", "deletedtemplates"}, {"é", "template"},
+            {"template 9", "template"},  {"Ärger", "folder"},                 {"E", "template"},
+            {"ärger", "template"},       {"Zebra", "folder"},                 {"a", "template"},
+            {"A", "template"},           {"straße", "template"},              {"STRASSE", "template"},
+            {"", "template"},            {"Old bin", "deletedtemplates"},    {"b", "folder"},
+            {"\xF0\x9F\x98\x80 x", "template"}, {"\xF0\x9F\x98\x80", "folder"}, {"ÄRGER", "template"},
+            {"[x]", "template"},         {"_", "template"},                   {"template 9", "template"},
+            // Four characters and more are folded four at a time: the neighbours of the capitals
+            // stay as they are, and a character past ASCII counts in any place.
+            {"ZA`{x", "template"},       {"za@[x", "template"},               {"Abcdefgé", "template"},
+            {"abcdefgh", "template"},    {"@AZ[`az{", "template"},
+        },
+        {
+            // Siblings that share a long beginning: they differ right after it, eight and
+            // sixteen characters later, further on, or only in their length.
+            {"Page of the site 10", "template"},
+            {"page of the site 9", "template"},
+            {"PAGE OF THE SITE 10", "template"},
+            {"Page of the site 1", "template"},
+            {"Page of the site", "template"},
+            {"Page of the site ", "template"},
+            {"Page of the site 1234567", "template"},
+            {"Page of the site 12345678", "template"},
+            {"Page of the site 12345670", "template"},
+            {"Page of the site 1234567890123457", "template"},
+            {"Page of the site 1234567890123456", "template"},
+            {"Page of the site 12345678901234567", "template"},
+            {"Page of the site 12345678901234566", "template"},
+            {"Page of the site 100000000000000000002", "template"},
+            {"Page of the site 100000000000000000001", "template"},
+            {"Page of the site 10000000000000000000", "template"},
+            {"Page of the site 100000000000000000001", "template"},
+            {"Page of the site é", "template"},
+            {"Page of the site E", "template"},
+            {"Page of the site 2", "folder"},
+            {"Page of the site 1", "folder"},
+            {"Recycle Bin", "deletedtemplates"},
+        },
     };
     int key = 0;
-    std::vector<Node*> expected;
-    for (const Row& r : rows)
-        expected.push_back(tree.Add("templates", cc::tvwChild, QStringLiteral("tId=%1").arg(++key),
-                                    QString::fromUtf8(r.caption), QString::fromLatin1(r.image))
-                               .get());
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const Node* a, const Node* b) { return CompareTreeNodes(*a, *b) < 0; });
-    SortChildNodes(tree, tree.find("templates"));
-    EXPECT_EQ(tree.find("templates")->childNodes(), expected);
-    EXPECT_EQ(expected.back()->Next(), nullptr);
-    EXPECT_EQ(expected.front()->Next(), expected[1]);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const QString parent = QStringLiteral("mapt%1").arg(900 + g);
+        tree.Add("templates", cc::tvwChild, parent, QStringLiteral("group"), "folder");
+        std::vector<Node*> expected;
+        for (const Row& r : groups[g])
+            expected.push_back(tree.Add(parent, cc::tvwChild, QStringLiteral("tId=%1").arg(++key),
+                                        QString::fromUtf8(r.caption), QString::fromLatin1(r.image))
+                                   .get());
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Node* a, const Node* b) { return CompareTreeNodes(*a, *b) < 0; });
+        SortChildNodes(tree, tree.find(parent));
+        EXPECT_EQ(tree.find(parent)->childNodes(), expected) << g;
+        EXPECT_EQ(expected.back()->Next(), nullptr);
+        EXPECT_EQ(expected.front()->Next(), expected[1]);
+    }
 }
 
 TEST_F(TreeFixture, NodeTypeCollapseAndClear) {

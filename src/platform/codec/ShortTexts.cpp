@@ -1,5 +1,9 @@
 #include "platform/codec/ShortTexts.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace codec {
 
 namespace {
@@ -46,12 +50,28 @@ QString FromUtf8(const char* bytes, qsizetype size) {
         // Widened into the room as they are checked; a byte past ASCII leaves the room untaken.
         const auto* in = reinterpret_cast<const unsigned char*>(bytes);
         char16_t* out = reinterpret_cast<char16_t*>(ShortTextRoom(size));
-        unsigned char high = 0;
-        for (qsizetype i = 0; i < size; ++i) {
+        std::uint64_t high = 0;
+        qsizetype i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight bytes at a time, each spread into its own 16-bit lane.
+            const auto widen = [](std::uint64_t four) {
+                four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
+                return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
+            };
+            for (; i + 8 <= size; i += 8) {
+                std::uint64_t x;
+                std::memcpy(&x, in + i, sizeof x);
+                high |= x;
+                const std::uint64_t low = widen(x & 0xFFFFFFFFull), upper = widen(x >> 32);
+                std::memcpy(out + i, &low, sizeof low);
+                std::memcpy(out + i + 4, &upper, sizeof upper);
+            }
+        }
+        for (; i < size; ++i) {
             high |= in[i];
             out[i] = in[i];
         }
-        if (high < 0x80) return TakeShortText(size);
+        if ((high & 0x8080808080808080ull) == 0) return TakeShortText(size);
     }
     return QString::fromUtf8(bytes, size);
 }

@@ -263,7 +263,7 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, boo
         std::memcpy(out + at, data[i], size_t(cells[i].length));
         at += cells[i].length;
     }
-    return first ? sqlite3_column_int64(h, 0) : 0;
+    return first ? sqlite3_value_int64(sqlite3_column_value(h, 0)) : 0;
 }
 
 void Recordset::readCurrent(sqlite3_stmt* h, Row& row, bool utf8Texts) {

@@ -7,6 +7,7 @@
 // while their stamp holds.
 #include "platform/codec/ShortTexts.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/Constants.h"
 #include "platform/dao/Field.h"
 
 #include <QString>
@@ -108,10 +109,14 @@ public:
     // edit's value or a new row's default stands in for it.
     bool storedText(int index, QString& text);
     bool storedInteger(int index, qint64& value, bool& isNull);
+    // Nothing stands between a read of the current row and its cells: open, on a row that is
+    // not deleted, no edit, the stamp holding (RowReads checks a row once with it).
+    bool rowReady() const;
     void dropCachedRow();
     void detachFromOwner() { m_owner = nullptr; }
 
 private:
+    friend class RowReads;
     enum class Kind { Table, Keyset };
     static constexpr int kNotRead = -1;
     // SQLite's storage classes a cell's type holds, for the reads decided in this header.
@@ -274,11 +279,14 @@ private:
     std::optional<qint64> m_lastModified;
 };
 
+inline bool Recordset::rowReady() const {
+    if (m_closed || m_editMode != 0 || !m_hasRow || m_deleted) return false;
+    return m_stampChanges == m_connection->changeCounter() && m_stampVersion == m_connection->currentVersion();
+}
+
 // Field reads come by the thousand in a walk: the common case is decided here, inline.
 inline const Recordset::Cell* Recordset::readyCell(int index) const {
-    if (m_closed || m_editMode != 0 || !m_hasRow || m_deleted) return nullptr;
-    if (m_stampChanges != m_connection->changeCounter() || m_stampVersion != m_connection->currentVersion())
-        return nullptr;
+    if (!rowReady()) return nullptr;
     const Cell& cell = m_row.cells[size_t(index)];
     if (cell.type == kNotRead || (m_kind == Kind::Table && !m_wanted[size_t(index)])) return nullptr;
     return &cell;
@@ -300,5 +308,54 @@ inline bool Recordset::storedInteger(int index, qint64& value, bool& isNull) {
     value = isNull ? 0 : c->i;
     return true;
 }
+
+// The fields of one row of a walk, each read as its AsLong, AsBool or AsText reads it, with
+// the row's state checked once: a walk reading a few fields of every row makes one for each
+// row and reads that row's fields through it. A field whose cell is not read yet, or holds
+// another kind of value, is read through the field itself.
+class RowReads {
+public:
+    explicit RowReads(Recordset& rs) : m_rs(rs), m_ready(rs.rowReady()) {}
+    qint32 Long(const Field& f) const {
+        const ColumnInfo& info = f.info();
+        if (m_ready && !info.untyped && (info.type == dbLong || info.type == dbBoolean))
+            if (const Recordset::Cell* c = cell(f); c && (c->type == Recordset::kInteger || c->type == Recordset::kNull)) {
+                const qint64 n = c->type == Recordset::kNull ? 0 : c->i;
+                if (info.type == dbBoolean) return n != 0 ? -1 : 0;
+                if (n >= INT32_MIN && n <= INT32_MAX) return qint32(n);
+            }
+        return f.AsLong();
+    }
+    bool Bool(const Field& f) const {
+        const ColumnInfo& info = f.info();
+        if (m_ready && !info.untyped && (info.type == dbLong || info.type == dbBoolean))
+            if (const Recordset::Cell* c = cell(f); c && (c->type == Recordset::kInteger || c->type == Recordset::kNull)) {
+                const qint64 n = c->type == Recordset::kNull ? 0 : c->i;
+                if (info.type == dbBoolean || (n >= INT32_MIN && n <= INT32_MAX)) return n != 0;
+            }
+        return f.AsBool();
+    }
+    QString Text(const Field& f) const {
+        const ColumnInfo& info = f.info();
+        if (m_ready && !info.untyped && (info.type == dbText || info.type == dbMemo))
+            if (const Recordset::Cell* c = cell(f); c && (c->type == Recordset::kText || c->type == Recordset::kNull))
+                return c->type == Recordset::kNull ? QString()
+                                                   : codec::FromUtf8(m_rs.m_row.bytes.constData() + c->i, c->length);
+        return f.AsText();
+    }
+
+private:
+    // The field's cell in the current row while it is read and, in a table walk, wanted.
+    const Recordset::Cell* cell(const Field& f) const {
+        const std::ptrdiff_t index = &f - m_rs.m_fields.data();
+        if (index < 0 || index >= std::ptrdiff_t(m_rs.m_fields.size())) return nullptr;
+        const Recordset::Cell& c = m_rs.m_row.cells[size_t(index)];
+        if (c.type == Recordset::kNotRead || (m_rs.m_kind == Recordset::Kind::Table && !m_rs.m_wanted[size_t(index)]))
+            return nullptr;
+        return &c;
+    }
+    Recordset& m_rs;
+    bool m_ready;
+};
 
 }  // namespace dao

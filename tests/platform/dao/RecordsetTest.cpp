@@ -329,13 +329,19 @@ TEST_F(RecordsetTest, TextNumberAndFlagReadsAgreeWithTheValueWhateverIsStored) {
         auto rs = project.table(QStringLiteral("Templates"));
         rs->Seek(QStringLiteral("="), {ids[0]});
         const Field& f = rs->Fields(field);
+        // A walk's reads of the row give the same, and the same errors.
+        const RowReads row(*rs);
         if (c.error) {
             EXPECT_EQ(errorOf([&] { f.AsLong(); }), c.error) << c.field << " " << c.stored;
+            EXPECT_EQ(errorOf([&] { row.Long(f); }), c.error) << c.field << " " << c.stored;
             continue;
         }
         EXPECT_EQ(f.AsText(), QString::fromUtf8(c.text)) << c.field << " " << c.stored;
         EXPECT_EQ(f.AsLong(), c.number) << c.field << " " << c.stored;
         EXPECT_EQ(f.AsBool(), c.flag) << c.field << " " << c.stored;
+        EXPECT_EQ(row.Text(f), QString::fromUtf8(c.text)) << c.field << " " << c.stored;
+        EXPECT_EQ(row.Long(f), c.number) << c.field << " " << c.stored;
+        EXPECT_EQ(row.Bool(f), c.flag) << c.field << " " << c.stored;
     }
     // During an edit the edited value answers.
     auto rs = project.table(QStringLiteral("Templates"));
@@ -347,6 +353,10 @@ TEST_F(RecordsetTest, TextNumberAndFlagReadsAgreeWithTheValueWhateverIsStored) {
     EXPECT_EQ(rs->Fields("Name").AsText(), "edited");
     EXPECT_EQ(rs->Fields("FolderId").AsLong(), 9);
     EXPECT_TRUE(rs->Fields("IsExternal").AsBool());
+    const RowReads edited(*rs);
+    EXPECT_EQ(edited.Text(rs->Fields("Name")), "edited");
+    EXPECT_EQ(edited.Long(rs->Fields("FolderId")), 9);
+    EXPECT_TRUE(edited.Bool(rs->Fields("IsExternal")));
     rs->CancelUpdate();
     EXPECT_EQ(rs->Fields("Name").AsText(), "Alpha");
 }
