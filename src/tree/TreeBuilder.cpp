@@ -16,6 +16,7 @@
 #include "tree/NodeKeys.h"
 #include "tree/TreeHelpers.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tree {
@@ -97,6 +98,45 @@ private:
     Node* m_section;
     std::vector<Known> m_tabled;
     QHash<std::int32_t, Node*> m_folders;
+};
+
+// The folders placed so far, each with its node when the step that made it went through;
+// ids of the usual range are looked up in a table.
+class PlacedFolders {
+public:
+    bool has(std::int32_t id, Node** node = nullptr) const {
+        const Entry* e = nullptr;
+        if (id > 0 && id < kTabled) {
+            if (std::size_t(id) < m_tabled.size() && m_tabled[std::size_t(id)].placed) e = &m_tabled[std::size_t(id)];
+        } else if (auto it = m_others.constFind(id); it != m_others.cend()) {
+            e = &*it;
+        }
+        if (e && node) *node = e->node;
+        return e != nullptr;
+    }
+    void add(std::int32_t id, Node* node) {
+        if (id > 0 && id < kTabled) {
+            if (std::size_t(id) >= m_tabled.size()) m_tabled.resize(std::max(std::size_t(id) + 1, 2 * m_tabled.size()));
+            m_tabled[std::size_t(id)] = {node, true};
+        } else {
+            m_others.insert(id, {node, true});
+        }
+    }
+    QSet<std::int32_t> ids() const {
+        QSet<std::int32_t> all(m_others.keyBegin(), m_others.keyEnd());
+        for (std::size_t id = 1; id < m_tabled.size(); ++id)
+            if (m_tabled[id].placed) all.insert(std::int32_t(id));
+        return all;
+    }
+
+private:
+    static constexpr std::int32_t kTabled = 1 << 16;
+    struct Entry {
+        Node* node = nullptr;
+        bool placed = false;
+    };
+    std::vector<Entry> m_tabled;
+    QHash<std::int32_t, Entry> m_others;
 };
 
 // Adds an object's node under its parent; a missing parent is a step left out.
@@ -258,25 +298,30 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
                 rows.push_back({row.Long(fId), row.Long(fParent), row.Bool(fExpanded), row.Text(fName)});
             }
         }
-        QSet<std::int32_t> placed;
+        PlacedFolders placed;
         int previousUnplaced = -1;
         int unplaced = 0;
         for (;;) {
             unplaced = 0;
             for (const FolderRow& row : rows) {
                 const std::int32_t parent = row.parent;
-                if (parent != 0 && !placed.contains(parent)) {
+                // The parent's node when this builder made it; otherwise it is sought by its key.
+                Node* parentNode = nullptr;
+                if (parent != 0 && !placed.has(parent, &parentNode)) {
                     ++unplaced;
                     continue;
                 }
                 const std::int32_t id = row.id;
-                if (placed.contains(id)) continue;
+                if (placed.has(id)) continue;
                 const bool expanded = row.expanded;
                 const QString& name = row.name;
+                Node* made = nullptr;
                 step([&] {
-                    auto node = tree.Add(parent == 0 ? sStartingKey : NodeKey(sKeyPrefix, parent),
-                                         commoncontrols::tvwChild, NodeKey(sKeyPrefix, id), name,
-                                         QStringLiteral("folder"));
+                    const QString key = NodeKey(sKeyPrefix, id);
+                    auto node = parentNode
+                                    ? tree.Add(parentNode, commoncontrols::tvwChild, key, name, QStringLiteral("folder"))
+                                    : tree.Add(parent == 0 ? sStartingKey : NodeKey(sKeyPrefix, parent),
+                                               commoncontrols::tvwChild, key, name, QStringLiteral("folder"));
                     node->setExpandedImage(QStringLiteral("folder"));
                     if (expanded) {
                         node->setExpanded(true);
@@ -284,8 +329,9 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
                     } else {
                         node->setExpanded(false);
                     }
+                    made = node.get();
                 });
-                placed.insert(id);
+                placed.add(id, made);
             }
             if (unplaced == 0) return;
             if (unplaced == previousUnplaced) break;
@@ -303,7 +349,7 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
         if (MsgBox(question, mb::YesNo | mb::Critical, platform::ui::ProductTitle()) != Yes) return;
         // The folders move only once the promised backup exists.
         if (!host || !host->BackupProject(true)) return;
-        RecouverFolders(placed, folders, sStartingKey, sKeyPrefix, tree);
+        RecouverFolders(placed.ids(), folders, sStartingKey, sKeyPrefix, tree);
     } catch (const Error& e) {
         reportBuilderError(host, QStringLiteral("An error occurred while adding folders to the Project Tree."),
                            e.description());

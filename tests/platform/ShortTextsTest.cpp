@@ -3,7 +3,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 
 using namespace codec;
 
@@ -45,4 +48,39 @@ TEST(ShortTexts, TextsOutliveTheirBufferAndChangeOnlyThemselves) {
     EXPECT_EQ(copy, "Qbc");
     EXPECT_EQ(second, "de");
     EXPECT_EQ(third, "f");
+}
+
+TEST(ShortTexts, ATextIsItsBuffersOnlyHolderOnceTheOthersLetGo) {
+    // Once the thread's buffer is left, when it is full or when the thread ends, a text no
+    // other holds is detached, as any lone QString is: it changes in place and its buffer goes
+    // with it.
+    const std::pair<const char*, std::function<QString()>> ways[] = {
+        {"buffer filled",
+         [] {
+             QString lone = FromUtf8("lone", 4);
+             QString other = FromUtf8("other", 5);
+             EXPECT_FALSE(lone.isDetached());
+             other = QString();
+             for (int i = 0; i < 2048; ++i) MakeShortText(1, [](QChar* out) { out[0] = u'z'; });
+             return lone;
+         }},
+        {"thread ended",
+         [] {
+             QString lone;
+             std::thread([&] {
+                 lone = FromUtf8("lone", 4);
+                 const QString other = FromUtf8("other", 5);
+                 EXPECT_FALSE(lone.isDetached());
+             }).join();
+             return lone;
+         }},
+    };
+    for (const auto& [way, make] : ways) {
+        QString lone = make();
+        EXPECT_TRUE(lone.isDetached()) << way;
+        const QChar* before = lone.constData();
+        lone[0] = u'L';
+        EXPECT_EQ(lone.constData(), before) << way;
+        EXPECT_EQ(lone, "Lone") << way;
+    }
 }

@@ -124,6 +124,32 @@ TEST_F(TreeBuildTest, AFolderRowLockedByAnotherProcessMovesNothing) {
     EXPECT_EQ(MiscInterfaceFunctions::TransactionDepth, 0);
 }
 
+TEST_F(TreeBuildTest, FoldersOfAnyNumberNestUnderTheirParents) {
+    // Children first, numbered on both sides of 65,536, one small number under a large one,
+    // and a large one whose parent is missing.
+    const struct {
+        int id, parent;
+        const char* name;
+    } rows[] = {{70001, 70000, "deep"}, {70000, 65536, "past"}, {65536, 65535, "edge"},
+                {65535, 0, "top"},      {7, 70001, "small"},    {80000, 90000, "lost"}};
+    for (const auto& r : rows)
+        project().Database()->Execute("INSERT INTO TemplateFolders (Id, FolderId, Name, Expanded) VALUES (?, ?, ?, ?)",
+                                      dao::dbSQLPassThrough, {r.id, r.parent, QString(r.name), r.id == 70000});
+    add(project().Templates(), {{"Name", "inside"}, {"FolderId", 7}, {"Type", 0}});
+    ScopedInteraction script;
+    script->expectMessage("1 folder(s) cannot be displayed", platform::ui::No);
+    ASSERT_TRUE(build());
+    EXPECT_EQ(children("templates"), (QStringList{"mapt65535", "deletedtemplates"}));
+    const std::pair<const char*, const char*> nested[] = {
+        {"mapt65535", "mapt65536"}, {"mapt65536", "mapt70000"}, {"mapt70000", "mapt70001"},
+        {"mapt70001", "mapt7"},     {"mapt7", "tId=1"}};
+    for (const auto& [parent, child] : nested) EXPECT_EQ(children(parent), QStringList{child}) << parent;
+    EXPECT_EQ(tvw.find("mapt80000"), nullptr);
+    // Each keeps its own flag.
+    EXPECT_TRUE(tvw.find("mapt70000")->Expanded());
+    for (const char* key : {"mapt65535", "mapt65536", "mapt70001", "mapt7"}) EXPECT_FALSE(tvw.find(key)->Expanded()) << key;
+}
+
 TEST_F(TreeBuildTest, ExpandedStateThroughSaveAndRebuild) {
     auto f = project().TemplateFolders();
     add(f, {{"Name", "outer"}, {"FolderId", 0}});

@@ -10,10 +10,23 @@ namespace {
 
 constexpr qsizetype kBufferUnits = 2048;
 
-// The buffer being filled; it holds one reference to it while texts are written.
+// No text takes less than two units (one and its null), so a buffer holds at most this many.
+constexpr int kTextsPerBuffer = int(kBufferUnits / 2);
+
+// The buffer being filled; it holds one reference to it while texts are written, and counts
+// the references of the texts it may still take on the buffer ahead, all at once, so that
+// taking a text changes no shared count; those not taken are given back when the buffer is
+// left, which its own reference outlives.
 struct Pool {
     QString buffer;
     qsizetype used = 0;
+    int spare = 0;
+
+    void leave() {
+        if (spare > 0) buffer.data_ptr().d_ptr()->ref_.fetchAndAddOrdered(-spare);
+        spare = 0;
+    }
+    ~Pool() { leave(); }
 };
 
 thread_local Pool pool;
@@ -29,20 +42,23 @@ QChar* ShortTextRoom(qsizetype length) {
     Pool& p = pool;
     if (p.buffer.isNull() || p.used + length + 1 > kBufferUnits) {
         // The buffer before stays with its texts.
+        p.leave();
         p.buffer = QString(kBufferUnits, Qt::Uninitialized);
         p.used = 0;
+        p.buffer.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(kTextsPerBuffer);
+        p.spare = kTextsPerBuffer;
     }
     return roomOf(p);
 }
 
 QString TakeShortText(qsizetype length) {
     Pool& p = pool;
+    Q_ASSERT(p.spare > 0);
     QChar* at = roomOf(p);
     at[length] = QChar(u'\0');
     p.used += length + 1;
-    QString::DataPointer& whole = p.buffer.data_ptr();
-    whole.d_ptr()->ref();
-    return QString(QString::DataPointer(whole.d_ptr(), reinterpret_cast<char16_t*>(at), length));
+    --p.spare;
+    return QString(QString::DataPointer(p.buffer.data_ptr().d_ptr(), reinterpret_cast<char16_t*>(at), length));
 }
 
 QString FromUtf8(const char* bytes, qsizetype size) {
