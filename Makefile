@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_WERROR=$(WERROR)
 
-.PHONY: all bootstrap configure build run test bench fuzz sanitize screenshot clean
+.PHONY: all bootstrap configure build run test bench fuzz sanitize sanitize-rerun screenshot clean
 
 all: build
 
@@ -55,13 +55,19 @@ SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=23:strict_string_checks=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp:print_stacktrace=1:halt_on_error=1:exitcode=23
+# SANITIZE_TARGETS (ninja targets) and CTEST_ARGS narrow the run to part of the suite (scripts/sanitize-ci).
+SANITIZE_TARGETS ?=
+CTEST_ARGS ?=
 sanitize: bootstrap
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_WERROR=OFF \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SANITIZE_OPT)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_OPT)" \
 	  -DCMAKE_C_FLAGS="$(SANITIZE)" -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)" > /dev/null
-	@cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200
+	@cmake --build build-sanitize -j $(JOBS) $(if $(SANITIZE_TARGETS),--target $(SANITIZE_TARGETS))
+	@cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200 $(CTEST_ARGS)
+# The tests that failed in the last sanitized run, once more, two at a time.
+sanitize-rerun:
+	@cd build-sanitize && $(SANITIZE_ENV) ctest --rerun-failed --output-on-failure -j 2 --timeout 1200
 
 screenshot: build
 	@mkdir -p $(BUILD)/screenshots
