@@ -19,6 +19,7 @@
 #include "projectwizards/IWizardsHost.h"
 #include "projectwizards/ImportFunctions.h"
 #include "projectwizards/frmImportOverwrite.h"
+#include "store/GlobalRoutines.h"
 #include "store/ObjectContent.h"
 #include "store/ProjectObject.h"
 #include "store/classApplicationSettings.h"
@@ -107,12 +108,7 @@ frmWizardImport::frmWizardImport(IWizardsHost& host, QWidget* parent) : Form(par
                     "Label10", 120, 480, 8000, 450);
     Label16 = place(new QLabel(QStringLiteral("Select the project"), w), "Label16", 120, 1020, 8000, 285);
     txtProject = place(new QLineEdit(w), "txtProject", 120, 1320, 7560, 315);
-    txtProject->setReadOnly(true);
-    {
-        QPalette grey = txtProject->palette();
-        grey.setColor(QPalette::Base, QApplication::palette(txtProject).color(QPalette::Button));
-        txtProject->setPalette(grey);
-    }
+    GlobalRoutines::LockTextControl(txtProject);
     butBrowseProject = place(new QPushButton(QStringLiteral("..."), w), "butBrowseProject", 7740, 1320, 420, 315);
     Label11 = place(wrapped(new QLabel(QStringLiteral("Do you want to make a copy of imported Microsoft Access databases, "
                                                       "or do you want the references maintained?"),
