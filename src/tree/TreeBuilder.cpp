@@ -140,10 +140,9 @@ private:
 };
 
 // Adds an object's node under its parent; a missing parent is a step left out.
-commoncontrols::NodePtr addUnder(TreeView& tree, Node* parent, const QString& key, const QString& name,
-                                 const QString& image) {
+Node* addUnder(TreeView& tree, Node* parent, QString key, QString name, QString image) {
     if (!parent) throw Error(err::ElementNotFound, QStringLiteral("TreeView.Nodes"), QStringLiteral("Element not found"));
-    return tree.Add(parent, commoncontrols::tvwChild, key, name, image);
+    return tree.addNode(parent, commoncontrols::tvwChild, std::move(key), std::move(name), std::move(image));
 }
 
 void addRecycleBin(TreeView& tree, const QString& section, const QString& key) {
@@ -178,6 +177,8 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
         const dao::Field& fName = rs.Fields(QStringLiteral("Name"));
         const dao::Field& fFolder = rs.Fields(QStringLiteral("FolderId"));
         const dao::Field& fDescription = rs.Fields(QStringLiteral("Description"));
+        // The node takes the name over unless the syntax lists want it too.
+        const bool nameWanted = o.bSyntax && host;
         ParentNodes templateParents(tree, QStringLiteral("mapt"), QStringLiteral("templates"));
         ParentNodes scriptParents(tree, QStringLiteral("mapm"), QStringLiteral("make"));
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -185,18 +186,18 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
             const std::int32_t id = row.Long(fId);
             const std::int32_t type = row.Long(fType);
             const bool external = row.Bool(fExternal);
-            const QString name = row.Text(fName);
+            QString name = row.Text(fName);
             const bool script = type == 1;
             if (!script || bIncludeScripts) {
                 step([&] {
                     Node* parent = (script ? scriptParents : templateParents).of(row.Long(fFolder));
-                    auto node = addUnder(tree, parent, NodeKey(u"tId=", id), name,
-                                         GetTemplateImageKey(type, external, id, o.bCalledElsewhere, breakpoints));
+                    Node* node = addUnder(tree, parent, NodeKey(u"tId=", id), nameWanted ? name : std::move(name),
+                                          GetTemplateImageKey(type, external, id, o.bCalledElsewhere, breakpoints));
                     if (!script) node->setForeColor(external ? kExternalColor : kBlack);
                 });
                 gaugeStep(o, lGaugeValue, host);
             }
-            if (o.bSyntax && host) host->AddTemplateScript(name, row.Text(fDescription), !script, type == 2, id);
+            if (nameWanted) host->AddTemplateScript(name, row.Text(fDescription), !script, type == 2, id);
         }
     } catch (const Error& e) {
         reportBuilderError(host, QStringLiteral("An error occurred while adding templates and publication scripts to the "
@@ -318,10 +319,11 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
                 Node* made = nullptr;
                 step([&] {
                     const QString key = NodeKey(sKeyPrefix, id);
-                    auto node = parentNode
-                                    ? tree.Add(parentNode, commoncontrols::tvwChild, key, name, QStringLiteral("folder"))
-                                    : tree.Add(parent == 0 ? sStartingKey : NodeKey(sKeyPrefix, parent),
-                                               commoncontrols::tvwChild, key, name, QStringLiteral("folder"));
+                    Node* node = parentNode
+                                     ? tree.addNode(parentNode, commoncontrols::tvwChild, key, name, QStringLiteral("folder"))
+                                     : tree.Add(parent == 0 ? sStartingKey : NodeKey(sKeyPrefix, parent),
+                                                commoncontrols::tvwChild, key, name, QStringLiteral("folder"))
+                                           .get();
                     node->setExpandedImage(QStringLiteral("folder"));
                     if (expanded) {
                         node->setExpanded(true);
@@ -329,7 +331,7 @@ void PlaceFoldersInTree(TreeView& tree, dao::Recordset& folders, const QString& 
                     } else {
                         node->setExpanded(false);
                     }
-                    made = node.get();
+                    made = node;
                 });
                 placed.add(id, made);
             }

@@ -154,10 +154,7 @@ void SortChildNodes(TreeView& tree, Node* node) {
     // Children made apart lie apart in memory: a few dozen of them and then their captions are
     // fetched all at once before their keys are made, rather than one miss after another.
     if (children.size() <= 64) {
-        for (const Node* c : children) {
-            __builtin_prefetch(c);
-            __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-        }
+        for (const Node* c : children) __builtin_prefetch(c);
         for (const Node* c : children) __builtin_prefetch(c->Text().constData());
     }
     // Every caption folded first, for the prefix they share (bins aside); sixteen bytes past
@@ -234,11 +231,34 @@ void SortChildNodes(TreeView& tree, Node* node) {
 
 void SortTree(TreeView& tree, bool bSetRedrawState) {
     if (bSetRedrawState) SetRedraw(&tree, false);
+    // Fewer than two children keep their order: sorting them would only switch drawing off,
+    // which the first parent sorted does.
+    std::vector<Node*> parents;
+    bool drawing = tree.redrawOn();
     for (Node* n : tree.allNodes()) {
-        // Fewer than two children keep their order: sorting them would only switch drawing off.
-        if (n->Children() < 2 && !tree.redrawOn()) continue;
+        if (n->Children() < 2 && !drawing) continue;
         const KeyKind kind = KindOfKey(n->Key());
-        if (kind == KeyKind::Section || kind == KeyKind::Folder) SortChildNodes(tree, n);
+        if (kind != KeyKind::Section && kind != KeyKind::Folder) continue;
+        parents.push_back(n);
+        drawing = false;
+    }
+    // The children of one parent were mostly made apart from each other, among the other
+    // parents' children: while one parent's children are put in order, the nodes of the
+    // parent two ahead and then the captions of the next one are fetched, so that their
+    // misses overlap instead of following one another.
+    constexpr std::size_t kAhead = 64;
+    const auto fetchNodes = [](const Node* parent) {
+        const std::vector<Node*>& children = parent->childNodes();
+        for (std::size_t i = 0; i < children.size() && i < kAhead; ++i) __builtin_prefetch(children[i]);
+    };
+    const auto fetchCaptions = [](const Node* parent) {
+        const std::vector<Node*>& children = parent->childNodes();
+        for (std::size_t i = 0; i < children.size() && i < kAhead; ++i) __builtin_prefetch(children[i]->Text().constData());
+    };
+    for (std::size_t k = 0; k < parents.size(); ++k) {
+        if (k + 2 < parents.size()) fetchNodes(parents[k + 2]);
+        if (k + 1 < parents.size()) fetchCaptions(parents[k + 1]);
+        SortChildNodes(tree, parents[k]);
     }
     if (bSetRedrawState) SetRedraw(&tree, true);
 }

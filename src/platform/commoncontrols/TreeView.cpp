@@ -21,6 +21,10 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
+#include <QHash>
+#include <mutex>
+#include <deque>
+#include <cstring>
 #include <utility>
 
 namespace commoncontrols {
@@ -69,7 +73,7 @@ public:
         case Qt::EditRole: return n->m_text;
         case Qt::DecorationRole: {
             const QString& expandedKey = n->ExpandedImage();
-            const QString& key = n->m_expanded && !expandedKey.isEmpty() ? expandedKey : n->m_image;
+            const QString& key = n->m_expanded && !expandedKey.isEmpty() ? expandedKey : *n->m_image;
             if (key.isEmpty() || !m_tree->m_images || !m_tree->m_images->contains(key)) return {};
             return m_tree->m_images->Picture(key);
         }
@@ -175,15 +179,56 @@ constexpr std::size_t kLargestBlock = 256;  // well below the size malloc maps o
 
 // ---- the key index ----
 
+namespace {
+
+// A 64-bit mix whose every output bit depends on every input bit (the finaliser of MurmurHash3).
+std::uint64_t mixed(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+// The longest number at the end of a key that is read as a number (below 10^18).
+constexpr qsizetype kNumberDigits = 18;
+
+}  // namespace
+
 std::size_t NodeKeyIndex::hashOf(QStringView key) {
-    // FNV-1a over the UTF-16 units with a final mix for the low bits the slots are picked by;
-    // 0 and 1 mark empty and removed slots.
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const QChar c : key) h = (h ^ c.unicode()) * 0x100000001b3ull;
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h) | 2;
+    // Most keys end in an object's id, and a tree is mostly filled and walked in the order of
+    // the ids. The text before that number and the number without its last three bits pick a
+    // line of eight slots, those three bits the slot in it: the nodes of eight ids in a row
+    // meet one line of slots, where each key of random slots would meet a line of its own.
+    // Keys of the same line differ in their tags too. The text is taken four UTF-16 units at
+    // a time, with its length (7 and 07 are two keys). Never 0, which means no key.
+    const char16_t* p = key.utf16();
+    const qsizetype end = key.size();
+    const qsizetype stop = end > kNumberDigits ? end - kNumberDigits : 0;
+    qsizetype digits = end;
+    while (digits > stop && unsigned(p[digits - 1]) - u'0' <= 9u) --digits;
+    std::uint64_t number = 0;
+    for (qsizetype k = digits; k < end; ++k) number = number * 10 + (unsigned(p[k]) - u'0');
+    std::uint64_t h = std::uint64_t(digits) * 0x9e3779b97f4a7c15ull + std::uint64_t(end - digits);
+    qsizetype i = 0;
+    for (; i + 4 <= digits; i += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, p + i, sizeof units);
+        h = (h ^ units) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    if (i < digits) {
+        std::uint64_t units = 0;
+        for (qsizetype k = i; k < digits; ++k) units |= std::uint64_t(p[k]) << (16 * (k - i));
+        h = (h ^ units) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    constexpr std::uint64_t kSet = std::uint64_t(1) << 63;
+    if (digits == end) return static_cast<std::size_t>(mixed(h) | kSet);
+    const std::uint64_t line = mixed(h ^ ((number >> 3) * 0x9e3779b97f4a7c15ull));
+    const std::uint64_t lane = number & 7;
+    return static_cast<std::size_t>((((line & ~std::uint64_t(7)) | lane) ^ (lane << 35)) | kSet);
 }
 
 Node* NodeKeyIndex::find(QStringView key, std::size_t hash) const {
@@ -212,11 +257,35 @@ void NodeKeyIndex::place(std::uint32_t entry) {
     m_slots[i] = {entry, tagOf(hash)};
 }
 
-void NodeKeyIndex::insert(Node* node, std::size_t hash) {
-    // At most seven tenths full; the list of nodes is made compact again as the slots grow.
-    if ((m_filled + 1) * 10 > m_slots.size() * 7 || m_entries.size() >= m_slots.size()) grow();
+NodeKeyIndex::Probe NodeKeyIndex::probe(QStringView key, std::size_t hash) {
+    // At most half full (the keys of a line of slots make runs that others probe past); the
+    // list of nodes is made compact again as the slots grow.
+    if ((m_filled + 1) * 2 > m_slots.size() || m_entries.size() >= m_slots.size()) grow();
+    const std::size_t mask = m_slots.size() - 1;
+    const std::uint32_t tag = tagOf(hash);
+    // A new key takes the first removed slot on its way, else the empty one it ends at.
+    std::size_t free = m_slots.size();
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = m_slots[i];
+        if (s.entry) {
+            if (s.tag == tag) {
+                const Entry& e = m_entries[s.entry - 1];
+                if (e.hash == hash && QStringView(e.node->Key()) == key) return {e.node, 0, m_slots.size()};
+            }
+            continue;
+        }
+        if (free == m_slots.size()) free = i;
+        if (s.tag == 0) return {nullptr, free, m_slots.size()};
+    }
+}
+
+void NodeKeyIndex::insertAt(const Probe& probe, Node* node, std::size_t hash) {
+    std::size_t slot = probe.slot;
+    if (probe.tableSize != m_slots.size() || m_slots[slot].entry) slot = this->probe(node->Key(), hash).slot;
     m_entries.push_back({node, hash});
-    place(static_cast<std::uint32_t>(m_entries.size()));
+    Slot& s = m_slots[slot];
+    if (s.tag == 0) ++m_filled;  // a removed slot is taken again
+    s = {static_cast<std::uint32_t>(m_entries.size()), tagOf(hash)};
 }
 
 void NodeKeyIndex::remove(const Node* node) {
@@ -247,9 +316,9 @@ void NodeKeyIndex::grow() {
     live.reserve(m_entries.size() + 1);
     for (const Entry& e : m_entries)
         if (e.node) live.push_back(e);
-    // At most half full after growing.
+    // At most a quarter full after growing.
     std::size_t size = 64;
-    while (size < (live.size() + 1) * 2) size *= 2;
+    while (size < (live.size() + 1) * 4) size *= 2;
     m_slots.assign(size, Slot{});
     m_entries.swap(live);
     m_filled = 0;
@@ -258,8 +327,10 @@ void NodeKeyIndex::grow() {
 
 // ---- Node ----
 
-Node::Node(TreeView* tree, NodeBlock* block, const QString& key, const QString& text, const QString& image)
-    : m_tree(tree), m_block(block), m_key(key), m_text(text), m_image(image) {}
+static_assert(sizeof(Node) == 128, "a node is two cache lines: the first for the sorts and the walks");
+
+Node::Node(TreeView* tree, NodeBlock* block, QString key, QString text, const QString* image)
+    : m_text(std::move(text)), m_image(image), m_key(std::move(key)), m_tree(tree), m_block(block) {}
 
 Node::Extra& Node::extra() {
     if (!m_extra) m_extra = std::make_unique<Extra>();
@@ -293,7 +364,7 @@ void Node::setText(const QString& text) {
 void Node::setImage(const QString& key) {
     checkAlive();
     m_tree->checkImage(key);
-    m_image = key;
+    m_image = m_tree->pictureKey(key);
     m_tree->nodeChanged(this);
 }
 
@@ -493,6 +564,42 @@ void TreeView::checkImage(const QString& key) const {
     m_imageFound = key;
 }
 
+namespace {
+
+// Every picture key a node has named, once each, kept for the program's life: a node removed
+// from its tree (and held) may outlive the tree.
+const QString* sharedPictureKey(const QString& key) {
+    static const QString none;
+    if (key.isEmpty()) return &none;
+    static std::mutex lock;
+    static auto* keys = new std::deque<QString>;
+    static auto* index = new QHash<QString, const QString*>;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (const auto it = index->constFind(key); it != index->cend()) return *it;
+    keys->push_back(key);
+    index->insert(key, &keys->back());
+    return &keys->back();
+}
+
+}  // namespace
+
+const QString* TreeView::pictureKey(const QString& key) const {
+    // A key kept shares its text's storage with the text it was made from, which it keeps
+    // alive: a text in the same storage is that key.
+    const auto same = [&](const QString* known) {
+        return known && known->constData() == key.constData() && known->size() == key.size();
+    };
+    if (same(m_pictureKeys[m_pictureLast])) return m_pictureKeys[m_pictureLast];
+    for (std::size_t k = 0; k < m_pictureKeys.size(); ++k)
+        if (same(m_pictureKeys[k])) {
+            m_pictureLast = k;
+            return m_pictureKeys[k];
+        }
+    m_pictureLast = m_pictureNext++ % m_pictureKeys.size();
+    m_pictureKeys[m_pictureLast] = sharedPictureKey(key);
+    return m_pictureKeys[m_pictureLast];
+}
+
 NodePtr TreeView::Add(const QString& relativeKey, int relationship, const QString& key, const QString& text,
                       const QString& image, const QString& selectedImage) {
     Node* relative = nullptr;
@@ -500,21 +607,29 @@ NodePtr TreeView::Add(const QString& relativeKey, int relationship, const QStrin
         relative = find(relativeKey);
         if (!relative) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
     }
-    return insert(relative, relationship, key, text, image, selectedImage);
+    return holderOf(insert(relative, relationship, key, text, image, selectedImage));
 }
 
 NodePtr TreeView::Add(Node* relative, int relationship, const QString& key, const QString& text, const QString& image,
                       const QString& selectedImage) {
-    if (relative && relative->m_tree != this) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
-    return insert(relative, relationship, key, text, image, selectedImage);
+    return holderOf(addNode(relative, relationship, key, text, image, selectedImage));
 }
 
-NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, const QString& text,
-                         const QString& image, const QString& selectedImage) {
-    if (!key.isEmpty() && key.front().isDigit()) throw Error(err::InvalidKey, kSource, QStringLiteral("Invalid key"));
+Node* TreeView::addNode(Node* relative, int relationship, QString key, QString text, QString image,
+                        const QString& selectedImage) {
+    if (relative && relative->m_tree != this) throw Error(err::ElementNotFound, kSource, QStringLiteral("Element not found"));
+    return insert(relative, relationship, std::move(key), std::move(text), std::move(image), selectedImage);
+}
+
+Node* TreeView::insert(Node* relative, int relationship, QString key, QString text, QString image,
+                       const QString& selectedImage) {
+    if (!key.isEmpty() && key.at(0).isDigit()) throw Error(err::InvalidKey, kSource, QStringLiteral("Invalid key"));
     const std::size_t hash = key.isEmpty() ? 0 : NodeKeyIndex::hashOf(key);
-    if (hash && m_byKey.find(key, hash))
-        throw Error(err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
+    NodeKeyIndex::Probe probe;
+    if (hash) {
+        probe = m_byKey.probe(key, hash);
+        if (probe.found) throw Error(err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
+    }
     checkImage(image);
     checkImage(selectedImage);
     Node* parent = nullptr;
@@ -550,7 +665,7 @@ NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, c
             m_blocks.empty() ? kFirstBlock : std::min(m_blocks.back()->capacity * 2, kLargestBlock)));
     NodeBlock& block = *m_blocks.back();
     std::vector<Node*>& list = siblingsOf(parent);
-    Node* node = new (block.nodes + block.used) Node(this, &block, key, text, image);
+    Node* node = new (block.nodes + block.used) Node(this, &block, std::move(key), std::move(text), pictureKey(image));
     ++block.used;
     ++block.live;
     node->m_parent = parent;
@@ -567,9 +682,9 @@ NodePtr TreeView::insert(Node* relative, int relationship, const QString& key, c
     }
     node->m_place = static_cast<std::uint32_t>(m_nodes.size());
     m_nodes.push_back(node);
-    if (hash) m_byKey.insert(node, hash);
+    if (hash) m_byKey.insertAt(probe, node, hash);
     if (live) m_model->endInsertRows();
-    return holderOf(node);
+    return node;
 }
 
 void TreeView::renumber(std::vector<Node*>& nodes, std::size_t from) {

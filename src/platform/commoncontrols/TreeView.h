@@ -14,9 +14,11 @@
 #include <QStringView>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -36,7 +38,9 @@ using NodePtr = std::shared_ptr<Node>;
 // Relationship of Nodes.Add to its relative.
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
-class Node {
+// A node takes two cache lines, the first of them holding what the sorts and the walks over
+// every node read: the caption, the picture, the children and the flags.
+class alignas(64) Node {
 public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -45,7 +49,7 @@ public:
     const QString& Key() const { return m_key; }
     const QString& Text() const { return m_text; }
     void setText(const QString& text);
-    const QString& Image() const { return m_image; }
+    const QString& Image() const { return *m_image; }
     // A key the attached image list lacks raises 35601; the empty key shows no picture.
     void setImage(const QString& key);
     const QString& ExpandedImage() const;
@@ -87,7 +91,7 @@ private:
     friend class TreeView;
     friend class TreeModel;
     friend struct NodeBlock;
-    Node(TreeView* tree, NodeBlock* block, const QString& key, const QString& text, const QString& image);
+    Node(TreeView* tree, NodeBlock* block, QString key, QString text, const QString* image);
     ~Node() = default;
     void checkAlive() const;
     // What few nodes carry, made on first use.
@@ -97,32 +101,44 @@ private:
     };
     Extra& extra();
 
-    TreeView* m_tree;
-    NodeBlock* m_block;  // the storage the node lives in
-    QString m_key;
+    // The first line.
     QString m_text;
-    QString m_image;
-    std::unique_ptr<Extra> m_extra;
-    Node* m_parent = nullptr;  // null for a root
-    int m_row = 0;             // place among its siblings
-    std::uint32_t m_place = 0; // place in the tree's list of nodes (holes counted)
-    std::uint32_t m_foreColor = 0;
+    const QString* m_image;  // one of the program's picture keys (TreeView::pictureKey)
+    std::vector<Node*> m_children;
+    int m_row = 0;  // place among its siblings
     bool m_coloured = false;
     bool m_bold = false;
     bool m_checked = false;
     bool m_expanded = false;
-    std::vector<Node*> m_children;
+    // The second.
+    QString m_key;
+    TreeView* m_tree;
+    NodeBlock* m_block;  // the storage the node lives in
+    std::unique_ptr<Extra> m_extra;
+    Node* m_parent = nullptr;   // null for a root
+    std::uint32_t m_place = 0;  // place in the tree's list of nodes (holes counted)
+    std::uint32_t m_foreColor = 0;
 };
 
 // The nodes by key without a copy of the keys: open addressing over the nodes' own keys. A
 // slot is eight bytes (the node's place in the index's list of nodes and half of the key's
-// hash), so the slots of a large tree stay few enough for the processor's cache.
+// hash), so the slots of a large tree stay few enough for the processor's cache. Keys that
+// end in the same number but its last three bits share a line of eight slots (see hashOf).
 class NodeKeyIndex {
 public:
     static std::size_t hashOf(QStringView key);
     Node* find(QStringView key, std::size_t hash) const;
-    // The node's key is not empty and not in the index yet.
-    void insert(Node* node, std::size_t hash);
+    // The node that holds the key already, else the slot a new node of that key takes; room
+    // for one more is made first.
+    struct Probe {
+        Node* found = nullptr;
+        std::size_t slot = 0;
+        std::size_t tableSize = 0;  // the size of the table it was found in
+    };
+    Probe probe(QStringView key, std::size_t hash);
+    // The node's key is the probe's and not in the index; a slot taken or moved since the
+    // probe is looked for again.
+    void insertAt(const Probe& probe, Node* node, std::size_t hash);
     void remove(const Node* node);
     void clear();
 
@@ -137,10 +153,21 @@ private:
         Node* node;  // null once removed
         std::size_t hash;
     };
+    // Storage that starts on a cache line, so that a line holds eight whole slots.
+    template <typename T>
+    struct LineAligned {
+        using value_type = T;
+        LineAligned() = default;
+        template <typename U>
+        LineAligned(const LineAligned<U>&) {}
+        T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(64))); }
+        void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t(64)); }
+        friend bool operator==(const LineAligned&, const LineAligned&) { return true; }
+    };
     static std::uint32_t tagOf(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32) | 2u; }
     void grow();
     void place(std::uint32_t entry);
-    std::vector<Slot> m_slots;      // a power of two long, or empty
+    std::vector<Slot, LineAligned<Slot>> m_slots;  // a power of two long, or empty
     std::vector<Entry> m_entries;   // in the order they came
     std::size_t m_filled = 0;       // slots in use or removed
 };
@@ -167,6 +194,10 @@ public:
                 const QString& image = QString(), const QString& selectedImage = QString());
     NodePtr Add(Node* relative, int relationship, const QString& key, const QString& text,
                 const QString& image = QString(), const QString& selectedImage = QString());
+    // The same for a caller that keeps no hold on the node (a tree being filled): the node,
+    // valid while it is in the tree. The texts are taken over, not shared.
+    Node* addNode(Node* relative, int relationship, QString key, QString text, QString image = QString(),
+                  const QString& selectedImage = QString());
     // Nodes(key) (35601 when missing), Nodes(i) from 1 (35600 outside).
     NodePtr Nodes(const QString& key) const;
     NodePtr Nodes(int index) const;
@@ -285,9 +316,12 @@ private:
         if (m_holes) closeHolesNow();
     }
     void closeHolesNow() const;
-    NodePtr insert(Node* relative, int relationship, const QString& key, const QString& text, const QString& image,
-                   const QString& selectedImage);
+    Node* insert(Node* relative, int relationship, QString key, QString text, QString image,
+                 const QString& selectedImage);
     void checkImage(const QString& key) const;
+    // The key's one copy for the nodes to point to, for the program's life: picture keys are
+    // few (those of the image lists), and most nodes of a tree name the same few.
+    const QString* pictureKey(const QString& key) const;
     void detach(Node* node);
     void collectBranch(Node* node, std::vector<Node*>& out) const;
     std::vector<Node*>& siblingsOf(Node* parent) { return parent ? parent->m_children : m_roots; }
@@ -304,6 +338,10 @@ private:
     // The last picture key found in the list (which only grows): the same text again is not
     // looked up for every node added.
     mutable QString m_imageFound;
+    // The picture keys met last, looked for by their texts' storage before the program's list.
+    mutable std::array<const QString*, 8> m_pictureKeys{};
+    mutable std::size_t m_pictureNext = 0;  // the place the next one takes
+    mutable std::size_t m_pictureLast = 0;  // the place of the one met last
     QString m_pathSeparator = QStringLiteral("\\");
     bool m_checkboxes = false;
     // The nodes' storage, filled in order; a block held by a NodePtr outlives the tree's hold.

@@ -160,6 +160,56 @@ TEST_F(TreeFixture, HeldNodesOutliveRemovalClearAndTheTreeAmongManyOthers) {
     EXPECT_EQ(errorOf([&] { kept->Root(); }), 35605);
 }
 
+TEST_F(TreeFixture, KeysEndingInNumbersAreTheirOwnWhateverTheirDigits) {
+    // Keys whose numbers are neighbours share a line of the key index: each is still its own
+    // key, the same digits after another text or with leading zeros are other keys, and a
+    // number too long to be read as one is hashed as text.
+    tree.Add(QString(), cc::tvwLast, "project", "p");
+    const QStringList keys = {"tId=7",  "tId=07", "tId=007", "cId=7",  "t7",     "tId7",
+                              "tId=0",  "tId=8",  "tId=15",  "tId=16", "x",      "tId=",
+                              "tId=123456789012345678", "tId=1234567890123456789", "tId=12345678901234567890",
+                              "tId=-7", "tId=9223372036854775807", "mapt7"};
+    for (const QString& k : keys) tree.Add("project", cc::tvwChild, k, k);
+    for (const QString& k : keys) {
+        ASSERT_NE(tree.find(k), nullptr) << qPrintable(k);
+        EXPECT_EQ(tree.find(k)->Text(), k);
+        EXPECT_EQ(errorOf([&] { tree.Add("project", cc::tvwChild, k, "again"); }), 35602) << qPrintable(k);
+    }
+    for (const char* missing : {"tId=70", "tId=9", "cId=07", "tId=1234567890123456788", "t07"})
+        EXPECT_EQ(tree.find(QString::fromLatin1(missing)), nullptr) << missing;
+    // Thousands of ids in a row, every third removed and added again under its old key.
+    for (int i = 1; i <= 5000; ++i) tree.Add("project", cc::tvwChild, QStringLiteral("rId=%1").arg(i), QString());
+    for (int i = 3; i <= 5000; i += 3) tree.Remove(QStringLiteral("rId=%1").arg(i));
+    for (int i = 1; i <= 5000; ++i) EXPECT_EQ(tree.find(QStringLiteral("rId=%1").arg(i)) != nullptr, i % 3 != 0) << i;
+    for (int i = 3; i <= 5000; i += 3) tree.Add("project", cc::tvwChild, QStringLiteral("rId=%1").arg(i), QStringLiteral("again"));
+    for (int i = 1; i <= 5000; ++i) ASSERT_NE(tree.find(QStringLiteral("rId=%1").arg(i)), nullptr) << i;
+    EXPECT_EQ(tree.Count(), 1 + keys.size() + 5000);
+}
+
+TEST_F(TreeFixture, ANodeAddedWithoutAHolderTakesItsTextsAndIsFound) {
+    tree.Add(QString(), cc::tvwLast, "project", "p");
+    Node* folder = tree.addNode(tree.find("project"), cc::tvwChild, "mapt1", "Folder", "folder");
+    Node* item = tree.addNode(folder, cc::tvwChild, "tId=1", "Home", "template");
+    EXPECT_EQ(tree.find("tId=1"), item);
+    EXPECT_EQ(item->Parent(), folder);
+    EXPECT_EQ(item->FullPath(), "p|Folder|Home");
+    EXPECT_EQ(item->Image(), "template");
+    EXPECT_EQ(errorOf([&] { tree.addNode(folder, cc::tvwChild, "tId=1", "Again"); }), 35602);
+    TreeView other;
+    EXPECT_EQ(errorOf([&] { other.addNode(folder, cc::tvwChild, "k", "x"); }), 35601);
+    EXPECT_EQ(tree.Count(), 3);
+    // A node's picture reads as set, also once the node has outlived its tree.
+    cc::NodePtr held;
+    {
+        TreeView gone;
+        gone.setImageList(&images);
+        held = gone.Add(QString(), cc::tvwLast, "root", "r", QString::fromUtf8("fold") + QStringLiteral("er"));
+        EXPECT_EQ(held->Image(), "folder");
+        held->setImage(QStringLiteral("template"));
+    }
+    EXPECT_EQ(held->Image(), "template");
+}
+
 TEST_F(TreeFixture, SortChildrenIsStableAndKeepsTheSelection) {
     tree.Add(QString(), cc::tvwLast, "project", "p");
     const char* texts[] = {"c", "B", "a", "b", "A"};
