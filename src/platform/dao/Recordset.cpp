@@ -224,7 +224,8 @@ bool Recordset::Eof() const {
 
 // The statement's current row, rowid first: one cell for each further column. Each value is
 // asked of SQLite once; a text's or blob's pointer stays valid until the next step.
-qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, bool utf8Texts, int first) {
+qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, bool utf8Texts, int first,
+                            const std::vector<char>* decode, std::vector<QString>* texts) {
     static_assert(kInteger == SQLITE_INTEGER && kText == SQLITE_TEXT && kNull == SQLITE_NULL);
     const int n = sqlite3_column_count(h) - first;
     QVarLengthArray<const void*, 32> data(n);
@@ -236,6 +237,7 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, boo
         // (one thread uses the connection), so the value needs no protection of its own.
         sqlite3_value* value = sqlite3_column_value(h, i + first);
         cell.type = sqlite3_value_type(value);
+        cell.text = -1;
         data[i] = nullptr;
         if (cell.type == SQLITE_INTEGER) {
             cell.i = sqlite3_value_int64(value);
@@ -248,6 +250,14 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, boo
                                                              : sqlite3_value_blob(value);
             cell.length = sqlite3_value_bytes(value);
             cell.i = at0;  // an empty text or blob has no bytes (and no pointer)
+            if (cell.type == SQLITE_TEXT && cell.length >= kLongText && decode && size_t(i) < decode->size() &&
+                (*decode)[size_t(i)]) {
+                // Decoded once from SQLite's own copy, as every later read of it gives it.
+                cell.text = int(texts->size());
+                texts->push_back(codec::FromUtf8(static_cast<const char*>(data[i]), cell.length));
+                data[i] = nullptr;
+                continue;
+            }
             total += cell.length;
         }
     }
@@ -266,10 +276,11 @@ qint64 Recordset::readCells(sqlite3_stmt* h, Cell* cells, QByteArray& bytes, boo
     return first ? sqlite3_value_int64(sqlite3_column_value(h, 0)) : 0;
 }
 
-void Recordset::readCurrent(sqlite3_stmt* h, Row& row, bool utf8Texts) {
+void Recordset::readCurrent(sqlite3_stmt* h, Row& row, bool utf8Texts, const std::vector<char>* decode) {
     row.cells.resize(size_t(sqlite3_column_count(h) - 1));
     row.bytes.resize(0);
-    row.rowid = readCells(h, row.cells.data(), row.bytes, utf8Texts);
+    row.texts.clear();
+    row.rowid = readCells(h, row.cells.data(), row.bytes, utf8Texts, 1, decode, &row.texts);
 }
 
 bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNumber) {
@@ -278,7 +289,9 @@ bool Recordset::fetch(const QString& sql, const QVariantList& params, int busyNu
     Statement stmt(*m_connection, sql, kSource, busyNumber, m_name);
     stmt.bindAll(params);
     if (!stmt.step()) return false;
-    readCurrent(stmt.handle(), m_row, m_connection->utf8Texts());
+    // A table's row holds every field in order: the long texts of the fields read before are
+    // decoded as they are read.
+    readCurrent(stmt.handle(), m_row, m_connection->utf8Texts(), m_kind == Kind::Table ? &m_wanted : nullptr);
     m_rowEpoch = -1;
     m_stampVersion = version;
     m_stampChanges = m_connection->changeCounter();
@@ -293,6 +306,7 @@ bool Recordset::readRow(qint64 rowid) {
     m_row.rowid = rowid;
     m_row.cells.assign(first, first + std::ptrdiff_t(copy.stride));
     m_row.bytes = copy.bytes;
+    m_row.texts.clear();
     m_rowEpoch = -1;
     return true;
 }
@@ -339,7 +353,7 @@ QVariant Recordset::cellValue(const Row& row, int column) const {
     case SQLITE_FLOAT:
         return c.d;
     case SQLITE_TEXT:
-        return QString::fromUtf8(row.bytes.constData() + c.i, c.length);
+        return c.text >= 0 ? row.texts[size_t(c.text)] : QString::fromUtf8(row.bytes.constData() + c.i, c.length);
     case SQLITE_BLOB:
         return row.bytes.mid(c.i, c.length);
     default:
@@ -534,6 +548,7 @@ const QString& Recordset::moveSql(bool forward, bool after) {
 void Recordset::takeRow(Ahead& a) {
     const auto first = a.cells.begin() + std::ptrdiff_t(a.next * a.stride);
     m_row.rowid = a.rowids[a.next++];
+    if (!m_row.texts.empty()) m_row.texts.clear();
     if (a.projection.empty()) {
         m_row.cells.assign(first, first + std::ptrdiff_t(a.stride));
         m_rowEpoch = -1;

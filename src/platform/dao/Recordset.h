@@ -126,14 +126,20 @@ private:
         int length = 0;
         qint64 i = 0;  // the integer; for a text or blob its offset in the row's bytes
         double d = 0;
+        int text = -1;  // a long text decoded as it was read: its place in the row's texts
     };
     // A row: its cells in field order and the bytes of its texts and blobs. A row taken from
-    // a batch shares the batch's bytes.
+    // a batch shares the batch's bytes. A long text of a field read before (a template's code)
+    // is decoded straight from SQLite's value into texts instead of being copied into bytes
+    // and decoded again at each read.
     struct Row {
         qint64 rowid = 0;
         std::vector<Cell> cells;
         QByteArray bytes;
+        std::vector<QString> texts;
     };
+    // Texts of at least this many bytes are decoded as they are read when their field is read.
+    static constexpr int kLongText = 64 * 1024;
 
     // Rows read ahead of the current one in one direction of the index, with their stamp:
     // their cells one row after another and one buffer of their bytes, so taking the next row
@@ -169,8 +175,10 @@ private:
     bool fetch(const QString& sql, const QVariantList& params, int busyNumber = 3197);
     // The statement's current row (rowid first, unless first is 0) into cells, its texts and
     // blobs appended to bytes; returns the rowid (0 without one).
-    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes, bool utf8Texts, int first = 1);
-    static void readCurrent(sqlite3_stmt* stmt, Row& row, bool utf8Texts);
+    // Long texts of the fields that decode marks (one flag a cell) go to texts instead.
+    static qint64 readCells(sqlite3_stmt* stmt, Cell* cells, QByteArray& bytes, bool utf8Texts, int first = 1,
+                            const std::vector<char>* decode = nullptr, std::vector<QString>* texts = nullptr);
+    static void readCurrent(sqlite3_stmt* stmt, Row& row, bool utf8Texts, const std::vector<char>* decode = nullptr);
     void takeRow(Ahead& a);
     // Whether the batch's stamp still holds; a batch it no longer holds for is dropped.
     bool aheadHolds(Ahead& a) const;
@@ -296,7 +304,8 @@ inline bool Recordset::storedText(int index, QString& text) {
     const Cell* c = readyCell(index);
     if (!c) c = currentCell(index);
     if (!c || (c->type != kText && c->type != kNull)) return false;
-    text = c->type == kNull ? QString() : codec::FromUtf8(m_row.bytes.constData() + c->i, c->length);
+    text = c->type == kNull ? QString() : c->text >= 0 ? m_row.texts[size_t(c->text)]
+                                                       : codec::FromUtf8(m_row.bytes.constData() + c->i, c->length);
     return true;
 }
 
@@ -340,6 +349,7 @@ public:
         if (m_ready && !info.untyped && (info.type == dbText || info.type == dbMemo))
             if (const Recordset::Cell* c = cell(f); c && (c->type == Recordset::kText || c->type == Recordset::kNull))
                 return c->type == Recordset::kNull ? QString()
+                       : c->text >= 0              ? m_rs.m_row.texts[size_t(c->text)]
                                                    : codec::FromUtf8(m_rs.m_row.bytes.constData() + c->i, c->length);
         return f.AsText();
     }

@@ -361,6 +361,66 @@ TEST_F(RecordsetTest, TextNumberAndFlagReadsAgreeWithTheValueWhateverIsStored) {
     EXPECT_EQ(rs->Fields("Name").AsText(), "Alpha");
 }
 
+TEST_F(RecordsetTest, LongTextsReadAsStoredWhicheverRowWasReadBefore) {
+    // Texts far beyond a page, with characters of two, three and four UTF-8 bytes, in two
+    // fields of every row; the rows are sought and walked in turn, each read in every way a
+    // text is read, before and after the fields were first read.
+    const auto longText = [](int row, const char16_t* piece) {
+        QString text = QStringLiteral("row %1 ").arg(row);
+        while (text.size() < 70000) text += QString::fromUtf16(piece) + QString::number(text.size());
+        return text;
+    };
+    QList<QString> codes, parameters;
+    for (int i = 0; i < ids.size(); ++i) {
+        codes << longText(i, u"<p>\u00e9\u20ac");
+        // Long, short or Null in turn.
+        parameters << (i % 2 == 0 ? longText(i, u"\U0001F600;") : i == 1 ? QStringLiteral("short") : QString());
+        project.db().Execute(QStringLiteral("UPDATE Templates SET Code = ?, Parameters = ? WHERE Id = ?"), dbSQLPassThrough,
+                             {codes[i], i == 3 ? QVariant() : QVariant(parameters[i]), ids[i]});
+    }
+    auto rs = project.table(QStringLiteral("Templates"));
+    const auto expectRow = [&](int i, const char* when) {
+        const Field& code = rs->Fields(QStringLiteral("Code"));
+        const Field& params = rs->Fields(QStringLiteral("Parameters"));
+        const RowReads row(*rs);
+        EXPECT_EQ(nameOf(*rs), project.stored(QStringLiteral("Templates"), ids[i], QStringLiteral("Name")).toString()) << when;
+        EXPECT_EQ(code.AsText(), codes[i]) << when << " row " << i;
+        EXPECT_EQ(row.Text(code), codes[i]) << when << " row " << i;
+        EXPECT_EQ(code.Value(), QVariant(codes[i])) << when << " row " << i;
+        EXPECT_EQ(code.FieldSize(), codes[i].size()) << when << " row " << i;
+        EXPECT_EQ(code.GetChunk(60000, 20), QVariant(codes[i].mid(60000, 20))) << when << " row " << i;
+        EXPECT_EQ(params.AsText(), parameters[i]) << when << " row " << i;
+        EXPECT_EQ(row.Text(params), parameters[i]) << when << " row " << i;
+        EXPECT_EQ(params.Value(), i == 3 ? QVariant() : QVariant(parameters[i])) << when << " row " << i;
+    };
+    for (const char* when : {"first reads", "fields read before"})
+        for (int i : {2, 0, 1, 0, 3, 2}) {
+            rs->Seek(QStringLiteral("="), {ids[i]});
+            expectRow(i, when);
+        }
+    // A walk from a sought row gives each following row's own texts.
+    rs->Seek(QStringLiteral("="), {ids[0]});
+    for (int i = 1; i < ids.size(); ++i) {
+        rs->MoveNext();
+        expectRow(i, "walk");
+    }
+    // A change of the sought row: the edit's value, then the stored one.
+    rs->Seek(QStringLiteral("="), {ids[3]});
+    rs->Edit();
+    codes[3] = longText(3, u"\u00fc");
+    rs->Fields(QStringLiteral("Code")).setValue(codes[3]);
+    expectRow(3, "edit");
+    rs->Update();
+    expectRow(3, "after the update");
+    rs->Seek(QStringLiteral("="), {ids[4]});
+    rs->Seek(QStringLiteral("="), {ids[3]});
+    expectRow(3, "sought after the update");
+    // Another writer's change of the row is read again.
+    codes[3] = longText(3, u"\u00f6");
+    project.db().Execute(QStringLiteral("UPDATE Templates SET Code = ? WHERE Id = ?"), dbSQLPassThrough, {codes[3], ids[3]});
+    expectRow(3, "changed by a statement");
+}
+
 TEST_F(RecordsetTest, FieldsNamedByTheCallersTextAreFoundByWhatItSays) {
     auto rs = project.table(QStringLiteral("Templates"));
     EXPECT_EQ(&rs->Fields("name"), &rs->Fields(QStringLiteral("Name")));

@@ -141,7 +141,8 @@ TEST(Schema, FilesOfOneSchemaShareLayoutsAndAnyOtherSchemaIsReadForItself) {
 
 TEST(Schema, TextsOfAFileThatKeepsThemInUtf16ReadAsTheyWereWritten) {
     // Another program made the file with UTF-16 texts: every way of reading a row gives the
-    // texts it wrote (empty, with a NUL, beyond the basic plane, longer than a page).
+    // texts it wrote (empty, with a NUL, beyond the basic plane, longer than a page, longer
+    // than 64 KB).
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wide.db"));
     {
@@ -153,11 +154,13 @@ TEST(Schema, TextsOfAFileThatKeepsThemInUtf16ReadAsTheyWereWritten) {
         ASSERT_TRUE(peer.sql(QStringLiteral("PRAGMA encoding = 'UTF-16le'")).startsWith("ok"));
         ASSERT_TRUE(peer.sql(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Note TEXT)")).startsWith("ok"));
         ASSERT_TRUE(peer.sql(QStringLiteral("INSERT INTO Notes (Id, Note) VALUES (1, ''), (2, 'a' || char(0) || 'b'), "
-                                            "(3, char(233, 128512)), (4, replace(hex(zeroblob(3000)), '0', 'é'))"))
+                                            "(3, char(233, 128512)), (4, replace(hex(zeroblob(3000)), '0', 'é')), "
+                                            "(5, replace(hex(zeroblob(40000)), '0', 'é'))"))
                         .startsWith("ok"));
     }
     const QStringList written = {QString(""), QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"),
-                                 QString(QChar(0xE9)) + QString::fromUcs4(U"\U0001F600"), QString(6000, QChar(0xE9))};
+                                 QString(QChar(0xE9)) + QString::fromUcs4(U"\U0001F600"), QString(6000, QChar(0xE9)),
+                                 QString(80000, QChar(0xE9))};
     auto db = Engine().OpenDatabase(path);
     const auto read = [](Recordset& rs) {
         QStringList texts;
