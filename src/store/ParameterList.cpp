@@ -36,7 +36,10 @@ bool ParameterNameExists(const QString& parameters, const QString& sOldName, con
 
 std::vector<ParameterListItem> ParameterListItems(const QString& parameters) {
     std::vector<ParameterListItem> items;
+    const qsizetype fields = parameters.count(QChar(0)) + 1;
+    items.reserve(size_t(fields));
     QSet<QString> keys;
+    keys.reserve(fields);
     const QString prefix = QStringLiteral("param");
     const QString required = QStringLiteral("parameter"), optional = QStringLiteral("optionalparameter");
     // The definitions as ListFromText reads them, each parsed in place.
@@ -59,7 +62,8 @@ std::vector<ParameterListItem> ParameterListItems(const QString& parameters) {
         item.defaultValue = d.DefaultValue();
         item.possibleValues = d.SublistType() != 0 ? GetSublistName(d.SublistType(), true)
                                                     : QString(d.ValueList()).replace(QLatin1Char('|'), QStringLiteral(" | "));
-        item.tag = d.Dump();
+        // The text form as stored, unless it reads back otherwise.
+        item.tag = d.DumpIs(field) ? field.toString() : d.Dump();
         items.push_back(std::move(item));
     }
     return items;

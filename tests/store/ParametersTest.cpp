@@ -70,6 +70,8 @@ TEST(ParameterList, ItemsShowEachDefinitionAndReadBackTheSameText) {
     EXPECT_EQ(items[2].text, " TopRowHeight");
     EXPECT_EQ(items[2].description, "Hight in pixels");
     EXPECT_EQ(items[2].possibleValues, "");
+    // A text form written otherwise reads back as the definition writes it.
+    EXPECT_EQ(items[2].tag, "TopRowHeight;Hight in pixels;0;;;0");
     // Texts the program writes come back unchanged.
     EXPECT_EQ(GetParametersText(tagsOf(items).mid(0, 2)), joined({width, months}));
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <charconv>
+
 namespace lvengine {
 
 QString ParameterDefinition::Dump() const {
@@ -15,6 +17,26 @@ QString ParameterDefinition::Dump() const {
     }
     dump += sublist;
     return dump;
+}
+
+bool ParameterDefinition::DumpIs(QStringView text) const {
+    // The numbers as QString::number writes them.
+    char numbers[2][12];
+    const auto number = [&](int i, int v) {
+        return QLatin1StringView(numbers[i], std::to_chars(numbers[i], numbers[i] + sizeof numbers[i], v).ptr - numbers[i]);
+    };
+    const QLatin1StringView optional = number(0, m_optional), sublist = number(1, m_sublistType);
+    qsizetype at = 0;
+    // Each field in turn, then a ";" after all but the last, which ends the text.
+    const auto next = [&](auto field, bool last) {
+        const qsizetype n = field.size();
+        if (text.size() - at < n + (last ? 0 : 1) || text.sliced(at, n) != field) return false;
+        at += n;
+        if (last) return at == text.size();
+        return text[at++] == u';';
+    };
+    return next(QStringView(m_name), false) && next(QStringView(m_description), false) && next(optional, false) &&
+           next(QStringView(m_valueList), false) && next(QStringView(m_defaultValue), false) && next(sublist, true);
 }
 
 void ParameterDefinition::SetDump(QStringView text) {

@@ -26,6 +26,9 @@ public:
 
     // Always six fields.
     QString Dump() const;
+    // Whether Dump() gives exactly this text (the form a stored text mostly holds), without
+    // making it.
+    bool DumpIs(QStringView text) const;
     // Missing fields are empty; fields 3 and 6 read as whole numbers (0 when empty or not a
     // number); fields after the sixth are ignored.
     void SetDump(QStringView text);

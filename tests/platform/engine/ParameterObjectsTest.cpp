@@ -19,6 +19,11 @@ TEST(ParameterDefinition, TextFormReadsFiveAndSixFieldLines) {
         {"Odd;;2;;;x", "Odd", "", "", "", 2, 0},
         {"Bare", "Bare", "", "", "", 0, 0},
         {"A;b;x;c;d;3;extra;more", "A", "b", "c", "d", 0, 3},
+        {"Spaced;; 1;;;0", "Spaced", "", "", "", 1, 0},
+        {"Zeros;;01;;;09", "Zeros", "", "", "", 1, 9},
+        {"Signs;;-1;;;-12", "Signs", "", "", "", -1, -12},
+        {"Trailing;;1;;;0;", "Trailing", "", "", "", 1, 0},
+        {"Short;;1;;;", "Short", "", "", "", 1, 0},
     };
     for (const auto& c : cases) {
         ParameterDefinition d;
@@ -33,6 +38,10 @@ TEST(ParameterDefinition, TextFormReadsFiveAndSixFieldLines) {
         again.SetDump(d.Dump());
         EXPECT_EQ(again.Dump(), d.Dump());
         EXPECT_EQ(d.Dump().count(';'), 5);
+        // Only the very text Dump makes is said to be it.
+        EXPECT_EQ(d.DumpIs(c.text), d.Dump() == c.text) << c.text.toStdString();
+        EXPECT_TRUE(d.DumpIs(d.Dump())) << c.text.toStdString();
+        EXPECT_FALSE(d.DumpIs(d.Dump().chopped(1))) << c.text.toStdString();
     }
 }
 
