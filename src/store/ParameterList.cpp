@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <array>
+#include <utility>
 
 namespace MiscInterfaceFunctions {
 
@@ -34,6 +35,24 @@ bool ParameterNameExists(const QString& parameters, const QString& sOldName, con
     return false;
 }
 
+namespace {
+
+// The values of a value list with every "|" written as " | ", made in one step.
+QString spacedBars(const QString& values) {
+    const qsizetype bars = values.count(QLatin1Char('|'));
+    if (bars == 0) return values;
+    QString spaced;
+    spaced.reserve(values.size() + 2 * bars);
+    bool first = true;
+    for (QStringView part : QStringView(values).tokenize(QLatin1Char('|'))) {
+        if (!std::exchange(first, false)) spaced += QLatin1String(" | ");
+        spaced += part;
+    }
+    return spaced;
+}
+
+}  // namespace
+
 std::vector<ParameterListItem> ParameterListItems(const QString& parameters) {
     std::vector<ParameterListItem> items;
     const qsizetype fields = parameters.count(QChar(0)) + 1;
@@ -60,8 +79,7 @@ std::vector<ParameterListItem> ParameterListItems(const QString& parameters) {
         item.icon = d.Optional() == 0 ? required : optional;
         item.description = d.Description();
         item.defaultValue = d.DefaultValue();
-        item.possibleValues = d.SublistType() != 0 ? GetSublistName(d.SublistType(), true)
-                                                    : QString(d.ValueList()).replace(QLatin1Char('|'), QStringLiteral(" | "));
+        item.possibleValues = d.SublistType() != 0 ? GetSublistName(d.SublistType(), true) : spacedBars(d.ValueList());
         // The text form as stored, unless it reads back otherwise.
         item.tag = d.DumpIs(field) ? field.toString() : d.Dump();
         items.push_back(std::move(item));

@@ -76,6 +76,18 @@ TEST(ParameterList, ItemsShowEachDefinitionAndReadBackTheSameText) {
     EXPECT_EQ(GetParametersText(tagsOf(items).mid(0, 2)), joined({width, months}));
 }
 
+TEST(ParameterList, PossibleValuesSpaceEveryBar) {
+    // Empty values between, before and after bars keep their places.
+    const struct { const char* values; const char* shown; } cases[] = {
+        {"", ""}, {"a", "a"}, {"a|b", "a | b"}, {"|a", " | a"}, {"a|", "a | "}, {"a||b", "a |  | b"}, {"|", " | "},
+    };
+    for (const auto& c : cases) {
+        const auto items = ParameterListItems(def("P", 0, {}, 0, QString::fromLatin1(c.values)));
+        ASSERT_EQ(items.size(), 1u) << c.values;
+        EXPECT_EQ(items[0].possibleValues, QString::fromLatin1(c.shown)) << c.values;
+    }
+}
+
 TEST(ParameterList, NothingOfTheStoredTextDropsOut) {
     // An empty field goes; an odd Optional and a second name differing only in case stay.
     const QString odd = def("Odd", 2);

@@ -119,19 +119,22 @@ ListItem* ListView::Add(int index, const QString& key, const QString& text, cons
 }
 
 void ListView::AddItems(std::vector<std::unique_ptr<ListItem>> items) {
-    QHash<QString, ListItem*> keys;
-    keys.reserve(qsizetype(items.size()));
-    for (const auto& item : items) {
-        const QString& key = item->Key();
+    // The keys go straight into the list's index; a key met before takes out again the ones
+    // this call put in, and adds none.
+    m_byKey.reserve(m_byKey.size() + qsizetype(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString& key = items[i]->Key();
         if (key.isEmpty()) continue;
-        if (m_byKey.contains(key) || keys.contains(key))
+        if (m_byKey.contains(key)) {
+            for (size_t j = 0; j < i; ++j)
+                if (!items[j]->Key().isEmpty()) m_byKey.remove(items[j]->Key());
             throw Error(err::KeyNotUnique, kSource, QStringLiteral("Key is not unique in collection"));
-        keys.insert(key, item.get());
+        }
+        m_byKey.insert(key, items[i].get());
     }
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(items.size()));
     for (auto& item : items) rows << item.release();
-    m_byKey.insert(keys);
     addTopLevelItems(rows);
 }
 

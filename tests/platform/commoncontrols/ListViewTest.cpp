@@ -73,6 +73,8 @@ TEST(ListViewTest, ItemsAddedInOneStep) {
     EXPECT_EQ(errorOf([&] { list.AddItems(batch({"paramC", "paramFirst"})); }), 35602);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.find("paramA"), nullptr);
+    EXPECT_EQ(list.find("paramC"), nullptr);
+    EXPECT_EQ(list.find("paramFirst"), list.Items(1));
     EXPECT_EQ(errorOf([&] { list.MakeItem("paramFirst", "again"); }), 35602);
     EXPECT_EQ(errorOf([&] { list.MakeItem("k", "x", "nopicture"); }), 35601);
     list.AddItems(batch({"paramA", "paramB"}));
