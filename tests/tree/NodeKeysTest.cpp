@@ -65,6 +65,30 @@ TEST(NodeKeysTest, KeysToKindSubSpaceAndId) {
     EXPECT_EQ(SubSpaceOfKey("tId=40", true), 1);
 }
 
+TEST(NodeKeysTest, AKeyIsItsPrefixAndTheIdInDecimal) {
+    const QString longPrefix = QString(70, QLatin1Char('x'));
+    const struct {
+        QString prefix;
+        std::int32_t id;
+        QString key;
+    } cases[] = {
+        {"tId=", 0, "tId=0"},
+        {"tId=", 7, "tId=7"},
+        {"mapt", 12345, "mapt12345"},
+        {"cId=", -5, "cId=-5"},
+        {"pId=", 2147483647, "pId=2147483647"},
+        {"pId=", -2147483647 - 1, "pId=-2147483648"},
+        {"", 42, "42"},
+        {longPrefix, 9, longPrefix + "9"},  // longer than the shared buffers take
+    };
+    for (const auto& c : cases) EXPECT_EQ(NodeKey(c.prefix, c.id), c.key) << qPrintable(c.key);
+    // Keys made one after another stay what they were made as.
+    QStringList keys;
+    for (int id = 1; id <= 3000; ++id) keys << NodeKey(u"tId=", id);
+    for (int id = 1; id <= 3000; ++id) ASSERT_EQ(keys[id - 1], QStringLiteral("tId=%1").arg(id));
+    EXPECT_EQ(IdOfKey(NodeKey(u"tId=", 901)), 901);
+}
+
 TEST(NodeKeysTest, PictureRules) {
     lvengine::EngineBreakpoints bp;
     bp.Add(0, 7);

@@ -191,44 +191,37 @@ std::uint64_t mixed(std::uint64_t h) {
     return h;
 }
 
-// The longest number at the end of a key that is read as a number (below 10^18).
-constexpr qsizetype kNumberDigits = 18;
-
 }  // namespace
 
 std::size_t NodeKeyIndex::hashOf(QStringView key) {
     // Most keys end in an object's id, and a tree is mostly filled and walked in the order of
-    // the ids. The text before that number and the number without its last three bits pick a
-    // line of eight slots, those three bits the slot in it: the nodes of eight ids in a row
-    // meet one line of slots, where each key of random slots would meet a line of its own.
-    // Keys of the same line differ in their tags too. The text is taken four UTF-16 units at
-    // a time, with its length (7 and 07 are two keys). Never 0, which means no key.
+    // the ids. A key ending in a digit is hashed without that digit, which then picks the slot
+    // in a group of sixteen (two cache lines): the nodes of ten ids in a row meet one group of
+    // slots, where a random slot for each key would meet a line of its own. Keys of one group
+    // differ in their tags too. The text is taken four UTF-16 units at a time, with its length
+    // (7 and 07 are two keys). Never 0, which means no key.
     const char16_t* p = key.utf16();
     const qsizetype end = key.size();
-    const qsizetype stop = end > kNumberDigits ? end - kNumberDigits : 0;
-    qsizetype digits = end;
-    while (digits > stop && unsigned(p[digits - 1]) - u'0' <= 9u) --digits;
-    std::uint64_t number = 0;
-    for (qsizetype k = digits; k < end; ++k) number = number * 10 + (unsigned(p[k]) - u'0');
-    std::uint64_t h = std::uint64_t(digits) * 0x9e3779b97f4a7c15ull + std::uint64_t(end - digits);
+    const unsigned digit = end > 0 ? unsigned(p[end - 1]) - u'0' : 10u;
+    const qsizetype body = digit <= 9u ? end - 1 : end;
+    std::uint64_t h = std::uint64_t(end) * 0x9e3779b97f4a7c15ull;
     qsizetype i = 0;
-    for (; i + 4 <= digits; i += 4) {
+    for (; i + 4 <= body; i += 4) {
         std::uint64_t units;
         std::memcpy(&units, p + i, sizeof units);
         h = (h ^ units) * 0xff51afd7ed558ccdull;
         h ^= h >> 32;
     }
-    if (i < digits) {
+    if (i < body) {
         std::uint64_t units = 0;
-        for (qsizetype k = i; k < digits; ++k) units |= std::uint64_t(p[k]) << (16 * (k - i));
+        for (qsizetype k = i; k < body; ++k) units |= std::uint64_t(p[k]) << (16 * (k - i));
         h = (h ^ units) * 0xff51afd7ed558ccdull;
         h ^= h >> 32;
     }
     constexpr std::uint64_t kSet = std::uint64_t(1) << 63;
-    if (digits == end) return static_cast<std::size_t>(mixed(h) | kSet);
-    const std::uint64_t line = mixed(h ^ ((number >> 3) * 0x9e3779b97f4a7c15ull));
-    const std::uint64_t lane = number & 7;
-    return static_cast<std::size_t>((((line & ~std::uint64_t(7)) | lane) ^ (lane << 35)) | kSet);
+    h = mixed(h);
+    if (digit > 9u) return static_cast<std::size_t>(h | kSet);
+    return static_cast<std::size_t>((((h & ~std::uint64_t(15)) | digit) ^ (std::uint64_t(digit) << 35)) | kSet);
 }
 
 Node* NodeKeyIndex::find(QStringView key, std::size_t hash) const {

@@ -123,7 +123,7 @@ private:
 // The nodes by key without a copy of the keys: open addressing over the nodes' own keys. A
 // slot is eight bytes (the node's place in the index's list of nodes and half of the key's
 // hash), so the slots of a large tree stay few enough for the processor's cache. Keys that
-// end in the same number but its last three bits share a line of eight slots (see hashOf).
+// differ only in their last digit share a group of sixteen slots (see hashOf).
 class NodeKeyIndex {
 public:
     static std::size_t hashOf(QStringView key);
@@ -153,7 +153,7 @@ private:
         Node* node;  // null once removed
         std::size_t hash;
     };
-    // Storage that starts on a cache line, so that a line holds eight whole slots.
+    // Storage that starts on a cache line, so that a group of slots starts on one.
     template <typename T>
     struct LineAligned {
         using value_type = T;

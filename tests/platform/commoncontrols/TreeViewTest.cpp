@@ -161,9 +161,9 @@ TEST_F(TreeFixture, HeldNodesOutliveRemovalClearAndTheTreeAmongManyOthers) {
 }
 
 TEST_F(TreeFixture, KeysEndingInNumbersAreTheirOwnWhateverTheirDigits) {
-    // Keys whose numbers are neighbours share a line of the key index: each is still its own
-    // key, the same digits after another text or with leading zeros are other keys, and a
-    // number too long to be read as one is hashed as text.
+    // Keys that differ in their last digit share a group of the key index's slots: each is
+    // still its own key, and the same digits after another text or with leading zeros are
+    // other keys, however long the number.
     tree.Add(QString(), cc::tvwLast, "project", "p");
     const QStringList keys = {"tId=7",  "tId=07", "tId=007", "cId=7",  "t7",     "tId7",
                               "tId=0",  "tId=8",  "tId=15",  "tId=16", "x",      "tId=",
