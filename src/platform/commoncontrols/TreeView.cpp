@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,10 +22,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
-#include <QHash>
-#include <mutex>
-#include <deque>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <utility>
 
 namespace commoncontrols {
