@@ -179,6 +179,11 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
         const dao::Field& fDescription = rs.Fields(QStringLiteral("Description"));
         // The node takes the name over unless the syntax lists want it too.
         const bool nameWanted = o.bSyntax && host;
+        // The walk reads these alone, however many fields the cursor was asked for before.
+        if (nameWanted)
+            rs.setReadAhead({&fId, &fType, &fExternal, &fName, &fFolder, &fDescription});
+        else
+            rs.setReadAhead({&fId, &fType, &fExternal, &fName, &fFolder});
         ParentNodes templateParents(tree, QStringLiteral("mapt"), QStringLiteral("templates"));
         ParentNodes scriptParents(tree, QStringLiteral("mapm"), QStringLiteral("make"));
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -214,6 +219,11 @@ void FillComponents(TreeView& tree, bool bShowComponentSection, lvengine::Engine
         if (o.bRecycleBin) addRecycleBin(tree, QStringLiteral("components"), QStringLiteral("deletedcomponents"));
         const lvengine::EngineBreakpoints* breakpoints = breakpointsOf(host);
         dao::Recordset& rs = *project.ComponentsScan();
+        if (o.bSyntax && host)
+            rs.setReadAhead({&rs.Fields("Id"), &rs.Fields("IsExternal"), &rs.Fields("Name"), &rs.Fields("FolderId"),
+                             &rs.Fields("Parameters"), &rs.Fields("Description")});
+        else
+            rs.setReadAhead({&rs.Fields("Id"), &rs.Fields("IsExternal"), &rs.Fields("Name"), &rs.Fields("FolderId")});
         const bool empty = modShared::IsRecordsetEmpty(rs);
         if (bShowComponentSection && empty && host) host->HideTemplateSection();
         ParentNodes parents(tree, QStringLiteral("mapc"), QStringLiteral("components"));
@@ -246,6 +256,8 @@ void FillResources(TreeView& tree, lvengine::EngineProject& project, const FillO
                            QStringLiteral("mapp"), QStringLiteral("Resources"), QStringLiteral("resources"), host);
         if (o.bRecycleBin) addRecycleBin(tree, QStringLiteral("resources"), QStringLiteral("deletedresources"));
         dao::Recordset& rs = *project.Resources();
+        rs.setReadAhead({&rs.Fields("Id"), &rs.Fields("IsExternal"), &rs.Fields("ImageIsExternal"), &rs.Fields("Name"),
+                         &rs.Fields("FolderId")});
         if (modShared::IsRecordsetEmpty(rs)) {
             if (host) host->HideResourceSection();
             return;

@@ -406,6 +406,20 @@ void Recordset::setFieldValue(int index, const QVariant& value) {
     m_buffer[size_t(index)] = Field::toStorage(info, value, kSource);
 }
 
+void Recordset::setReadAhead(std::initializer_list<const Field*> fields) {
+    checkOpen();
+    if (m_kind != Kind::Table) return;
+    std::fill(m_wanted.begin(), m_wanted.end(), 0);
+    for (int c : m_indexColumns) m_wanted[size_t(c)] = 1;
+    for (const Field* f : fields) {
+        const std::ptrdiff_t index = f - m_fields.data();
+        if (index >= 0 && index < std::ptrdiff_t(m_wanted.size())) m_wanted[size_t(index)] = 1;
+    }
+    // The batches after a row are read with the new projection from the next one on.
+    m_moveSql[0][1].clear();
+    m_moveSql[1][1].clear();
+}
+
 Field& Recordset::Fields(const QString& name) {
     checkOpen();
     if (const auto it = m_fieldByName.constFind(name); it != m_fieldByName.constEnd()) return m_fields[size_t(*it)];

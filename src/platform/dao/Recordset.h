@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -90,6 +91,11 @@ public:
     void Update(int type = 1, bool force = false);
     void CancelUpdate(int type = 1);
     void Delete();
+
+    // The fields a walk along a table's index reads from now on: the rows read ahead hold
+    // these and the index's columns only, instead of every field read so far (a template's
+    // code once it was shown). A field read later is read then, and held ahead again.
+    void setReadAhead(std::initializer_list<const Field*> fields);
 
     Field& Fields(const QString& name);
     // A name written in the caller's code: found again without making a text of it.

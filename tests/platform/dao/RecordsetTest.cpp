@@ -5,13 +5,16 @@
 
 #include "platform/dao/Constants.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sqlite3.h>
 #include <functional>
 
 using namespace dao;
@@ -419,6 +422,41 @@ TEST_F(RecordsetTest, LongTextsReadAsStoredWhicheverRowWasReadBefore) {
     codes[3] = longText(3, u"\u00f6");
     project.db().Execute(QStringLiteral("UPDATE Templates SET Code = ? WHERE Id = ?"), dbSQLPassThrough, {codes[3], ids[3]});
     expectRow(3, "changed by a statement");
+}
+
+TEST_F(RecordsetTest, AWalkReadsAheadTheFieldsItNamesAndTheOthersWhenRead) {
+    // Every row has a long code, read once through the cursor; a walk that names only the
+    // name then reads its batches without the code, and the code still reads right on a row.
+    QList<QString> codes;
+    for (int i = 0; i < ids.size(); ++i) {
+        codes << QString(40000 + i, QChar(u'a' + i));
+        project.db().Execute(QStringLiteral("UPDATE Templates SET Code = ? WHERE Id = ?"), dbSQLPassThrough, {codes[i], ids[i]});
+    }
+    auto rs = project.table(QStringLiteral("Templates"));
+    rs->MoveFirst();
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("Code").AsText(), codes[1]);
+    QStringList statements;
+    sqlite3_trace_v2(
+        project.db().connection().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void*, void* sql) {
+            static_cast<QStringList*>(list)->append(QString::fromUtf8(static_cast<const char*>(sql)));
+            return 0;
+        },
+        &statements);
+    rs->setReadAhead({&rs->Fields("Name")});
+    QStringList names;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) names << nameOf(*rs);
+    sqlite3_trace_v2(project.db().connection().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(names, (QStringList{QString::fromUtf8("école"), "Alpha", "beta", "Gamma", "delta"}));
+    ASSERT_FALSE(statements.isEmpty());
+    for (const QString& sql : statements) EXPECT_FALSE(sql.contains(QStringLiteral("Code"))) << qPrintable(sql);
+    // A field read later is read for its row, and again ahead.
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i == 0) rs->MoveFirst(); else rs->MoveNext();
+        EXPECT_EQ(rs->Fields("Code").AsText(), codes[i]) << i;
+        EXPECT_EQ(nameOf(*rs), names[i]) << i;
+    }
 }
 
 TEST_F(RecordsetTest, FieldsNamedByTheCallersTextAreFoundByWhatItSays) {
