@@ -180,10 +180,7 @@ void FillTemplates(TreeView& tree, lvengine::EngineProject& project, const FillO
         // The node takes the name over unless the syntax lists want it too.
         const bool nameWanted = o.bSyntax && host;
         // The walk reads these alone, however many fields the cursor was asked for before.
-        if (nameWanted)
-            rs.setReadAhead({&fId, &fType, &fExternal, &fName, &fFolder, &fDescription});
-        else
-            rs.setReadAhead({&fId, &fType, &fExternal, &fName, &fFolder});
+        rs.setReadAhead({&fId, &fType, &fExternal, &fName, &fFolder, nameWanted ? &fDescription : nullptr});
         ParentNodes templateParents(tree, QStringLiteral("mapt"), QStringLiteral("templates"));
         ParentNodes scriptParents(tree, QStringLiteral("mapm"), QStringLiteral("make"));
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -219,11 +216,9 @@ void FillComponents(TreeView& tree, bool bShowComponentSection, lvengine::Engine
         if (o.bRecycleBin) addRecycleBin(tree, QStringLiteral("components"), QStringLiteral("deletedcomponents"));
         const lvengine::EngineBreakpoints* breakpoints = breakpointsOf(host);
         dao::Recordset& rs = *project.ComponentsScan();
-        if (o.bSyntax && host)
-            rs.setReadAhead({&rs.Fields("Id"), &rs.Fields("IsExternal"), &rs.Fields("Name"), &rs.Fields("FolderId"),
-                             &rs.Fields("Parameters"), &rs.Fields("Description")});
-        else
-            rs.setReadAhead({&rs.Fields("Id"), &rs.Fields("IsExternal"), &rs.Fields("Name"), &rs.Fields("FolderId")});
+        const bool syntax = o.bSyntax && host;
+        rs.setReadAhead({&rs.Fields("Id"), &rs.Fields("IsExternal"), &rs.Fields("Name"), &rs.Fields("FolderId"),
+                         syntax ? &rs.Fields("Parameters") : nullptr, syntax ? &rs.Fields("Description") : nullptr});
         const bool empty = modShared::IsRecordsetEmpty(rs);
         if (bShowComponentSection && empty && host) host->HideTemplateSection();
         ParentNodes parents(tree, QStringLiteral("mapc"), QStringLiteral("components"));

@@ -133,6 +133,19 @@ qsizetype sharedPrefix(const char* a, const char* b, qsizetype limit) {
     return i;
 }
 
+// Children made apart lie apart in memory: the nodes of the first few dozen of them, or their
+// captions once the nodes are in, are asked for all at once, so their misses overlap.
+constexpr std::size_t kFetchedAhead = 64;
+
+void fetchNodes(const std::vector<Node*>& children) {
+    for (std::size_t i = 0; i < children.size() && i < kFetchedAhead; ++i) __builtin_prefetch(children[i]);
+}
+
+void fetchCaptions(const std::vector<Node*>& children) {
+    for (std::size_t i = 0; i < children.size() && i < kFetchedAhead; ++i)
+        __builtin_prefetch(children[i]->Text().constData());
+}
+
 }  // namespace
 
 int CompareTreeNodes(const Node& node1, const Node& node2) {
@@ -151,11 +164,10 @@ void SortChildNodes(TreeView& tree, Node* node) {
     const std::vector<Node*> roots = node ? std::vector<Node*>() : tree.rootNodes();
     const std::vector<Node*>& children = node ? node->childNodes() : roots;
     if (children.size() < 2) return;
-    // Children made apart lie apart in memory: a few dozen of them and then their captions are
-    // fetched all at once before their keys are made, rather than one miss after another.
-    if (children.size() <= 64) {
-        for (const Node* c : children) __builtin_prefetch(c);
-        for (const Node* c : children) __builtin_prefetch(c->Text().constData());
+    // A few dozen children and then their captions are fetched before their keys are made.
+    if (children.size() <= kFetchedAhead) {
+        fetchNodes(children);
+        fetchCaptions(children);
     }
     // Every caption folded first, for the prefix they share (bins aside); sixteen bytes past
     // the last one may be read, as zeros.
@@ -244,20 +256,10 @@ void SortTree(TreeView& tree, bool bSetRedrawState) {
     }
     // The children of one parent were mostly made apart from each other, among the other
     // parents' children: while one parent's children are put in order, the nodes of the
-    // parent two ahead and then the captions of the next one are fetched, so that their
-    // misses overlap instead of following one another.
-    constexpr std::size_t kAhead = 64;
-    const auto fetchNodes = [](const Node* parent) {
-        const std::vector<Node*>& children = parent->childNodes();
-        for (std::size_t i = 0; i < children.size() && i < kAhead; ++i) __builtin_prefetch(children[i]);
-    };
-    const auto fetchCaptions = [](const Node* parent) {
-        const std::vector<Node*>& children = parent->childNodes();
-        for (std::size_t i = 0; i < children.size() && i < kAhead; ++i) __builtin_prefetch(children[i]->Text().constData());
-    };
+    // parent two ahead and the captions of the next one are fetched.
     for (std::size_t k = 0; k < parents.size(); ++k) {
-        if (k + 2 < parents.size()) fetchNodes(parents[k + 2]);
-        if (k + 1 < parents.size()) fetchCaptions(parents[k + 1]);
+        if (k + 2 < parents.size()) fetchNodes(parents[k + 2]->childNodes());
+        if (k + 1 < parents.size()) fetchCaptions(parents[k + 1]->childNodes());
         SortChildNodes(tree, parents[k]);
     }
     if (bSetRedrawState) SetRedraw(&tree, true);

@@ -246,8 +246,13 @@ void NodeKeyIndex::place(std::uint32_t entry) {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i].entry) i = (i + 1) & mask;
-    if (m_slots[i].tag == 0) ++m_filled;  // a removed slot is taken again
-    m_slots[i] = {entry, tagOf(hash)};
+    take(i, entry, hash);
+}
+
+void NodeKeyIndex::take(std::size_t slot, std::uint32_t entry, std::size_t hash) {
+    Slot& s = m_slots[slot];
+    if (s.tag == 0) ++m_filled;  // a removed slot is taken again
+    s = {entry, tagOf(hash)};
 }
 
 NodeKeyIndex::Probe NodeKeyIndex::probe(QStringView key, std::size_t hash) {
@@ -276,9 +281,7 @@ void NodeKeyIndex::insertAt(const Probe& probe, Node* node, std::size_t hash) {
     std::size_t slot = probe.slot;
     if (probe.tableSize != m_slots.size() || m_slots[slot].entry) slot = this->probe(node->Key(), hash).slot;
     m_entries.push_back({node, hash});
-    Slot& s = m_slots[slot];
-    if (s.tag == 0) ++m_filled;  // a removed slot is taken again
-    s = {static_cast<std::uint32_t>(m_entries.size()), tagOf(hash)};
+    take(slot, static_cast<std::uint32_t>(m_entries.size()), hash);
 }
 
 void NodeKeyIndex::remove(const Node* node) {

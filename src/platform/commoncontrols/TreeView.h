@@ -167,6 +167,8 @@ private:
     static std::uint32_t tagOf(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32) | 2u; }
     void grow();
     void place(std::uint32_t entry);
+    // The entry (its place plus one) goes into the slot.
+    void take(std::size_t slot, std::uint32_t entry, std::size_t hash);
     std::vector<Slot, LineAligned<Slot>> m_slots;  // a power of two long, or empty
     std::vector<Entry> m_entries;   // in the order they came
     std::size_t m_filled = 0;       // slots in use or removed

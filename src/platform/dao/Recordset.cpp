@@ -412,6 +412,7 @@ void Recordset::setReadAhead(std::initializer_list<const Field*> fields) {
     std::fill(m_wanted.begin(), m_wanted.end(), 0);
     for (int c : m_indexColumns) m_wanted[size_t(c)] = 1;
     for (const Field* f : fields) {
+        if (!f) continue;
         const std::ptrdiff_t index = f - m_fields.data();
         if (index >= 0 && index < std::ptrdiff_t(m_wanted.size())) m_wanted[size_t(index)] = 1;
     }

@@ -94,7 +94,8 @@ public:
 
     // The fields a walk along a table's index reads from now on: the rows read ahead hold
     // these and the index's columns only, instead of every field read so far (a template's
-    // code once it was shown). A field read later is read then, and held ahead again.
+    // code once it was shown). A field read later is read then, and held ahead again. A null
+    // stands for no field.
     void setReadAhead(std::initializer_list<const Field*> fields);
 
     Field& Fields(const QString& name);
